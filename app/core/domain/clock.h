@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <memory>
+
+namespace quillo {
+
+// Time comes from here, never from QDateTime::currentDateTime() in business code, so tests can
+// fix it. now() is local wall time; monotonicMs() never jumps and suits lock-outs and timeouts.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    virtual qint64 monotonicMs() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override;
+    qint64 monotonicMs() const override;
+};
+
+// A clock that moves only when told; advance() moves wall time and monotonic time together.
+class FakeClock final : public Clock {
+public:
+    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
+    QDateTime now() const override { return now_; }
+    qint64 monotonicMs() const override { return monotonic_; }
+    void set(const QDateTime& now) { now_ = now; }
+    void advanceMs(qint64 ms);
+
+private:
+    QDateTime now_;
+    qint64 monotonic_ = 1'000'000;
+};
+
+}  // namespace quillo
