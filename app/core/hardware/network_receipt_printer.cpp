@@ -5,6 +5,7 @@
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 #include <QDeadlineTimer>
+#include <QNetworkProxy>
 #include <QPromise>
 #include <QTcpSocket>
 
@@ -54,6 +55,8 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, std::chrono::milliseconds 
                           QByteArray bytes) {
     const QString where = host + QLatin1Char(':') + QString::number(port);
     QTcpSocket socket;
+    // A printer on the shop's network is never reached through a proxy.
+    socket.setProxy(QNetworkProxy::NoProxy);
     SocketWatch watch(&socket);
 
     socket.connectToHost(host, port);

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPromise>
+#include <QThread>
 
 namespace quillo {
 
@@ -72,12 +73,15 @@ PosHardware::PosHardware(PrinterSettings settings, std::shared_ptr<const Clock> 
       tail_(QtFuture::makeReadyFuture()) {}
 
 void PosHardware::apply(const PrinterSettings& settings) {
+    Q_ASSERT(QThread::currentThread() == thread());
     if (settings == settings_) return;
     settings_ = settings;
     transport_ = transportFactory_(settings_);
 }
 
 QFuture<void> PosHardware::send(QByteArray bytes) {
+    // The order of jobs is the order of calls on the UI thread; there is no lock.
+    Q_ASSERT(QThread::currentThread() == thread());
     auto job = std::make_shared<QPromise<void>>();
     QFuture<void> future = job->future();
     job->start();
