@@ -1,9 +1,7 @@
 #include "core/domain/errors.h"
-#include "core/platform/support_folder.h"
 #include "features/customer_display/presentation/customer_display_app.h"
+#include "root/till_application.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -11,12 +9,10 @@
 namespace {
 
 int startTill(QWidget* window) {
-    quillo::supportFolder(quillo::SupportFolderMode::CreateIfMissing);
-    auto* layout = new QVBoxLayout(window);
-    auto* label = new QLabel(QStringLiteral("Quillo"), window);
-    label->setObjectName(QStringLiteral("placeholderHome"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    // Lives as long as the window; start-up goes on in the event loop and fills the window with
+    // the root or with the failure screen.
+    auto* till = new quillo::TillApplication(window);
+    till->start();
     return 0;
 }
 

@@ -61,24 +61,25 @@ nlohmann::ordered_json jsonValue(const std::optional<T>& v) {
     return v ? jsonValue(*v) : nlohmann::ordered_json(nullptr);
 }
 
+// Qualified: a qHash overload declared in namespace quillo would otherwise hide Qt's own.
 inline std::size_t hashValue(const QString& v, std::size_t seed) {
-    return qHash(v, seed);
+    return ::qHash(v, seed);
 }
 inline std::size_t hashValue(qint64 v, std::size_t seed) {
-    return qHash(v, seed);
+    return ::qHash(v, seed);
 }
 inline std::size_t hashValue(double v, std::size_t seed) {
-    return qHash(v, seed);
+    return ::qHash(v, seed);
 }
 inline std::size_t hashValue(bool v, std::size_t seed) {
-    return qHash(v, seed);
+    return ::qHash(v, seed);
 }
 inline std::size_t hashValue(const QDateTime& v, std::size_t seed) {
-    return qHash(v.toMSecsSinceEpoch(), seed);
+    return ::qHash(v.toMSecsSinceEpoch(), seed);
 }
 template <typename T>
 std::size_t hashValue(const std::optional<T>& v, std::size_t seed) {
-    return v ? hashValue(*v, seed) : qHash(0x9e3779b9u, seed);
+    return v ? hashValue(*v, seed) : ::qHash(0x9e3779b9u, seed);
 }
 
 QString missingColumnMessage(const TableInfo& table, const ColumnInfo& column);

@@ -1,0 +1,27 @@
+#include "core/platform/url_opener.h"
+
+#include <qcoro/qcoroprocess.h>
+#include <QProcess>
+
+namespace quillo {
+
+QCoro::Task<UrlOpener::Outcome> DesktopUrlOpener::open(QString target) {
+    QProcess process;
+    process.setProgram(QStringLiteral("xdg-open"));
+    process.setArguments({target});
+    process.setStandardInputFile(QProcess::nullDevice());
+    // No time limit: some desktops keep the opener running until the viewer has the file.
+    const bool started = co_await qCoro(process).start();
+    if (!started) co_return Outcome{-1, process.errorString()};
+    co_await qCoro(process).waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit) co_return Outcome{-1, process.errorString()};
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    co_return Outcome{process.exitCode(), process.exitCode() == 0 ? QString() : errors};
+}
+
+std::shared_ptr<UrlOpener> desktopUrlOpener() {
+    static const auto kOpener = std::make_shared<DesktopUrlOpener>();
+    return kOpener;
+}
+
+}  // namespace quillo

@@ -1,0 +1,83 @@
+#include "core/theme/app_theme.h"
+
+#include <QWidget>
+
+namespace quillo {
+
+const AppTheme& AppTheme::lightTheme() {
+    static const AppTheme kLight{
+        .primary = QColor(0x0F, 0x76, 0x6E),
+        .primaryContainer = QColor(0xCC, 0xFB, 0xF1),
+        .error = QColor(0xDC, 0x26, 0x26),
+        .text = QColor(0x0F, 0x17, 0x2A),
+        .background = QColor(0xF8, 0xFA, 0xFC),
+        .surface = QColor(Qt::white),
+        .border = QColor(0xE2, 0xE8, 0xF0),
+        .hint = QColor(0x94, 0xA3, 0xB8),
+        .cardRadius = 12,
+    };
+    return kLight;
+}
+
+QPalette AppTheme::palette() const {
+    QPalette p;
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, surface);
+    p.setColor(QPalette::AlternateBase, background);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, surface);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, primary);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, hint);
+    p.setColor(QPalette::ToolTipBase, text);
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::Link, primary);
+    p.setColor(QPalette::Disabled, QPalette::Text, hint);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, hint);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, hint);
+    return p;
+}
+
+QString AppTheme::styleSheet() const {
+    const QString sheet = QStringLiteral(R"(
+QFrame[card="true"] { background: %surface; border: 1px solid %border; border-radius: %radiuspx; }
+QWidget[appBar="true"] { background: %surface; border-bottom: 1px solid %border; }
+QLabel[role="appBarTitle"] { font-size: 18px; font-weight: 600; color: %text; }
+QLabel[role="title"] { font-size: 24px; font-weight: 700; color: %text; }
+QLabel[role="hint"] { color: %hint; }
+QLabel[role="error"] { color: %error; }
+QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; }
+QPushButton[variant="filled"] { background: %primary; color: white; font-weight: 600; border: none; }
+QPushButton[variant="filled"]:hover { background: %primaryHover; }
+QPushButton[variant="filled"]:disabled { background: %border; color: %hint; }
+QPushButton[variant="text"] { background: transparent; color: %primary; font-weight: 600; border: none; }
+QPushButton[variant="text"]:hover { background: %primaryContainer; }
+QPushButton[variant="outlined"] { background: %surface; color: %primary; font-weight: 600; border: 1px solid %border; }
+QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
+    background: %surface; border: 1px solid %border; border-radius: 8px; padding: 6px 10px;
+}
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
+QComboBox:focus { border: 1.5px solid %primary; }
+)");
+    QString out = sheet;
+    out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
+        .replace(QStringLiteral("%primaryHover"), primary.darker(115).name())
+        .replace(QStringLiteral("%primary"), primary.name())
+        .replace(QStringLiteral("%surface"), surface.name())
+        .replace(QStringLiteral("%border"), border.name())
+        .replace(QStringLiteral("%radius"), QString::number(cardRadius))
+        .replace(QStringLiteral("%hint"), hint.name())
+        .replace(QStringLiteral("%error"), error.name())
+        .replace(QStringLiteral("%text"), text.name());
+    return out;
+}
+
+void AppTheme::applyTo(QWidget* root) const {
+    root->setPalette(palette());
+    root->setAutoFillBackground(true);
+    root->setStyleSheet(styleSheet());
+}
+
+}  // namespace quillo

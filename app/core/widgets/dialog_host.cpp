@@ -1,0 +1,179 @@
+#include "core/widgets/dialog_host.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kMargin = 24;
+
+QList<QWidget*> focusChainOf(QWidget* root) {
+    QList<QWidget*> chain;
+    if (!root) return chain;
+    if (root->focusPolicy() & Qt::TabFocus) chain << root;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->isVisibleTo(root) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) chain << w;
+    return chain;
+}
+
+}  // namespace
+
+DialogRoute::DialogRoute(bool barrierDismissible, QWidget* parent)
+    : QWidget(parent), barrierDismissible_(barrierDismissible) {
+    setObjectName(QStringLiteral("dialogRoute"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+DialogRoute::~DialogRoute() {
+    // A host that goes away with its dialogs still settles every caller's future.
+    if (closed_) return;
+    closed_ = true;
+    if (settleEmpty_) settleEmpty_();
+}
+
+void DialogRoute::setContent(QWidget* content) {
+    content_ = content;
+    if (!content) return;
+    content->setParent(this);
+    content->show();
+    place();
+}
+
+void DialogRoute::place() {
+    if (!content_) return;
+    const QRect area = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    QSize size = content_->sizeHint().expandedTo(content_->minimumSizeHint());
+    size = size.boundedTo(area.size()).expandedTo(content_->minimumSize());
+    QRect box(QPoint(0, 0), size);
+    box.moveCenter(rect().center());
+    content_->setGeometry(box);
+}
+
+void DialogRoute::dismiss() {
+    close(settleEmpty_);
+}
+
+void DialogRoute::close(std::function<void()> settle) {
+    if (closed_) return;
+    closed_ = true;
+    if (settle) settle();
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    hide();
+    if (hadFocus && focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
+    emit closed();
+    deleteLater();
+}
+
+void DialogRoute::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+}
+
+void DialogRoute::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void DialogRoute::mousePressEvent(QMouseEvent* event) {
+    // The barrier takes every press; only one outside the dialog may close it.
+    event->accept();
+    if (!barrierDismissible_) return;
+    if (content_ && content_->geometry().contains(event->position().toPoint())) return;
+    dismiss();
+}
+
+void DialogRoute::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void DialogRoute::wheelEvent(QWheelEvent* event) {
+    event->accept();
+}
+
+bool DialogRoute::focusNextPrevChild(bool next) {
+    // Tab stays inside the dialog; the screen below is out of reach while it is open.
+    const QList<QWidget*> chain = focusChainOf(content_);
+    if (chain.isEmpty()) return true;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    qsizetype to;
+    if (at < 0)
+        to = next ? 0 : chain.size() - 1;
+    else
+        to = (at + (next ? 1 : chain.size() - 1)) % chain.size();
+    chain.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+DialogHost::DialogHost(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("dialogHost"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void DialogHost::setChild(QWidget* child) {
+    if (child_ == child) return;
+    if (child_) delete child_.data();
+    child_ = child;
+    if (!child) return;
+    layout()->addWidget(child);
+    for (const auto& route : routes_)
+        if (route) route->raise();
+}
+
+QList<DialogRoute*> DialogHost::routes() const {
+    QList<DialogRoute*> open;
+    for (const auto& route : routes_)
+        if (route && !route->isClosed()) open << route.data();
+    return open;
+}
+
+DialogRoute* DialogHost::topRoute() const {
+    const QList<DialogRoute*> open = routes();
+    return open.isEmpty() ? nullptr : open.last();
+}
+
+DialogHost* DialogHost::of(const QWidget* context) {
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        if (auto* host = qobject_cast<const DialogHost*>(w)) return const_cast<DialogHost*>(host);
+    }
+    return nullptr;
+}
+
+DialogRoute* DialogHost::openRoute(const Options& options) {
+    auto* route = new DialogRoute(options.barrierDismissible, this);
+    route->setGeometry(rect());
+    routes_ << route;
+    connect(route, &DialogRoute::closed, this, [this, route] { forget(route); });
+    return route;
+}
+
+void DialogHost::activate(DialogRoute* route) {
+    if (route->isClosed()) return;
+    route->focusBefore_ = QApplication::focusWidget();
+    route->show();
+    route->raise();
+    const QList<QWidget*> chain = focusChainOf(route->content());
+    if (!chain.isEmpty())
+        chain.first()->setFocus(Qt::OtherFocusReason);
+    else
+        route->setFocus(Qt::OtherFocusReason);
+    emit routesChanged();
+}
+
+void DialogHost::forget(DialogRoute* route) {
+    routes_.removeAll(route);
+    emit routesChanged();
+}
+
+void DialogHost::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (const auto& route : routes_)
+        if (route) route->setGeometry(rect());
+}
+
+}  // namespace quillo

@@ -1,0 +1,224 @@
+#include "core/widgets/maintenance_overlay.h"
+
+#include "core/domain/errors.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/progress_spinner.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace quillo {
+
+namespace {
+
+QPixmap restartIcon(int size, const QColor& color) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal stroke = size / 10.0;
+    QPen pen(color, stroke);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    const QRectF ring(stroke * 1.5, stroke * 1.5, size - stroke * 3, size - stroke * 3);
+    p.drawArc(ring, 60 * 16, 300 * 16);
+    // The arrow head at the open end of the ring, pointing along the turn.
+    const QPointF tip(ring.center().x() + ring.width() / 2 * 0.5,
+                      ring.center().y() - ring.height() / 2 * 0.866);
+    QPainterPath head;
+    head.moveTo(tip + QPointF(-stroke * 2.2, -stroke * 1.2));
+    head.lineTo(tip);
+    head.lineTo(tip + QPointF(-stroke * 0.6, stroke * 2.4));
+    p.drawPath(head);
+    return pixmap;
+}
+
+QLabel* centredLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+// The full-window notice: opaque, it takes every pointer event, and it keeps Tab inside itself.
+class MaintenanceOverlay::Panel : public QWidget {
+public:
+    explicit Panel(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("maintenancePanel"));
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, AppTheme::lightTheme().surface);
+        setPalette(p);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+    bool focusNextPrevChild(bool next) override {
+        QList<QWidget*> chain;
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                chain << w;
+        chain.prepend(this);
+        const qsizetype at = chain.indexOf(QApplication::focusWidget());
+        const qsizetype step = next ? 1 : chain.size() - 1;
+        chain.at(at < 0 ? 0 : (at + step) % chain.size())->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+};
+
+MaintenanceOverlay::MaintenanceOverlay(BackupMaintenance& maintenance, QWidget* child,
+                                       ExitAction onExit, QWidget* parent)
+    : QWidget(parent), maintenance_(&maintenance), child_(child), onExit_(std::move(onExit)) {
+    setObjectName(QStringLiteral("maintenanceOverlay"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (child) layout->addWidget(child);
+
+    const AppTheme& theme = AppTheme::lightTheme();
+    panel_ = new Panel(this);
+    auto* panelLayout = new QVBoxLayout(panel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(panel_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    panelLayout->addWidget(scroll);
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    scroll->setWidget(page);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->addStretch(1);
+
+    busyContent_ = new QWidget(page);
+    auto* busy = new QVBoxLayout(busyContent_);
+    busy->setSpacing(16);
+    auto* spinner = new ProgressSpinner(40, 4, busyContent_);
+    busy->addWidget(spinner, 0, Qt::AlignHCenter);
+    auto* busyTitle = centredLabel(QStringLiteral("Protecting your store data…"), busyContent_);
+    busyTitle->setObjectName(QStringLiteral("maintenanceTitle"));
+    busyTitle->setProperty("role", QStringLiteral("title"));
+    busy->addWidget(busyTitle);
+    busy->addWidget(centredLabel(
+        QStringLiteral("Please wait. Store writes and background synchronization are paused."),
+        busyContent_));
+    column->addWidget(busyContent_);
+
+    stagedContent_ = new QWidget(page);
+    auto* staged = new QVBoxLayout(stagedContent_);
+    staged->setSpacing(16);
+    auto* icon = new QLabel(stagedContent_);
+    icon->setPixmap(restartIcon(56, theme.primary));
+    staged->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* stagedTitle =
+        centredLabel(QStringLiteral("Restore ready — restart required"), stagedContent_);
+    stagedTitle->setObjectName(QStringLiteral("maintenanceTitle"));
+    stagedTitle->setProperty("role", QStringLiteral("title"));
+    staged->addWidget(stagedTitle);
+    staged->addWidget(centredLabel(
+        QStringLiteral("Store access is locked to prevent changes after the recovery backup. "
+                       "Close the app, then open it again to apply the restore and sign in."),
+        stagedContent_));
+    message_ = centredLabel(QString(), stagedContent_);
+    message_->setObjectName(QStringLiteral("maintenanceMessage"));
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    staged->addWidget(message_);
+    closeButton_ = new QPushButton(QStringLiteral("Close app"), stagedContent_);
+    closeButton_->setObjectName(QStringLiteral("closeAppButton"));
+    closeButton_->setProperty("variant", QStringLiteral("filled"));
+    connect(closeButton_, &QPushButton::clicked, this, &MaintenanceOverlay::runExit);
+    staged->addWidget(closeButton_, 0, Qt::AlignHCenter);
+    column->addWidget(stagedContent_);
+    column->addStretch(1);
+
+    connect(maintenance_, &BackupMaintenance::changed, this, &MaintenanceOverlay::rebuild);
+    qApp->installEventFilter(this);
+    rebuild();
+}
+
+MaintenanceOverlay::~MaintenanceOverlay() {
+    qApp->removeEventFilter(this);
+}
+
+bool MaintenanceOverlay::isCovering() const {
+    return maintenance_->busy() || maintenance_->stagedRestore();
+}
+
+void MaintenanceOverlay::rebuild() {
+    const bool busy = maintenance_->busy();
+    const bool covering = isCovering();
+    swallowingKeys_ = busy;
+    busyContent_->setVisible(busy);
+    stagedContent_->setVisible(!busy && maintenance_->stagedRestore());
+    message_->setText(maintenance_->message().value_or(QString()));
+    panel_->setGeometry(rect());
+    panel_->setVisible(covering);
+    if (!covering) return;
+    panel_->raise();
+    panel_->setFocus(Qt::OtherFocusReason);
+}
+
+void MaintenanceOverlay::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    panel_->setGeometry(rect());
+}
+
+bool MaintenanceOverlay::isInside(QObject* object) const {
+    if (!object->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(object);
+    return widget == this || isAncestorOf(widget);
+}
+
+bool MaintenanceOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (!swallowingKeys_) return false;
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Claiming the override keeps window shortcuts from firing; the key press that
+            // follows is swallowed below.
+            if (!isInside(watched)) return false;
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+            return isInside(watched);
+        default:
+            return false;
+    }
+}
+
+void MaintenanceOverlay::runExit() {
+    if (exiting_ || !onExit_) return;
+    exiting_ = true;
+    closeButton_->setEnabled(false);
+    [](QPointer<MaintenanceOverlay> self, ExitAction action) -> QCoro::Task<> {
+        try {
+            co_await action();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "Close app failed: %s\n",
+                         displayTextOf(error).toLocal8Bit().constData());
+            if (self) {
+                self->exiting_ = false;
+                self->closeButton_->setEnabled(true);
+            }
+        }
+    }(QPointer<MaintenanceOverlay>(this), onExit_);
+}
+
+}  // namespace quillo

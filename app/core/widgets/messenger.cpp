@@ -1,0 +1,127 @@
+#include "core/widgets/messenger.h"
+
+#include "core/domain/errors.h"
+#include "core/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kBarMaxWidth = 640;
+constexpr int kBarMargin = 16;
+
+QString barStyle(MessageKind kind) {
+    QString background;
+    QString foreground = QStringLiteral("#FFFFFF");
+    switch (kind) {
+        case MessageKind::Error:
+            background = AppTheme::lightTheme().error.name();
+            break;
+        case MessageKind::Warning:
+            background = QStringLiteral("#F59E0B");
+            foreground = QStringLiteral("#0F172A");
+            break;
+        case MessageKind::Success:
+            background = QStringLiteral("#16A34A");
+            break;
+        case MessageKind::Default:
+            background = QStringLiteral("#1E293B");
+            break;
+    }
+    return QStringLiteral(
+               "QWidget#messageBar { background: %1; border-radius: 8px; }"
+               "QLabel#messageText { color: %2; font-size: 14px; }")
+        .arg(background, foreground);
+}
+
+}  // namespace
+
+Messenger::Messenger(std::shared_ptr<TimerFactory> timers, QWidget* parent)
+    : QWidget(parent), timers_(std::move(timers)) {
+    setObjectName(QStringLiteral("messenger"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    bar_ = new QWidget(this);
+    bar_->setObjectName(QStringLiteral("messageBar"));
+    bar_->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(bar_);
+    row->setContentsMargins(16, 12, 16, 12);
+    label_ = new QLabel(bar_);
+    label_->setObjectName(QStringLiteral("messageText"));
+    label_->setWordWrap(true);
+    label_->setTextFormat(Qt::PlainText);
+    row->addWidget(label_);
+    bar_->hide();
+}
+
+void Messenger::setChild(QWidget* child) {
+    if (child_ == child) return;
+    if (child_) delete child_.data();
+    child_ = child;
+    if (!child) return;
+    layout()->addWidget(child);
+    bar_->raise();
+}
+
+void Messenger::showMessage(const QString& text, MessageKind kind,
+                            std::chrono::milliseconds duration) {
+    expiry_.reset();
+    kind_ = kind;
+    bar_->setStyleSheet(barStyle(kind));
+    label_->setText(text);
+    place();
+    bar_->show();
+    bar_->raise();
+    expiry_ = timers_->singleShot(duration, [this] { hideCurrent(); });
+}
+
+void Messenger::showFailure(const std::exception& error, std::chrono::milliseconds duration) {
+    showMessage(displayTextOf(error), MessageKind::Error, duration);
+}
+
+void Messenger::hideCurrent() {
+    expiry_.reset();
+    kind_.reset();
+    bar_->hide();
+}
+
+bool Messenger::isShowing() const {
+    return kind_.has_value();
+}
+
+QString Messenger::currentText() const {
+    return kind_ ? label_->text() : QString();
+}
+
+std::optional<MessageKind> Messenger::currentKind() const {
+    return kind_;
+}
+
+Messenger* Messenger::of(const QWidget* context) {
+    for (const QWidget* w = context; w; w = w->parentWidget()) {
+        if (auto* messenger = qobject_cast<const Messenger*>(w))
+            return const_cast<Messenger*>(messenger);
+    }
+    return nullptr;
+}
+
+void Messenger::place() {
+    const int width = qMin(kBarMaxWidth, qMax(0, this->width() - 2 * kBarMargin));
+    const int height =
+        bar_->heightForWidth(width) > 0 ? bar_->heightForWidth(width) : bar_->sizeHint().height();
+    bar_->setGeometry((this->width() - width) / 2, this->height() - height - kBarMargin, width,
+                      height);
+}
+
+void Messenger::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (kind_) place();
+}
+
+}  // namespace quillo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/domain/timer_factory.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+
+class QLabel;
+
+namespace quillo {
+
+// How a message bar looks: red for failures, amber for warnings, green for successes, and the
+// default dark bar for everything else (refused access checks among them).
+enum class MessageKind { Default, Error, Warning, Success };
+
+// The message bars of the application: one bar at a time at the bottom of the window, above
+// the screens and dialogs it holds. A new message replaces the one showing, so the latest news
+// is never queued behind stale bars.
+class Messenger : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kDefaultDuration{4000};
+
+    explicit Messenger(std::shared_ptr<TimerFactory> timers = std::make_shared<QtTimerFactory>(),
+                       QWidget* parent = nullptr);
+
+    QWidget* child() const { return child_; }
+    // Fills the messenger with the widget, replacing (and deleting) the previous child.
+    void setChild(QWidget* child);
+
+    void showMessage(const QString& text, MessageKind kind = MessageKind::Default,
+                     std::chrono::milliseconds duration = kDefaultDuration);
+    // A failure's own text, as its kind prints it, in a red bar.
+    void showFailure(const std::exception& error,
+                     std::chrono::milliseconds duration = kDefaultDuration);
+    void hideCurrent();
+
+    bool isShowing() const;
+    QString currentText() const;
+    std::optional<MessageKind> currentKind() const;
+
+    // The messenger at or above the widget, or null.
+    static Messenger* of(const QWidget* context);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    std::shared_ptr<TimerFactory> timers_;
+    QPointer<QWidget> child_;
+    QWidget* bar_;
+    QLabel* label_;
+    std::optional<MessageKind> kind_;
+    std::unique_ptr<OneShotTimer> expiry_;
+};
+
+}  // namespace quillo

@@ -1,0 +1,238 @@
+#include "core/widgets/product_photo.h"
+
+#include "core/widgets/progress_spinner.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QUrl>
+
+#include <cmath>
+
+namespace quillo {
+
+namespace {
+
+const QColor kPlaceholderFill(0xF1, 0xF5, 0xF9);
+const QColor kPlaceholderIcon(0x94, 0xA3, 0xB8);
+constexpr int kIconSize = 28;
+// A stalled download must not spin for ever; the placeholder then stands.
+constexpr int kDownloadTimeoutMs = 30000;
+
+QNetworkAccessManager* sharedNetwork() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return manager;
+}
+
+QString cacheKey(const QString& path) {
+    return QStringLiteral("quillo.productPhoto:") + path;
+}
+
+bool isWebAddress(const QString& path) {
+    return path.startsWith(QStringLiteral("http://")) ||
+           path.startsWith(QStringLiteral("https://"));
+}
+
+QPainterPath roundedBox(const QRectF& box, const ProductPhoto::CornerRadii& r) {
+    QPainterPath path;
+    path.moveTo(box.left() + r.topLeft, box.top());
+    path.lineTo(box.right() - r.topRight, box.top());
+    path.arcTo(box.right() - 2 * r.topRight, box.top(), 2 * r.topRight, 2 * r.topRight, 90, -90);
+    path.lineTo(box.right(), box.bottom() - r.bottomRight);
+    path.arcTo(box.right() - 2 * r.bottomRight, box.bottom() - 2 * r.bottomRight, 2 * r.bottomRight,
+               2 * r.bottomRight, 0, -90);
+    path.lineTo(box.left() + r.bottomLeft, box.bottom());
+    path.arcTo(box.left(), box.bottom() - 2 * r.bottomLeft, 2 * r.bottomLeft, 2 * r.bottomLeft, 270,
+               -90);
+    path.lineTo(box.left(), box.top() + r.topLeft);
+    path.arcTo(box.left(), box.top(), 2 * r.topLeft, 2 * r.topLeft, 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+// A closed carton seen from the front: lid, body and a label slot.
+void paintBoxIcon(QPainter& p, const QPointF& centre) {
+    const qreal s = kIconSize;
+    const QRectF frame(centre.x() - s / 2, centre.y() - s / 2, s, s);
+    QPen pen(kPlaceholderIcon, 2.2);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QRectF lid(frame.left() + s * 0.08, frame.top() + s * 0.14, s * 0.84, s * 0.2);
+    const QRectF body(frame.left() + s * 0.14, lid.bottom(), s * 0.72, s * 0.54);
+    p.drawRoundedRect(lid, 2, 2);
+    p.drawRoundedRect(body, 2, 2);
+    const qreal slotY = body.top() + body.height() * 0.3;
+    p.drawLine(QPointF(centre.x() - s * 0.12, slotY), QPointF(centre.x() + s * 0.12, slotY));
+}
+
+}  // namespace
+
+ProductPhoto::ProductPhoto(std::optional<QString> imagePath, qreal size, QWidget* parent)
+    : QWidget(parent),
+      imagePath_(std::move(imagePath)),
+      size_(size),
+      spinner_(new ProgressSpinner(16, 2, this)) {
+    setObjectName(QStringLiteral("productPhoto"));
+    spinner_->hide();
+    applySizePolicy();
+    load();
+}
+
+ProductPhoto::~ProductPhoto() {
+    if (reply_) reply_->abort();
+}
+
+void ProductPhoto::setBoxWidth(std::optional<qreal> width) {
+    width_ = width;
+    applySizePolicy();
+}
+
+void ProductPhoto::setBoxHeight(std::optional<qreal> height) {
+    height_ = height;
+    applySizePolicy();
+}
+
+void ProductPhoto::setBorderRadius(std::optional<CornerRadii> radii) {
+    radii_ = radii.value_or(CornerRadii{});
+    update();
+}
+
+void ProductPhoto::setFit(Fit fit) {
+    fit_ = fit;
+    update();
+}
+
+void ProductPhoto::setImagePath(std::optional<QString> imagePath) {
+    if (imagePath == imagePath_) return;
+    imagePath_ = std::move(imagePath);
+    load();
+}
+
+QSize ProductPhoto::boxSize() const {
+    const qreal w = width_.value_or(size_);
+    const qreal h = height_.value_or(size_);
+    return QSize(std::isinf(w) ? width() : qRound(w), std::isinf(h) ? height() : qRound(h));
+}
+
+QSize ProductPhoto::sizeHint() const {
+    const qreal w = width_.value_or(size_);
+    const qreal h = height_.value_or(size_);
+    return QSize(std::isinf(w) ? qRound(size_) : qRound(w),
+                 std::isinf(h) ? qRound(size_) : qRound(h));
+}
+
+void ProductPhoto::applySizePolicy() {
+    const qreal w = width_.value_or(size_);
+    const qreal h = height_.value_or(size_);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!std::isinf(w)) setFixedWidth(qRound(w));
+    if (!std::isinf(h)) setFixedHeight(qRound(h));
+    setSizePolicy(std::isinf(w) ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+                  std::isinf(h) ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    updateGeometry();
+    update();
+}
+
+void ProductPhoto::load() {
+    if (reply_) reply_->abort();
+    const QString path = imagePath_.value_or(QString());
+    if (path.isEmpty()) return showPlaceholder();
+    QPixmap cached;
+    if (QPixmapCache::find(cacheKey(path), &cached)) return showPicture(cached);
+
+    if (isWebAddress(path)) {
+        state_ = State::Loading;
+        picture_ = QPixmap();
+        centreSpinner();
+        spinner_->show();
+        QNetworkRequest request{QUrl(path)};
+        request.setTransferTimeout(kDownloadTimeoutMs);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        reply_ = sharedNetwork()->get(request);
+        QNetworkReply* reply = reply_;
+        connect(reply, &QNetworkReply::finished, this, [this, reply] { finishDownload(reply); });
+        update();
+        return;
+    }
+
+    // Pictures shipped with the program are compiled in as resources.
+    const QString file =
+        path.startsWith(QStringLiteral("assets/")) ? QStringLiteral(":/") + path : path;
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) return showPlaceholder();
+    const QPixmap picture = QPixmap::fromImage(image);
+    QPixmapCache::insert(cacheKey(path), picture);
+    showPicture(picture);
+}
+
+void ProductPhoto::finishDownload(QNetworkReply* reply) {
+    reply->deleteLater();
+    if (reply != reply_) return;
+    reply_.clear();
+    QImage image;
+    if (reply->error() == QNetworkReply::NoError) image.loadFromData(reply->readAll());
+    if (image.isNull()) return showPlaceholder();
+    const QPixmap picture = QPixmap::fromImage(image);
+    QPixmapCache::insert(cacheKey(imagePath_.value_or(QString())), picture);
+    showPicture(picture);
+}
+
+void ProductPhoto::showPicture(const QPixmap& picture) {
+    picture_ = picture;
+    state_ = State::Picture;
+    spinner_->hide();
+    update();
+}
+
+void ProductPhoto::showPlaceholder() {
+    picture_ = QPixmap();
+    state_ = State::Placeholder;
+    spinner_->hide();
+    update();
+}
+
+void ProductPhoto::resizeEvent(QResizeEvent*) {
+    centreSpinner();
+}
+
+void ProductPhoto::centreSpinner() {
+    spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+}
+
+void ProductPhoto::paintEvent(QPaintEvent*) {
+    if (state_ == State::Loading) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box(0, 0, width(), height());
+    const QPainterPath clip = roundedBox(box, radii_);
+    if (state_ == State::Placeholder) {
+        p.fillPath(clip, kPlaceholderFill);
+        paintBoxIcon(p, box.center());
+        return;
+    }
+    p.setClipPath(clip);
+    const QSizeF source = picture_.deviceIndependentSize();
+    if (source.isEmpty()) return;
+    const qreal scale = fit_ == Fit::Cover
+                            ? qMax(box.width() / source.width(), box.height() / source.height())
+                            : qMin(box.width() / source.width(), box.height() / source.height());
+    QRectF target(QPointF(0, 0), source * scale);
+    target.moveCenter(box.center());
+    p.drawPixmap(target, picture_, QRectF(QPointF(0, 0), picture_.size()));
+}
+
+}  // namespace quillo

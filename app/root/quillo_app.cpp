@@ -1,0 +1,44 @@
+#include "root/quillo_app.h"
+
+#include "core/backup/local_backup_service.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/pos_hardware_scope.h"
+#include "core/widgets/user_activity_detector.h"
+#include "features/checkout/presentation/checkout_home_screen.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+QuilloApp::QuilloApp(const CheckoutHomeServices& services, PosHardware& hardware,
+                     MaintenanceOverlay::ExitAction onExit, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("quilloApp"));
+    setWindowTitle(QStringLiteral("QUILLO"));
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppTheme::lightTheme().applyTo(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* scope = new PosHardwareScope(&hardware, this);
+    layout->addWidget(scope);
+
+    // Dialogs are overlays inside the dialog host, so the detector and the maintenance overlay
+    // around it cover every screen and every dialog alike.
+    auto* detector = new UserActivityDetector(*services.userActivity);
+    scope->setChild(detector);
+    messenger_ = new Messenger;
+    overlay_ =
+        new MaintenanceOverlay(services.localBackup->maintenance(), messenger_, std::move(onExit));
+    detector->setChild(overlay_);
+    dialogs_ = new DialogHost;
+    messenger_->setChild(dialogs_);
+    home_ = new CheckoutHomeScreen(services);
+    dialogs_->setChild(home_);
+}
+
+}  // namespace quillo

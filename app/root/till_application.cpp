@@ -1,0 +1,254 @@
+#include "root/till_application.h"
+
+#include "core/backup/restore_leftovers.h"
+#include "core/backup/restore_startup.h"
+#include "core/domain/errors.h"
+#include "core/platform/support_folder.h"
+#include "core/theme/app_theme.h"
+#include "root/quillo_app.h"
+#include "root/startup_failure_screen.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtConcurrent>
+
+#include <cstdio>
+
+namespace quillo {
+
+namespace {
+
+struct RestoreOutcome {
+    std::optional<QString> message;
+    std::exception_ptr error;
+};
+
+// The step's failure comes back as a value and is raised again on the UI thread, with its own
+// kind and text.
+QFuture<RestoreOutcome> runRestoreStep(std::function<std::optional<QString>(const QString&)> step,
+                                       QString folder) {
+    return QtConcurrent::run([step = std::move(step), folder = std::move(folder)] {
+        RestoreOutcome result;
+        try {
+            result.message = step(folder);
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+        return result;
+    });
+}
+
+std::unique_ptr<IdGenerator> ownUuidV7() {
+    return std::make_unique<UuidV7Generator>();
+}
+
+void writeLine(std::FILE* stream, const QString& line) {
+    std::fprintf(stream, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stream);
+}
+
+// Runs beside the first screens; what it did, or why it could not, goes to standard output.
+QCoro::Task<> pruneRestoreLeftovers(QString supportFolder) {
+    try {
+        const RestoreCleanupResult result = co_await RestoreLeftovers::prune(supportFolder);
+        if (!result.removed.isEmpty())
+            writeLine(
+                stdout,
+                QStringLiteral("Removed %1 old restore leftovers.").arg(result.removed.size()));
+    } catch (const std::exception& error) {
+        writeLine(stdout, QStringLiteral("Restore cleanup skipped: ") + displayTextOf(error));
+    }
+}
+
+}  // namespace
+
+TillApplication::Environment TillApplication::defaultEnvironment() {
+    return Environment{
+        .restoreStep = [](const QString& folder) { return RestoreStartup::apply(folder); },
+        .exitProcess = [](int code) { QCoreApplication::exit(code); },
+        .printerTransports = {},
+    };
+}
+
+TillApplication::TillApplication(QWidget* window, Environment environment)
+    : QObject(window), window_(window), environment_(std::move(environment)) {
+    // Until the root or the failure screen is in place the window shows the theme's background.
+    AppTheme::lightTheme().applyTo(window);
+    if (!window->layout()) {
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+}
+
+TillApplication::~TillApplication() {
+    // The screens hold plain pointers to the services: they go first.
+    delete root_.data();
+    delete failureScreen_.data();
+}
+
+QuilloApp* TillApplication::root() const {
+    return root_;
+}
+
+StartupFailureScreen* TillApplication::failureScreen() const {
+    return failureScreen_;
+}
+
+QCoro::Task<> TillApplication::start() {
+    QPointer<TillApplication> self(this);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    maintenance_ = std::make_unique<BackupMaintenance>();
+    std::optional<QString> restoreMessage;
+    try {
+        supportFolder_ = quillo::supportFolder();
+        lock_ = AppInstanceLock::acquire(supportFolder_);
+        // The restore step moves store files; it must not run on the UI thread.
+        QFuture<RestoreOutcome> restoring =
+            runRestoreStep(environment_.restoreStep, supportFolder_);
+        const RestoreOutcome outcome = co_await restoring;
+        if (outcome.error) std::rethrow_exception(outcome.error);
+        restoreMessage = outcome.message;
+    } catch (const std::exception& error) {
+        if (self) showFailure(displayTextOf(error), lock_ != nullptr);
+        co_return;
+    }
+    if (!self) co_return;
+    maintenance_->setMessage(restoreMessage);
+
+    database_ = AppDatabase::inFolder(supportFolder_);
+    localBackup_ = std::make_unique<LocalBackupService>(
+        *database_, *maintenance_,
+        [folder = supportFolder_] { return QtFuture::makeReadyFuture(folder); });
+    sync_ = std::make_unique<SyncService>(*database_);
+    batches_ = std::make_unique<BatchRepository>(*database_, ownUuidV7());
+    transfers_ = std::make_unique<TransfersRepository>(*database_, ownUuidV7(), *batches_);
+    categories_ = std::make_unique<CategoryRepository>(*database_, ownUuidV7());
+    storeSettings_ = std::make_unique<StoreSettingsRepository>(*database_, configChanges_);
+    hardware_ = std::make_unique<PosHardware>(PrinterSettings(), std::make_shared<SystemClock>(),
+                                              environment_.printerTransports);
+
+    // A configuration that cannot be loaded leaves the defaults (no printer) in force.
+    try {
+        const StoreConfig config = co_await storeSettings_->loadConfig();
+        if (!self) co_return;
+        applyPrinter(config);
+    } catch (const std::exception&) {
+    }
+    if (!self) co_return;
+
+    userActivity_ = std::make_unique<UserActivity>();
+    autoBackup_ = std::make_unique<AutoBackupScheduler>(*userActivity_, *localBackup_);
+    try {
+        const StoreConfig config = co_await storeSettings_->loadConfig();
+        if (!self) co_return;
+        autoBackup_->setSettings(config.autoBackup());
+    } catch (const std::exception&) {
+    }
+    if (!self) co_return;
+
+    configSubscription_ = storeSettings_->watchConfig().listen(this, [this](const StoreConfig& c) {
+        applyPrinter(c);
+        autoBackup_->setSettings(c.autoBackup());
+    });
+    autoBackup_->start();
+    pruneRestoreLeftovers(supportFolder_);
+
+    products_ = std::make_unique<ProductRepository>(*database_, ownUuidV7());
+    checkout_ = std::make_unique<CheckoutRepository>(*database_, ownUuidV7());
+    sales_ = std::make_unique<SalesRepository>(*database_);
+    inventory_ = std::make_unique<InventoryRepository>(*database_, ownUuidV7());
+    reports_ = std::make_unique<ReportsRepository>(*database_);
+    returns_ = std::make_unique<ReturnsRepository>(*database_, ownUuidV7());
+    staff_ = std::make_unique<StaffRepository>(*database_, ownUuidV7());
+    registerShifts_ = std::make_unique<RegisterShiftRepository>(*database_, ownUuidV7());
+    holdCarts_ = std::make_unique<HoldCartRepository>(*database_, ownUuidV7());
+    customers_ = std::make_unique<CustomerRepository>(*database_, ownUuidV7());
+    purchasing_ = std::make_unique<PurchasingRepository>(*database_, ownUuidV7());
+    promotions_ = std::make_unique<PromotionsRepository>(*database_, ownUuidV7());
+
+    services_ = CheckoutHomeServices{
+        .products = products_.get(),
+        .categories = categories_.get(),
+        .checkout = checkout_.get(),
+        .sales = sales_.get(),
+        .inventory = inventory_.get(),
+        .reports = reports_.get(),
+        .database = database_.get(),
+        .storeSettings = storeSettings_.get(),
+        .staff = staff_.get(),
+        .registerShifts = registerShifts_.get(),
+        .holdCarts = holdCarts_.get(),
+        .customers = customers_.get(),
+        .purchasing = purchasing_.get(),
+        .sync = sync_.get(),
+        .promotions = promotions_.get(),
+        .returns = returns_.get(),
+        .batches = batches_.get(),
+        .transfers = transfers_.get(),
+        .localBackup = localBackup_.get(),
+        .userActivity = userActivity_.get(),
+        .autoBackup = autoBackup_.get(),
+    };
+    root_ = new QuilloApp(services_, *hardware_, [this] { return exitApp(); });
+    show(root_);
+}
+
+void TillApplication::applyPrinter(const StoreConfig& config) {
+    try {
+        hardware_->apply(config.printer());
+    } catch (const std::exception&) {
+        // A printer that cannot be set up leaves the previous one in place.
+    }
+}
+
+QCoro::Task<> TillApplication::exitApp() {
+    QPointer<TillApplication> self(this);
+    if (database_) {
+        try {
+            co_await database_->close();
+        } catch (const std::exception& error) {
+            writeLine(stderr, QStringLiteral("Closing the store failed: ") + displayTextOf(error));
+        }
+    }
+    if (!self) co_return;
+    if (lock_) lock_->close();
+    environment_.exitProcess(0);
+}
+
+void TillApplication::showFailure(const QString& failureText, bool lockHeld) {
+    StartupFailureScreen::Actions actions;
+    const bool journalExists =
+        QFileInfo::exists(QDir(supportFolder_).filePath(RestoreStartup::kJournalFile)) ||
+        QFileInfo(QDir(supportFolder_).filePath(RestoreStartup::kJournalFile)).isSymLink();
+    if (lockHeld && !journalExists) actions.keepCurrentData = [this] { keepCurrentDataAndClose(); };
+    actions.closeApp = [this] { releaseLockAndExit(); };
+    failureScreen_ = new StartupFailureScreen(failureText, supportFolder_, std::move(actions));
+    // Staff see the screen; whoever started the till from a terminal or a service sees why too.
+    writeLine(stderr, QStringLiteral("Startup needs attention: ") + failureText);
+    show(failureScreen_);
+}
+
+void TillApplication::keepCurrentDataAndClose() {
+    RestoreStartup::cancelUnapplied(supportFolder_);
+    releaseLockAndExit();
+}
+
+void TillApplication::releaseLockAndExit() {
+    if (lock_) lock_->close();
+    environment_.exitProcess(0);
+}
+
+void TillApplication::show(QWidget* screen) {
+    if (!window_) return;
+    window_->layout()->addWidget(screen);
+    screen->show();
+}
+
+}  // namespace quillo
