@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <cstdio>
 
@@ -19,6 +20,7 @@ namespace quillo {
 
 namespace {
 
+// A ring, open at the upper right, with an arrow head turning clockwise into the gap.
 QPixmap restartIcon(int size, const QColor& color) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -26,18 +28,25 @@ QPixmap restartIcon(int size, const QColor& color) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal stroke = size / 10.0;
     QPen pen(color, stroke);
-    pen.setCapStyle(Qt::RoundCap);
+    pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
-    const QRectF ring(stroke * 1.5, stroke * 1.5, size - stroke * 3, size - stroke * 3);
-    p.drawArc(ring, 60 * 16, 300 * 16);
-    // The arrow head at the open end of the ring, pointing along the turn.
-    const QPointF tip(ring.center().x() + ring.width() / 2 * 0.5,
-                      ring.center().y() - ring.height() / 2 * 0.866);
-    QPainterPath head;
-    head.moveTo(tip + QPointF(-stroke * 2.2, -stroke * 1.2));
-    head.lineTo(tip);
-    head.lineTo(tip + QPointF(-stroke * 0.6, stroke * 2.4));
-    p.drawPath(head);
+    const qreal radius = size / 2.0 - stroke * 1.8;
+    const QPointF centre(size / 2.0, size / 2.0);
+    constexpr qreal kHeadDegrees = 60;
+    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
+              static_cast<int>(kHeadDegrees * 16), 290 * 16);
+    const qreal a = qDegreesToRadians(kHeadDegrees);
+    const QPointF end(centre.x() + radius * qCos(a), centre.y() - radius * qSin(a));
+    const QPointF along(qSin(a), qCos(a));
+    const QPointF across(-along.y(), along.x());
+    const qreal head = stroke * 1.6;
+    QPainterPath arrow;
+    arrow.moveTo(end + along * head * 1.2);
+    arrow.lineTo(end + across * head);
+    arrow.lineTo(end - across * head);
+    arrow.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.fillPath(arrow, color);
     return pixmap;
 }
 
@@ -56,10 +65,11 @@ public:
     explicit Panel(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("maintenancePanel"));
         setFocusPolicy(Qt::StrongFocus);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, AppTheme::lightTheme().surface);
-        setPalette(p);
+        // A style sheet, not the palette: the root's style sheet would override a palette.
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("QWidget#maintenancePanel, QWidget#maintenancePage "
+                                     "{ background: %1; } QScrollArea { border: none; }")
+                          .arg(AppTheme::lightTheme().surface.name()));
     }
 
 protected:
@@ -99,9 +109,9 @@ MaintenanceOverlay::MaintenanceOverlay(BackupMaintenance& maintenance, QWidget* 
     scroll->setFocusPolicy(Qt::NoFocus);
     panelLayout->addWidget(scroll);
     auto* page = new QWidget;
-    page->setAutoFillBackground(false);
+    page->setObjectName(QStringLiteral("maintenancePage"));
+    page->setAttribute(Qt::WA_StyledBackground);
     scroll->setWidget(page);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(32, 32, 32, 32);
     column->addStretch(1);
@@ -179,25 +189,25 @@ void MaintenanceOverlay::resizeEvent(QResizeEvent* event) {
     panel_->setGeometry(rect());
 }
 
-bool MaintenanceOverlay::isInside(QObject* object) const {
+bool MaintenanceOverlay::isInWindow(QObject* object) const {
     if (!object->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(object);
-    return widget == this || isAncestorOf(widget);
+    return static_cast<QWidget*>(object)->window() == window();
 }
 
 bool MaintenanceOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (!swallowingKeys_) return false;
     switch (event->type()) {
         case QEvent::ShortcutOverride:
-            // Claiming the override keeps window shortcuts from firing; the key press that
-            // follows is swallowed below.
-            if (!isInside(watched)) return false;
+            // The overlay covers the whole window, so keys meant for anything in it are taken,
+            // even where the focus lies outside the overlay. Claiming the override keeps window
+            // shortcuts from firing; the key press that follows is swallowed below.
+            if (!isInWindow(watched)) return false;
             event->accept();
             return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
-            return isInside(watched);
+            return isInWindow(watched);
         default:
             return false;
     }

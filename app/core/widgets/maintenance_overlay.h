@@ -14,7 +14,7 @@ class QPushButton;
 namespace quillo {
 
 // Covers the application while a backup or restore runs or once a restore is staged. While
-// busy it shows a spinner and swallows every pointer and key event meant for the screens below;
+// busy it shows a spinner and swallows every pointer and key event meant for its window;
 // once a restore is staged it offers only "Close app", which runs the exit action.
 class MaintenanceOverlay : public QWidget {
     Q_OBJECT
@@ -38,7 +38,7 @@ private:
 
     void rebuild();
     void runExit();
-    bool isInside(QObject* object) const;
+    bool isInWindow(QObject* object) const;
 
     BackupMaintenance* maintenance_;
     QPointer<QWidget> child_;

@@ -63,7 +63,8 @@ StoreSettingsRepository::StoreSettingsRepository(AppDatabase& database,
     : database_(&database), changes_(std::move(changes)) {}
 
 QCoro::Task<StoreConfig> StoreSettingsRepository::loadConfig() {
-    if (cached_) co_return *cached_;
+    // A copy: QCoro's co_return moves out of a non-const lvalue, which would empty the cache.
+    if (cached_) co_return StoreConfig(*cached_);
     const StoreSetting row = co_await database_->run([](Conn& c) { return readOrCreateRow(c); });
     StoreConfig config =
         StoreConfig().copyWith({.storeName = row.storeName, .printer = {}, .autoBackup = {}});

@@ -1,0 +1,136 @@
+#include "core/widgets/dialog_host.h"
+
+#include "support/await.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+// A small dialog: a field and an OK button that hands back the field's text.
+QWidget* nameDialog(DialogResult<QString> result) {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("nameDialog"));
+    box->setFixedSize(240, 120);
+    auto* layout = new QVBoxLayout(box);
+    auto* field = new QLineEdit(box);
+    field->setObjectName(QStringLiteral("nameField"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), box);
+    ok->setObjectName(QStringLiteral("okButton"));
+    QObject::connect(ok, &QPushButton::clicked, box,
+                     [result, field] { result.complete(field->text()); });
+    layout->addWidget(field);
+    layout->addWidget(ok);
+    return box;
+}
+
+class DialogHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = new DialogHost(&window);
+        auto* screen = new QWidget;
+        auto* layout = new QVBoxLayout(screen);
+        search = new QLineEdit(screen);
+        layout->addWidget(search);
+        host->setChild(screen);
+        window.resize(800, 600);
+        host->resize(800, 600);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        search->setFocus();
+    }
+
+    QFuture<std::optional<QString>> open(DialogHost::Options options) {
+        return host->show<QString>(&nameDialog, options);
+    }
+
+    void clickAt(QPoint pos) { QTest::mouseClick(host->topRoute(), Qt::LeftButton, {}, pos); }
+
+    QWidget window;
+    DialogHost* host;
+    QLineEdit* search;
+};
+
+}  // namespace
+
+TEST_F(DialogHostTest, ShowsTheDialogCentredWithTheFocusInsideAndResolvesWithItsValue) {
+    auto future = open({.barrierDismissible = false});
+    EXPECT_FALSE(future.isFinished()) << "showing never waits for the dialog";
+    ASSERT_EQ(host->routes().size(), 1);
+    DialogRoute* route = host->topRoute();
+    EXPECT_EQ(route->geometry(), host->rect());
+    QWidget* box = route->content();
+    EXPECT_EQ(box->geometry().center(), host->rect().center());
+    auto* field = box->findChild<QLineEdit*>(QStringLiteral("nameField"));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    QTest::keyClicks(field, QStringLiteral("Ada"));
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    EXPECT_EQ(await(future), QStringLiteral("Ada"));
+    EXPECT_EQ(future.resultCount(), 1);
+    EXPECT_TRUE(host->routes().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), search) << "the focus goes back where it was";
+}
+
+TEST_F(DialogHostTest, ADismissibleDialogClosesOnAClickOutsideButNotInside) {
+    auto future = open({.barrierDismissible = true});
+    clickAt(host->topRoute()->content()->geometry().center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(future.isFinished());
+
+    clickAt(QPoint(5, 5));
+    EXPECT_EQ(await(future), std::nullopt);
+    EXPECT_TRUE(host->routes().isEmpty());
+}
+
+TEST_F(DialogHostTest, ANonDismissibleDialogStaysOnAClickOutside) {
+    auto future = open({.barrierDismissible = false});
+    clickAt(QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(future.isFinished());
+    EXPECT_EQ(host->routes().size(), 1);
+}
+
+TEST_F(DialogHostTest, TheFutureResolvesOnceWhateverHappensAfterwards) {
+    std::optional<DialogResult<QString>> handle;
+    auto future = host->show<QString>([&](DialogResult<QString> result) {
+        handle = result;
+        return nameDialog(result);
+    });
+    handle->complete(QStringLiteral("first"));
+    handle->complete(QStringLiteral("second"));
+    handle->dismiss();
+    EXPECT_FALSE(handle->isOpen());
+    EXPECT_EQ(await(future), QStringLiteral("first"));
+    EXPECT_EQ(future.resultCount(), 1);
+}
+
+TEST_F(DialogHostTest, DialogsStackAndAHostThatGoesAwaySettlesEveryCaller) {
+    auto lower = open({.barrierDismissible = true});
+    auto upper = open({.barrierDismissible = true});
+    ASSERT_EQ(host->routes().size(), 2);
+    EXPECT_EQ(host->topRoute(), host->routes().last());
+
+    clickAt(QPoint(5, 5));
+    EXPECT_EQ(await(upper), std::nullopt);
+    EXPECT_FALSE(lower.isFinished());
+    EXPECT_EQ(host->routes().size(), 1);
+
+    delete host;
+    EXPECT_TRUE(lower.isFinished());
+    EXPECT_EQ(lower.result(), std::nullopt);
+}
+
+TEST_F(DialogHostTest, ScreensFindTheirHost) {
+    auto* deep = new QWidget(search);
+    EXPECT_EQ(DialogHost::of(deep), host);
+    EXPECT_EQ(DialogHost::of(&window), nullptr);
+}

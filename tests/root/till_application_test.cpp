@@ -1,0 +1,306 @@
+#include "root/till_application.h"
+
+#include "core/backup/restore_startup.h"
+#include "core/domain/errors.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/maintenance_overlay.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/pos_hardware_scope.h"
+#include "core/widgets/user_activity_detector.h"
+#include "features/checkout/presentation/checkout_home_screen.h"
+#include "root/quillo_app.h"
+#include "root/startup_failure_screen.h"
+
+#include "support/await.h"
+#include "support/printer_peers.h"
+#include "till_fixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+const QString kLockedMessage = QStringLiteral(
+    "Another QUILLO instance is using this store. Close it before reopening the app.");
+
+QByteArray configWithNetworkPrinter(quint16 port, int keep = 7) {
+    return QStringLiteral(
+               "{\"storeName\":\"Mama Put Foods\",\"printer\":{\"connection\":"
+               "\"network\",\"printerName\":\"\",\"host\":\"127.0.0.1\",\"port\":%1,"
+               "\"openDrawerOnCash\":true,\"drawerPin\":0},\"autoBackup\":{\"enabled\":"
+               "true,\"folder\":\"\",\"keep\":%2}}")
+        .arg(port)
+        .arg(keep)
+        .toUtf8();
+}
+
+class TillApplicationTest : public ::testing::Test {
+protected:
+    TillApplication* start(TillApplication::Environment environment) {
+        environment.exitProcess = [this](int code) { exitCodes << code; };
+        auto* till = new TillApplication(&window, environment);
+        await(till->start());
+        return till;
+    }
+    TillApplication* start() { return start(TillApplication::defaultEnvironment()); }
+
+    QString folder() const { return supportFolderUnder(dataHome.path()); }
+    QString fileInFolder(const QString& name) const { return QDir(folder()).filePath(name); }
+
+    template <typename W>
+    W* find(const char* name) const {
+        return window.findChild<W*>(QString::fromLatin1(name));
+    }
+
+    TempFolder dataHome;
+    ScopedDataHome scopedDataHome{dataHome.path()};
+    QWidget window;
+    QList<int> exitCodes;
+};
+
+TillApplication::Environment failingRestore(QString message) {
+    TillApplication::Environment environment = TillApplication::defaultEnvironment();
+    environment.restoreStep = [message](const QString&) -> std::optional<QString> {
+        throw FormatError(message);
+    };
+    return environment;
+}
+
+}  // namespace
+
+TEST_F(TillApplicationTest, AFirstStartOpensTheStoreAndShowsTheRootAroundTheHome) {
+    TillApplication* till = start();
+
+    ASSERT_NE(till->root(), nullptr);
+    EXPECT_EQ(till->failureScreen(), nullptr);
+    EXPECT_EQ(till->supportFolder(), folder());
+    ASSERT_TRUE(till->instanceLock() && till->instanceLock()->isHeld());
+    EXPECT_EQ(QFileInfo(fileInFolder(".quillo-instance.lock")).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(fileInFolder("store_settings_config.json")));
+    EXPECT_EQ(till->maintenance()->message(), std::nullopt);
+
+    // Loading the configuration at start made the store and its one settings row.
+    AppDatabase& db = *till->database();
+    EXPECT_EQ(await(db.run([](Conn& c) {
+                  return c.queryInteger(QStringLiteral("PRAGMA user_version"), {});
+              })),
+              18);
+    const StoreSetting row = await(db.run([](Conn& c) {
+        return c.single<StoreSetting>(QStringLiteral("WHERE \"id\" = ?"),
+                                      {QStringLiteral("primary")});
+    }));
+    EXPECT_EQ(row.storeName, QStringLiteral("QUILLO Store"));
+
+    // Without a configured printer the hardware keeps its defaults.
+    EXPECT_FALSE(till->hardware()->isConfigured());
+
+    // The home sits inside the dialog host, the message bars, the maintenance overlay, the
+    // activity detector and the hardware scope, in that order outwards.
+    CheckoutHomeScreen* home = till->root()->home();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->objectName(), QStringLiteral("placeholderHome"));
+    QStringList chain;
+    for (QWidget* w = home->parentWidget(); w && w != &window; w = w->parentWidget())
+        chain << QString::fromLatin1(w->metaObject()->className());
+    EXPECT_EQ(chain, (QStringList{"quillo::DialogHost", "quillo::Messenger",
+                                  "quillo::MaintenanceOverlay", "quillo::UserActivityDetector",
+                                  "quillo::PosHardwareScope", "quillo::QuilloApp"}));
+    EXPECT_EQ(PosHardwareScope::maybeOf(home), till->hardware());
+    EXPECT_EQ(till->root()->windowTitle(), QStringLiteral("QUILLO"));
+    EXPECT_EQ(till->root()->locale(), QLocale(QLocale::English, QLocale::UnitedStates));
+
+    const CheckoutHomeServices& services = home->services();
+    EXPECT_EQ(services.database, till->database());
+    EXPECT_EQ(services.storeSettings, till->storeSettings());
+    EXPECT_EQ(services.userActivity, till->userActivity());
+    EXPECT_EQ(services.autoBackup, till->autoBackup());
+    EXPECT_EQ(&services.localBackup->maintenance(), till->maintenance());
+    const std::initializer_list<const void*> others = {
+        services.products,   services.categories, services.checkout,   services.sales,
+        services.inventory,  services.reports,    services.staff,      services.registerShifts,
+        services.holdCarts,  services.customers,  services.purchasing, services.sync,
+        services.promotions, services.returns,    services.batches,    services.transfers};
+    for (const void* service : others) EXPECT_NE(service, nullptr);
+    EXPECT_EQ(&services.transfers->batches(), services.batches);
+
+    // Pointer and key events anywhere in the root reach the user activity.
+    int pings = 0;
+    till->userActivity()->addListener([&] { ++pings; });
+    QTest::keyClick(home, Qt::Key_A);
+    EXPECT_GT(pings, 0);
+}
+
+TEST_F(TillApplicationTest, AConfiguredNetworkPrinterTakesTheFirstJobAfterStart) {
+    RecordingListener printer;
+    writeFile(fileInFolder("store_settings_config.json"),
+              configWithNetworkPrinter(printer.port(), 12));
+    TillApplication* till = start();
+
+    await(till->hardware()->send("first job after start"));
+    EXPECT_EQ(printer.awaitJobs(1), QList<QByteArray>{"first job after start"});
+    EXPECT_EQ(till->autoBackup()->settings().keep(), 12);
+}
+
+TEST_F(TillApplicationTest, SavedConfigurationsKeepThePrinterAndBackupsInStep) {
+    RecordingListener counter;
+    RecordingListener kitchen;
+    writeFile(fileInFolder("store_settings_config.json"), configWithNetworkPrinter(counter.port()));
+    TillApplication* till = start();
+    PosHardware& hardware = *till->hardware();
+    StoreSettingsRepository& settings = *till->storeSettings();
+    const auto firstTransport = hardware.transport();
+
+    int saves = 0;
+    Subscription seen =
+        settings.watchConfig().listen(&window, [&](const StoreConfig&) { ++saves; });
+    const StoreConfig loaded = await(settings.loadConfig());
+    const PrinterSettings moved(PrinterConnection::network, QString(), QStringLiteral("127.0.0.1"),
+                                kitchen.port());
+    await(settings.saveConfig(loaded.copyWith({.storeName = std::nullopt,
+                                               .printer = moved,
+                                               .autoBackup = AutoBackupSettings(true, {}, 3)})));
+    pumpUntil([&] { return saves == 1; });
+    EXPECT_EQ(hardware.settings().port(), kitchen.port());
+    const auto secondTransport = hardware.transport();
+    EXPECT_NE(secondTransport, firstTransport);
+    EXPECT_EQ(till->autoBackup()->settings().keep(), 3);
+    await(hardware.send("to the kitchen"));
+    EXPECT_EQ(kitchen.awaitJobs(1), QList<QByteArray>{"to the kitchen"});
+
+    const StoreConfig current = await(settings.loadConfig());
+    await(settings.saveConfig(current.copyWith({.storeName = QStringLiteral("Mama Put Foods Ikeja"),
+                                                .printer = std::nullopt,
+                                                .autoBackup = std::nullopt})));
+    pumpUntil([&] { return saves == 2; });
+    EXPECT_EQ(hardware.transport(), secondTransport);
+    EXPECT_TRUE(counter.jobs().isEmpty());
+}
+
+TEST_F(TillApplicationTest, ASecondInstanceShowsTheLockFailureAndLeavesTheStoreAlone) {
+    auto otherTill = AppInstanceLock::acquire(folder());
+    TillApplication* till = start();
+
+    EXPECT_EQ(till->root(), nullptr);
+    EXPECT_EQ(till->database(), nullptr);
+    EXPECT_EQ(till->instanceLock(), nullptr);
+    ASSERT_NE(till->failureScreen(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(fileInFolder("quillo.sqlite")));
+
+    EXPECT_EQ(find<QLabel>("startupFailureTitle")->text(),
+              QStringLiteral("Startup needs attention"));
+    auto* text = find<QLabel>("startupFailureText");
+    EXPECT_EQ(text->text(), QStringLiteral("Bad state: ") + kLockedMessage +
+                                QStringLiteral("\n\nThe store database was not opened. Recovery "
+                                               "files are retained in:\n") +
+                                folder());
+    EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QStringList buttons;
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) buttons << button->text();
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("Close app")});
+
+    QTest::mouseClick(find<QPushButton>("closeAppButton"), Qt::LeftButton);
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_TRUE(otherTill->isHeld());
+}
+
+TEST_F(TillApplicationTest, AFailedRestoreOffersToKeepTheCurrentData) {
+    writeFile(fileInFolder("pending_restore.json"), "{}");
+    TillApplication* till = start(
+        failingRestore(QStringLiteral("Invalid pending restore path. No store data was changed.")));
+
+    ASSERT_NE(till->failureScreen(), nullptr);
+    EXPECT_EQ(till->database(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(fileInFolder("quillo.sqlite")));
+    EXPECT_TRUE(find<QLabel>("startupFailureText")
+                    ->text()
+                    .startsWith(QStringLiteral("FormatException: Invalid pending restore path. No "
+                                               "store data was changed.\n\n")));
+    QStringList buttons;
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) buttons << button->text();
+    EXPECT_EQ(buttons, (QStringList{"Keep current data and close app", "Close app"}));
+
+    QTest::mouseClick(find<QPushButton>("keepCurrentDataButton"), Qt::LeftButton);
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_FALSE(QFileInfo::exists(fileInFolder("pending_restore.json")));
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("cancelled-restore-*.json")}).size(), 1);
+    EXPECT_FALSE(till->instanceLock()->isHeld());
+    EXPECT_NO_THROW(AppInstanceLock::acquire(folder()));
+}
+
+TEST_F(TillApplicationTest, KeepingIsRefusedOnceARestoreJournalAppears) {
+    TillApplication* till = start(failingRestore(QStringLiteral("Pending restore changed.")));
+    writeFile(fileInFolder("restore_journal.json"), "{}");
+
+    QTest::mouseClick(find<QPushButton>("keepCurrentDataButton"), Qt::LeftButton);
+    EXPECT_TRUE(exitCodes.isEmpty());
+    auto* refusal = find<QLabel>("startupFailureRefusal");
+    EXPECT_TRUE(refusal->isVisibleTo(till->failureScreen()));
+    EXPECT_EQ(refusal->text(),
+              QStringLiteral("Bad state: Recovery must finish before cancelling a restore."));
+    EXPECT_TRUE(till->instanceLock()->isHeld());
+
+    QTest::mouseClick(find<QPushButton>("closeAppButton"), Qt::LeftButton);
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_FALSE(till->instanceLock()->isHeld());
+}
+
+TEST_F(TillApplicationTest, WithAJournalInPlaceOnlyClosingIsOffered) {
+    writeFile(fileInFolder("restore_journal.json"), "{}");
+    start(failingRestore(QStringLiteral("Invalid restore journal. Store data was not opened.")));
+    EXPECT_EQ(find<QPushButton>("keepCurrentDataButton"), nullptr);
+    EXPECT_NE(find<QPushButton>("closeAppButton"), nullptr);
+}
+
+TEST_F(TillApplicationTest, TheRestoreMessageBecomesTheMaintenanceMessage) {
+    TillApplication::Environment environment = TillApplication::defaultEnvironment();
+    environment.restoreStep = [](const QString&) -> std::optional<QString> {
+        return QStringLiteral("Restore completed. Previous files remain in restore-rollback-1.");
+    };
+    TillApplication* till = start(environment);
+    ASSERT_NE(till->root(), nullptr);
+    EXPECT_EQ(till->maintenance()->message(),
+              QStringLiteral("Restore completed. Previous files remain in restore-rollback-1."));
+}
+
+TEST_F(TillApplicationTest, CloseAppOnAStagedRestoreClosesTheStoreAndTheLockFirst) {
+    TillApplication* till = start();
+    window.resize(1280, 720);
+    window.show();
+    BackupMaintenance& maintenance = *till->maintenance();
+    maintenance.begin();
+    maintenance.setMessage(
+        QStringLiteral("Restore staged. Recovery backup: recovery-1.vornbackup."));
+    maintenance.finish(true);
+    QTest::qWait(0);
+    EXPECT_FALSE(saveScreenshot(window, QStringLiteral("restore_staged_overlay.png")).isEmpty());
+
+    auto* close = till->root()->maintenanceOverlay()->findChild<QPushButton*>(
+        QStringLiteral("closeAppButton"));
+    ASSERT_TRUE(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    pumpUntil([&] { return !exitCodes.isEmpty(); });
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_EQ(till->database()->state(), AppDatabase::State::Closed);
+    EXPECT_FALSE(till->instanceLock()->isHeld());
+    EXPECT_NO_THROW(AppInstanceLock::acquire(folder()));
+}
+
+TEST_F(TillApplicationTest, TheFailureScreenIsLegible) {
+    window.resize(1280, 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    start(
+        failingRestore(QStringLiteral("Invalid pending restore path. No store data was changed.")));
+    QTest::qWait(0);
+    const QString path = saveScreenshot(window, QStringLiteral("startup_failure.png"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(QImage(path).size(), QSize(1280, 720));
+}
