@@ -178,8 +178,20 @@ void MaintenanceOverlay::rebuild() {
     stagedContent_->setVisible(!busy && maintenance_->stagedRestore());
     message_->setText(maintenance_->message().value_or(QString()));
     panel_->setGeometry(rect());
-    panel_->setVisible(covering);
-    if (!covering) return;
+    if (!covering) {
+        const bool panelHadFocus = panel_->isAncestorOf(QApplication::focusWidget()) ||
+                                   QApplication::focusWidget() == panel_;
+        panel_->hide();
+        // Staff go on where they were, in the field they were typing into.
+        if (panelHadFocus && focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
+        focusBefore_.clear();
+        return;
+    }
+    if (!panel_->isVisible()) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && focused != panel_ && !panel_->isAncestorOf(focused)) focusBefore_ = focused;
+    }
+    panel_->show();
     panel_->raise();
     panel_->setFocus(Qt::OtherFocusReason);
 }

@@ -47,6 +47,7 @@ private:
     QWidget* busyContent_;
     QWidget* stagedContent_;
     QLabel* message_;
+    QPointer<QWidget> focusBefore_;
     QPushButton* closeButton_;
     bool swallowingKeys_ = false;
     bool exiting_ = false;

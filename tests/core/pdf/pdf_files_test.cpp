@@ -123,3 +123,16 @@ TEST(PdfFilesTest, DateStampUsesTheDateAsHeld) {
     EXPECT_EQ(PdfFiles::dateStamp(QDateTime(QDate(987, 12, 31), QTime(0, 0))),
               QStringLiteral("0987-12-31"));
 }
+
+TEST(PdfFilesTest, TheDesktopOpenerPassesOnWhyItCouldNotOpen) {
+    try {
+        await(PdfFiles::open(QStringLiteral("/nonexistent/report.pdf")));
+        FAIL() << "a missing file was opened";
+    } catch (const StateError& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Saved /nonexistent/report.pdf but could not open it (")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("does not exist")))
+            << error.message().toStdString();
+    }
+}

@@ -90,9 +90,10 @@ TEST_F(MaintenanceOverlayTest, WhileBusyItCoversTheScreenAndEatsEveryKeyAndClick
     QTest::mouseClick(&window, Qt::LeftButton, {}, button->mapTo(&window, button->rect().center()));
     EXPECT_EQ(paid.count(), 0);
 
+    panel()->setFocus();
     maintenance.finish();
     EXPECT_FALSE(panel()->isVisible());
-    field->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the focus returns to the field";
     QTest::keyClicks(field, QStringLiteral("7"));
     EXPECT_EQ(field->text(), QStringLiteral("7"));
 }
