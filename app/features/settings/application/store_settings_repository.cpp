@@ -1,0 +1,302 @@
+#include "features/settings/application/store_settings_repository.h"
+
+#include "core/domain/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPromise>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace quillo {
+
+struct detail::StoreSettingsState {
+    AppDatabase& db;
+    Broadcaster<StoreConfig> changes;
+    QString filePath;
+    std::shared_ptr<const Clock> clock;
+    std::optional<StoreConfig> cache;
+};
+
+namespace {
+
+using State = detail::StoreSettingsState;
+using AccessGuard = StoreSettingsRepository::AccessGuard;
+using Json = nlohmann::ordered_json;
+
+const QString kPrimaryId = QString::fromLatin1(StoreSettingsRepository::kRowId);
+
+QString writeFailure(const QString& reason) {
+    return QStringLiteral("Store settings could not be written to disk: ") + reason;
+}
+
+// ---- the row ----
+
+StoreSetting readOrCreateRow(Conn& c, const QDateTime& nowUtc) {
+    if (auto row = c.findById<StoreSetting>(kPrimaryId)) return *row;
+    StoreSettingsCompanion insert;
+    insert.id = kPrimaryId;
+    insert.updatedAt = nowUtc;
+    c.insert(insert);
+    return c.getById<StoreSetting>(kPrimaryId);
+}
+
+StoreConfig configFromRow(const StoreSetting& row) {
+    StoreConfig config;
+    config.storeName = row.storeName;
+    config.tin = row.tin.value_or(QString::fromLatin1(StoreConfig::kSampleTin));
+    config.receiptFooter = row.receiptFooter;
+    config.taxInclusiveByDefault = row.taxInclusiveByDefault;
+    return config;
+}
+
+StoreSettingsCompanion rowFor(const StoreConfig& config, const QDateTime& nowUtc) {
+    StoreSettingsCompanion row;
+    row.id = kPrimaryId;
+    row.storeName = config.storeName;
+    row.tin = config.tin.isEmpty() ? std::nullopt : std::optional<QString>(config.tin);
+    row.receiptFooter = config.receiptFooter;
+    row.taxInclusiveByDefault = config.taxInclusiveByDefault;
+    row.updatedAt = nowUtc;
+    return row;
+}
+
+// ---- the file ----
+
+// Anything short of a readable configuration counts as no file: the row and defaults stand.
+std::optional<StoreConfig> readConfigFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    try {
+        return StoreConfig::fromJson(json);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool flushToDisk(QFile& file) {
+    if (!file.flush()) return false;
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+void writeTemporary(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw StateError(writeFailure(file.errorString()));
+    if (file.write(bytes) != bytes.size() || !flushToDisk(file)) {
+        const QString reason = file.errorString();
+        file.close();
+        QFile::remove(path);
+        throw StateError(writeFailure(reason));
+    }
+    file.close();
+}
+
+void replaceFile(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), error);
+    if (error) throw StateError(writeFailure(QString::fromLocal8Bit(error.message())));
+}
+
+// Runs inside the save's transaction. The new text is on disk before the row changes, and the
+// file is swapped in only once the row is written, so a failure anywhere leaves the previous
+// file and (by the rollback) the previous row: the file wins at the next load, and a save that
+// only half landed would silently revert.
+void storeOnWorker(Conn& c, const StoreSettingsCompanion& row, const QString& target,
+                   const QByteArray& text) {
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    const QString temporary = target + QStringLiteral(".tmp");
+    writeTemporary(temporary, text);
+    try {
+        c.insertOrUpdate(row);
+        replaceFile(temporary, target);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+}
+
+// ---- checks and normalisation ----
+
+bool isRateInRange(double percent) {
+    return std::isfinite(percent) && percent >= 0.0 && percent <= 100.0;
+}
+
+void checkBeforeSave(const StoreConfig& config) {
+    if (config.storeName.trimmed().size() < 2)
+        throw ArgumentError(QStringLiteral("Store name must have at least 2 characters."));
+    if (config.receiptFooter.trimmed().isEmpty())
+        throw ArgumentError(QStringLiteral("Receipt footer cannot be empty."));
+    if (!isRateInRange(config.vatRatePercent))
+        throw ArgumentError(QStringLiteral("VAT rate must be between 0% and 100%."));
+    if (!isRateInRange(config.salesTaxRatePercent))
+        throw ArgumentError(QStringLiteral("Sales tax rate must be between 0% and 100%."));
+    if (config.returnWindowDays < 0)
+        throw ArgumentError(QStringLiteral("Return window days cannot be negative."));
+    config.printer.validate();
+    config.autoBackup.validate();
+    if (config.autoLockMinutes < 0 || config.autoLockMinutes > 240)
+        throw ArgumentError(QStringLiteral("Auto-lock must be between 0 (off) and 240 minutes."));
+}
+
+StoreConfig normalised(const StoreConfig& config) {
+    QString salesTaxLabel = config.salesTaxLabel.trimmed();
+    if (salesTaxLabel.isEmpty())
+        salesTaxLabel = QString::fromLatin1(StoreConfig::kDefaultSalesTaxLabel);
+    return config.copyWith({
+        .address = config.address.trimmed(),
+        .autoBackup = config.autoBackup.copyWith(config.autoBackup.folder().trimmed()),
+        .email = config.email.trimmed(),
+        .phone = config.phone.trimmed(),
+        .printer = config.printer.copyWith(config.printer.host().trimmed(),
+                                           config.printer.printerName().trimmed()),
+        .receiptFooter = config.receiptFooter.trimmed(),
+        .salesTaxLabel = salesTaxLabel,
+        .storeName = config.storeName.trimmed(),
+        .terminalId = config.terminalId.trimmed().toUpper(),
+        .tin = config.tin.trimmed(),
+    });
+}
+
+QByteArray encoded(const StoreConfig& config) {
+    try {
+        return QByteArray::fromStdString(config.toJson().dump());
+    } catch (const std::exception& e) {
+        throw StateError(writeFailure(QString::fromUtf8(e.what())));
+    }
+}
+
+// ---- the operations ----
+// What they await is always a named local: GCC 12 destroys the temporaries of a co_await
+// expression twice. Results go out as fresh copies, because QCoro moves from an lvalue given to
+// co_return, which would empty the cache.
+
+QCoro::Task<> enforceAccess(AccessGuard guard) {
+    if (!guard) co_return;
+    QFuture<void> check = guard();
+    co_await check;
+}
+
+QCoro::Task<StoreConfig> load(std::shared_ptr<State> state) {
+    if (state->cache) co_return StoreConfig(*state->cache);
+    const QString path = state->filePath;
+    const QDateTime nowUtc = state->clock->now().toUTC();
+    QFuture<StoreConfig> read = state->db.run([path, nowUtc](Conn& c) {
+        const StoreConfig fromRow = configFromRow(readOrCreateRow(c, nowUtc));
+        return readConfigFile(path).value_or(fromRow);
+    });
+    StoreConfig loaded = co_await read;
+    // A save that finished meanwhile is newer than what was read.
+    if (!state->cache) state->cache = loaded;
+    co_return StoreConfig(*state->cache);
+}
+
+QCoro::Task<StoreConfig> save(std::shared_ptr<State> state, AccessGuard guard, StoreConfig config) {
+    QCoro::Task<> access = enforceAccess(guard);
+    co_await access;
+    checkBeforeSave(config);
+    const StoreConfig saved = normalised(config);
+    const QByteArray text = encoded(saved);
+    const StoreSettingsCompanion row = rowFor(saved, state->clock->now().toUTC());
+    const QString path = state->filePath;
+    QFuture<void> store =
+        state->db.transaction([row, path, text](Conn& c) { storeOnWorker(c, row, path, text); });
+    co_await store;
+    state->cache = saved;
+    state->changes.add(saved);
+    co_return StoreConfig(saved);
+}
+
+QCoro::Task<StoreConfig> reset(std::shared_ptr<State> state, AccessGuard guard) {
+    QCoro::Task<> access = enforceAccess(guard);
+    co_await access;
+    QCoro::Task<StoreConfig> current = load(state);
+    const StoreConfig loaded = co_await current;
+    StoreConfig defaults;
+    defaults.printer = loaded.printer;
+    defaults.autoBackup = loaded.autoBackup;
+    QCoro::Task<StoreConfig> saving = save(state, guard, defaults);
+    StoreConfig saved = co_await saving;
+    co_return saved;
+}
+
+template <typename T>
+QCoro::Task<> settle(std::shared_ptr<QPromise<T>> promise, QCoro::Task<T> task) {
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+        } else {
+            T value = co_await task;
+            promise->addResult(std::move(value));
+        }
+    } catch (...) {
+        promise->setException(std::current_exception());
+    }
+    promise->finish();
+}
+
+// The coroutine runs on by itself; the future carries its outcome.
+template <typename T>
+QFuture<T> asFuture(QCoro::Task<T> task) {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    QFuture<T> future = promise->future();
+    settle<T>(promise, std::move(task));
+    return future;
+}
+
+QCoro::Task<> discardResult(QCoro::Task<StoreConfig> task) {
+    co_await task;
+}
+
+}  // namespace
+
+StoreSettingsRepository::StoreSettingsRepository(AppDatabase& db, Broadcaster<StoreConfig> changes,
+                                                 QString supportFolder,
+                                                 std::shared_ptr<const Clock> clock)
+    : state_(std::make_shared<State>(
+          State{db, std::move(changes),
+                QDir(supportFolder).filePath(QString::fromLatin1(kConfigFileName)),
+                std::move(clock), std::nullopt})) {}
+
+QString StoreSettingsRepository::configFilePath() const {
+    return state_->filePath;
+}
+
+QFuture<StoreConfig> StoreSettingsRepository::loadConfig() {
+    return asFuture(load(state_));
+}
+
+Stream<StoreConfig> StoreSettingsRepository::watchConfig() {
+    return state_->changes.stream();
+}
+
+QFuture<void> StoreSettingsRepository::saveConfig(StoreConfig config) {
+    return asFuture(discardResult(save(state_, accessGuard, std::move(config))));
+}
+
+QFuture<StoreConfig> StoreSettingsRepository::resetToDefaults() {
+    return asFuture(reset(state_, accessGuard));
+}
+
+}  // namespace quillo
