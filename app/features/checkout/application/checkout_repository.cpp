@@ -1,5 +1,7 @@
 #include "features/checkout/application/checkout_repository.h"
 
+#include "core/database/stock_queries.h"
+#include "core/database/sync_outbox_store.h"
 #include "core/domain/document_numbers.h"
 #include "core/domain/errors.h"
 #include "features/register/domain/shift_status.h"
@@ -19,13 +21,6 @@ const QString kSaleReference = QStringLiteral("SALE");
 const QString kBundleSaleReference = QStringLiteral("BUNDLE_SALE");
 const QString kCreditSale = QStringLiteral("CREDIT_SALE");
 const QString kSaleCreated = QStringLiteral("sale.created");
-
-qint64 stockOnHand(Conn& conn, const QString& productId) {
-    return conn.queryInteger(
-        QStringLiteral("SELECT COALESCE(SUM(quantity_delta), 0) AS stock_on_hand "
-                       "FROM stock_movements WHERE product_id = ?"),
-        {productId});
-}
 
 QString outboxTime(const QDateTime& at) {
     return at.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
@@ -61,7 +56,7 @@ void checkStock(Conn& conn, const std::vector<CheckoutLine>& lines,
         if (line.product.productType == kBundleProductType) {
             for (const ProductBundleItem& item : components[i]) {
                 const qint64 needed = line.quantity * item.quantity;
-                const qint64 onHand = stockOnHand(conn, item.componentProductId);
+                const qint64 onHand = StockQueries::stockOnHand(conn, item.componentProductId);
                 if (onHand < needed) {
                     throw StateError(QStringLiteral("A component of bundle \"%1\" has only %2 in "
                                                     "stock (needs %3).")
@@ -72,7 +67,7 @@ void checkStock(Conn& conn, const std::vector<CheckoutLine>& lines,
             }
             continue;
         }
-        const qint64 onHand = stockOnHand(conn, line.product.id);
+        const qint64 onHand = StockQueries::stockOnHand(conn, line.product.id);
         if (onHand < line.quantity) {
             throw StateError(
                 QStringLiteral("%1 has only %2 in stock.").arg(line.product.name).arg(onHand));
@@ -80,11 +75,12 @@ void checkStock(Conn& conn, const std::vector<CheckoutLine>& lines,
     }
 }
 
-QString saleCreatedPayload(const CheckoutCommand& command, const QString& saleId,
-                           const QString& receiptNumber, const QDateTime& completedAt,
-                           const SaleCalculation& calculation, qint64 totalKobo,
-                           const std::vector<PaymentLine>& tenders,
-                           const std::optional<QString>& customerName) {
+nlohmann::ordered_json saleCreatedPayload(const CheckoutCommand& command, const QString& saleId,
+                                          const QString& receiptNumber,
+                                          const QDateTime& completedAt,
+                                          const SaleCalculation& calculation, qint64 totalKobo,
+                                          const std::vector<PaymentLine>& tenders,
+                                          const std::optional<QString>& customerName) {
     nlohmann::ordered_json payments = nlohmann::ordered_json::array();
     for (const PaymentLine& tender : tenders) {
         payments.push_back({{"method", jsonText(tender.method.name())},
@@ -127,7 +123,7 @@ QString saleCreatedPayload(const CheckoutCommand& command, const QString& saleId
     payload["loyaltyPointsRedeemed"] = command.loyaltyPointsRedeemed;
     payload["promoNotes"] = jsonText(command.promoNotes);
     payload["completedAt"] = jsonText(outboxTime(completedAt));
-    return QString::fromStdString(payload.dump());
+    return payload;
 }
 
 }  // namespace
@@ -324,14 +320,11 @@ void CheckoutRepository::storeSale(Conn& conn, const PreparedSale& sale,
         depleteLots(conn, line.product.id, line.quantity);
     }
 
-    conn.insert(SyncOutboxCompanion::insert(
-        {.id = nextId(),
-         .eventType = kSaleCreated,
-         .aggregateId = sale.saleId,
-         .payloadJson =
-             saleCreatedPayload(command, sale.saleId, sale.receiptNumber, sale.completedAt,
-                                sale.calculation, sale.totalKobo, sale.tenders, customerName),
-         .createdAt = sale.completedAt}));
+    SyncOutboxStore::append(
+        conn, nextId(), kSaleCreated, sale.saleId,
+        saleCreatedPayload(command, sale.saleId, sale.receiptNumber, sale.completedAt,
+                           sale.calculation, sale.totalKobo, sale.tenders, customerName),
+        sale.completedAt);
 }
 
 // The row is read again inside the transaction: the check before it may be stale, and the new
