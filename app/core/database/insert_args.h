@@ -392,4 +392,9 @@ struct InsertArgs<CloudLinksCompanion> {
     Required<QDateTime> linkedAt;
 };
 
+// A new promotion is written from its row record rather than a change set: every field is
+// present except the optional ones that are null, which are left out so their columns take
+// their default. Conn::insert(promotion) writes it.
+PromotionsCompanion insertable(const Promotion& promotion);
+
 }  // namespace quillo

@@ -431,4 +431,31 @@ CloudLinksCompanion CloudLinksCompanion::insert(const InsertArgs<CloudLinksCompa
     return c;
 }
 
+namespace {
+template <typename T>
+Slot<std::optional<T>> unlessNull(const std::optional<T>& value) {
+    return value ? Slot<std::optional<T>>(value) : Slot<std::optional<T>>::absent();
+}
+}  // namespace
+
+PromotionsCompanion insertable(const Promotion& p) {
+    PromotionsCompanion c;
+    c.id = p.id;
+    c.name = p.name;
+    c.promoType = p.promoType;
+    c.targetType = p.targetType;
+    c.targetId = unlessNull(p.targetId);
+    c.discountPercent = unlessNull(p.discountPercent);
+    c.discountAmountKobo = unlessNull(p.discountAmountKobo);
+    c.buyQuantity = unlessNull(p.buyQuantity);
+    c.getQuantity = unlessNull(p.getQuantity);
+    c.minimumSpendKobo = unlessNull(p.minimumSpendKobo);
+    c.minimumQuantity = unlessNull(p.minimumQuantity);
+    c.startDate = unlessNull(p.startDate);
+    c.endDate = unlessNull(p.endDate);
+    c.isActive = p.isActive;
+    c.createdAt = p.createdAt;
+    return c;
+}
+
 }  // namespace quillo

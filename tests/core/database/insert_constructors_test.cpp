@@ -168,3 +168,29 @@ TEST(InsertConstructorsTest, RelinkingReplacesTheLinkAndClearsTheCursor) {
     EXPECT_EQ(rows[0].apiBaseUrl, "https://b.example");
     EXPECT_FALSE(rows[0].pullCursor.has_value());
 }
+
+TEST(InsertConstructorsTest, APromotionIsInsertedFromItsRowLeavingNullFieldsOut) {
+    const Promotion tenPercent{.id = "promo1",
+                               .name = "Ten off",
+                               .promoType = "PERCENTAGE",
+                               .targetType = "ALL",
+                               .discountPercent = 12.5,
+                               .isActive = true,
+                               .createdAt = kAt};
+    const ColumnValues map = columnMap(insertable(tenPercent));
+    QStringList columns;
+    for (const ColumnInfo* c : map.columns) columns << QLatin1String(c->sqlName);
+    EXPECT_EQ(columns, (QStringList{"id", "name", "promo_type", "target_type", "discount_percent",
+                                    "is_active", "created_at"}));
+
+    TestStore store;
+    store.sync([tenPercent](Conn& c) { c.insert(tenPercent); });
+    EXPECT_EQ(store.sync([](Conn& c) { return c.getById<Promotion>("promo1"); }), tenPercent);
+
+    // The flag is always written, so a promotion made switched off does not take the default.
+    Promotion switchedOff = tenPercent;
+    switchedOff.id = "promo2";
+    switchedOff.isActive = false;
+    store.sync([switchedOff](Conn& c) { c.insert(switchedOff); });
+    EXPECT_FALSE(store.sync([](Conn& c) { return c.getById<Promotion>("promo2"); }).isActive);
+}
