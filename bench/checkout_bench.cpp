@@ -235,6 +235,9 @@ void BM_CompleteFiveLineCashSale(benchmark::State& state) {
     state.counters["bare_us"] = bareSeconds / n * 1e6;
     state.counters["ratio"] = saleSeconds / bareSeconds;
 }
-BENCHMARK(BM_CompleteFiveLineCashSale)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteFiveLineCashSale)
+    ->UseManualTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
