@@ -45,6 +45,10 @@ public:
         validateOrThrow(changes, true);
         writeColumns(C::table(), columnMap(changes), WriteKind::Insert, {}, {});
     }
+    // A row record that is insertable itself (see insertable() in insert_args.h).
+    template <RowRecord R>
+    requires requires(const R& row) { insertable(row); }
+    void insert(const R& row) { insert(insertable(row)); }
     // Insert, or when a row with the same id exists, set that row's present columns instead.
     template <ChangeSet C>
     void insertOrUpdate(const C& changes) {
