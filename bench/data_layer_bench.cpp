@@ -60,15 +60,13 @@ double insertThroughChangeSets() {
     return millisecondsOf([&] {
         db->transaction([](Conn& c) {
               for (const MovementData& row : movementData()) {
-                  StockMovementsCompanion m;
-                  m.id = row.id;
-                  m.productId = row.productId;
-                  m.movementType = QStringLiteral("OUT");
-                  m.quantityDelta = row.delta;
-                  m.referenceType = QStringLiteral("SALE");
-                  m.referenceId = row.referenceId;
-                  m.occurredAt = row.occurredAt;
-                  c.insert(m);
+                  c.insert(StockMovementsCompanion::insert({.id = row.id,
+                                                            .productId = row.productId,
+                                                            .movementType = QStringLiteral("OUT"),
+                                                            .quantityDelta = row.delta,
+                                                            .referenceType = QStringLiteral("SALE"),
+                                                            .referenceId = row.referenceId,
+                                                            .occurredAt = row.occurredAt}));
               }
           }).waitForFinished();
     });

@@ -38,30 +38,31 @@ SeededStore& seededStore() {
             std::mt19937 random(42);
             const QDateTime created(QDate(2025, 1, 1), QTime(8, 0));
             for (int i = 0; i < kProducts; ++i) {
-                ProductsCompanion p;
-                p.id = ids[i];
-                p.name =
-                    QStringLiteral("Product %1").arg(random() % 100000, 5, 10, QLatin1Char('0'));
-                if (i % 3 != 0)
-                    p.barcode = std::optional<QString>(QString::number(6000000000000LL + i));
-                p.costPriceKobo = qint64(10000 + i);
-                p.sellingPriceKobo = qint64(12000 + i);
+                ProductsCompanion p = ProductsCompanion::insert(
+                    {.id = ids[i],
+                     .barcode = i % 3 == 0
+                                    ? std::nullopt
+                                    : std::optional<QString>(QString::number(6000000000000LL + i)),
+                     .name = QStringLiteral("Product %1")
+                                 .arg(random() % 100000, 5, 10, QLatin1Char('0')),
+                     .costPriceKobo = 10000 + i,
+                     .sellingPriceKobo = 12000 + i,
+                     .createdAt = created,
+                     .updatedAt = created});
+                // One product in twenty is inactive, as a deactivation would leave it.
                 p.isActive = i % 20 != 0;
-                p.createdAt = created;
-                p.updatedAt = created;
                 c.insert(p);
             }
             std::uniform_int_distribution<int> product(0, kProducts - 1);
             for (int i = 0; i < kMovements; ++i) {
-                StockMovementsCompanion m;
-                m.id = newUuidV7();
-                m.productId = ids[product(random)];
-                m.movementType = QStringLiteral("OUT");
-                m.quantityDelta = qint64(i % 10 == 0 ? 40 : -1);
-                m.referenceType = QStringLiteral("SALE");
-                m.referenceId = m.id.value();
-                m.occurredAt = created.addSecs(i * 7);
-                c.insert(m);
+                const QString id = newUuidV7();
+                c.insert(StockMovementsCompanion::insert({.id = id,
+                                                          .productId = ids[product(random)],
+                                                          .movementType = QStringLiteral("OUT"),
+                                                          .quantityDelta = i % 10 == 0 ? 40 : -1,
+                                                          .referenceType = QStringLiteral("SALE"),
+                                                          .referenceId = id,
+                                                          .occurredAt = created.addSecs(i * 7)}));
             }
         }));
         return s;
@@ -140,15 +141,16 @@ void BM_CatalogueLiveAfterWrite(benchmark::State& state) {
         const int before = emissions;
         total += millisecondsOf([&] {
             db.run([productId](Conn& c) {
-                StockMovementsCompanion m;
-                m.id = newUuidV7();
-                m.productId = productId;
-                m.movementType = QStringLiteral("ADJUSTMENT");
-                m.quantityDelta = qint64{0};
-                m.referenceType = QStringLiteral("STOCK_ADJUSTMENT");
-                m.referenceId = m.id.value();
-                m.occurredAt = QDateTime::currentDateTime();
-                c.insert(m);
+                const QString id = newUuidV7();
+                c.insert(StockMovementsCompanion::insert(
+                    {.id = id,
+                     .productId = productId,
+                     .movementType = QStringLiteral("ADJUSTMENT"),
+                     .quantityDelta = 0,
+                     .referenceType = QStringLiteral("STOCK_ADJUSTMENT"),
+                     .referenceId = id,
+                     .reason = QStringLiteral("benchmark"),
+                     .occurredAt = QDateTime::currentDateTime()}));
             });
             test::pumpUntil([&] { return emissions > before; });
         });
