@@ -25,14 +25,11 @@ CloudLink CloudLinkStore::fromStorage(CloudLink stored, const DataProtection& pr
 void CloudLinkStore::link(Conn& conn, const DataProtection& protection, const QString& apiBaseUrl,
                           const QString& deviceToken, const QString& hardwareId,
                           const QDateTime& linkedAt) {
-    CloudLinksCompanion c;
-    c.id = kRowId;
-    c.apiBaseUrl = apiBaseUrl;
-    c.deviceToken = deviceToken;
-    c.hardwareId = hardwareId;
-    c.linkedAt = linkedAt;
-    c.pullCursor = std::optional<QString>();
-    conn.insertOrUpdate(forStorage(c, protection));
+    conn.insertOrUpdate(forStorage(CloudLinksCompanion::insert({.apiBaseUrl = apiBaseUrl,
+                                                                .deviceToken = deviceToken,
+                                                                .hardwareId = hardwareId,
+                                                                .linkedAt = linkedAt}),
+                                   protection));
 }
 
 std::optional<CloudLink> CloudLinkStore::read(Conn& conn, const DataProtection& protection) {

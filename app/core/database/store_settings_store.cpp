@@ -1,31 +1,20 @@
 #include "core/database/store_settings_store.h"
 
 namespace quillo {
-namespace {
-
-StoreSettingsCompanion settingsRow(const QDateTime& updatedAt) {
-    StoreSettingsCompanion c;
-    c.id = StoreSettingsStore::kRowId;
-    c.updatedAt = updatedAt;
-    return c;
-}
-
-}  // namespace
-
 StoreSetting StoreSettingsStore::loadOrCreate(Conn& conn, const Clock& clock) {
     if (auto row = conn.findById<StoreSetting>(kRowId)) return *row;
-    conn.insert(settingsRow(clock.now().toUTC()));
+    conn.insert(StoreSettingsCompanion::insert({.updatedAt = clock.now().toUTC()}));
     return conn.getById<StoreSetting>(kRowId);
 }
 
 void StoreSettingsStore::save(Conn& conn, const StoreSettingsValues& values, const Clock& clock) {
-    StoreSettingsCompanion c = settingsRow(clock.now().toUTC());
-    c.storeName = values.storeName.trimmed();
     const QString tin = values.tin.value_or(QString()).trimmed();
-    c.tin = tin.isEmpty() ? std::nullopt : std::optional<QString>(tin);
-    c.receiptFooter = values.receiptFooter.trimmed();
-    c.taxInclusiveByDefault = values.taxInclusiveByDefault;
-    conn.insertOrUpdate(c);
+    conn.insertOrUpdate(StoreSettingsCompanion::insert(
+        {.storeName = values.storeName.trimmed(),
+         .tin = tin.isEmpty() ? std::nullopt : std::optional<QString>(tin),
+         .receiptFooter = values.receiptFooter.trimmed(),
+         .taxInclusiveByDefault = values.taxInclusiveByDefault,
+         .updatedAt = clock.now().toUTC()}));
 }
 
 std::optional<StoreSetting> StoreSettingsStore::firstRow(Conn& conn) {

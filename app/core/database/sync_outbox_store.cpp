@@ -14,13 +14,11 @@ SyncOutboxCompanion SyncOutboxStore::envelope(const QString& id, const QString& 
                                               const QString& aggregateId,
                                               const QString& payloadJson,
                                               const QDateTime& createdAt) {
-    SyncOutboxCompanion c;
-    c.id = id;
-    c.eventType = eventType;
-    c.aggregateId = aggregateId;
-    c.payloadJson = payloadJson;
-    c.createdAt = createdAt;
-    return c;
+    return SyncOutboxCompanion::insert({.id = id,
+                                        .eventType = eventType,
+                                        .aggregateId = aggregateId,
+                                        .payloadJson = payloadJson,
+                                        .createdAt = createdAt});
 }
 
 QString SyncOutboxStore::payloadText(const nlohmann::ordered_json& payload) {

@@ -126,15 +126,14 @@ TEST(ProductChangeRecorderTest, AFailingOutboxInsertTakesTheWholeCreationBack) {
     ProductChangeRecorder recorder(clock, ids);
     EXPECT_THROW(await(store.db().transaction([&recorder](Conn& c) {
                      c.insert(minimalProduct());
-                     StockMovementsCompanion opening;
-                     opening.id = QStringLiteral("m1");
-                     opening.productId = QStringLiteral("p-0001");
-                     opening.movementType = QStringLiteral("IN");
-                     opening.quantityDelta = qint64{10};
-                     opening.referenceType = QStringLiteral("OPENING_STOCK");
-                     opening.referenceId = QStringLiteral("p-0001");
-                     opening.occurredAt = kJuneNoonUtc;
-                     c.insert(opening);
+                     c.insert(StockMovementsCompanion::insert(
+                         {.id = QStringLiteral("m1"),
+                          .productId = QStringLiteral("p-0001"),
+                          .movementType = QStringLiteral("IN"),
+                          .quantityDelta = 10,
+                          .referenceType = QStringLiteral("OPENING_STOCK"),
+                          .referenceId = QStringLiteral("p-0001"),
+                          .occurredAt = kJuneNoonUtc}));
                      recorder.recordProductChange(c, QStringLiteral("p-0001"));
                  })),
                  DatabaseError);

@@ -28,16 +28,14 @@ StockMovementsCompanion movement(
     const QString& id, const QString& productId, qint64 delta,
     const QDateTime& occurredAt = at(10, 0, 0), const QString& type = QStringLiteral("ADJUSTMENT"),
     const QString& referenceType = QStringLiteral("STOCK_ADJUSTMENT")) {
-    StockMovementsCompanion c;
-    c.id = id;
-    c.productId = productId;
-    c.movementType = type;
-    c.quantityDelta = delta;
-    c.referenceType = referenceType;
-    c.referenceId = id;
-    c.reason = std::optional<QString>(QStringLiteral("count ") + id);
-    c.occurredAt = occurredAt;
-    return c;
+    return StockMovementsCompanion::insert({.id = id,
+                                            .productId = productId,
+                                            .movementType = type,
+                                            .quantityDelta = delta,
+                                            .referenceType = referenceType,
+                                            .referenceId = id,
+                                            .reason = QStringLiteral("count ") + id,
+                                            .occurredAt = occurredAt});
 }
 
 void deactivate(Conn& c, const QString& id) {
@@ -183,12 +181,10 @@ TEST(StockQueriesTest, LiveCatalogueFollowsProductsAndMovementsOnly) {
 
     // A write elsewhere wakes nobody; the movement that follows does, exactly once.
     store.sync([](Conn& c) {
-        CustomersCompanion customer;
-        customer.id = QStringLiteral("c1");
-        customer.fullName = QStringLiteral("Ada");
-        customer.createdAt = at(9, 0, 0);
-        customer.updatedAt = at(9, 0, 0);
-        c.insert(customer);
+        c.insert(CustomersCompanion::insert({.id = QStringLiteral("c1"),
+                                             .fullName = QStringLiteral("Ada"),
+                                             .createdAt = at(9, 0, 0),
+                                             .updatedAt = at(9, 0, 0)}));
     });
     store.sync([](Conn& c) { c.insert(movement("m1", "p1", 5)); });
     ASSERT_EQ(live.waitFor(2).size(), 2u);
