@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 
 #include <qcoro/qcorofuture.h>
@@ -113,10 +114,9 @@ void replaceFile(const QString& from, const QString& to) {
     if (error) throw StateError(writeFailure(QString::fromLocal8Bit(error.message())));
 }
 
-// Runs inside the save's transaction. The new text is on disk before the row changes, and the
-// file is swapped in only once the row is written, so a failure anywhere leaves the previous
-// file and (by the rollback) the previous row: the file wins at the next load, and a save that
-// only half landed would silently revert.
+// Runs inside the save's transaction. The new text is flushed beside the file before the row
+// changes and swapped in after it, so any failure leaves the previous file and, by the rollback,
+// the previous row. The file wins at the next load: a save whose file was lost would revert.
 void storeOnWorker(Conn& c, const StoreSettingsCompanion& row, const QString& target,
                    const QByteArray& text) {
     QDir().mkpath(QFileInfo(target).absolutePath());

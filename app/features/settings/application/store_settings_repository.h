@@ -37,7 +37,7 @@ public:
     // The cached configuration, or the row's values over the defaults, replaced wholesale by the
     // file when that reads as a configuration. Creates the row on a first start.
     QFuture<StoreConfig> loadConfig();
-    // Every configuration saved through this instance after the listening began, as saved.
+    // Every configuration saved after the listening began, as saved; nothing is replayed.
     Stream<StoreConfig> watchConfig();
     // Checks, normalises and stores the configuration in the row and the file, then caches and
     // announces it. Refusals are ArgumentErrors; a file that cannot be written is a StateError,
