@@ -4,10 +4,11 @@
 #include "support/await.h"
 #include "support/test_store.h"
 
+#include <qcoro/qcorotimer.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPromise>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,19 @@ using test::await;
 using test::expectNoDanglingReferences;
 using Json = nlohmann::ordered_json;
 
-QFuture<void> refused(const QString& message) {
-    QPromise<void> promise;
-    promise.start();
-    promise.setException(std::make_exception_ptr(StateError(message)));
-    promise.finish();
-    return promise.future();
+// Refuses only after a turn of the event loop, as a PIN dialog would.
+QCoro::Task<> refuse(int* asked) {
+    ++*asked;
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await turn;
+    throw StateError("You need the settings permission.");
 }
 
-QFuture<void> granted() {
-    QPromise<void> promise;
-    promise.start();
-    promise.finish();
-    return promise.future();
+QCoro::Task<> allow(int* asked) {
+    ++*asked;
+    co_return;
 }
 
 // The failure a call ends with, as "<kind>: <message>", or "none".
@@ -329,10 +330,7 @@ TEST_F(StoreSettingsRepositoryTest, SavingNormalisesAndAnnouncesWhatWasStored) {
 
 TEST_F(StoreSettingsRepositoryTest, ARefusingGuardStopsSaveAndResetBeforeAnythingIsWritten) {
     int asked = 0;
-    repository_.accessGuard = [&] {
-        ++asked;
-        return refused("You need the settings permission.");
-    };
+    repository_.accessGuard = [&asked] { return refuse(&asked); };
     const QString refusal = "StateError: You need the settings permission.";
     EXPECT_EQ(failureOf([&] { await(repository_.saveConfig(validConfig("Shop"))); }), refusal);
     EXPECT_EQ(failureOf([&] { await(repository_.resetToDefaults()); }), refusal);
@@ -343,10 +341,7 @@ TEST_F(StoreSettingsRepositoryTest, ARefusingGuardStopsSaveAndResetBeforeAnythin
     EXPECT_FALSE(QFile::exists(filePath()));
     EXPECT_TRUE(announced().empty());
 
-    repository_.accessGuard = [&] {
-        ++asked;
-        return granted();
-    };
+    repository_.accessGuard = [&asked] { return allow(&asked); };
     await(repository_.saveConfig(validConfig("Shop")));
     EXPECT_EQ(asked, 4);
     EXPECT_EQ(announced().size(), 1u);
@@ -361,10 +356,7 @@ TEST_F(StoreSettingsRepositoryTest, ResetKeepsPrinterAndAutomaticBackups) {
     await(repository_.saveConfig(configured));
 
     int asked = 0;
-    repository_.accessGuard = [&] {
-        ++asked;
-        return granted();
-    };
+    repository_.accessGuard = [&asked] { return allow(&asked); };
     const StoreConfig reset = await(repository_.resetToDefaults());
 
     StoreConfig expected;

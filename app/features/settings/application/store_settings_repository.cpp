@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 
 #include <qcoro/qcorofuture.h>
@@ -32,7 +33,6 @@ struct detail::StoreSettingsState {
 namespace {
 
 using State = detail::StoreSettingsState;
-using AccessGuard = StoreSettingsRepository::AccessGuard;
 using Json = nlohmann::ordered_json;
 
 const QString kPrimaryId = QString::fromLatin1(StoreSettingsRepository::kRowId);
@@ -45,10 +45,7 @@ QString writeFailure(const QString& reason) {
 
 StoreSetting readOrCreateRow(Conn& c, const QDateTime& nowUtc) {
     if (auto row = c.findById<StoreSetting>(kPrimaryId)) return *row;
-    StoreSettingsCompanion insert;
-    insert.id = kPrimaryId;
-    insert.updatedAt = nowUtc;
-    c.insert(insert);
+    c.insert(StoreSettingsCompanion::insert({.updatedAt = nowUtc}));
     return c.getById<StoreSetting>(kPrimaryId);
 }
 
@@ -62,14 +59,13 @@ StoreConfig configFromRow(const StoreSetting& row) {
 }
 
 StoreSettingsCompanion rowFor(const StoreConfig& config, const QDateTime& nowUtc) {
-    StoreSettingsCompanion row;
-    row.id = kPrimaryId;
-    row.storeName = config.storeName;
-    row.tin = config.tin.isEmpty() ? std::nullopt : std::optional<QString>(config.tin);
-    row.receiptFooter = config.receiptFooter;
-    row.taxInclusiveByDefault = config.taxInclusiveByDefault;
-    row.updatedAt = nowUtc;
-    return row;
+    return StoreSettingsCompanion::insert({
+        .storeName = config.storeName,
+        .tin = config.tin.isEmpty() ? std::nullopt : std::optional<QString>(config.tin),
+        .receiptFooter = config.receiptFooter,
+        .taxInclusiveByDefault = config.taxInclusiveByDefault,
+        .updatedAt = nowUtc,
+    });
 }
 
 // ---- the file ----
@@ -118,10 +114,9 @@ void replaceFile(const QString& from, const QString& to) {
     if (error) throw StateError(writeFailure(QString::fromLocal8Bit(error.message())));
 }
 
-// Runs inside the save's transaction. The new text is on disk before the row changes, and the
-// file is swapped in only once the row is written, so a failure anywhere leaves the previous
-// file and (by the rollback) the previous row: the file wins at the next load, and a save that
-// only half landed would silently revert.
+// Runs inside the save's transaction. The new text is flushed beside the file before the row
+// changes and swapped in after it, so any failure leaves the previous file and, by the rollback,
+// the previous row. The file wins at the next load: a save whose file was lost would revert.
 void storeOnWorker(Conn& c, const StoreSettingsCompanion& row, const QString& target,
                    const QByteArray& text) {
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -187,15 +182,10 @@ QByteArray encoded(const StoreConfig& config) {
 }
 
 // ---- the operations ----
-// What they await is always a named local: GCC 12 destroys the temporaries of a co_await
-// expression twice. Results go out as fresh copies, because QCoro moves from an lvalue given to
-// co_return, which would empty the cache.
-
-QCoro::Task<> enforceAccess(AccessGuard guard) {
-    if (!guard) co_return;
-    QFuture<void> check = guard();
-    co_await check;
-}
+// What they await is always a named local: GCC 12 destroys a capturing lambda made inside a
+// co_await expression twice. Results go out as fresh copies, because QCoro moves from an lvalue
+// given to co_return, which would empty the cache. Each takes its own copy of the access guard,
+// so that it still has one after suspending.
 
 QCoro::Task<StoreConfig> load(std::shared_ptr<State> state) {
     if (state->cache) co_return StoreConfig(*state->cache);
@@ -211,9 +201,10 @@ QCoro::Task<StoreConfig> load(std::shared_ptr<State> state) {
     co_return StoreConfig(*state->cache);
 }
 
-QCoro::Task<StoreConfig> save(std::shared_ptr<State> state, AccessGuard guard, StoreConfig config) {
-    QCoro::Task<> access = enforceAccess(guard);
-    co_await access;
+QCoro::Task<StoreConfig> save(std::shared_ptr<State> state, PermissionEnforcement access,
+                              StoreConfig config) {
+    QCoro::Task<> check = access.enforceAccess();
+    co_await check;
     checkBeforeSave(config);
     const StoreConfig saved = normalised(config);
     const QByteArray text = encoded(saved);
@@ -227,15 +218,15 @@ QCoro::Task<StoreConfig> save(std::shared_ptr<State> state, AccessGuard guard, S
     co_return StoreConfig(saved);
 }
 
-QCoro::Task<StoreConfig> reset(std::shared_ptr<State> state, AccessGuard guard) {
-    QCoro::Task<> access = enforceAccess(guard);
-    co_await access;
+QCoro::Task<StoreConfig> reset(std::shared_ptr<State> state, PermissionEnforcement access) {
+    QCoro::Task<> check = access.enforceAccess();
+    co_await check;
     QCoro::Task<StoreConfig> current = load(state);
     const StoreConfig loaded = co_await current;
     StoreConfig defaults;
     defaults.printer = loaded.printer;
     defaults.autoBackup = loaded.autoBackup;
-    QCoro::Task<StoreConfig> saving = save(state, guard, defaults);
+    QCoro::Task<StoreConfig> saving = save(state, access, defaults);
     StoreConfig saved = co_await saving;
     co_return saved;
 }
@@ -279,6 +270,10 @@ StoreSettingsRepository::StoreSettingsRepository(AppDatabase& db, Broadcaster<St
                 QDir(supportFolder).filePath(QString::fromLatin1(kConfigFileName)),
                 std::move(clock), std::nullopt})) {}
 
+PermissionEnforcement StoreSettingsRepository::access() const {
+    return static_cast<const PermissionEnforcement&>(*this);
+}
+
 QString StoreSettingsRepository::configFilePath() const {
     return state_->filePath;
 }
@@ -292,11 +287,11 @@ Stream<StoreConfig> StoreSettingsRepository::watchConfig() {
 }
 
 QFuture<void> StoreSettingsRepository::saveConfig(StoreConfig config) {
-    return asFuture(discardResult(save(state_, accessGuard, std::move(config))));
+    return asFuture(discardResult(save(state_, access(), std::move(config))));
 }
 
 QFuture<StoreConfig> StoreSettingsRepository::resetToDefaults() {
-    return asFuture(reset(state_, accessGuard));
+    return asFuture(reset(state_, access()));
 }
 
 }  // namespace quillo

@@ -3,12 +3,12 @@
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
 #include "core/domain/stream.h"
+#include "features/auth/application/permission_enforcement.h"
 #include "features/settings/domain/store_config.h"
 
 #include <QFuture>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace quillo {
@@ -21,15 +21,11 @@ struct StoreSettingsState;
 // store_settings_config.json in the support folder; store name, tax number, receipt footer and
 // the tax-inclusive flag are mirrored in the store_settings row "primary" for the readers of the
 // database. The configuration loaded or saved last is cached for the life of the instance.
-class StoreSettingsRepository {
+// Saving and resetting are guarded; loading is not.
+class StoreSettingsRepository : public PermissionEnforcement {
 public:
     static constexpr const char* kConfigFileName = "store_settings_config.json";
     static constexpr const char* kRowId = "primary";
-
-    // The checkout installs the settings permission check here; saving and resetting await it
-    // before they read or write anything, and its failure reaches the caller unchanged.
-    using AccessGuard = std::function<QFuture<void>()>;
-    AccessGuard accessGuard;
 
     // `changes` is the application's one broadcaster of saved configurations; copies share it.
     StoreSettingsRepository(AppDatabase& db, Broadcaster<StoreConfig> changes,
@@ -41,7 +37,7 @@ public:
     // The cached configuration, or the row's values over the defaults, replaced wholesale by the
     // file when that reads as a configuration. Creates the row on a first start.
     QFuture<StoreConfig> loadConfig();
-    // Every configuration saved through this instance after the listening began, as saved.
+    // Every configuration saved after the listening began, as saved; nothing is replayed.
     Stream<StoreConfig> watchConfig();
     // Checks, normalises and stores the configuration in the row and the file, then caches and
     // announces it. Refusals are ArgumentErrors; a file that cannot be written is a StateError,
@@ -52,6 +48,9 @@ public:
     QFuture<StoreConfig> resetToDefaults();
 
 private:
+    // The guard as installed now, for an operation to keep.
+    PermissionEnforcement access() const;
+
     // Shared with operations still running, so an instance may go away before they finish.
     std::shared_ptr<detail::StoreSettingsState> state_;
 };
