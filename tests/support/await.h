@@ -1,10 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <optional>

@@ -7,7 +7,8 @@ namespace quillo::test {
 // Predictable ids for golden outputs: prefix + zero-padded counter.
 class SequenceIdGenerator final : public IdGenerator {
 public:
-    explicit SequenceIdGenerator(QString prefix = QStringLiteral("id-")) : prefix_(std::move(prefix)) {}
+    explicit SequenceIdGenerator(QString prefix = QStringLiteral("id-"))
+        : prefix_(std::move(prefix)) {}
     QString next() override {
         return prefix_ + QStringLiteral("%1").arg(++count_, 4, 10, QLatin1Char('0'));
     }

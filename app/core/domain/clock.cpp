@@ -4,7 +4,9 @@
 
 namespace quillo {
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 qint64 SystemClock::monotonicMs() const {
     static const QElapsedTimer started = [] {

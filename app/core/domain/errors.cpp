@@ -42,13 +42,17 @@ QString ArgumentError::displayText() const {
            QStringLiteral(": ") + renderedValue_;
 }
 
-QString StateError::displayText() const { return QStringLiteral("Bad state: ") + message(); }
+QString StateError::displayText() const {
+    return QStringLiteral("Bad state: ") + message();
+}
 
 QString FormatError::displayText() const {
     return QStringLiteral("FormatException: ") + message();
 }
 
-QString DataError::displayText() const { return QStringLiteral("Invalid data: ") + message(); }
+QString DataError::displayText() const {
+    return QStringLiteral("Invalid data: ") + message();
+}
 
 DatabaseError::DatabaseError(int extendedCode, QString message)
     : QuilloError(std::move(message)), extendedCode_(extendedCode) {}
@@ -57,7 +61,9 @@ QString DatabaseError::displayText() const {
     return QStringLiteral("SqliteException(%1): %2").arg(extendedCode_).arg(message());
 }
 
-QString PrinterException::displayText() const { return message(); }
+QString PrinterException::displayText() const {
+    return message();
+}
 
 PrinterUnavailableException::PrinterUnavailableException()
     : PrinterException(QStringLiteral("No receipt printer is configured for this terminal.")) {}

@@ -37,10 +37,16 @@ QString newUuidV7At(qint64 unixMs) {
     return canonicalText(b);
 }
 
-QString newUuidV7() { return newUuidV7At(QDateTime::currentMSecsSinceEpoch()); }
+QString newUuidV7() {
+    return newUuidV7At(QDateTime::currentMSecsSinceEpoch());
+}
 
-QString UuidV7Generator::next() { return newUuidV7(); }
+QString UuidV7Generator::next() {
+    return newUuidV7();
+}
 
-QString newUuidV4() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString newUuidV4() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 }  // namespace quillo

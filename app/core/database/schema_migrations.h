@@ -1,0 +1,13 @@
+#pragma once
+
+namespace quillo {
+
+class Conn;
+
+// Creates every table of the registry, in registry order, on a new file.
+void createSchema(Conn& conn);
+// Brings a file of an older version up to the current schema. Runs inside the opening
+// transaction; the caller writes the new version afterwards.
+void upgradeSchema(Conn& conn, int fromVersion);
+
+}  // namespace quillo

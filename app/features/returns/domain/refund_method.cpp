@@ -1,0 +1,36 @@
+#include "features/returns/domain/refund_method.h"
+
+#include "core/domain/stored_code.h"
+
+namespace quillo {
+namespace {
+
+constexpr StoredCode<RefundMethod::Value> kCodes[] = {
+    {"CASH", RefundMethod::cash},
+    {"STORE_CREDIT", RefundMethod::storeCredit},
+    {"CARD_REVERSAL", RefundMethod::cardReversal},
+};
+
+}  // namespace
+
+RefundMethod RefundMethod::fromString(const QString& text) {
+    return readStoredCode(text, kCodes, cash);
+}
+
+QString RefundMethod::code() const {
+    return storedCodeOf(value_, kCodes);
+}
+
+QString RefundMethod::label() const {
+    switch (value_) {
+        case cash:
+            return QStringLiteral("Cash Refund (From Drawer)");
+        case storeCredit:
+            return QStringLiteral("Store Credit / Customer Account");
+        case cardReversal:
+            return QStringLiteral("Card Reversal / Bank Transfer");
+    }
+    return QStringLiteral("Cash Refund (From Drawer)");
+}
+
+}  // namespace quillo
