@@ -27,7 +27,8 @@ namespace {
 
 // DWMWA_USE_IMMERSIVE_DARK_MODE, which older SDKs do not name.
 constexpr DWORD kImmersiveDarkModeAttribute = 20;
-const wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+const wchar_t kPersonalizeKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 const wchar_t kLightThemeValue[] = L"AppsUseLightTheme";
 
 bool comInitialised = false;
