@@ -1,35 +1,31 @@
-#include "app_entry.h"
+#include "app_library.h"
+#include "host_window.h"
+#include "platform_session.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLibrary>
-#include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
+
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 int main(int argc, char** argv) {
+#ifndef Q_OS_WIN
     // Every file the till writes is private to its user.
     ::umask(077);
+#endif
+    quillo::host::PlatformSession platform;
     QApplication app(argc, argv);
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("quillo_desktop"));
-    window.setGeometry(10, 10, 1280, 720);
+    quillo::host::HostWindow window;
+    platform.followFrameTheme(window);
 
-    const QString libraryPath =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so"));
-    QLibrary library(libraryPath);
-    auto entry = reinterpret_cast<QuilloAppEntry>(library.resolve(kQuilloAppEntrySymbol));
-    if (entry == nullptr || entry(&window) != 0) {
+    quillo::host::AppLibrary application(quillo::host::AppLibrary::besideProgram());
+    if (!application.start(&window)) {
         std::fputs("Failed to create view controller.\n", stderr);
         return 1;
     }
-    // Shown only once the application has built its first screen, so no blank frame flashes.
-    QTimer::singleShot(0, &window, [&window] {
-        if (!window.isVisible() && !window.property("quillo.keepHidden").toBool()) window.show();
-    });
-    const int code = app.exec();
-    return code;
+    window.showAfterFirstFrame();
+    return app.exec();
 }
