@@ -6,7 +6,12 @@ CloudLinksCompanion CloudLinkStore::forStorage(const CloudLinksCompanion& link,
                                                const DataProtection& protection) {
     CloudLinksCompanion stored = link;
     if (link.deviceToken.isPresent()) {
-        const QByteArray sealed = protection.protect(link.deviceToken.value().toUtf8());
+        QByteArray sealed;
+        try {
+            sealed = protection.protect(link.deviceToken.value().toUtf8());
+        } catch (const StateError& e) {
+            throw StateError(QStringLiteral("The cloud link was not saved: ") + e.message());
+        }
         stored.deviceToken = QString::fromLatin1(sealed.toBase64());
     }
     return stored;

@@ -104,7 +104,14 @@ TEST_F(CloudLinkStoreTest, AStoredValueThatDoesNotUnprotectIsTheTokenUnchanged) 
 TEST_F(CloudLinkStoreTest, WithoutProtectionLinkingFailsAndWritesNothing) {
     UnavailableProtection unavailable;
     CloudLinkStore unprotected(store.db(), unavailable, clock);
-    EXPECT_THROW(await(unprotected.link("https://api.test", kToken, "HW-01")), StateError);
+    try {
+        await(unprotected.link("https://api.test", kToken, "HW-01"));
+        ADD_FAILURE() << "linking without protection succeeded";
+    } catch (const StateError& e) {
+        EXPECT_EQ(e.displayText(),
+                  "Bad state: The cloud link was not saved: Data protection is unavailable on "
+                  "this computer.");
+    }
     EXPECT_EQ(store.sync([](Conn& c) {
         return c.queryInteger(QStringLiteral("SELECT count(*) FROM cloud_links"));
     }),
