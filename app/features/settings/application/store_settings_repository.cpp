@@ -1,5 +1,6 @@
 #include "features/settings/application/store_settings_repository.h"
 
+#include "core/database/store_settings_store.h"
 #include "core/domain/errors.h"
 
 #include <QDir>
@@ -35,19 +36,11 @@ namespace {
 using State = detail::StoreSettingsState;
 using Json = nlohmann::ordered_json;
 
-const QString kPrimaryId = QString::fromLatin1(StoreSettingsRepository::kRowId);
-
 QString writeFailure(const QString& reason) {
     return QStringLiteral("Store settings could not be written to disk: ") + reason;
 }
 
 // ---- the row ----
-
-StoreSetting readOrCreateRow(Conn& c, const QDateTime& nowUtc) {
-    if (auto row = c.findById<StoreSetting>(kPrimaryId)) return *row;
-    c.insert(StoreSettingsCompanion::insert({.updatedAt = nowUtc}));
-    return c.getById<StoreSetting>(kPrimaryId);
-}
 
 StoreConfig configFromRow(const StoreSetting& row) {
     StoreConfig config;
@@ -58,14 +51,11 @@ StoreConfig configFromRow(const StoreSetting& row) {
     return config;
 }
 
-StoreSettingsCompanion rowFor(const StoreConfig& config, const QDateTime& nowUtc) {
-    return StoreSettingsCompanion::insert({
-        .storeName = config.storeName,
-        .tin = config.tin.isEmpty() ? std::nullopt : std::optional<QString>(config.tin),
-        .receiptFooter = config.receiptFooter,
-        .taxInclusiveByDefault = config.taxInclusiveByDefault,
-        .updatedAt = nowUtc,
-    });
+StoreSettingsValues rowValues(const StoreConfig& config) {
+    return StoreSettingsValues{.storeName = config.storeName,
+                               .tin = config.tin,
+                               .receiptFooter = config.receiptFooter,
+                               .taxInclusiveByDefault = config.taxInclusiveByDefault};
 }
 
 // ---- the file ----
@@ -117,13 +107,13 @@ void replaceFile(const QString& from, const QString& to) {
 // Runs inside the save's transaction. The new text is flushed beside the file before the row
 // changes and swapped in after it, so any failure leaves the previous file and, by the rollback,
 // the previous row. The file wins at the next load: a save whose file was lost would revert.
-void storeOnWorker(Conn& c, const StoreSettingsCompanion& row, const QString& target,
-                   const QByteArray& text) {
+void storeOnWorker(Conn& c, const StoreSettingsValues& row, const Clock& clock,
+                   const QString& target, const QByteArray& text) {
     QDir().mkpath(QFileInfo(target).absolutePath());
     const QString temporary = target + QStringLiteral(".tmp");
     writeTemporary(temporary, text);
     try {
-        c.insertOrUpdate(row);
+        StoreSettingsStore::save(c, row, clock);
         replaceFile(temporary, target);
     } catch (...) {
         QFile::remove(temporary);
@@ -190,9 +180,9 @@ QByteArray encoded(const StoreConfig& config) {
 QCoro::Task<StoreConfig> load(std::shared_ptr<State> state) {
     if (state->cache) co_return StoreConfig(*state->cache);
     const QString path = state->filePath;
-    const QDateTime nowUtc = state->clock->now().toUTC();
-    QFuture<StoreConfig> read = state->db.run([path, nowUtc](Conn& c) {
-        const StoreConfig fromRow = configFromRow(readOrCreateRow(c, nowUtc));
+    const std::shared_ptr<const Clock> clock = state->clock;
+    QFuture<StoreConfig> read = state->db.run([path, clock](Conn& c) {
+        const StoreConfig fromRow = configFromRow(StoreSettingsStore::loadOrCreate(c, *clock));
         return readConfigFile(path).value_or(fromRow);
     });
     StoreConfig loaded = co_await read;
@@ -208,10 +198,11 @@ QCoro::Task<StoreConfig> save(std::shared_ptr<State> state, PermissionEnforcemen
     checkBeforeSave(config);
     const StoreConfig saved = normalised(config);
     const QByteArray text = encoded(saved);
-    const StoreSettingsCompanion row = rowFor(saved, state->clock->now().toUTC());
+    const StoreSettingsValues row = rowValues(saved);
+    const std::shared_ptr<const Clock> clock = state->clock;
     const QString path = state->filePath;
-    QFuture<void> store =
-        state->db.transaction([row, path, text](Conn& c) { storeOnWorker(c, row, path, text); });
+    QFuture<void> store = state->db.transaction(
+        [row, clock, path, text](Conn& c) { storeOnWorker(c, row, *clock, path, text); });
     co_await store;
     state->cache = saved;
     state->changes.add(saved);

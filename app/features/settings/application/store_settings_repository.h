@@ -25,7 +25,6 @@ struct StoreSettingsState;
 class StoreSettingsRepository : public PermissionEnforcement {
 public:
     static constexpr const char* kConfigFileName = "store_settings_config.json";
-    static constexpr const char* kRowId = "primary";
 
     // `changes` is the application's one broadcaster of saved configurations; copies share it.
     StoreSettingsRepository(AppDatabase& db, Broadcaster<StoreConfig> changes,
