@@ -39,6 +39,8 @@ PortalColorSchemeReader::PortalColorSchemeReader(QDBusConnection bus, QObject* p
 void PortalColorSchemeReader::requestScheme() {
     if (!bus_.isConnected()) return;
     if (!subscribed_) {
+        // The slot is matched by its signature's type names, which must be known by then.
+        qRegisterMetaType<QDBusVariant>();
         // Subscribed before the read, so that a change made while it is answered is not missed.
         subscribed_ = bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"),
                                    this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));

@@ -129,14 +129,16 @@ QCoro::Task<> TillApplication::start() {
     sync_ = std::make_unique<SyncService>(*database_);
     batches_ = std::make_unique<BatchRepository>(*database_, ownUuidV7());
     transfers_ = std::make_unique<TransfersRepository>(*database_, ownUuidV7(), *batches_);
-    categories_ = std::make_unique<CategoryRepository>(*database_, ownUuidV7());
-    storeSettings_ = std::make_unique<StoreSettingsRepository>(*database_, configChanges_);
-    hardware_ = std::make_unique<PosHardware>(PrinterSettings(), std::make_shared<SystemClock>(),
-                                              environment_.printerTransports);
+    categories_ = std::make_unique<CategoryRepository>(*database_, ownUuidV7(), *clock_);
+    storeSettings_ = std::make_unique<StoreSettingsRepository>(*database_, configChanges_,
+                                                               supportFolder_, clock_);
+    hardware_ =
+        std::make_unique<PosHardware>(PrinterSettings(), clock_, environment_.printerTransports);
 
     // A configuration that cannot be loaded leaves the defaults (no printer) in force.
     try {
-        const StoreConfig config = co_await storeSettings_->loadConfig();
+        QFuture<StoreConfig> loading = storeSettings_->loadConfig();
+        const StoreConfig config = co_await loading;
         if (!self) co_return;
         applyPrinter(config);
     } catch (const std::exception&) {
@@ -146,29 +148,35 @@ QCoro::Task<> TillApplication::start() {
     userActivity_ = std::make_unique<UserActivity>();
     autoBackup_ = std::make_unique<AutoBackupScheduler>(*userActivity_, *localBackup_);
     try {
-        const StoreConfig config = co_await storeSettings_->loadConfig();
+        QFuture<StoreConfig> loading = storeSettings_->loadConfig();
+        const StoreConfig config = co_await loading;
         if (!self) co_return;
-        autoBackup_->setSettings(config.autoBackup());
+        autoBackup_->setSettings(config.autoBackup);
     } catch (const std::exception&) {
     }
     if (!self) co_return;
 
     configSubscription_ = storeSettings_->watchConfig().listen(this, [this](const StoreConfig& c) {
         applyPrinter(c);
-        autoBackup_->setSettings(c.autoBackup());
+        autoBackup_->setSettings(c.autoBackup);
     });
     autoBackup_->start();
     pruneRestoreLeftovers(supportFolder_);
 
-    products_ = std::make_unique<ProductRepository>(*database_, ownUuidV7());
-    checkout_ = std::make_unique<CheckoutRepository>(*database_, ownUuidV7());
+    products_ = std::make_unique<ProductRepository>(*database_, ownUuidV7(), *clock_);
+    checkoutIds_ = ownUuidV7();
+    checkout_ = std::make_unique<CheckoutRepository>(*database_, *checkoutIds_, *clock_);
     sales_ = std::make_unique<SalesRepository>(*database_);
     inventory_ = std::make_unique<InventoryRepository>(*database_, ownUuidV7());
     reports_ = std::make_unique<ReportsRepository>(*database_);
     returns_ = std::make_unique<ReturnsRepository>(*database_, ownUuidV7());
-    staff_ = std::make_unique<StaffRepository>(*database_, ownUuidV7());
-    registerShifts_ = std::make_unique<RegisterShiftRepository>(*database_, ownUuidV7());
-    holdCarts_ = std::make_unique<HoldCartRepository>(*database_, ownUuidV7());
+    staff_ = std::make_unique<StaffRepository>(*database_, ownUuidV7(), clock_,
+                                               DefaultStaffPins::fromEnvironment());
+    registerShiftIds_ = ownUuidV7();
+    registerShifts_ =
+        std::make_unique<RegisterShiftRepository>(*database_, *registerShiftIds_, *clock_);
+    holdCartIds_ = ownUuidV7();
+    holdCarts_ = std::make_unique<HoldCartRepository>(*database_, *holdCartIds_, *clock_);
     customers_ = std::make_unique<CustomerRepository>(*database_, ownUuidV7());
     purchasing_ = std::make_unique<PurchasingRepository>(*database_, ownUuidV7());
     promotions_ = std::make_unique<PromotionsRepository>(*database_, ownUuidV7());
@@ -202,7 +210,7 @@ QCoro::Task<> TillApplication::start() {
 
 void TillApplication::applyPrinter(const StoreConfig& config) {
     try {
-        hardware_->apply(config.printer());
+        hardware_->apply(config.printer);
     } catch (const std::exception&) {
         // A printer that cannot be set up leaves the previous one in place.
     }

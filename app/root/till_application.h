@@ -93,6 +93,11 @@ private:
     QString supportFolder_;
 
     // In the order they are made; they go in the reverse order.
+    std::shared_ptr<const Clock> clock_ = std::make_shared<SystemClock>();
+    // Generators of the repositories that borrow theirs.
+    std::unique_ptr<IdGenerator> checkoutIds_;
+    std::unique_ptr<IdGenerator> registerShiftIds_;
+    std::unique_ptr<IdGenerator> holdCartIds_;
     std::unique_ptr<BackupMaintenance> maintenance_;
     std::unique_ptr<AppInstanceLock> lock_;
     std::unique_ptr<AppDatabase> database_;

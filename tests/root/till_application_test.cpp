@@ -164,9 +164,8 @@ TEST_F(TillApplicationTest, SavedConfigurationsKeepThePrinterAndBackupsInStep) {
     const StoreConfig loaded = await(settings.loadConfig());
     const PrinterSettings moved(PrinterConnection::network, QString(), QStringLiteral("127.0.0.1"),
                                 kitchen.port());
-    await(settings.saveConfig(loaded.copyWith({.storeName = std::nullopt,
-                                               .printer = moved,
-                                               .autoBackup = AutoBackupSettings(true, {}, 3)})));
+    await(settings.saveConfig(
+        loaded.copyWith({.autoBackup = AutoBackupSettings(true, {}, 3), .printer = moved})));
     pumpUntil([&] { return saves == 1; });
     EXPECT_EQ(hardware.settings().port(), kitchen.port());
     const auto secondTransport = hardware.transport();
@@ -176,9 +175,8 @@ TEST_F(TillApplicationTest, SavedConfigurationsKeepThePrinterAndBackupsInStep) {
     EXPECT_EQ(kitchen.awaitJobs(1), QList<QByteArray>{"to the kitchen"});
 
     const StoreConfig current = await(settings.loadConfig());
-    await(settings.saveConfig(current.copyWith({.storeName = QStringLiteral("Mama Put Foods Ikeja"),
-                                                .printer = std::nullopt,
-                                                .autoBackup = std::nullopt})));
+    await(settings.saveConfig(
+        current.copyWith({.storeName = QStringLiteral("Mama Put Foods Ikeja")})));
     pumpUntil([&] { return saves == 2; });
     EXPECT_EQ(hardware.transport(), secondTransport);
     EXPECT_TRUE(counter.jobs().isEmpty());

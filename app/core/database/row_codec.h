@@ -154,6 +154,8 @@ template <ChangeSet C>
 ColumnValues columnMap(const C& changes) {
     const TableInfo& table = C::table();
     ColumnValues out;
+    out.columns.reserve(table.columns.size());
+    out.values.reserve(table.columns.size());
     visitSlots(changes, [&](int i, const auto& slot) {
         if (!slot.isPresent()) return;
         out.columns.push_back(&table.columns[static_cast<std::size_t>(i)]);

@@ -2,15 +2,139 @@
 
 #include "core/database/conn.h"
 
+#include <QSet>
+
 namespace quillo {
 
 void createSchema(Conn& conn) {
     for (const TableInfo* table : tableRegistry()) conn.executeScript(createTableSql(*table));
 }
 
-void upgradeSchema(Conn&, int fromVersion) {
-    throw StateError(QStringLiteral("Store files of schema version %1 cannot be upgraded yet.")
-                         .arg(fromVersion));
+namespace {
+
+// The statements of the ladder. Tables and columns come from the schema description, so a table
+// made by a step has its current definition and an added column its current column definition.
+class Ladder {
+public:
+    explicit Ladder(Conn& conn) : conn_(conn) {}
+
+    void create(const char* table) { conn_.executeScript(createTableSql(tableInfo(table))); }
+
+    void add(const char* table, const char* column) {
+        const TableInfo& info = tableInfo(table);
+        const ColumnInfo* c = info.column(column);
+        if (c == nullptr)
+            throw StateError(QStringLiteral("The schema has no column %1.%2.")
+                                 .arg(QLatin1String(table), QLatin1String(column)));
+        conn_.executeScript(addColumnSql(info, *c));
+    }
+
+    QSet<QString> tableNames() {
+        QSet<QString> names;
+        const QueryResult result =
+            conn_.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+        for (const auto& row : result.rows()) names.insert(sqlToText(row.front()));
+        return names;
+    }
+
+    // A table missing from `names` counts as having the column: there is nothing to add it to.
+    bool hasColumn(const QSet<QString>& names, const char* table, const char* column) {
+        if (!names.contains(QLatin1String(table))) return true;
+        const QueryResult info =
+            conn_.query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QLatin1String(table)));
+        const int nameAt = info.columnIndex(QStringLiteral("name"));
+        for (const auto& row : info.rows())
+            if (sqlToText(row[static_cast<std::size_t>(nameAt)]) == QLatin1String(column))
+                return true;
+        return false;
+    }
+
+private:
+    static const TableInfo& tableInfo(const char* table) {
+        const TableInfo* info = tableNamed(table);
+        if (info == nullptr)
+            throw StateError(
+                QStringLiteral("The schema has no table %1.").arg(QLatin1String(table)));
+        return *info;
+    }
+
+    Conn& conn_;
+};
+
+}  // namespace
+
+// Step N runs when the file is older than N. Where a step adds a column to a table that an
+// earlier step of the same run may have just created (with the column already in it), the
+// condition on `from` or the look at the file's tables keeps the column from being added twice.
+void upgradeSchema(Conn& conn, int from) {
+    Ladder l(conn);
+    if (from < 2) l.add("products", "category_name");
+    if (from < 3) l.add("products", "reorder_level");
+    if (from < 4) l.create("store_settings");
+    if (from < 5) l.add("products", "image_path");
+    if (from < 6) {
+        l.create("staff_users");
+        l.create("register_shifts");
+        l.create("cash_drawer_movements");
+        l.create("held_orders");
+        l.create("held_order_lines");
+        l.add("sales", "shift_id");
+    }
+    if (from < 8) {
+        l.add("sales", "customer_id");
+        l.add("sales", "customer_name");
+        if (from >= 6) l.add("register_shifts", "total_credit_sales_kobo");
+        l.create("customers");
+        l.create("customer_transactions");
+        l.create("sale_payments");
+        l.create("suppliers");
+        l.create("purchase_orders");
+        l.create("purchase_order_lines");
+    }
+    if (from < 9) {
+        l.add("sales", "discount_kobo");
+        l.add("sales", "loyalty_points_earned");
+        l.add("sales", "loyalty_points_redeemed");
+        l.add("sales", "promo_notes");
+        if (from >= 8) {
+            l.add("customers", "loyalty_points");
+            l.add("customers", "loyalty_tier");
+            l.add("customers", "total_points_earned");
+        }
+        l.create("promotions");
+        l.create("loyalty_points_ledger");
+    }
+    if (from < 10) {
+        l.create("returns");
+        l.create("return_lines");
+    }
+    if (from < 11) l.create("product_batches");
+    if (from < 12) {
+        l.create("branches");
+        l.create("stock_transfers");
+        l.create("stock_transfer_lines");
+    }
+    if (from < 13) l.create("categories");
+    if (from < 14) {
+        if (from >= 6) l.add("staff_users", "permission_overrides");
+        l.create("staff_access_events");
+    }
+    if (from < 15) {
+        const QSet<QString> names = l.tableNames();
+        if (names.contains(QStringLiteral("customers")) && from >= 8)
+            l.add("customers", "customer_group");
+        if (names.contains(QStringLiteral("products"))) {
+            l.add("products", "wholesale_price_kobo");
+            l.add("products", "product_type");
+        }
+        l.create("product_bundle_items");
+    }
+    if (from < 16) l.create("cloud_links");
+    if (from < 18) {
+        const QSet<QString> names = l.tableNames();
+        for (const char* table : {"sales", "sale_lines", "returns", "return_lines"})
+            if (!l.hasColumn(names, table, "sales_tax_kobo")) l.add(table, "sales_tax_kobo");
+    }
 }
 
 }  // namespace quillo

@@ -1,27 +1,50 @@
 #pragma once
 
+#include "core/database/app_database.h"
+#include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "features/auth/application/permission_enforcement.h"
+#include "features/catalog/domain/category_with_product_count.h"
+
+#include <qcoro/qcorotask.h>
+#include <QFuture>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace quillo {
 
-class AppDatabase;
-
-// Placeholder for the catalogue's category repository: it holds what the entry point gives it until
-// the repository proper is built, and has no operations yet.
+// The store's product categories. Products name their category by text, so counts, renames
+// and the delete refusal all go by name. Nothing here reaches the sync outbox.
 class CategoryRepository : public PermissionEnforcement {
 public:
-    CategoryRepository(AppDatabase& database, std::unique_ptr<IdGenerator> ids);
-    CategoryRepository(const CategoryRepository&) = delete;
-    CategoryRepository& operator=(const CategoryRepository&) = delete;
+    CategoryRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids, const Clock& clock);
 
-    AppDatabase& database() const { return *database_; }
+    // Every category, active or not, with its active products counted by name regardless of
+    // surrounding spaces and ASCII letter case.
+    Stream<std::vector<CategoryWithProductCount>> watchCategoriesWithCounts() const;
+    // Active categories by display order, then name.
+    QFuture<std::vector<Category>> getCategories() const;
+    // Active products whose category name is NULL or empty.
+    QFuture<qint64> getUncategorizedProductCount() const;
+
+    // Adds the standard categories that are missing, then one category for every category name
+    // that products carry and no category has yet. Rows inserted before a failure stay.
+    QCoro::Task<> ensureDefaultCategories();
+
+    QCoro::Task<Category> createCategory(QString name, std::optional<QString> code,
+                                         QString colorHex);
+    // Products that carry the old name exactly follow a rename.
+    QCoro::Task<> updateCategory(QString id, QString name, std::optional<QString> code,
+                                 QString colorHex);
+    // Refused while active products name the category exactly; an unknown id does nothing.
+    QCoro::Task<> deleteCategory(QString id);
 
 private:
-    AppDatabase* database_;
+    AppDatabase& db_;
     std::unique_ptr<IdGenerator> ids_;
+    const Clock& clock_;
 };
 
 }  // namespace quillo

@@ -1,8 +1,150 @@
 #include "features/catalog/application/product_repository.h"
 
+#include "core/database/stock_queries.h"
+#include "core/domain/errors.h"
+
+#include <qcoro/qcorofuture.h>
+
 namespace quillo {
 
-ProductRepository::ProductRepository(AppDatabase& database, std::unique_ptr<IdGenerator> ids)
-    : database_(&database), ids_(std::move(ids)) {}
+namespace {
+
+// Blank means none for barcodes and category names: two empty barcodes would collide on the
+// unique column, and an empty category name would count as a category of its own.
+std::optional<QString> trimmedOrNull(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    return trimmed;
+}
+
+void validate(const CreateProductCommand& command) {
+    if (command.name.trimmed().size() < 2)
+        throw ArgumentError(QStringLiteral("Must be at least 2 characters."),
+                            QStringLiteral("name"), command.name);
+    if (command.costPriceKobo < 0 || command.sellingPriceKobo < 0)
+        throw ArgumentError(QStringLiteral("Prices cannot be negative."));
+    if (command.sellingPriceKobo < command.costPriceKobo)
+        throw ArgumentError(QStringLiteral("Selling price cannot be lower than cost price."));
+    if (command.openingStock < 0)
+        throw ArgumentError(QStringLiteral("Cannot be negative."), QStringLiteral("openingStock"),
+                            command.openingStock);
+    if (command.reorderLevel < 0)
+        throw ArgumentError(QStringLiteral("Cannot be negative."), QStringLiteral("reorderLevel"),
+                            command.reorderLevel);
+}
+
+}  // namespace
+
+ProductRepository::ProductRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
+                                     const Clock& clock)
+    : db_(db), ids_(std::move(ids)), clock_(clock), recorder_(clock, *ids_) {}
+
+Stream<std::vector<CatalogProduct>> ProductRepository::watchCatalogue() const {
+    return StockQueries(db_).watchCatalogue();
+}
+
+QCoro::Task<QString> ProductRepository::createProduct(CreateProductCommand command) {
+    co_await enforceAccess();
+    validate(command);
+
+    const QString productId = ids_->next();
+    const qint64 openingStock = command.openingStock;
+    const QString movementId = openingStock > 0 ? ids_->next() : QString();
+    const QDateTime now = clock_.now().toUTC();
+    ProductsCompanion product = ProductsCompanion::insert({
+        .id = productId,
+        .barcode = trimmedOrNull(command.barcode),
+        .name = command.name.trimmed(),
+        .imagePath = command.imagePath,
+        .categoryName = trimmedOrNull(command.categoryName),
+        .reorderLevel = command.reorderLevel,
+        .costPriceKobo = command.costPriceKobo,
+        .sellingPriceKobo = command.sellingPriceKobo,
+        .wholesalePriceKobo = command.wholesalePriceKobo,
+        .productType = QStringLiteral("STANDARD"),
+        .isTaxable = command.isTaxable,
+        .createdAt = now,
+        .updatedAt = now,
+    });
+
+    // Futures are named before they are awaited: GCC 12 destroys a lambda temporary inside a
+    // co_await expression twice.
+    QFuture<void> writing = db_.transaction([=, recorder = recorder_](Conn& c) {
+        c.insert(product);
+        if (openingStock > 0)
+            c.insert(
+                StockMovementsCompanion::insert({.id = movementId,
+                                                 .productId = productId,
+                                                 .movementType = QStringLiteral("IN"),
+                                                 .quantityDelta = openingStock,
+                                                 .referenceType = QStringLiteral("OPENING_STOCK"),
+                                                 .referenceId = productId,
+                                                 .occurredAt = now}));
+        recorder.recordProductChange(c, productId);
+    });
+    co_await writing;
+    co_return QString(productId);
+}
+
+QCoro::Task<> ProductRepository::updateProduct(UpdateProductCommand command) {
+    co_await enforceAccess();
+    if (command.name.trimmed().size() < 2)
+        throw ArgumentError(QStringLiteral("Product name must have at least 2 characters."));
+    if (command.sellingPriceKobo < 0 || command.reorderLevel < 0)
+        throw ArgumentError(QStringLiteral("Price and reorder level cannot be negative."));
+
+    const QString productId = command.productId;
+    QFuture<std::optional<Product>> reading =
+        db_.run([productId](Conn& c) { return c.findById<Product>(productId); });
+    const std::optional<Product> current = co_await reading;
+    if (!current) throw StateError(QStringLiteral("Product no longer exists."));
+    if (command.sellingPriceKobo < command.costPriceKobo)
+        throw ArgumentError(QStringLiteral("Selling price cannot be lower than cost price."));
+
+    ProductsCompanion change;
+    change.name = command.name.trimmed();
+    change.sellingPriceKobo = command.sellingPriceKobo;
+    change.costPriceKobo = command.costPriceKobo;
+    change.reorderLevel = command.reorderLevel;
+    change.isTaxable = command.isTaxable;
+    change.categoryName = trimmedOrNull(command.categoryName);
+    if (command.wholesalePriceKobo) change.wholesalePriceKobo = command.wholesalePriceKobo;
+    if (command.removeImage)
+        change.imagePath = std::optional<QString>();
+    else if (command.imagePath)
+        change.imagePath = command.imagePath;
+    change.updatedAt = clock_.now().toUTC();
+
+    QFuture<void> writing = db_.transaction([=, recorder = recorder_](Conn& c) {
+        c.updateById(change, productId);
+        recorder.recordProductChange(c, productId);
+    });
+    co_await writing;
+}
+
+QCoro::Task<> ProductRepository::setActive(QString productId, bool isActive) {
+    co_await enforceAccess();
+    ProductsCompanion change;
+    change.isActive = isActive;
+    change.updatedAt = clock_.now().toUTC();
+    QFuture<void> writing = db_.transaction([=, recorder = recorder_](Conn& c) {
+        c.updateById(change, productId);
+        recorder.recordProductChange(c, productId);
+    });
+    co_await writing;
+}
+
+QCoro::Task<> ProductRepository::updateBarcode(QString productId, QString barcode) {
+    co_await enforceAccess();
+    ProductsCompanion change;
+    change.barcode = trimmedOrNull(barcode);
+    change.updatedAt = clock_.now().toUTC();
+    QFuture<void> writing = db_.transaction([=, recorder = recorder_](Conn& c) {
+        c.updateById(change, productId);
+        recorder.recordProductChange(c, productId);
+    });
+    co_await writing;
+}
 
 }  // namespace quillo

@@ -1,27 +1,46 @@
 #pragma once
 
+#include "core/database/app_database.h"
+#include "core/database/catalog_product.h"
+#include "core/database/product_change_recorder.h"
+#include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "features/auth/application/permission_enforcement.h"
+#include "features/catalog/domain/create_product_command.h"
+#include "features/catalog/domain/update_product_command.h"
+
+#include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <vector>
 
 namespace quillo {
 
-class AppDatabase;
-
-// Placeholder for the catalogue's product repository: it holds what the entry point gives it until
-// the repository proper is built, and has no operations yet.
+// The catalogue's own writes of products. Each write is one transaction that ends by recording
+// the product's new state for the cloud, so every change queues exactly one outbox event.
 class ProductRepository : public PermissionEnforcement {
 public:
-    ProductRepository(AppDatabase& database, std::unique_ptr<IdGenerator> ids);
-    ProductRepository(const ProductRepository&) = delete;
-    ProductRepository& operator=(const ProductRepository&) = delete;
+    ProductRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids, const Clock& clock);
 
-    AppDatabase& database() const { return *database_; }
+    // Active products by name, regardless of letter case, with their stock on hand.
+    Stream<std::vector<CatalogProduct>> watchCatalogue() const;
+
+    // The new product's id. An opening stock above 0 is received as one movement. A barcode that
+    // another product holds, active or not, fails with the store's unique-constraint error and
+    // leaves nothing behind.
+    QCoro::Task<QString> createProduct(CreateProductCommand command);
+    // Barcode, type, active flag and stock stay as they are.
+    QCoro::Task<> updateProduct(UpdateProductCommand command);
+    // An unknown id changes nothing and records nothing.
+    QCoro::Task<> setActive(QString productId, bool isActive);
+    // Links a scanned code to a product; a blank code removes the product's barcode.
+    QCoro::Task<> updateBarcode(QString productId, QString barcode);
 
 private:
-    AppDatabase* database_;
+    AppDatabase& db_;
     std::unique_ptr<IdGenerator> ids_;
+    const Clock& clock_;
+    ProductChangeRecorder recorder_;
 };
 
 }  // namespace quillo

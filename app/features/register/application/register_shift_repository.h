@@ -1,27 +1,46 @@
 #pragma once
 
+#include "core/database/app_database.h"
+#include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "features/auth/application/permission_enforcement.h"
+#include "features/register/domain/shift_summary.h"
 
-#include <memory>
+#include <qcoro/qcorotask.h>
+#include <QFuture>
+
+#include <optional>
 
 namespace quillo {
 
-class AppDatabase;
-
-// Placeholder for the register-shift repository: it holds what the entry point gives it until the
-// repository proper is built, and has no operations yet.
+// Opening float, pay-ins and pay-outs, and the closing count of the till's drawer. The three
+// writes run the access guard first; reads are never guarded.
 class RegisterShiftRepository : public PermissionEnforcement {
 public:
-    RegisterShiftRepository(AppDatabase& database, std::unique_ptr<IdGenerator> ids);
-    RegisterShiftRepository(const RegisterShiftRepository&) = delete;
-    RegisterShiftRepository& operator=(const RegisterShiftRepository&) = delete;
+    RegisterShiftRepository(AppDatabase& db, IdGenerator& ids, const Clock& clock);
 
-    AppDatabase& database() const { return *database_; }
+    QFuture<std::optional<RegisterShift>> getActiveShift() const;
+    Stream<std::optional<RegisterShift>> watchActiveShift() const;
+
+    QCoro::Task<RegisterShift> openShift(QString cashierId, QString cashierName,
+                                         qint64 openingFloatKobo);
+    QCoro::Task<RegisterShift> closeShift(QString shiftId, qint64 countedCashKobo,
+                                          std::optional<QString> closingNotes);
+    QCoro::Task<> recordCashMovement(QString shiftId, QString movementType, qint64 amountKobo,
+                                     QString reason);
+
+    QFuture<qint64> computeExpectedCash(const QString& shiftId) const;
+    QFuture<ShiftSummary> generateShiftSummary(const QString& shiftId) const;
+
+    // Synchronous cores, usable inside another operation's transaction.
+    static std::optional<RegisterShift> activeShift(Conn& conn);
+    // Float + cash sales + every "IN" − every "OUT"; a missing shift fails with "No element".
+    static qint64 expectedCash(Conn& conn, const QString& shiftId);
 
 private:
-    AppDatabase* database_;
-    std::unique_ptr<IdGenerator> ids_;
+    AppDatabase& db_;
+    IdGenerator& ids_;
+    const Clock& clock_;
 };
 
 }  // namespace quillo

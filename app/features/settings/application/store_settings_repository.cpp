@@ -1,106 +1,288 @@
 #include "features/settings/application/store_settings_repository.h"
 
-#include "core/database/app_database.h"
+#include "core/database/store_settings_store.h"
 #include "core/domain/errors.h"
-#include "core/platform/support_folder.h"
 
-#include <qcoro/qcorofuture.h>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
+#include <QFileInfo>
+#include <QPromise>
 
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace quillo {
 
+struct detail::StoreSettingsState {
+    AppDatabase& db;
+    Broadcaster<StoreConfig> changes;
+    QString filePath;
+    std::shared_ptr<const Clock> clock;
+    std::optional<StoreConfig> cache;
+};
+
 namespace {
 
-const QString kPrimary = QStringLiteral("primary");
+using State = detail::StoreSettingsState;
+using Json = nlohmann::ordered_json;
 
-StoreSetting readOrCreateRow(Conn& c) {
-    if (auto row = c.selectFirst<StoreSetting>(QStringLiteral("WHERE \"id\" = ?"), {kPrimary}))
-        return *row;
-    c.insert(StoreSettingsCompanion::insert({.updatedAt = QDateTime::currentDateTimeUtc()}));
-    return c.single<StoreSetting>(QStringLiteral("WHERE \"id\" = ?"), {kPrimary});
+QString writeFailure(const QString& reason) {
+    return QStringLiteral("Store settings could not be written to disk: ") + reason;
 }
 
-QString configFilePath() {
-    return QDir(supportFolder())
-        .filePath(QString::fromLatin1(StoreSettingsRepository::kConfigFileName));
+// ---- the row ----
+
+StoreConfig configFromRow(const StoreSetting& row) {
+    StoreConfig config;
+    config.storeName = row.storeName;
+    config.tin = row.tin.value_or(QString::fromLatin1(StoreConfig::kSampleTin));
+    config.receiptFooter = row.receiptFooter;
+    config.taxInclusiveByDefault = row.taxInclusiveByDefault;
+    return config;
 }
 
-std::optional<StoreConfig> readConfigFile() {
+StoreSettingsValues rowValues(const StoreConfig& config) {
+    return StoreSettingsValues{.storeName = config.storeName,
+                               .tin = config.tin,
+                               .receiptFooter = config.receiptFooter,
+                               .taxInclusiveByDefault = config.taxInclusiveByDefault};
+}
+
+// ---- the file ----
+
+// Anything short of a readable configuration counts as no file: the row and defaults stand.
+std::optional<StoreConfig> readConfigFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
     try {
-        QFile file(configFilePath());
-        if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-        const QByteArray text = file.readAll();
-        const auto json =
-            nlohmann::ordered_json::parse(text.constData(), text.constData() + text.size());
         return StoreConfig::fromJson(json);
-    } catch (...) {
-        // A damaged file never stops the till: the row and the defaults stand.
+    } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-void writeConfigFile(const StoreConfig& config) {
-    try {
-        QFile file(configFilePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-        const std::string text = config.toJson().dump();
-        file.write(text.data(), static_cast<qint64>(text.size()));
-        file.flush();
-        ::fsync(file.handle());
-    } catch (...) {
-        // Best effort: the row, the cache and the broadcast already carry the configuration.
+bool flushToDisk(QFile& file) {
+    if (!file.flush()) return false;
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+void writeTemporary(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw StateError(writeFailure(file.errorString()));
+    if (file.write(bytes) != bytes.size() || !flushToDisk(file)) {
+        const QString reason = file.errorString();
+        file.close();
+        QFile::remove(path);
+        throw StateError(writeFailure(reason));
     }
+    file.close();
+}
+
+void replaceFile(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), error);
+    if (error) throw StateError(writeFailure(QString::fromLocal8Bit(error.message())));
+}
+
+// Runs inside the save's transaction. The new text is flushed beside the file before the row
+// changes and swapped in after it, so any failure leaves the previous file and, by the rollback,
+// the previous row. The file wins at the next load: a save whose file was lost would revert.
+void storeOnWorker(Conn& c, const StoreSettingsValues& row, const Clock& clock,
+                   const QString& target, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    const QString temporary = target + QStringLiteral(".tmp");
+    writeTemporary(temporary, text);
+    try {
+        StoreSettingsStore::save(c, row, clock);
+        replaceFile(temporary, target);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+}
+
+// ---- checks and normalisation ----
+
+bool isRateInRange(double percent) {
+    return std::isfinite(percent) && percent >= 0.0 && percent <= 100.0;
+}
+
+void checkBeforeSave(const StoreConfig& config) {
+    if (config.storeName.trimmed().size() < 2)
+        throw ArgumentError(QStringLiteral("Store name must have at least 2 characters."));
+    if (config.receiptFooter.trimmed().isEmpty())
+        throw ArgumentError(QStringLiteral("Receipt footer cannot be empty."));
+    if (!isRateInRange(config.vatRatePercent))
+        throw ArgumentError(QStringLiteral("VAT rate must be between 0% and 100%."));
+    if (!isRateInRange(config.salesTaxRatePercent))
+        throw ArgumentError(QStringLiteral("Sales tax rate must be between 0% and 100%."));
+    if (config.returnWindowDays < 0)
+        throw ArgumentError(QStringLiteral("Return window days cannot be negative."));
+    config.printer.validate();
+    config.autoBackup.validate();
+    if (config.autoLockMinutes < 0 || config.autoLockMinutes > 240)
+        throw ArgumentError(QStringLiteral("Auto-lock must be between 0 (off) and 240 minutes."));
+}
+
+StoreConfig normalised(const StoreConfig& config) {
+    QString salesTaxLabel = config.salesTaxLabel.trimmed();
+    if (salesTaxLabel.isEmpty())
+        salesTaxLabel = QString::fromLatin1(StoreConfig::kDefaultSalesTaxLabel);
+    return config.copyWith({
+        .address = config.address.trimmed(),
+        .autoBackup = config.autoBackup.copyWith(config.autoBackup.folder().trimmed()),
+        .email = config.email.trimmed(),
+        .phone = config.phone.trimmed(),
+        .printer = config.printer.copyWith(config.printer.host().trimmed(),
+                                           config.printer.printerName().trimmed()),
+        .receiptFooter = config.receiptFooter.trimmed(),
+        .salesTaxLabel = salesTaxLabel,
+        .storeName = config.storeName.trimmed(),
+        .terminalId = config.terminalId.trimmed().toUpper(),
+        .tin = config.tin.trimmed(),
+    });
+}
+
+QByteArray encoded(const StoreConfig& config) {
+    try {
+        return QByteArray::fromStdString(config.toJson().dump());
+    } catch (const std::exception& e) {
+        throw StateError(writeFailure(QString::fromUtf8(e.what())));
+    }
+}
+
+// ---- the operations ----
+// What they await is always a named local: GCC 12 destroys a capturing lambda made inside a
+// co_await expression twice. Results go out as fresh copies, because QCoro moves from an lvalue
+// given to co_return, which would empty the cache. Each takes its own copy of the access guard,
+// so that it still has one after suspending.
+
+QCoro::Task<StoreConfig> load(std::shared_ptr<State> state) {
+    if (state->cache) co_return StoreConfig(*state->cache);
+    const QString path = state->filePath;
+    const std::shared_ptr<const Clock> clock = state->clock;
+    QFuture<StoreConfig> read = state->db.run([path, clock](Conn& c) {
+        const StoreConfig fromRow = configFromRow(StoreSettingsStore::loadOrCreate(c, *clock));
+        return readConfigFile(path).value_or(fromRow);
+    });
+    StoreConfig loaded = co_await read;
+    // A save that finished meanwhile is newer than what was read.
+    if (!state->cache) state->cache = loaded;
+    co_return StoreConfig(*state->cache);
+}
+
+QCoro::Task<StoreConfig> save(std::shared_ptr<State> state, PermissionEnforcement access,
+                              StoreConfig config) {
+    QCoro::Task<> check = access.enforceAccess();
+    co_await check;
+    checkBeforeSave(config);
+    const StoreConfig saved = normalised(config);
+    const QByteArray text = encoded(saved);
+    const StoreSettingsValues row = rowValues(saved);
+    const std::shared_ptr<const Clock> clock = state->clock;
+    const QString path = state->filePath;
+    QFuture<void> store = state->db.transaction(
+        [row, clock, path, text](Conn& c) { storeOnWorker(c, row, *clock, path, text); });
+    co_await store;
+    state->cache = saved;
+    state->changes.add(saved);
+    co_return StoreConfig(saved);
+}
+
+QCoro::Task<StoreConfig> reset(std::shared_ptr<State> state, PermissionEnforcement access) {
+    QCoro::Task<> check = access.enforceAccess();
+    co_await check;
+    QCoro::Task<StoreConfig> current = load(state);
+    const StoreConfig loaded = co_await current;
+    StoreConfig defaults;
+    defaults.printer = loaded.printer;
+    defaults.autoBackup = loaded.autoBackup;
+    QCoro::Task<StoreConfig> saving = save(state, access, defaults);
+    StoreConfig saved = co_await saving;
+    co_return saved;
+}
+
+template <typename T>
+QCoro::Task<> settle(std::shared_ptr<QPromise<T>> promise, QCoro::Task<T> task) {
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+        } else {
+            T value = co_await task;
+            promise->addResult(std::move(value));
+        }
+    } catch (...) {
+        promise->setException(std::current_exception());
+    }
+    promise->finish();
+}
+
+// The coroutine runs on by itself; the future carries its outcome.
+template <typename T>
+QFuture<T> asFuture(QCoro::Task<T> task) {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    QFuture<T> future = promise->future();
+    settle<T>(promise, std::move(task));
+    return future;
+}
+
+QCoro::Task<> discardResult(QCoro::Task<StoreConfig> task) {
+    co_await task;
 }
 
 }  // namespace
 
-StoreSettingsRepository::StoreSettingsRepository(AppDatabase& database,
-                                                 Broadcaster<StoreConfig> changes)
-    : database_(&database), changes_(std::move(changes)) {}
+StoreSettingsRepository::StoreSettingsRepository(AppDatabase& db, Broadcaster<StoreConfig> changes,
+                                                 QString supportFolder,
+                                                 std::shared_ptr<const Clock> clock)
+    : state_(std::make_shared<State>(
+          State{db, std::move(changes),
+                QDir(supportFolder).filePath(QString::fromLatin1(kConfigFileName)),
+                std::move(clock), std::nullopt})) {}
 
-QCoro::Task<StoreConfig> StoreSettingsRepository::loadConfig() {
-    // A copy: QCoro's co_return moves out of a non-const lvalue, which would empty the cache.
-    if (cached_) co_return StoreConfig(*cached_);
-    const StoreSetting row = co_await database_->run([](Conn& c) { return readOrCreateRow(c); });
-    StoreConfig config =
-        StoreConfig().copyWith({.storeName = row.storeName, .printer = {}, .autoBackup = {}});
-    config = config.withOtherKey("receiptFooter", row.receiptFooter.toStdString())
-                 .withOtherKey("taxInclusiveByDefault", row.taxInclusiveByDefault);
-    if (row.tin) config = config.withOtherKey("tin", row.tin->toStdString());
-    if (auto fromFile = readConfigFile()) config = *fromFile;
-    cached_ = config;
-    co_return config;
+PermissionEnforcement StoreSettingsRepository::access() const {
+    return static_cast<const PermissionEnforcement&>(*this);
 }
 
-QCoro::Task<> StoreSettingsRepository::saveConfig(StoreConfig config) {
-    co_await enforceAccess();
-    if (config.storeName().trimmed().size() < 2)
-        throw ArgumentError(QStringLiteral("Store name must have at least 2 characters."));
-    config.printer().validate();
-    config.autoBackup().validate();
-    const PrinterSettings& printer = config.printer();
-    const StoreConfig saved = config.copyWith({
-        .storeName = config.storeName().trimmed(),
-        .printer = printer.copyWith(printer.host().trimmed(), printer.printerName().trimmed()),
-        .autoBackup = config.autoBackup().copyWith(config.autoBackup().folder().trimmed()),
-    });
+QString StoreSettingsRepository::configFilePath() const {
+    return state_->filePath;
+}
 
-    StoreSettingsCompanion row;
-    row.id = kPrimary;
-    row.storeName = saved.storeName();
-    row.updatedAt = QDateTime::currentDateTimeUtc();
-    // Named first: GCC 12 destroys a capturing lambda twice when it is a temporary of a
-    // co_await expression.
-    QFuture<void> written = database_->run([row](Conn& c) { c.insertOrUpdate(row); });
-    co_await written;
+QFuture<StoreConfig> StoreSettingsRepository::loadConfig() {
+    return asFuture(load(state_));
+}
 
-    writeConfigFile(saved);
-    cached_ = saved;
-    changes_.add(saved);
+Stream<StoreConfig> StoreSettingsRepository::watchConfig() {
+    return state_->changes.stream();
+}
+
+QFuture<void> StoreSettingsRepository::saveConfig(StoreConfig config) {
+    return asFuture(discardResult(save(state_, access(), std::move(config))));
+}
+
+QFuture<StoreConfig> StoreSettingsRepository::resetToDefaults() {
+    return asFuture(reset(state_, access()));
 }
 
 }  // namespace quillo

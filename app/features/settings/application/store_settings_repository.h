@@ -1,40 +1,57 @@
 #pragma once
 
+#include "core/database/app_database.h"
+#include "core/domain/clock.h"
 #include "core/domain/stream.h"
 #include "features/auth/application/permission_enforcement.h"
 #include "features/settings/domain/store_config.h"
 
-#include <qcoro/qcorotask.h>
+#include <QFuture>
+#include <QString>
 
-#include <optional>
+#include <memory>
 
 namespace quillo {
 
-class AppDatabase;
+namespace detail {
+struct StoreSettingsState;
+}
 
-// Loads and saves the store configuration: the file store_settings_config.json in the
-// application-support folder, with four of its fields mirrored in the one store_settings row.
-// This placeholder loads, checks and saves what the placeholder configuration carries; the
-// repository proper replaces it.
+// Loads, saves and announces the store configuration. The configuration proper is the file
+// store_settings_config.json in the support folder; store name, tax number, receipt footer and
+// the tax-inclusive flag are mirrored in the store_settings row "primary" for the readers of the
+// database. The configuration loaded or saved last is cached for the life of the instance.
+// Saving and resetting are guarded; loading is not.
 class StoreSettingsRepository : public PermissionEnforcement {
 public:
     static constexpr const char* kConfigFileName = "store_settings_config.json";
 
-    // `changes` is the broadcast that watchConfig() listens to; the caller keeps it.
-    StoreSettingsRepository(AppDatabase& database, Broadcaster<StoreConfig> changes);
+    // `changes` is the application's one broadcaster of saved configurations; copies share it.
+    StoreSettingsRepository(AppDatabase& db, Broadcaster<StoreConfig> changes,
+                            QString supportFolder,
+                            std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
-    // The cached configuration, else the row (created when missing) with the defaults, replaced
-    // whole by the configuration file when that one can be read. A database failure fails it.
-    QCoro::Task<StoreConfig> loadConfig();
-    // Every configuration saved through this repository from now on, as saved.
-    Stream<StoreConfig> watchConfig() { return changes_.stream(); }
-    // Guard, checks (ArgumentError), the row, the file (best effort), the cache, the broadcast.
-    QCoro::Task<> saveConfig(StoreConfig config);
+    QString configFilePath() const;
+
+    // The cached configuration, or the row's values over the defaults, replaced wholesale by the
+    // file when that reads as a configuration. Creates the row on a first start.
+    QFuture<StoreConfig> loadConfig();
+    // Every configuration saved after the listening began, as saved; nothing is replayed.
+    Stream<StoreConfig> watchConfig();
+    // Checks, normalises and stores the configuration in the row and the file, then caches and
+    // announces it. Refusals are ArgumentErrors; a file that cannot be written is a StateError,
+    // and then neither the row nor the file has changed.
+    QFuture<void> saveConfig(StoreConfig config);
+    // Saves the defaults, keeping this terminal's printer and automatic-backup settings, and
+    // returns the configuration as saved.
+    QFuture<StoreConfig> resetToDefaults();
 
 private:
-    AppDatabase* database_;
-    Broadcaster<StoreConfig> changes_;
-    std::optional<StoreConfig> cached_;
+    // The guard as installed now, for an operation to keep.
+    PermissionEnforcement access() const;
+
+    // Shared with operations still running, so an instance may go away before they finish.
+    std::shared_ptr<detail::StoreSettingsState> state_;
 };
 
 }  // namespace quillo

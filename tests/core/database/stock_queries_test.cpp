@@ -1,0 +1,260 @@
+#include "core/database/stock_queries.h"
+#include "core/database/collect_stream.h"
+#include "support/test_store.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+QDateTime at(int h, int m, int s) {
+    return QDateTime(QDate(2026, 3, 14), QTime(h, m, s));
+}
+
+ProductsCompanion product(const QString& id, const QString& name,
+                          std::optional<QString> barcode = std::nullopt) {
+    return ProductsCompanion::insert({.id = id,
+                                      .barcode = barcode,
+                                      .name = name,
+                                      .costPriceKobo = 100,
+                                      .sellingPriceKobo = 150,
+                                      .createdAt = at(9, 0, 0),
+                                      .updatedAt = at(9, 0, 0)});
+}
+
+StockMovementsCompanion movement(
+    const QString& id, const QString& productId, qint64 delta,
+    const QDateTime& occurredAt = at(10, 0, 0), const QString& type = QStringLiteral("ADJUSTMENT"),
+    const QString& referenceType = QStringLiteral("STOCK_ADJUSTMENT")) {
+    return StockMovementsCompanion::insert({.id = id,
+                                            .productId = productId,
+                                            .movementType = type,
+                                            .quantityDelta = delta,
+                                            .referenceType = referenceType,
+                                            .referenceId = id,
+                                            .reason = QStringLiteral("count ") + id,
+                                            .occurredAt = occurredAt});
+}
+
+void deactivate(Conn& c, const QString& id) {
+    ProductsCompanion change;
+    change.isActive = false;
+    c.updateById(change, id);
+}
+
+QStringList namesOf(const std::vector<CatalogProduct>& list) {
+    QStringList names;
+    for (const auto& p : list) names << p.name;
+    return names;
+}
+
+}  // namespace
+
+TEST(StockQueriesTest, StockOnHandIsTheSignedSumWhateverTheMovementTypes) {
+    TestStore store;
+    store.sync([](Conn& c) {
+        for (const char* id : {"zero", "cancel", "mixed", "negative"})
+            c.insert(product(QString::fromLatin1(id), QString::fromLatin1(id)));
+        c.insert(movement("m1", "cancel", 10, at(10, 0, 0), "IN", "OPENING_STOCK"));
+        c.insert(movement("m2", "cancel", -3, at(10, 1, 0), "OUT", "SALE"));
+        c.insert(movement("m3", "cancel", -7, at(10, 2, 0), "OUT", "SALE"));
+        c.insert(movement("m4", "mixed", 10, at(10, 0, 0), "IN", "OPENING_STOCK"));
+        c.insert(movement("m5", "mixed", -3, at(10, 1, 0), "OUT", "SALE"));
+        c.insert(movement("m6", "mixed", -2, at(10, 2, 0), "ADJUSTMENT", "STOCK_ADJUSTMENT"));
+        // A zero-delta event changes nothing, whatever its type says.
+        c.insert(movement("m7", "mixed", 0, at(10, 3, 0), "OUT", "TRANSFER_TRANSIT_LOSS"));
+        c.insert(movement("m8", "negative", -4, at(10, 0, 0), "OUT", "SALE"));
+        c.insert(movement("m9", "negative", -1, at(10, 1, 0), "OUT", "SALE"));
+    });
+    const std::pair<const char*, qint64> cases[] = {
+        {"zero", 0}, {"cancel", 0}, {"mixed", 5}, {"negative", -5}, {"no-such-product", 0}};
+    StockQueries queries(store.db());
+    for (const auto& [id, expected] : cases)
+        EXPECT_EQ(await(queries.stockOnHand(QString::fromLatin1(id))), expected) << id;
+    expectNoDanglingReferences(store.db());
+}
+
+TEST(StockQueriesTest, StockOnHandInsideATransactionSeesItsOwnMovements) {
+    TestStore store;
+    store.sync([](Conn& c) {
+        c.insert(product("p1", "Rice"));
+        c.insert(movement("m1", "p1", 10));
+    });
+    const auto seen = await(store.db().transaction([](Conn& c) {
+        const qint64 before = StockQueries::stockOnHand(c, "p1");
+        c.insert(movement("m2", "p1", -4));
+        return std::pair{before, StockQueries::stockOnHand(c, "p1")};
+    }));
+    EXPECT_EQ(seen, std::pair(qint64{10}, qint64{6}));
+
+    EXPECT_THROW(await(store.db().transaction([](Conn& c) {
+                     c.insert(movement("m3", "p1", -6));
+                     if (StockQueries::stockOnHand(c, "p1") == 0) throw StateError("roll back");
+                 })),
+                 StateError);
+    EXPECT_EQ(await(StockQueries(store.db()).stockOnHand("p1")), 6);
+    expectNoDanglingReferences(store.db());
+}
+
+TEST(StockQueriesTest, StockLevelsListEveryProductAndOnlyExistingProducts) {
+    TestStore store;
+    StockQueries queries(store.db());
+    EXPECT_TRUE(await(queries.stockLevels()).isEmpty());
+
+    store.sync([](Conn& c) {
+        c.insert(product("a", "Apple"));
+        c.insert(product("b", "Bread"));
+        c.insert(product("c", "Corn"));
+    });
+    EXPECT_EQ(await(queries.stockLevels()), (StockLevels{{"a", 0}, {"b", 0}, {"c", 0}}));
+
+    store.sync([](Conn& c) {
+        deactivate(c, "b");
+        c.insert(movement("m1", "b", 7));
+        c.insert(movement("m2", "c", -2));
+        c.insert(movement("m3", "c", -1));
+        // Movements of a product that does not exist are not counted anywhere.
+        c.insert(movement("m4", "ghost", 99));
+    });
+    EXPECT_EQ(await(queries.stockLevels()), (StockLevels{{"a", 0}, {"b", 7}, {"c", -3}}));
+}
+
+TEST(StockQueriesTest, CatalogueListsActiveProductsByNameIgnoringCaseWithStock) {
+    TestStore store;
+    store.sync([](Conn& c) {
+        c.insert(product("p-cherry", "cherry"));
+        ProductsCompanion banana = product("p-banana", "Banana", QStringLiteral("5012345678900"));
+        banana.imagePath = std::optional<QString>(QStringLiteral("assets/banana.png"));
+        banana.categoryName = std::optional<QString>(QStringLiteral("Fruit"));
+        banana.reorderLevel = qint64{4};
+        banana.wholesalePriceKobo = std::optional<qint64>(120);
+        banana.productType = QStringLiteral("BUNDLE");
+        banana.isTaxable = false;
+        c.insert(banana);
+        c.insert(product("p-apple", "apple"));
+        c.insert(product("p-aardvark", "Aardvark"));
+        deactivate(c, "p-aardvark");
+        c.insert(movement("m1", "p-cherry", 10));
+        c.insert(movement("m2", "p-cherry", -3));
+        c.insert(movement("m3", "p-cherry", -7));
+        c.insert(movement("m4", "p-banana", 12));
+        c.insert(movement("m5", "p-banana", -2));
+    });
+    const auto list = store.sync([](Conn& c) { return StockQueries::catalogue(c); });
+    EXPECT_EQ(namesOf(list), (QStringList{"apple", "Banana", "cherry"}));
+
+    CatalogProduct banana;
+    banana.id = "p-banana";
+    banana.barcode = "5012345678900";
+    banana.name = "Banana";
+    banana.imagePath = "assets/banana.png";
+    banana.categoryName = "Fruit";
+    banana.reorderLevel = 4;
+    banana.isTaxable = false;
+    banana.costPriceKobo = 100;
+    banana.sellingPriceKobo = 150;
+    banana.wholesalePriceKobo = 120;
+    banana.productType = "BUNDLE";
+    banana.stockOnHand = 10;
+    EXPECT_EQ(list[1], banana);
+
+    CatalogProduct apple;
+    apple.id = "p-apple";
+    apple.name = "apple";
+    apple.costPriceKobo = 100;
+    apple.sellingPriceKobo = 150;
+    EXPECT_EQ(list[0], apple);          // no movements: 0; nulls stay null
+    EXPECT_EQ(list[2].stockOnHand, 0);  // +10, -3, -7
+    expectNoDanglingReferences(store.db());
+}
+
+TEST(StockQueriesTest, LiveCatalogueFollowsProductsAndMovementsOnly) {
+    TestStore store;
+    store.sync([](Conn& c) {
+        c.insert(product("p1", "Rice"));
+        c.insert(product("p2", "Beans"));
+    });
+    CollectStream<std::vector<CatalogProduct>> live(StockQueries(store.db()).watchCatalogue());
+    EXPECT_EQ(namesOf(live.waitFor(1).back()), (QStringList{"Beans", "Rice"}));
+
+    // A write elsewhere wakes nobody; the movement that follows does, exactly once.
+    store.sync([](Conn& c) {
+        c.insert(CustomersCompanion::insert({.id = QStringLiteral("c1"),
+                                             .fullName = QStringLiteral("Ada"),
+                                             .createdAt = at(9, 0, 0),
+                                             .updatedAt = at(9, 0, 0)}));
+    });
+    store.sync([](Conn& c) { c.insert(movement("m1", "p1", 5)); });
+    ASSERT_EQ(live.waitFor(2).size(), 2u);
+    EXPECT_EQ(live.last()[1].stockOnHand, 5);
+
+    // A movement of a product that is not listed still re-emits the catalogue.
+    store.sync([](Conn& c) { c.insert(movement("m2", "not-a-product", 1)); });
+    EXPECT_EQ(live.waitFor(3).size(), 3u);
+
+    store.sync([](Conn& c) { deactivate(c, "p2"); });
+    EXPECT_EQ(namesOf(live.waitFor(4).back()), (QStringList{"Rice"}));
+
+    // A rolled-back transaction notifies nobody.
+    EXPECT_THROW(await(store.db().transaction([](Conn& c) {
+                     c.insert(movement("m3", "p1", 1));
+                     throw StateError("no");
+                 })),
+                 StateError);
+    store.sync([](Conn& c) { c.insert(movement("m4", "p1", 1)); });
+    EXPECT_EQ(live.waitFor(5).size(), 5u);
+    EXPECT_EQ(live.last()[0].stockOnHand, 6);
+}
+
+TEST(StockQueriesTest, MovementHistoryIsNewestFirstAndSameSecondLatestInsertedFirst) {
+    TestStore store;
+    store.sync([](Conn& c) {
+        c.insert(product("p1", "Rice"));
+        c.insert(product("p2", "Beans"));
+        c.insert(movement("m-old", "p1", 10, at(9, 0, 0), "IN", "OPENING_STOCK"));
+        // Inserted in this order within one second: m-first, then m-second.
+        c.insert(movement("m-first", "p1", -1, at(11, 0, 0), "OUT", "SALE"));
+        c.insert(movement("m-second", "p1", -2, at(11, 0, 0), "OUT", "SALE"));
+        c.insert(movement("m-middle", "p1", 3, at(10, 0, 0), "IN", "CUSTOMER_RETURN"));
+        c.insert(movement("m-other", "p2", 4, at(12, 0, 0)));
+    });
+    CollectStream<std::vector<InventoryMovement>> live(
+        StockQueries(store.db()).watchInventoryMovements("p1"));
+    const auto& first = live.waitFor(1).back();
+    ASSERT_EQ(first.size(), 4u);
+    std::vector<qint64> deltas;
+    for (const auto& m : first) deltas.push_back(m.quantityDelta);
+    EXPECT_EQ(deltas, (std::vector<qint64>{-2, -1, 3, 10}));
+    EXPECT_EQ(first[3], (InventoryMovement{"IN", 10, "OPENING_STOCK", QStringLiteral("count m-old"),
+                                           at(9, 0, 0)}));
+    EXPECT_EQ(first[3].occurredAt.timeSpec(), Qt::LocalTime);
+
+    // Any movement, even of another product, runs the history again.
+    store.sync([](Conn& c) { c.insert(movement("m-later", "p2", 1, at(13, 0, 0))); });
+    EXPECT_EQ(live.waitFor(2).back().size(), 4u);
+    store.sync([](Conn& c) { c.insert(movement("m-new", "p1", 7, at(11, 0, 0))); });
+    EXPECT_EQ(live.waitFor(3).back().front().quantityDelta, 7);
+    expectNoDanglingReferences(store.db());
+}
+
+TEST(StockQueriesTest, BarcodeInUseComparesExactly) {
+    TestStore store;
+    store.sync([](Conn& c) {
+        c.insert(product("p1", "Rice", QStringLiteral("123")));
+        c.insert(product("p2", "Beans", QStringLiteral("ABC-9")));
+        c.insert(product("p3", "Old stock", QStringLiteral("777")));
+        c.insert(product("p4", "No code"));
+        deactivate(c, "p3");
+    });
+    const std::pair<QString, bool> cases[] = {
+        {"123", true},   {" 123", false},  {"123 ", false},
+        {"ABC-9", true}, {"abc-9", false}, {"777", true},  // held by an inactive product
+        {"", false},     {"12", false},
+    };
+    StockQueries queries(store.db());
+    for (const auto& [barcode, expected] : cases)
+        EXPECT_EQ(await(queries.barcodeInUse(barcode)), expected) << barcode.toStdString();
+    expectNoDanglingReferences(store.db());
+}

@@ -1,0 +1,186 @@
+#include "features/catalog/application/catalog_sample_data.h"
+
+#include "catalog_test_support.h"
+#include "support/fake_http_getter.h"
+#include "support/sequence_id_generator.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+using namespace quillo;
+using namespace quillo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const CatalogSampleItem& item(std::size_t index) {
+    return catalogSampleItems()[index];
+}
+
+class CatalogSampleDataTest : public ::testing::Test {
+protected:
+    CatalogSampleDataTest()
+        : samples(store.db(), http, support.path(),
+                  std::make_unique<SequenceIdGenerator>(QStringLiteral("s-")), clock) {}
+    ~CatalogSampleDataTest() override { expectNoDanglingReferences(store.db()); }
+
+    QString pictureFile(std::size_t index) const {
+        return QDir(support.file("product_images")).filePath(item(index).imageFileName);
+    }
+    std::optional<Product> productNamed(const QString& name) {
+        return store.sync([name](Conn& c) {
+            return c.selectFirst<Product>(QStringLiteral("WHERE \"name\" = ?"), {name});
+        });
+    }
+    std::array<qint64, 3> counts() {
+        return {countRows(store, "products"), countRows(store, "stock_movements"),
+                countRows(store, "sync_outbox")};
+    }
+    void givenProducts(std::vector<ProductSeed> seeds) {
+        store.sync([seeds](Conn& c) {
+            for (const ProductSeed& seed : seeds) insertProduct(c, seed);
+        });
+    }
+
+    TestStore store;
+    TempFolder support;
+    FakeHttpGetter http;
+    FakeClock clock{QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15), Qt::UTC)};
+    CatalogSampleData samples;
+};
+
+TEST_F(CatalogSampleDataTest, FirstRunWithoutNetworkSeedsEverythingOnceWithWebAddresses) {
+    EXPECT_EQ(await(samples.seedSampleProducts()), 45);
+    EXPECT_EQ(counts(), (std::array<qint64, 3>{45, 45, 45}));
+
+    const Product first = *productNamed(item(0).name);
+    EXPECT_EQ(first.barcode, QString::fromUtf8(item(0).barcode));
+    EXPECT_EQ(first.categoryName, QString::fromUtf8(item(0).categoryName));
+    EXPECT_EQ(first.costPriceKobo, item(0).costPriceKobo);
+    EXPECT_EQ(first.sellingPriceKobo, item(0).sellingPriceKobo);
+    EXPECT_EQ(first.reorderLevel, item(0).reorderLevel);
+    EXPECT_EQ(first.isTaxable, item(0).isTaxable);
+    EXPECT_EQ(first.imagePath, QString::fromUtf8(item(0).imageUrl));
+    EXPECT_EQ(first.productType, "STANDARD");
+    EXPECT_EQ(first.wholesalePriceKobo, std::nullopt);
+    EXPECT_EQ(first.createdAt, clock.now());
+    EXPECT_EQ(first.updatedAt, clock.now());
+
+    const StockMovement opening = store.sync([id = first.id](Conn& c) {
+        return c.single<StockMovement>(QStringLiteral("WHERE \"product_id\" = ?"), {id});
+    });
+    EXPECT_EQ(opening.movementType, "IN");
+    EXPECT_EQ(opening.quantityDelta, item(0).openingStock);
+    EXPECT_EQ(opening.referenceType, "OPENING_STOCK");
+    EXPECT_EQ(opening.referenceId, first.id);
+    EXPECT_EQ(opening.reason, QStringLiteral("Sample catalogue initial inventory"));
+    EXPECT_EQ(opening.occurredAt, clock.now());
+    EXPECT_EQ(countRows(store, "categories"), 0);
+
+    ASSERT_EQ(http.requests.size(), 45u);
+    EXPECT_EQ(http.requests[0].url.toString(), QString::fromUtf8(item(0).imageUrl));
+    EXPECT_EQ(http.requests[0].limits.maxBodyBytes, 8'388'608);
+    EXPECT_EQ(http.requests[0].limits.transferTimeout, 10s);
+    EXPECT_TRUE(QDir(support.file("product_images")).isEmpty());
+
+    EXPECT_EQ(await(samples.seedSampleProducts()), 0);
+    EXPECT_EQ(counts(), (std::array<qint64, 3>{45, 45, 45}));
+}
+
+TEST_F(CatalogSampleDataTest, PicturesComeFromTheFolderOrAWholeDownloadWithinTheLimit) {
+    QDir().mkpath(support.file("product_images"));
+    QFile kept(pictureFile(1));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("from an earlier run");
+    kept.close();
+    const auto answer = [&](std::size_t index, int status, QByteArray body) {
+        http.answers.insert(QString::fromUtf8(item(index).imageUrl), {status, std::move(body)});
+    };
+    answer(0, 200, "jpeg");
+    answer(1, 200, "never fetched");
+    answer(2, 404, "not here");
+    answer(3, 200, QByteArray(CatalogSampleData::kMaxPictureBytes + 1, 'x'));
+    answer(4, 200, QByteArray(CatalogSampleData::kMaxPictureBytes, 'x'));
+
+    await(samples.seedSampleProducts());
+
+    EXPECT_EQ(productNamed(item(0).name)->imagePath, pictureFile(0));
+    QFile downloaded(pictureFile(0));
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(downloaded.readAll(), QByteArray("jpeg"));
+    EXPECT_EQ(productNamed(item(1).name)->imagePath, pictureFile(1));
+    EXPECT_EQ(productNamed(item(2).name)->imagePath, QString::fromUtf8(item(2).imageUrl));
+    EXPECT_EQ(productNamed(item(3).name)->imagePath, QString::fromUtf8(item(3).imageUrl));
+    EXPECT_EQ(productNamed(item(4).name)->imagePath, pictureFile(4));
+
+    for (const auto& request : http.requests)
+        EXPECT_NE(request.url.toString(), QString::fromUtf8(item(1).imageUrl));
+    // No leftovers: only whole pictures within the limit reach the folder.
+    QStringList files = QDir(support.file("product_images")).entryList(QDir::Files);
+    files.sort();
+    QStringList expected = {item(0).imageFileName, item(1).imageFileName, item(4).imageFileName};
+    expected.sort();
+    EXPECT_EQ(files, expected);
+}
+
+TEST_F(CatalogSampleDataTest, ProductsThatAlreadyStandForASampleAreNotSeededAgain) {
+    givenProducts(
+        {{"renamed", "My Own Milk Powder", std::nullopt, true, QString::fromUtf8(item(0).barcode)},
+         {"retired", item(1).name, std::nullopt, false, QString::fromUtf8(item(1).barcode)},
+         {"local", item(2).name, std::nullopt, true, QStringLiteral("LOCAL-2")}});
+
+    EXPECT_EQ(await(samples.seedSampleProducts()), 42);
+
+    EXPECT_EQ(countRows(store, "products"), 45);
+    // The exact-name product took the sample barcode before the catalogue was walked.
+    const Product local = store.sync([](Conn& c) { return c.getById<Product>("local"); });
+    EXPECT_EQ(local.barcode, QString::fromUtf8(item(2).barcode));
+    EXPECT_EQ(countRows(store, "sync_outbox"), 42);
+}
+
+TEST_F(CatalogSampleDataTest, AnItemMatchingTwoProductsStopsTheRunAndKeepsEarlierItems) {
+    givenProducts(
+        {{"by-barcode", "Something Else", std::nullopt, true, QString::fromUtf8(item(2).barcode)},
+         {"by-name", item(2).name, std::nullopt, true, QStringLiteral("OTHER")}});
+
+    EXPECT_THROW(await(samples.seedSampleProducts()), StateError);
+
+    EXPECT_EQ(counts(), (std::array<qint64, 3>{4, 2, 2}));
+    EXPECT_TRUE(productNamed(item(1).name).has_value());
+}
+
+TEST_F(CatalogSampleDataTest, BarcodeAlignmentTouchesOnlyExactNamesWithAFreeSampleCode) {
+    givenProducts(
+        {{"exact", item(5).name, std::nullopt, true, QStringLiteral("OLD-5")},
+         {"bare", item(6).name, std::nullopt, false},
+         {"case", QString::fromUtf8(item(7).name).toLower(), std::nullopt, true,
+          QStringLiteral("OLD-7")},
+         {"blocked", item(8).name, std::nullopt, true, QStringLiteral("OLD-8")},
+         {"holder", "Holder", std::nullopt, true, QString::fromUtf8(item(8).barcode)},
+         {"twin-a", item(9).name, std::nullopt, true, QStringLiteral("OLD-9A")},
+         {"twin-b", item(9).name, std::nullopt, true, QStringLiteral("OLD-9B")},
+         {"same", item(10).name, std::nullopt, true, QString::fromUtf8(item(10).barcode)}});
+    clock.advanceMs(3'600'000);
+
+    EXPECT_EQ(await(samples.syncAuthenticBarcodes()), 2);
+
+    const auto barcodeOf = [&](const char* id) {
+        return store.sync([id](Conn& c) { return c.getById<Product>(id); }).barcode;
+    };
+    EXPECT_EQ(barcodeOf("exact"), QString::fromUtf8(item(5).barcode));
+    EXPECT_EQ(barcodeOf("bare"), QString::fromUtf8(item(6).barcode));
+    EXPECT_EQ(barcodeOf("case"), QStringLiteral("OLD-7"));
+    EXPECT_EQ(barcodeOf("blocked"), QStringLiteral("OLD-8"));
+    EXPECT_EQ(barcodeOf("twin-a"), QStringLiteral("OLD-9A"));
+    EXPECT_EQ(barcodeOf("twin-b"), QStringLiteral("OLD-9B"));
+    const Product exact = store.sync([](Conn& c) { return c.getById<Product>("exact"); });
+    EXPECT_EQ(exact.updatedAt, clock.now());
+    EXPECT_EQ(exact.name, QString::fromUtf8(item(5).name));
+    EXPECT_EQ(countRows(store, "sync_outbox"), 0);
+
+    EXPECT_EQ(await(samples.syncAuthenticBarcodes()), 0);
+}
+
+}  // namespace

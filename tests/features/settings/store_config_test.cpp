@@ -1,0 +1,197 @@
+#include "features/settings/domain/store_config.h"
+
+#include "core/domain/errors.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using quillo::AutoBackupSettings;
+using quillo::FormatError;
+using quillo::PrinterConnection;
+using quillo::PrinterSettings;
+using quillo::StoreConfig;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string goldenDefaults() {
+    QFile file(QStringLiteral(QUILLO_TEST_DATA_DIR "/store_config_defaults.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().trimmed().toStdString();
+}
+
+// Every field away from its default.
+StoreConfig everythingChanged() {
+    StoreConfig c;
+    c.storeName = "Mama Put Mart";
+    c.tagline = "Fresh daily";
+    c.branchName = "Yaba";
+    c.phone = "+234 809 000 1111";
+    c.email = "hi@mamaput.ng";
+    c.address = "3 Herbert Macaulay Way, Yaba";
+    c.website = "mamaput.ng";
+    c.cacRcNumber = "RC 999";
+    c.operatingHours = "Daily 7-22";
+    c.logoIcon = "local_grocery_store";
+    c.tin = "";
+    c.vatEnabled = false;
+    c.vatRatePercent = 12.25;
+    c.salesTaxEnabled = true;
+    c.salesTaxRatePercent = 0.125;
+    c.salesTaxLabel = "Levy";
+    c.taxInclusiveByDefault = false;
+    c.currencySymbol = "$";
+    c.currencyCode = "USD";
+    c.showVatBreakdown = false;
+    c.receiptHeader = "RECEIPT";
+    c.receiptFooter = "Come again";
+    c.returnPolicyNotice = "No returns";
+    c.perishableAdvisory = "";
+    c.returnWindowDays = 0;
+    c.showBarcodeOnReceipt = false;
+    c.showCashierName = false;
+    c.autoPrintReceipt = true;
+    c.paperWidthMm = 58;
+    c.enableScannerSound = false;
+    c.promptCustomerOnCheckout = true;
+    c.requirePinForReturns = false;
+    c.requirePinForDiscounts = false;
+    c.requirePinForVoids = true;
+    c.showShortcutBar = false;
+    c.openCustomerDisplayOnStart = true;
+    c.allowNegativeStock = true;
+    c.lowStockThreshold = 0;
+    c.defaultPaymentMethod = "card";
+    c.autoLockMinutes = 0;
+    c.terminalId = "REG-07";
+    c.stationLocation = "Back";
+    c.printer = PrinterSettings(PrinterConnection::network, "", "10.0.0.9", 9101, false, 1);
+    c.autoBackup = AutoBackupSettings(false, "/srv/backups", 30);
+    return c;
+}
+
+}  // namespace
+
+TEST(StoreConfigTest, DefaultsWriteTheGoldenText) {
+    const std::string golden = goldenDefaults();
+    EXPECT_EQ(StoreConfig::fromJson(Json::object()).toJson().dump(), golden);
+    EXPECT_EQ(StoreConfig().toJson().dump(), golden);
+    EXPECT_EQ(StoreConfig::fromJson(Json::object()), StoreConfig());
+}
+
+TEST(StoreConfigTest, RoundTripsThroughJson) {
+    const std::string golden = goldenDefaults();
+    EXPECT_EQ(StoreConfig::fromJson(Json::parse(golden)).toJson().dump(), golden);
+
+    const StoreConfig changed = everythingChanged();
+    const std::string text = changed.toJson().dump();
+    EXPECT_EQ(StoreConfig::fromJson(Json::parse(text)), changed);
+    EXPECT_EQ(StoreConfig::fromJson(Json::parse(text)).toJson().dump(), text);
+    // Every field differs from its default, so the round trip above compares each of them.
+    const Json defaults = StoreConfig().toJson();
+    const Json json = changed.toJson();
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        EXPECT_NE(json.at(it.key()), it.value()) << it.key();
+}
+
+TEST(StoreConfigTest, NullOrMissingKeysTakeTheirDefaults) {
+    Json json = everythingChanged().toJson();
+    for (auto& [key, value] : json.items()) value = nullptr;
+    EXPECT_EQ(StoreConfig::fromJson(json), StoreConfig());
+}
+
+TEST(StoreConfigTest, AWrongKindUnderAnyKeyFails) {
+    const Json defaults = StoreConfig().toJson();
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        std::vector<Json> wrong;
+        if (it->is_string()) wrong = {5, true, Json::array()};
+        if (it->is_boolean()) wrong = {"true", 1};
+        if (it->is_number_float()) wrong = {"7.5", true};
+        if (it->is_number_integer()) wrong = {58.0, 7.5, "5", false};
+        if (it.key() == "printer") wrong = {Json{{"host", 5}}, Json{{"openDrawerOnCash", "no"}}};
+        if (it.key() == "autoBackup") wrong = {Json{{"enabled", "yes"}}, Json{{"folder", 3}}};
+        ASSERT_FALSE(wrong.empty()) << it.key();
+        for (const Json& value : wrong) {
+            Json json = defaults;
+            json[it.key()] = value;
+            EXPECT_THROW(StoreConfig::fromJson(json), FormatError)
+                << it.key() << " = " << value.dump();
+        }
+    }
+    EXPECT_THROW(StoreConfig::fromJson(Json::array()), FormatError);
+    EXPECT_THROW(StoreConfig::fromJson(Json("{}")), FormatError);
+}
+
+TEST(StoreConfigTest, ReadsValuesAsTheyCome) {
+    const auto read = [](const char* text) { return StoreConfig::fromJson(Json::parse(text)); };
+    EXPECT_EQ(read(R"({"salesTaxLabel":"  Levy  "})").salesTaxLabel, "Levy");
+    EXPECT_EQ(read(R"({"salesTaxLabel":" \t "})").salesTaxLabel, "Sales Tax");
+    EXPECT_EQ(read(R"({"salesTaxLabel":null})").salesTaxLabel, "Sales Tax");
+    // Only the label is tidied on reading; other texts stay as stored.
+    EXPECT_EQ(read(R"({"storeName":"  Shop  "})").storeName, "  Shop  ");
+
+    const StoreConfig wholeRate = read(R"({"vatRatePercent":8})");
+    EXPECT_EQ(wholeRate.vatRatePercent, 8.0);
+    EXPECT_NE(wholeRate.toJson().dump().find(R"("vatRatePercent":8.0,)"), std::string::npos);
+
+    EXPECT_EQ(read(R"({"autoLockMinutes":999})").autoLockMinutes, 999);
+    EXPECT_EQ(read(R"({"returnWindowDays":-4})").returnWindowDays, -4);
+    EXPECT_EQ(read(R"({"printer":"usb"})").printer, PrinterSettings());
+    EXPECT_EQ(read(R"({"autoBackup":{"keep":7.5,"folder":"/b"}})").autoBackup,
+              AutoBackupSettings(true, "/b", 7));
+}
+
+TEST(StoreConfigTest, EffectiveBasisPoints) {
+    struct Case {
+        bool enabled;
+        double rate;
+        int points;
+    };
+    const Case cases[] = {
+        {true, 7.5, 750}, {false, 7.5, 0},    {true, 0.125, 13},   {true, 5.0, 500},
+        {true, 0.0, 0},   {true, 100, 10000}, {true, -0.125, -13}, {false, 100, 0},
+    };
+    for (const Case& c : cases) {
+        StoreConfig config;
+        config.vatEnabled = c.enabled;
+        config.vatRatePercent = c.rate;
+        config.salesTaxEnabled = c.enabled;
+        config.salesTaxRatePercent = c.rate;
+        EXPECT_EQ(config.effectiveVatBasisPoints(), c.points) << c.rate;
+        EXPECT_EQ(config.effectiveSalesTaxBasisPoints(), c.points) << c.rate;
+    }
+    // Out of the box: VAT on at 7.5 %, sales tax off.
+    EXPECT_EQ(StoreConfig().effectiveVatBasisPoints(), 750);
+    EXPECT_EQ(StoreConfig().effectiveSalesTaxBasisPoints(), 0);
+}
+
+TEST(StoreConfigTest, CopyWithReplacesOnlyTheGivenFields) {
+    const StoreConfig base = everythingChanged();
+    const PrinterSettings printer(PrinterConnection::cups, "Zebra");
+    const AutoBackupSettings autoBackup(true, "/mnt/b", 3);
+    const StoreConfig copy = base.copyWith({.address = "A",
+                                            .autoBackup = autoBackup,
+                                            .email = "E",
+                                            .phone = "P",
+                                            .printer = printer,
+                                            .receiptFooter = "F",
+                                            .salesTaxLabel = "L",
+                                            .storeName = "S",
+                                            .terminalId = "T",
+                                            .tin = "N"});
+    StoreConfig expected = base;
+    expected.address = "A";
+    expected.autoBackup = autoBackup;
+    expected.email = "E";
+    expected.phone = "P";
+    expected.printer = printer;
+    expected.receiptFooter = "F";
+    expected.salesTaxLabel = "L";
+    expected.storeName = "S";
+    expected.terminalId = "T";
+    expected.tin = "N";
+    EXPECT_EQ(copy, expected);
+    EXPECT_EQ(base.copyWith({}), base);
+    EXPECT_EQ(base.copyWith({.tin = ""}).tin, "");
+}

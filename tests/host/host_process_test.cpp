@@ -1,0 +1,333 @@
+// Starts the real quillo_desktop, as a till and as a customer display, on a display of the
+// test's own and with a settings portal of the test's own.
+
+#include "support/await.h"
+#include "support/fake_settings_portal.h"
+#include "support/private_session_bus.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <sys/stat.h>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace quillo::test {
+namespace {
+
+constexpr int kWaitMs = 15000;
+const QString kFailureMessage = QStringLiteral("Failed to create view controller.\n");
+
+// An X server of the test's own on a free display number, which it picks itself. It listens on
+// its abstract socket only, leaving no socket file behind, and does not reset when its last
+// client leaves: a reset refuses the next till for a moment.
+class XvfbDisplay {
+public:
+    XvfbDisplay() {
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                              QStringLiteral("-nolisten"), QStringLiteral("unix"),
+                              QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1920x1080x24")});
+        server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.start();
+        if (!server_.waitForStarted(kWaitMs)) return;
+        while (!server_.canReadLine() && server_.waitForReadyRead(kWaitMs)) {
+        }
+        const QByteArray number = server_.readLine().trimmed();
+        if (number.isEmpty()) return;
+        const QString name = QStringLiteral(":") + QString::fromLatin1(number);
+        if (acceptsClients(name)) name_ = name;
+    }
+    ~XvfbDisplay() {
+        server_.terminate();
+        if (!server_.waitForFinished(5000)) server_.kill();
+        server_.waitForFinished(5000);
+    }
+    QString name() const { return name_; }
+
+private:
+    bool acceptsClients(const QString& name) {
+        QElapsedTimer clock;
+        clock.start();
+        while (server_.state() == QProcess::Running && clock.elapsed() < kWaitMs) {
+            xcb_connection_t* connection = xcb_connect(name.toLatin1().constData(), nullptr);
+            const bool connected = xcb_connection_has_error(connection) == 0;
+            xcb_disconnect(connection);
+            if (connected) return true;
+            QTest::qWait(25);
+        }
+        return false;
+    }
+
+    QProcess server_;
+    QString name_;
+};
+
+// Runs a small X tool against the display and returns what it printed.
+QString runXTool(const QString& display, const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(kWaitMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// Polls until check() holds, letting this process's event loop (the fake portal) run meanwhile.
+template <typename Check>
+bool eventually(Check check, int timeoutMs = kWaitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!check()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QTest::qWait(25);
+    }
+    return true;
+}
+
+// Asks a window to close the way a window manager does: WM_DELETE_WINDOW.
+bool requestClose(const QString& display, xcb_window_t window) {
+    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t atom =
+            reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    // Checked, so the server has delivered the message before this connection goes away.
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                           reinterpret_cast<const char*>(&event)));
+    const bool sent = error == nullptr;
+    std::free(error);
+    xcb_disconnect(connection);
+    return sent;
+}
+
+class HostProcessTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = new XvfbDisplay; }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+
+    void SetUp() override { ASSERT_FALSE(display_->name().isEmpty()) << "Xvfb did not start"; }
+
+    void TearDown() override {
+        if (till_.state() != QProcess::NotRunning) {
+            till_.kill();
+            till_.waitForFinished(kWaitMs);
+        }
+    }
+
+    // The till's environment: this test's display, a fresh data folder, and a session bus that
+    // is either the test's own or none at all.
+    void startTill(const QString& program, const QString& busAddress = {},
+                   const QString& displayPort = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display_->name());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   busAddress.isEmpty() ? QStringLiteral("unix:path=") + scratch_.file("no-bus")
+                                        : busAddress);
+        env.remove(QStringLiteral("QUILLO_CUSTOMER_DISPLAY_PORT"));
+        if (!displayPort.isEmpty())
+            env.insert(QStringLiteral("QUILLO_CUSTOMER_DISPLAY_PORT"), displayPort);
+        till_.setProcessEnvironment(env);
+        till_.start(program, {});
+        ASSERT_TRUE(till_.waitForStarted(kWaitMs)) << till_.errorString().toStdString();
+    }
+
+    QString dataHome() const { return dataHome_.path(); }
+    QStringList dataHomeEntries() const {
+        return QDir(dataHome()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // The running till's visible top-level window titled exactly "quillo_desktop", or 0. Asked
+    // by process, since the window of a till killed a moment ago may not be gone yet.
+    xcb_window_t findTillWindow() const {
+        if (till_.state() != QProcess::Running) return 0;
+        const QString found =
+            runXTool(display_->name(), QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(till_.processId()),
+                      QStringLiteral("--name"), QStringLiteral("^quillo_desktop$")});
+        const QStringList ids = found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return ids.size() == 1 ? ids.first().toUInt() : 0;
+    }
+
+    QString themeVariant(xcb_window_t window) const {
+        return runXTool(display_->name(), QStringLiteral("xprop"),
+                        {QStringLiteral("-id"), QString::number(window),
+                         QStringLiteral("_GTK_THEME_VARIANT")})
+            .trimmed();
+    }
+
+    bool finishes(int timeoutMs = kWaitMs) {
+        return eventually([&] { return till_.state() == QProcess::NotRunning; }, timeoutMs);
+    }
+
+    // A copy of the program in a folder of its own, with the given file as data/app.so.
+    QString lonelyTill(const QString& appLibrary) {
+        const QString program = scratch_.file(QStringLiteral("quillo_desktop"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QUILLO_DESKTOP_PATH), program));
+        if (!appLibrary.isEmpty()) {
+            EXPECT_TRUE(QDir(scratch_.path()).mkpath(QStringLiteral("data")));
+            EXPECT_TRUE(QFile::copy(appLibrary, scratch_.file(QStringLiteral("data/app.so"))));
+        }
+        return program;
+    }
+
+    static inline XvfbDisplay* display_ = nullptr;
+    TempFolder dataHome_;
+    TempFolder scratch_;
+    QProcess till_;
+};
+
+TEST_F(HostProcessTest, ShowsItsWindowAndFollowsThePortalsColourScheme) {
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    FakeSettingsPortal portal;
+    portal.setColorScheme(1);
+    ASSERT_TRUE(portal.publishOn(bus.connect(QStringLiteral("portal"))));
+
+    startTill(QStringLiteral(QUILLO_DESKTOP_PATH), bus.address());
+    xcb_window_t window = 0;
+    ASSERT_TRUE(eventually([&] { return (window = findTillWindow()) != 0; }))
+        << "no window titled quillo_desktop; till said: "
+        << till_.readAllStandardError().toStdString();
+
+    const QString geometry =
+        runXTool(display_->name(), QStringLiteral("xdotool"),
+                 {QStringLiteral("getwindowgeometry"), QString::number(window)});
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 10,10"))) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 1280x720"))) << geometry.toStdString();
+
+    EXPECT_TRUE(eventually([&] {
+        return themeVariant(window).endsWith(QStringLiteral("\"dark\""));
+    })) << themeVariant(window).toStdString();
+    portal.announceColorScheme(2);
+    EXPECT_TRUE(eventually([&] {
+        return themeVariant(window).endsWith(QStringLiteral("\"light\""));
+    })) << themeVariant(window).toStdString();
+
+    // The till itself made its support folder, private to the user.
+    const QFileInfo support(dataHome() + QStringLiteral("/Quillo Retail/quillo_desktop"));
+    EXPECT_TRUE(support.isDir());
+    EXPECT_EQ(support.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+              QFile::Permissions());
+    QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+}
+
+TEST_F(HostProcessTest, WithoutAPortalTheFrameKeepsItsDefault) {
+    startTill(QStringLiteral(QUILLO_DESKTOP_PATH));
+    xcb_window_t window = 0;
+    ASSERT_TRUE(eventually([&] { return (window = findTillWindow()) != 0; }));
+    EXPECT_FALSE(themeVariant(window).contains(QLatin1Char('=')))
+        << themeVariant(window).toStdString();
+}
+
+TEST_F(HostProcessTest, ClosingTheWindowEndsTheProgramWithCodeZero) {
+    startTill(QStringLiteral(QUILLO_DESKTOP_PATH));
+    xcb_window_t window = 0;
+    ASSERT_TRUE(eventually([&] { return (window = findTillWindow()) != 0; }));
+    ASSERT_TRUE(requestClose(display_->name(), window));
+    ASSERT_TRUE(finishes());
+    EXPECT_EQ(till_.exitStatus(), QProcess::NormalExit)
+        << till_.readAllStandardError().toStdString();
+    EXPECT_EQ(till_.exitCode(), 0);
+}
+
+TEST_F(HostProcessTest, AnApplicationThatCannotStartEndsTheProgramWithCodeOne) {
+    QFile garbage(scratch_.file(QStringLiteral("garbage.so")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("this is not a shared library");
+    garbage.close();
+    struct Case {
+        const char* what;
+        QString appLibrary;
+    };
+    const Case cases[] = {
+        {"data/app.so missing", QString()},
+        {"data/app.so not a library", garbage.fileName()},
+        {"entry point refuses the window", QStringLiteral(QUILLO_REFUSING_APP_PATH)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(scratch_.file(QStringLiteral("data"))).removeRecursively();
+        QFile::remove(scratch_.file(QStringLiteral("quillo_desktop")));
+        startTill(lonelyTill(c.appLibrary));
+        ASSERT_TRUE(finishes());
+        EXPECT_EQ(till_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(till_.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(till_.readAllStandardError()).endsWith(kFailureMessage));
+    }
+}
+
+TEST_F(HostProcessTest, DisplayModeWithNothingListeningEndsWithCodeZeroAndTouchesNoFile) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+
+    startTill(QStringLiteral(QUILLO_DESKTOP_PATH), {}, QString::number(closedPort));
+    ASSERT_TRUE(finishes(5000)) << "still running after 5 s";
+    EXPECT_EQ(till_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(till_.exitCode(), 0);
+    EXPECT_TRUE(dataHomeEntries().isEmpty()) << dataHomeEntries().join(u' ').toStdString();
+}
+
+TEST_F(HostProcessTest, DisplayModeEndsWithCodeZeroWhenTheSellingProcessClosesTheLink) {
+    QTcpServer seller;
+    ASSERT_TRUE(seller.listen(QHostAddress::LocalHost));
+    startTill(QStringLiteral(QUILLO_DESKTOP_PATH), {}, QString::number(seller.serverPort()));
+    ASSERT_TRUE(eventually([&] { return seller.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> link(seller.nextPendingConnection());
+    link->write("{\"mode\":\"idle\",\"storeName\":\"Corner Shop\"}\n");
+    ASSERT_TRUE(link->waitForBytesWritten(kWaitMs));
+    EXPECT_EQ(till_.state(), QProcess::Running);
+
+    link->disconnectFromHost();
+    ASSERT_TRUE(finishes());
+    EXPECT_EQ(till_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(till_.exitCode(), 0);
+    EXPECT_TRUE(dataHomeEntries().isEmpty()) << dataHomeEntries().join(u' ').toStdString();
+}
+
+}  // namespace
+}  // namespace quillo::test
