@@ -50,8 +50,7 @@ QCoro::Task<HttpGetResponse> NetworkHttpGetter::get(QUrl url, HttpGetLimits limi
 
     if (*tooLarge)
         throw StateError(QStringLiteral("The download from %1 is larger than %2 bytes.")
-                             .arg(url.toDisplayString())
-                             .arg(maxBytes));
+                             .arg(url.toDisplayString(), QString::number(maxBytes)));
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || brokeTheTransfer(raw->error()))
         throw StateError(QStringLiteral("The download from %1 failed: %2")
@@ -59,8 +58,7 @@ QCoro::Task<HttpGetResponse> NetworkHttpGetter::get(QUrl url, HttpGetLimits limi
     HttpGetResponse response{status.toInt(), raw->readAll()};
     if (response.body.size() > maxBytes)
         throw StateError(QStringLiteral("The download from %1 is larger than %2 bytes.")
-                             .arg(url.toDisplayString())
-                             .arg(maxBytes));
+                             .arg(url.toDisplayString(), QString::number(maxBytes)));
     co_return response;
 }
 

@@ -95,7 +95,7 @@ SodiumDataProtection::~SodiumDataProtection() {
 
 QString SodiumDataProtection::defaultKeyFilePath() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification says to ignore a relative value.
+    // XDG says a relative value must be ignored.
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
     return QDir::cleanPath(base + QLatin1Char('/') + QString::fromUtf8(version_info::kCompanyName) +

@@ -171,6 +171,63 @@ TEST(AppDatabaseTest, DateTimesDropTheirMillisecondsAndReadBackLocal) {
         read.toString().startsWith(QStringLiteral("Product(id: p1, barcode: null, name: Rice")));
 }
 
+TEST(AppDatabaseTest, TextAndJsonFormsListEveryFieldInOrderAndHideSecrets) {
+    const Category category{.id = "c1",
+                            .name = "Grocery",
+                            .code = std::nullopt,
+                            .colorHex = "#16A34A",
+                            .displayOrder = 2,
+                            .isActive = true,
+                            .createdAt = at(9, 5, 7),
+                            .updatedAt = at(9, 5, 7, 250)};
+    EXPECT_EQ(category.toString(),
+              "Category(id: c1, name: Grocery, code: null, colorHex: #16A34A, displayOrder: 2, "
+              "isActive: true, createdAt: 2026-03-14 09:05:07.000, "
+              "updatedAt: 2026-03-14 09:05:07.250)");
+    const qint64 ms = at(9, 5, 7).toMSecsSinceEpoch();
+    EXPECT_EQ(category.toJson().dump(),
+              QStringLiteral(R"({"id":"c1","name":"Grocery","code":null,"colorHex":"#16A34A",)"
+                             R"("displayOrder":2,"isActive":true,"createdAt":%1,"updatedAt":%2})")
+                  .arg(ms)
+                  .arg(ms + 250)
+                  .toStdString());
+
+    CategoriesCompanion changes;
+    changes.name = QStringLiteral("Bakery");
+    changes.colorHex = std::nullopt;
+    changes.isActive = false;
+    EXPECT_EQ(changes.toString(),
+              "CategoriesCompanion(id: Value.absent(), name: Value(Bakery), code: Value.absent(), "
+              "colorHex: Value(null), displayOrder: Value.absent(), isActive: Value(false), "
+              "createdAt: Value.absent(), updatedAt: Value.absent(), rowid: Value.absent())");
+
+    // The PIN hash and the device token never show, in any form.
+    StaffUser staff;
+    staff.pinHash =
+        QStringLiteral("9af15b336e6a9619928537df30b2e6a2376569fcf9d7e773eccede65606529a0");
+    CloudLink link;
+    link.deviceToken = QStringLiteral("dtk_5b1f9e27c0d84a6f");
+    StaffUsersCompanion staffChanges;
+    staffChanges.pinHash = staff.pinHash;
+    const CloudLinksCompanion linkChanges =
+        CloudLinksCompanion::insert({.apiBaseUrl = "https://api.example.test",
+                                     .deviceToken = link.deviceToken,
+                                     .hardwareId = "HW-01",
+                                     .linkedAt = at(9, 0, 0)});
+    const std::pair<QString, QString> secrets[] = {
+        {staff.toString(), staff.pinHash},
+        {QString::fromStdString(staff.toJson().dump()), staff.pinHash},
+        {staffChanges.toString(), staff.pinHash},
+        {link.toString(), link.deviceToken},
+        {QString::fromStdString(link.toJson().dump()), link.deviceToken},
+        {linkChanges.toString(), link.deviceToken},
+    };
+    for (const auto& [form, secret] : secrets) {
+        EXPECT_FALSE(form.contains(secret)) << form.toStdString();
+        EXPECT_TRUE(form.contains(QStringLiteral("<redacted>"))) << form.toStdString();
+    }
+}
+
 TEST(AppDatabaseTest, OpenFailureIsStickyAndUseAfterCloseIsAStateError) {
     TempFolder folder;
     // A folder standing where the file should be cannot be opened as a database.

@@ -275,7 +275,7 @@ TEST_F(ConfiguredPinsTest, SeedingAndRefusalsUseTheConfiguredPins) {
     } catch (const ArgumentError& e) {
         EXPECT_EQ(e.message(), "Default PINs (2580, 1470) are published. Choose another.");
     }
-    // The Part's PINs are ordinary ones here.
+    // The built-in defaults are ordinary PINs here.
     EXPECT_NO_THROW(await(repo_.changeOwnPin("1470", "9536", cashier->id)));
 }
 

@@ -126,6 +126,43 @@ TEST_F(RegisterShiftRepositoryTest, RefusingGuardStopsEveryWriteBeforeItTouchesT
     EXPECT_THROW(await(repo.closeShift(shift.id, 0, std::nullopt)), StateError);
     EXPECT_EQ(countOf(QStringLiteral("cash_drawer_movements")), 0);
     EXPECT_EQ(await(repo.getActiveShift())->status, "OPEN");
+
+    // The refusal comes first: not the open shift, the amount check or the missing shift.
+    const auto expectRefusal = [](auto task) {
+        try {
+            await(std::move(task));
+            ADD_FAILURE() << "the guard let a write through";
+        } catch (const StateError& e) {
+            EXPECT_TRUE(e.message().startsWith("Access denied: ")) << e.message().toStdString();
+        } catch (const ArgumentError& e) {
+            ADD_FAILURE() << "checked before the guard: " << e.message().toStdString();
+        }
+    };
+    expectRefusal(repo.openShift(QStringLiteral("s"), QStringLiteral("n"), 0));
+    expectRefusal(repo.recordCashMovement(shift.id, QStringLiteral("IN"), 0, QStringLiteral("x")));
+    expectRefusal(repo.closeShift(QStringLiteral("nope"), 0, std::nullopt));
+}
+
+TEST_F(RegisterShiftRepositoryTest, OnlyExactInAndOutMovementsCount) {
+    const RegisterShift shift = open(100'000);
+    // Written by hand, as another writer might have: only "IN" (1,000) and "OUT" (8,000) count.
+    store.sync([id = shift.id](Conn& c) {
+        qint64 amount = 1'000;
+        for (const char* type : {"IN", "in", " IN", "OUT", "out", "PAYOUT"}) {
+            c.insert(
+                CashDrawerMovementsCompanion::insert({.id = QStringLiteral("m-%1").arg(amount),
+                                                      .shiftId = id,
+                                                      .movementType = type,
+                                                      .amountKobo = amount,
+                                                      .reason = QStringLiteral("by hand"),
+                                                      .occurredAt = QDateTime::currentDateTime()}));
+            amount *= 2;
+        }
+    });
+    EXPECT_EQ(await(repo.computeExpectedCash(shift.id)), 100'000 + 1'000 - 8'000);
+    EXPECT_EQ(await(repo.generateShiftSummary(shift.id)), (ShiftSummary{1'000, 8'000}));
+    EXPECT_EQ(await(repo.closeShift(shift.id, 93'000, std::nullopt)).cashDifferenceKobo, 0);
+    expectNoDanglingReferences(store.db());
 }
 
 TEST_F(RegisterShiftRepositoryTest, WatchEmitsTheOpenShiftThenNothingAfterClose) {

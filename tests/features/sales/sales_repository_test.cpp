@@ -37,6 +37,13 @@ TEST(SalesRepositoryTest, LatestSaleOrdersBySecondThenReceiptNumberAndFiltersByS
     EXPECT_EQ(await(repo.latestSale(std::nullopt))->id, "s2");
     EXPECT_EQ(await(repo.latestSale(QStringLiteral("shift-b")))->id, "s0");
     EXPECT_FALSE(await(repo.latestSale(QStringLiteral("shift-empty"))).has_value());
+
+    // The completion second ranks first; the receipt number only breaks its ties.
+    store.sync([](Conn& c) {
+        insertSale(c, "s3", "R-1780315000000", kNoon.addSecs(60), QStringLiteral("shift-a"));
+    });
+    EXPECT_EQ(await(repo.latestSale(std::nullopt))->id, "s3");
+    EXPECT_EQ(await(repo.latestSale(QStringLiteral("shift-a")))->id, "s3");
 }
 
 TEST(SalesRepositoryTest, ReceiptKeepsWriteOrderAndAllowsNoPayments) {
@@ -83,4 +90,13 @@ TEST(SalesRepositoryTest, WatchSalesEmitsEmptyThenTheNewSale) {
     EXPECT_TRUE(seen[0].empty());
     ASSERT_EQ(seen[1].size(), 1u);
     EXPECT_EQ(seen[1][0].id, "s1");
+
+    store.sync([](Conn& c) {
+        insertSale(c, "s0", "R-0", kNoon.addSecs(-60), std::nullopt);
+        insertSale(c, "s2", "R-2", kNoon.addSecs(60), std::nullopt);
+    });
+    pumpUntil([&] { return seen.size() == 3; });
+    std::vector<QString> newestFirst;
+    for (const Sale& sale : seen[2]) newestFirst.push_back(sale.id);
+    EXPECT_EQ(newestFirst, (std::vector<QString>{"s2", "s1", "s0"}));
 }

@@ -7,7 +7,9 @@ QCoro::Task<> PermissionEnforcement::enforceAccess() const {
     // The copy lives in this frame, so the guard's captures outlive its suspensions even when
     // the screen installs another guard meanwhile.
     const AccessGuard guard = accessGuard;
-    co_await guard();
+    // Named before awaiting: GCC 12 mishandles temporaries inside a co_await expression.
+    auto check = guard();
+    co_await check;
 }
 
 }  // namespace quillo

@@ -48,7 +48,8 @@ std::vector<ProductBundleItem> bundleItems(Conn& conn, const CatalogProduct& pro
 }
 
 // Every line's stock must cover it before anything is written; a bundle is covered by its
-// components, never by its own stock.
+// components, never by its own stock. Messages fill their markers in one pass, so a name that
+// holds "%2" stays as stored.
 void checkStock(Conn& conn, const std::vector<CheckoutLine>& lines,
                 const std::vector<std::vector<ProductBundleItem>>& components) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -60,17 +61,16 @@ void checkStock(Conn& conn, const std::vector<CheckoutLine>& lines,
                 if (onHand < needed) {
                     throw StateError(QStringLiteral("A component of bundle \"%1\" has only %2 in "
                                                     "stock (needs %3).")
-                                         .arg(line.product.name)
-                                         .arg(onHand)
-                                         .arg(needed));
+                                         .arg(line.product.name, QString::number(onHand),
+                                              QString::number(needed)));
                 }
             }
             continue;
         }
         const qint64 onHand = StockQueries::stockOnHand(conn, line.product.id);
         if (onHand < line.quantity) {
-            throw StateError(
-                QStringLiteral("%1 has only %2 in stock.").arg(line.product.name).arg(onHand));
+            throw StateError(QStringLiteral("%1 has only %2 in stock.")
+                                 .arg(line.product.name, QString::number(onHand)));
         }
     }
 }
@@ -240,10 +240,9 @@ void CheckoutRepository::checkCredit(const PreparedSale& sale,
     if (customer->creditLimitKobo < sale.creditKobo + customer->outstandingBalanceKobo) {
         throw StateError(QStringLiteral("Credit limit exceeded for %1. Credit Limit: %2 kobo, "
                                         "Current Debt: %3 kobo, New Credit Requested: %4 kobo.")
-                             .arg(customer->fullName)
-                             .arg(customer->creditLimitKobo)
-                             .arg(customer->outstandingBalanceKobo)
-                             .arg(sale.creditKobo));
+                             .arg(customer->fullName, QString::number(customer->creditLimitKobo),
+                                  QString::number(customer->outstandingBalanceKobo),
+                                  QString::number(sale.creditKobo)));
     }
 }
 

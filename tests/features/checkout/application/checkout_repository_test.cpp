@@ -106,10 +106,11 @@ protected:
         });
     }
 
-    void addCustomer(const QString& id, qint64 limitKobo, qint64 balanceKobo, bool active = true) {
+    void addCustomer(const QString& id, qint64 limitKobo, qint64 balanceKobo, bool active = true,
+                     const QString& fullName = QStringLiteral("Chidi Okafor")) {
         store.sync([=](Conn& c) {
             c.insert(CustomersCompanion::insert({.id = id,
-                                                 .fullName = "Chidi Okafor",
+                                                 .fullName = fullName,
                                                  .creditLimitKobo = limitKobo,
                                                  .outstandingBalanceKobo = balanceKobo,
                                                  .isActive = active,
@@ -469,6 +470,33 @@ TEST_F(CheckoutRepositoryTest, StockShortOnTheSecondLineLeavesEveryTableUnchange
     EXPECT_EQ(refusal<StateError>(command), "Agege Bread has only 1 in stock.");
     EXPECT_EQ(everyRow(store.db()), before);
     expectNoDanglingReferences(store.db());
+}
+
+// Names are free text: one holding "%1" or "%2" must reach the message as stored, not swallow
+// the numbers that follow it.
+TEST_F(CheckoutRepositoryTest, RefusalsQuoteNamesAsStored) {
+    const CatalogProduct tin =
+        addProduct({.id = "tin", .name = "Tin 50%2", .priceKobo = 1000, .stock = 1});
+    const CatalogProduct gift = addProduct(
+        {.id = "gift", .name = "Gift %2 %3", .priceKobo = 9000, .stock = 0, .type = "BUNDLE"});
+    store.sync([](Conn& c) {
+        c.insert(ProductBundleItemsCompanion::insert({.id = "part-tin",
+                                                      .bundleProductId = "gift",
+                                                      .componentProductId = "tin",
+                                                      .quantity = 2}));
+    });
+    addCustomer("cust", 100, 0, true, QStringLiteral("Ada %1%2 Obi"));
+
+    EXPECT_EQ(refusal<StateError>(sale({{tin, 2}})), "Tin 50%2 has only 1 in stock.");
+    EXPECT_EQ(refusal<StateError>(sale({{gift, 1}})),
+              "A component of bundle \"Gift %2 %3\" has only 1 in stock (needs 2).");
+    CheckoutCommand credit = sale({{tin, 1}});
+    credit.paymentMethod = PaymentMethod::credit;
+    credit.customerId = QStringLiteral("cust");
+    EXPECT_EQ(refusal<StateError>(credit),
+              "Credit limit exceeded for Ada %1%2 Obi. Credit Limit: 100 kobo, Current Debt: 0 "
+              "kobo, New Credit Requested: 1000 kobo.");
+    EXPECT_TRUE(rows<Sale>().empty());
 }
 
 TEST_F(CheckoutRepositoryTest, CommandsThatCannotBeASaleAreRefusedBeforeAnythingIsWritten) {
