@@ -2,17 +2,29 @@
 #include "features/customer_display/presentation/customer_display_app.h"
 #include "root/till_application.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <cstdio>
 
 namespace {
 
+// Start-up reports the failures it expects on its failure screen; anything else ends the
+// program with a line saying why, rather than leaving an empty window.
+QCoro::Task<> runTill(quillo::TillApplication* till) {
+    try {
+        co_await till->start();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Start-up failed: %s\n",
+                     quillo::displayTextOf(error).toLocal8Bit().constData());
+        QCoreApplication::exit(1);
+    }
+}
+
 int startTill(QWidget* window) {
     // Lives as long as the window; start-up goes on in the event loop and fills the window with
     // the root or with the failure screen.
-    auto* till = new quillo::TillApplication(window);
-    till->start();
+    runTill(new quillo::TillApplication(window));
     return 0;
 }
 
