@@ -29,11 +29,13 @@ QuilloApp::QuilloApp(const CheckoutHomeServices& services, PosHardware& hardware
 
     // Dialogs are overlays inside the dialog host, so the detector and the maintenance overlay
     // around it cover every screen and every dialog alike.
-    auto* detector = new UserActivityDetector(*services.userActivity);
-    scope->setChild(detector);
     messenger_ = new Messenger;
     overlay_ =
         new MaintenanceOverlay(services.localBackup->maintenance(), messenger_, std::move(onExit));
+    // Made after the overlay, so that its application-wide filter runs first (Qt calls the
+    // filter installed last first): a key the busy overlay swallows is still activity.
+    auto* detector = new UserActivityDetector(*services.userActivity);
+    scope->setChild(detector);
     detector->setChild(overlay_);
     dialogs_ = new DialogHost;
     messenger_->setChild(dialogs_);

@@ -138,6 +138,17 @@ TEST_F(TillApplicationTest, AFirstStartOpensTheStoreAndShowsTheRootAroundTheHome
     EXPECT_GT(pings, 0);
 }
 
+TEST_F(TillApplicationTest, KeysSwallowedWhileABackupRunsStillCountAsActivity) {
+    TillApplication* till = start();
+    ASSERT_NE(till->root(), nullptr);
+    int pings = 0;
+    till->userActivity()->addListener([&] { ++pings; });
+    till->maintenance()->begin();
+    QTest::keyClick(till->root()->home(), Qt::Key_A);
+    EXPECT_EQ(pings, 2) << "a press and a release";
+    till->maintenance()->finish();
+}
+
 TEST_F(TillApplicationTest, AConfiguredNetworkPrinterTakesTheFirstJobAfterStart) {
     RecordingListener printer;
     writeFile(fileInFolder("store_settings_config.json"),
