@@ -1,19 +1,10 @@
 #include "core/database/product_change_recorder.h"
 
 #include "core/database/sync_outbox_store.h"
+#include "core/domain/iso_time.h"
 
 namespace quillo {
 namespace {
-
-// ISO-8601 in UTC with milliseconds and "Z", built by hand so no locale can touch the digits.
-std::string utcIsoText(const QDateTime& t) {
-    const QDateTime utc = t.toUTC();
-    const QDate d = utc.date();
-    const QTime h = utc.time();
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", d.year(), d.month(), d.day(),
-                             h.hour(), h.minute(), h.second(), h.msec())
-        .toStdString();
-}
 
 template <typename T>
 nlohmann::ordered_json orNull(const std::optional<T>& v) {
@@ -39,7 +30,7 @@ nlohmann::ordered_json ProductChangeRecorder::productSyncPayload(const Product& 
     payload["isTaxable"] = p.isTaxable;
     payload["reorderLevel"] = p.reorderLevel;
     payload["isActive"] = p.isActive;
-    payload["updatedAt"] = utcIsoText(p.updatedAt);
+    payload["updatedAt"] = isoUtcMillis(p.updatedAt).toStdString();
     return payload;
 }
 

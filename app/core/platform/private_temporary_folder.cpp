@@ -1,48 +1,23 @@
 #include "core/platform/private_temporary_folder.h"
 
-#include "app_version_info.h"
 #include "core/domain/errors.h"
 #include "core/platform/private_folder.h"
+#include "core/platform/user_folders.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace quillo {
 
-namespace {
-
-QString homeFolder() {
-    const QString home = qEnvironmentVariable("HOME");
-    if (!home.isEmpty()) return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr)
-        return QString::fromLocal8Bit(found->pw_dir);
-    throw StateError(QStringLiteral("Cannot find the home folder of the current user."));
-}
-
-QString cacheHome() {
-    const QString configured = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (!configured.isEmpty() && QDir::isAbsolutePath(configured)) return configured;
-    return homeFolder() + QStringLiteral("/.cache");
-}
-
-}  // namespace
-
 QString privateTemporaryFolder() {
-    const QString path = QDir::cleanPath(
-        cacheHome() + QLatin1Char('/') + QString::fromUtf8(version_info::kCompanyName) +
-        QLatin1Char('/') + QString::fromUtf8(version_info::kProductName) +
-        QStringLiteral("/temporary"));
+    const QString path =
+        applicationFolderIn(xdgBaseFolder("XDG_CACHE_HOME", QStringLiteral(".cache"))) +
+        QStringLiteral("/temporary");
     createPrivateFolder(path);
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};

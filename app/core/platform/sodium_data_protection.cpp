@@ -1,11 +1,12 @@
 #include "core/platform/sodium_data_protection.h"
 
+#include "core/platform/user_folders.h"
+
 #include <QtGlobal>
 
 // POSIX files; Windows uses its own data protection instead.
 #ifndef Q_OS_WIN
 
-#include "app_version_info.h"
 #include "core/domain/errors.h"
 
 #include <QDir>
@@ -94,13 +95,8 @@ SodiumDataProtection::~SodiumDataProtection() {
 }
 
 QString SodiumDataProtection::defaultKeyFilePath() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // XDG says a relative value must be ignored.
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(base + QLatin1Char('/') + QString::fromUtf8(version_info::kCompanyName) +
-                           QLatin1Char('/') + QString::fromUtf8(version_info::kProductName) +
-                           QStringLiteral("/device.key"));
+    return applicationFolderIn(xdgBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config"))) +
+           QStringLiteral("/device.key");
 }
 
 bool SodiumDataProtection::loadKey(KeyUse use) const {

@@ -1,5 +1,7 @@
 #include "features/checkout/application/checkout_repository.h"
 
+#include "core/domain/iso_time.h"
+
 #include "core/database/stock_queries.h"
 #include "core/database/sync_outbox_store.h"
 #include "core/domain/document_numbers.h"
@@ -21,10 +23,6 @@ const QString kSaleReference = QStringLiteral("SALE");
 const QString kBundleSaleReference = QStringLiteral("BUNDLE_SALE");
 const QString kCreditSale = QStringLiteral("CREDIT_SALE");
 const QString kSaleCreated = QStringLiteral("sale.created");
-
-QString outboxTime(const QDateTime& at) {
-    return at.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
-}
 
 nlohmann::ordered_json jsonText(const QString& text) {
     return text.toStdString();
@@ -122,7 +120,7 @@ nlohmann::ordered_json saleCreatedPayload(const CheckoutCommand& command, const 
     payload["loyaltyPointsEarned"] = command.loyaltyPointsEarned;
     payload["loyaltyPointsRedeemed"] = command.loyaltyPointsRedeemed;
     payload["promoNotes"] = jsonText(command.promoNotes);
-    payload["completedAt"] = jsonText(outboxTime(completedAt));
+    payload["completedAt"] = jsonText(isoUtcMillis(completedAt));
     return payload;
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace quillo {
+
+// ISO-8601 in UTC with milliseconds and "Z" ("2025-06-01T12:00:00.123Z"), as the cloud reads
+// times; built from the numbers, so no locale can touch the digits.
+inline QString isoUtcMillis(const QDateTime& t) {
+    const QDateTime utc = t.toUTC();
+    const QDate d = utc.date();
+    const QTime h = utc.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", d.year(), d.month(), d.day(),
+                             h.hour(), h.minute(), h.second(), h.msec());
+}
+
+}  // namespace quillo
