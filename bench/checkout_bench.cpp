@@ -2,6 +2,7 @@
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "features/checkout/application/checkout_repository.h"
+#include "stocked_catalogue.h"
 #include "support/await.h"
 #include "support/temp_folder.h"
 
@@ -16,6 +17,8 @@
 namespace {
 
 using namespace quillo;
+using quillo::bench::insertStockedProducts;
+using quillo::bench::productId;
 
 constexpr int kProducts = 10'000;
 constexpr int kEarlierSales = 100'000;
@@ -24,33 +27,12 @@ constexpr int kSaleLines = 5;
 // What one 5-line cash sale inserts: the sale, its payment, 5 lines, 5 movements, 1 outbox row.
 constexpr int kRowsPerSale = 1 + 1 + kSaleLines + kSaleLines + 1;
 
-QString productId(int i) {
-    return QStringLiteral("p%1").arg(i, 5, 10, QLatin1Char('0'));
-}
-
 // A store a few years into trading: a full catalogue, its sales history and stock ledger, an
 // open shift, and lots on the products the benchmark sells.
 void seed(AppDatabase& db) {
     test::await(db.transaction([](Conn& c) {
         const QDateTime at = QDateTime::fromSecsSinceEpoch(1'700'000'000);
-        for (int i = 0; i < kProducts; ++i) {
-            c.insert(ProductsCompanion::insert({.id = productId(i),
-                                                .barcode = QString::number(6'150'000'000'000 + i),
-                                                .name = QStringLiteral("Product %1").arg(i),
-                                                .costPriceKobo = 700 + i % 500,
-                                                .sellingPriceKobo = 1'000 + i % 500,
-                                                .productType = QStringLiteral("STANDARD"),
-                                                .isTaxable = i % 4 != 0,
-                                                .createdAt = at,
-                                                .updatedAt = at}));
-            c.insert(StockMovementsCompanion::insert({.id = QStringLiteral("open-%1").arg(i),
-                                                      .productId = productId(i),
-                                                      .movementType = QStringLiteral("IN"),
-                                                      .quantityDelta = 1'000'000'000,
-                                                      .referenceType = "OPENING_STOCK",
-                                                      .referenceId = productId(i),
-                                                      .occurredAt = at}));
-        }
+        insertStockedProducts(c, kProducts, at);
         for (int i = 0; i < kEarlierSales; ++i) {
             const QString saleId = QStringLiteral("sale-%1").arg(i);
             const QDateTime when = at.addSecs(60 * i);

@@ -6,6 +6,7 @@
 #include "features/sales/application/receipt_printing_service.h"
 #include "features/sales/application/sales_repository.h"
 #include "features/settings/domain/store_config.h"
+#include "stocked_catalogue.h"
 #include "support/await.h"
 #include "support/temp_folder.h"
 
@@ -20,36 +21,17 @@
 namespace {
 
 using namespace quillo;
+using quillo::bench::insertStockedProducts;
+using quillo::bench::productId;
 
 constexpr int kProducts = 2'000;
 constexpr int kSaleLines = 5;
-
-QString productId(int i) {
-    return QStringLiteral("p%1").arg(i, 5, 10, QLatin1Char('0'));
-}
 
 // A stocked catalogue and an open shift.
 void seed(AppDatabase& db) {
     test::await(db.transaction([](Conn& c) {
         const QDateTime at = QDateTime::fromSecsSinceEpoch(1'700'000'000);
-        for (int i = 0; i < kProducts; ++i) {
-            c.insert(ProductsCompanion::insert({.id = productId(i),
-                                                .barcode = QString::number(6'150'000'000'000 + i),
-                                                .name = QStringLiteral("Product %1").arg(i),
-                                                .costPriceKobo = 700 + i % 500,
-                                                .sellingPriceKobo = 1'000 + i % 500,
-                                                .productType = QStringLiteral("STANDARD"),
-                                                .isTaxable = i % 4 != 0,
-                                                .createdAt = at,
-                                                .updatedAt = at}));
-            c.insert(StockMovementsCompanion::insert({.id = QStringLiteral("open-%1").arg(i),
-                                                      .productId = productId(i),
-                                                      .movementType = QStringLiteral("IN"),
-                                                      .quantityDelta = 1'000'000'000,
-                                                      .referenceType = "OPENING_STOCK",
-                                                      .referenceId = productId(i),
-                                                      .occurredAt = at}));
-        }
+        insertStockedProducts(c, kProducts, at);
         c.insert(RegisterShiftsCompanion::insert({.id = QStringLiteral("shift-open"),
                                                   .cashierId = QStringLiteral("staff-1"),
                                                   .cashierName = QStringLiteral("Ada Obi"),
