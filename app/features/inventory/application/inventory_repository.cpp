@@ -10,6 +10,24 @@ namespace {
 const QString kAdjustmentMovement = QStringLiteral("ADJUSTMENT");
 const QString kAdjustmentReference = QStringLiteral("STOCK_ADJUSTMENT");
 
+// The stock check and the movement it guards, in one transaction.
+void storeAdjustment(Conn& conn, const QString& movementId, const StockAdjustmentCommand& command,
+                     const QDateTime& occurredAt) {
+    // Stock already below zero may only be raised to zero or above: a removal, or an addition too
+    // small to clear the deficit, is refused alike.
+    if (StockQueries::stockOnHand(conn, command.productId) + command.quantityDelta < 0)
+        throw StateError(QStringLiteral("Adjustment would reduce stock below zero."));
+    // An adjustment is its own document, so it references itself.
+    conn.insert(StockMovementsCompanion::insert({.id = movementId,
+                                                 .productId = command.productId,
+                                                 .movementType = kAdjustmentMovement,
+                                                 .quantityDelta = command.quantityDelta,
+                                                 .referenceType = kAdjustmentReference,
+                                                 .referenceId = movementId,
+                                                 .reason = command.reason,
+                                                 .occurredAt = occurredAt}));
+}
+
 }  // namespace
 
 InventoryRepository::InventoryRepository(AppDatabase& database, std::unique_ptr<IdGenerator> ids,
@@ -27,26 +45,8 @@ QCoro::Task<> InventoryRepository::adjustStock(StockAdjustmentCommand command) {
     const QString id = ids_->next();
     const QDateTime occurredAt = clock_->now().toUTC();
     QFuture<void> stored = database_->transaction(
-        [id, command, occurredAt](Conn& conn) { adjustStock(conn, id, command, occurredAt); });
+        [id, command, occurredAt](Conn& conn) { storeAdjustment(conn, id, command, occurredAt); });
     co_await stored;
-}
-
-void InventoryRepository::adjustStock(Conn& conn, const QString& movementId,
-                                      const StockAdjustmentCommand& command,
-                                      const QDateTime& occurredAt) {
-    // Stock already below zero may only be raised to zero or above: a removal, or an addition too
-    // small to clear the deficit, is refused alike.
-    if (StockQueries::stockOnHand(conn, command.productId) + command.quantityDelta < 0)
-        throw StateError(QStringLiteral("Adjustment would reduce stock below zero."));
-    // An adjustment is its own document, so it references itself.
-    conn.insert(StockMovementsCompanion::insert({.id = movementId,
-                                                 .productId = command.productId,
-                                                 .movementType = kAdjustmentMovement,
-                                                 .quantityDelta = command.quantityDelta,
-                                                 .referenceType = kAdjustmentReference,
-                                                 .referenceId = movementId,
-                                                 .reason = command.reason.trimmed(),
-                                                 .occurredAt = occurredAt}));
 }
 
 Stream<std::vector<InventoryMovement>> InventoryRepository::watchMovements(

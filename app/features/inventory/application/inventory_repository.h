@@ -35,11 +35,6 @@ public:
     // Active products by name with their stock on hand.
     Stream<std::vector<CatalogProduct>> watchCatalogue() const;
 
-    // The check against the current stock and the movement it guards, in the caller's
-    // transaction.
-    static void adjustStock(Conn& conn, const QString& movementId,
-                            const StockAdjustmentCommand& command, const QDateTime& occurredAt);
-
 private:
     AppDatabase* database_;
     std::unique_ptr<IdGenerator> ids_;

@@ -35,7 +35,7 @@ std::vector<Supplier> PurchasingRepository::suppliers(Conn& conn) {
 }
 
 std::vector<PurchaseOrder> PurchasingRepository::purchaseOrders(Conn& conn) {
-    return conn.select<PurchaseOrder>(QStringLiteral("ORDER BY \"ordered_at\" DESC"));
+    return conn.select<PurchaseOrder>(QStringLiteral("ORDER BY \"ordered_at\" DESC, rowid DESC"));
 }
 
 std::vector<PurchaseOrderLine> PurchasingRepository::purchaseOrderLines(Conn& conn,
