@@ -35,7 +35,8 @@ InventoryRepository::InventoryRepository(AppDatabase& database, std::unique_ptr<
     : database_(&database), ids_(std::move(ids)), clock_(std::move(clock)), stock_(database) {}
 
 QCoro::Task<> InventoryRepository::adjustStock(StockAdjustmentCommand command) {
-    co_await enforceAccess();
+    auto access = enforceAccess();
+    co_await access;
     if (command.quantityDelta == 0)
         throw ArgumentError(QStringLiteral("Adjustment quantity cannot be zero."));
     command.reason = command.reason.trimmed();

@@ -75,7 +75,8 @@ QFuture<std::vector<PurchaseOrderLine>> PurchasingRepository::getPurchaseOrderLi
 QCoro::Task<Supplier> PurchasingRepository::createSupplier(
     QString name, std::optional<QString> contactPerson, std::optional<QString> phone,
     std::optional<QString> email, std::optional<QString> address, std::optional<QString> notes) {
-    co_await enforceAccess();
+    auto access = enforceAccess();
+    co_await access;
     name = name.trimmed();
     if (name.isEmpty()) throw ArgumentError(QStringLiteral("Supplier name cannot be empty."));
 
@@ -106,7 +107,8 @@ QCoro::Task<Supplier> PurchasingRepository::createSupplier(
 
 QCoro::Task<PurchaseOrder> PurchasingRepository::createPurchaseOrder(
     QString supplierId, std::vector<PurchaseOrderLineDraft> lines, std::optional<QString> notes) {
-    co_await enforceAccess();
+    auto access = enforceAccess();
+    co_await access;
     if (lines.empty())
         throw ArgumentError(QStringLiteral("Purchase order must have at least one product line."));
 
@@ -160,7 +162,8 @@ QCoro::Task<PurchaseOrder> PurchasingRepository::createPurchaseOrder(
 // The order is read, checked and booked in one transaction: of two receipts of the same order,
 // the second sees the first's "RECEIVED" and adds no stock.
 QCoro::Task<> PurchasingRepository::receivePurchaseOrder(QString orderId, bool updateCostPrices) {
-    co_await enforceAccess();
+    auto access = enforceAccess();
+    co_await access;
     const QDateTime receivedAt = clock_->now().toUTC();
     const QString outboxId = nextId();
 
