@@ -61,7 +61,10 @@ Stream<std::vector<Promotion>> PromotionsRepository::watchAllPromotions() const 
 }
 
 Stream<std::vector<Promotion>> PromotionsRepository::watchActivePromotions() const {
-    const QDateTime asOf = clock_->now();
+    // Windows are stored in whole seconds; at that resolution a bound equal to this moment
+    // counts as inside, even while the clock is part-way through that second.
+    const QDateTime now = clock_->now();
+    const QDateTime asOf = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch());
     return db_.watch<std::vector<Promotion>>(
         {Promotion::table().actualTableName()}, [asOf](Conn& conn) {
             std::vector<Promotion> active =
