@@ -140,6 +140,8 @@ TEST_F(ZReportServiceTest, GathersTheShiftsOwnFiguresOnly) {
     accessEvent("n5", "drawer.no_sale", "not json");
     accessEvent("n6", "drawer.no_sale", R"(["s-1"])");
     accessEvent("n7", "receipt.reprinted", R"({"shiftId":"s-1"})");
+    accessEvent("n8", "drawer.no_sale", R"({"shiftId":"s\u002d1"})");
+    accessEvent("n9", "drawer.no_sale", R"({"note":"s-1"})");
     accessEvent("v1", "cart.void",
                 R"({"staffName":"Ada","cleared":true,"valueKobo":0,"lines":[)"
                 R"({"quantity":2,"unitPriceKobo":150},{"quantity":3,"unitPriceKobo":1000}],)"
@@ -166,7 +168,7 @@ TEST_F(ZReportServiceTest, GathersTheShiftsOwnFiguresOnly) {
     EXPECT_EQ(report.payOutsKobo, 900);
     // Float + cash sales + "IN" − every "OUT".
     EXPECT_EQ(report.expectedCashKobo, 1'000'000 + 650'000 + 5'000 - 900 - 1'300);
-    EXPECT_EQ(report.noSaleCount, 2);
+    EXPECT_EQ(report.noSaleCount, 3);
     EXPECT_EQ(report.voidedQuantity, 6);
     EXPECT_EQ(report.voidedValueKobo, 3'350);
     EXPECT_EQ(report.clearedCarts, 1);

@@ -115,13 +115,16 @@ TEST(TillAuditReportTest, VoidsByTimeAndShiftNewestFirst) {
         insertEvent(c, "e4", 3, voidDetails("s-2").replace("Ada", "other shift"));
         insertEvent(c, "e5", 4, voidDetails("s-1").replace("Ada", "last"));
         insertEvent(c, "e6", 5, voidDetails("s-1"), QStringLiteral("drawer.no_sale"));
+        // The shift written with an escape, and the shift's id under another key.
+        insertEvent(c, "e7", -2, QStringLiteral(R"({"staffName":"escaped","shiftId":"s\u002d1"})"));
+        insertEvent(c, "e8", -1, QStringLiteral(R"({"staffName":"s-1","note":"s-1"})"));
     });
     TillAuditReport audit(store.db());
 
     EXPECT_EQ(idsOf(await(audit.voids())),
-              (QStringList{"last", "other shift", "no shift", "first"}));
+              (QStringList{"last", "other shift", "no shift", "first", "s-1", "escaped"}));
     EXPECT_EQ(idsOf(await(audit.voids({.shiftId = QStringLiteral("s-1")}))),
-              (QStringList{"last", "first"}));
+              (QStringList{"last", "first", "escaped"}));
     // Start included, end excluded.
     EXPECT_EQ(idsOf(await(audit.voids({.start = kBase.addSecs(120)}))),
               (QStringList{"last", "other shift", "no shift"}));

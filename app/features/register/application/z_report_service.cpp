@@ -67,9 +67,11 @@ void addMovements(Conn& conn, const QString& shiftId, ZReport& report) {
 }
 
 void addNoSales(Conn& conn, const QString& shiftId, ZReport& report) {
+    QString where = QStringLiteral("WHERE \"action\" = ?");
+    SqlParams params{kNoSaleAction};
+    TillAuditReport::narrowToShift(where, params, shiftId);
     const QueryResult events = conn.query(
-        QStringLiteral("SELECT \"details_json\" FROM \"staff_access_events\" WHERE \"action\" = ?"),
-        {kNoSaleAction});
+        QStringLiteral("SELECT \"details_json\" FROM \"staff_access_events\" ") + where, params);
     const std::string id = shiftId.toStdString();
     for (const auto& row : events.rows())
         if (namesShift(sqlToText(row[0]), id)) ++report.noSaleCount;

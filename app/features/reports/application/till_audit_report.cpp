@@ -15,6 +15,7 @@ std::vector<CartVoidEntry> TillAuditReport::voids(Conn& conn, const VoidFilter& 
         where += QStringLiteral(" AND \"occurred_at\" < ?");
         params.emplace_back(*filter.end);
     }
+    if (filter.shiftId) narrowToShift(where, params, *filter.shiftId);
     // Voids logged in the same second: the later write first.
     where += QStringLiteral(" ORDER BY \"occurred_at\" DESC, rowid DESC");
 
@@ -27,6 +28,14 @@ std::vector<CartVoidEntry> TillAuditReport::voids(Conn& conn, const VoidFilter& 
         entries.push_back(std::move(*entry));
     }
     return entries;
+}
+
+void TillAuditReport::narrowToShift(QString& where, SqlParams& params, const QString& shiftId) {
+    // Without a backslash a JSON text holds each string exactly as written between its quotes,
+    // so details naming the shift contain it in quotes; details with any escape are all kept.
+    where += QStringLiteral(
+        " AND (instr(\"details_json\", ?) > 0 OR instr(\"details_json\", char(92)) > 0)");
+    params.emplace_back(QLatin1Char('"') + shiftId + QLatin1Char('"'));
 }
 
 QFuture<std::vector<CartVoidEntry>> TillAuditReport::voids(VoidFilter filter) const {

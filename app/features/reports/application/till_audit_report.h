@@ -34,6 +34,11 @@ public:
     // Synchronous core, usable inside another operation's job.
     static std::vector<CartVoidEntry> voids(Conn& conn, const VoidFilter& filter);
 
+    // Narrows a query of staff access events to those whose details text may name the shift:
+    // every event whose parsed details hold "shiftId" equal to it is kept, so the caller's
+    // check after parsing still decides, over far fewer rows.
+    static void narrowToShift(QString& where, SqlParams& params, const QString& shiftId);
+
 private:
     AppDatabase& db_;
 };
