@@ -524,10 +524,9 @@ void BackupCodec::validateDatabase(const QString& databasePath, const Json& mani
         refuse(QStringLiteral("Unexpected executable schema in backup."));
 
     QSet<QString> tables;
-    for (const auto& row : conn.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
-                                                     "'table' AND name NOT LIKE 'sqlite_%'"))
-                               .rows())
-        tables.insert(sqlToText(row.at(0)));
+    const QueryResult names = conn.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    for (const auto& row : names.rows()) tables.insert(sqlToText(row.at(0)));
     if (tables.size() != static_cast<qsizetype>(tableRegistry().size()))
         refuse(QStringLiteral("Backup database schema is incomplete."));
     for (const TableInfo* table : tableRegistry()) {
@@ -590,9 +589,9 @@ void BackupCodec::validateDatabase(const QString& databasePath, const Json& mani
     if (packedRows != static_cast<qint64>(photos.size()) || pictureEntries != pictures.size())
         refuse(QStringLiteral("Backup picture references are incomplete."));
 
-    for (const auto& row :
-         conn.query(QStringLiteral("SELECT image_path FROM products WHERE image_path IS NOT NULL"))
-             .rows()) {
+    const QueryResult paths =
+        conn.query(QStringLiteral("SELECT image_path FROM products WHERE image_path IS NOT NULL"));
+    for (const auto& row : paths.rows()) {
         const QString path = sqlToText(row.at(0));
         if (path.isEmpty()) continue;
         if (!path.startsWith(kBackupImagePrefix) && !isWebPicture(path) &&
