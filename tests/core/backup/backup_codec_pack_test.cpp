@@ -4,9 +4,9 @@
 #include "backup_fixture.h"
 #include "support/temp_folder.h"
 
+#include <zip.h>
 #include <QDir>
 #include <QProcess>
-#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,13 @@ protected:
     }
     QString snapshot() const { return folder_.file(QStringLiteral("snapshot.sqlite")); }
     QString support() const { return folder_.file(QStringLiteral("support")); }
-    QString picture(const QString& name) const { return folder_.file(QStringLiteral("pictures/") + name); }
+    QString picture(const QString& name) const {
+        return folder_.file(QStringLiteral("pictures/") + name);
+    }
     QString archivePath() const { return folder_.file(QStringLiteral("out.vornbackup")); }
-    QByteArray pack() { return BackupCodec::packSnapshot(snapshot(), support(), kConfigReader, kExportTime); }
+    QByteArray pack() {
+        return BackupCodec::packSnapshot(snapshot(), support(), kConfigReader, kExportTime);
+    }
 
     TempFolder folder_;
 };
@@ -75,21 +79,24 @@ TEST_F(PackTest, RoundTripPacksSharedPicturesOnceRewritesPathsAndIsAccepted) {
         insertProduct(c, QStringLiteral("p4"), picture(QStringLiteral("copy.PNG")));
         insertProduct(c, QStringLiteral("p5"), QString());
         insertProduct(c, QStringLiteral("p6"), std::nullopt);
-        c.execute(QStringLiteral("INSERT INTO cloud_links VALUES ('l1', 'https://api', 'secret', 'hw', 1, NULL)"));
-        c.execute(QStringLiteral("INSERT INTO store_settings (id, updated_at) VALUES ('primary', 1)"));
+        c.execute(QStringLiteral(
+            "INSERT INTO cloud_links VALUES ('l1', 'https://api', 'secret', 'hw', 1, NULL)"));
+        c.execute(
+            QStringLiteral("INSERT INTO store_settings (id, updated_at) VALUES ('primary', 1)"));
     }
 
     const QByteArray archive = pack();
 
     const QString pictureEntry = QStringLiteral("images/") + sha256Of(png) + QStringLiteral(".png");
-    EXPECT_EQ(namesOf(archive), (QStringList{pictureEntry, QStringLiteral("store_settings_config.json"),
-                                             QStringLiteral("quillo.sqlite"), QStringLiteral("manifest.json")}));
+    EXPECT_EQ(namesOf(archive),
+              (QStringList{pictureEntry, QStringLiteral("store_settings_config.json"),
+                           QStringLiteral("quillo.sqlite"), QStringLiteral("manifest.json")}));
 
     const Json manifest = manifestOf(archive);
     QStringList keys;
     for (const auto& [key, value] : manifest.items()) keys << QString::fromStdString(key);
-    EXPECT_EQ(keys, (QStringList{"format", "version", "schemaVersion", "createdAt", "storeName", "counts",
-                                 "photos", "onlineImages", "files"}));
+    EXPECT_EQ(keys, (QStringList{"format", "version", "schemaVersion", "createdAt", "storeName",
+                                 "counts", "photos", "onlineImages", "files"}));
     EXPECT_EQ(manifest["format"], "quillo-local-backup");
     EXPECT_EQ(manifest["version"], 1);
     EXPECT_EQ(manifest["schemaVersion"], 14);
@@ -98,13 +105,15 @@ TEST_F(PackTest, RoundTripPacksSharedPicturesOnceRewritesPathsAndIsAccepted) {
     EXPECT_EQ(manifest["counts"].dump(), R"({"products":6,"sales":0,"staff_users":0})");
     const std::string entry = pictureEntry.toStdString();
     EXPECT_EQ(manifest["photos"].dump(), R"([{"productId":"p1","entry":")" + entry +
-                                             R"("},{"productId":"p4","entry":")" + entry + R"("}])");
+                                             R"("},{"productId":"p4","entry":")" + entry +
+                                             R"("}])");
     EXPECT_EQ(manifest["onlineImages"], 1);
     QStringList listed;
     for (const auto& [name, facts] : manifest["files"].items()) {
         listed << QString::fromStdString(name);
         const QByteArray bytes = entryOf(archive, QString::fromStdString(name));
-        EXPECT_EQ(facts.dump(), Json({{"size", bytes.size()}, {"sha256", sha256Of(bytes).toStdString()}}).dump());
+        EXPECT_EQ(facts.dump(),
+                  Json({{"size", bytes.size()}, {"sha256", sha256Of(bytes).toStdString()}}).dump());
     }
     EXPECT_EQ(listed, namesOf(archive).mid(0, 3));
     EXPECT_EQ(entryOf(archive, pictureEntry), png);
@@ -114,13 +123,14 @@ TEST_F(PackTest, RoundTripPacksSharedPicturesOnceRewritesPathsAndIsAccepted) {
     EXPECT_EQ(verified.manifest, manifest);
     ASSERT_EQ(verified.files.size(), 3u);
     EXPECT_EQ(verified.files[0].first, pictureEntry);
-    const BackupSummary expected{kExportTime, QStringLiteral("Ada Stores"), 6, 0, 0, 2, 1,
+    const BackupSummary expected{kExportTime,      QStringLiteral("Ada Stores"), 6, 0, 0, 2, 1,
                                  sha256Of(archive)};
     EXPECT_EQ(verified.summary, expected);
 
     writeFile(folder_.file(QStringLiteral("packed.sqlite")), verified.files[2].second);
     RawDatabase packed(folder_.file(QStringLiteral("packed.sqlite")));
-    const QString rewritten = QStringLiteral("backup-image:") + sha256Of(png) + QStringLiteral(".png");
+    const QString rewritten =
+        QStringLiteral("backup-image:") + sha256Of(png) + QStringLiteral(".png");
     const QString pathSql = QStringLiteral("SELECT image_path FROM products WHERE id = ?");
     EXPECT_EQ(packed.text(pathSql, {"p1"}), rewritten);
     EXPECT_EQ(packed.text(pathSql, {"p4"}), rewritten);
@@ -174,8 +184,10 @@ TEST_F(PackTest, IndependentZipReadersReadEveryEntryStored) {
         "print(z.comment == b'')\n"
         "for i in z.infolist():\n"
         "    data = z.read(i)\n"
-        "    print(i.filename, i.compress_type, hex(i.flag_bits), i.create_version, i.extract_version,\n"
-        "          i.create_system, oct(i.external_attr >> 16), i.date_time, len(data) == i.file_size)\n"
+        "    print(i.filename, i.compress_type, hex(i.flag_bits), i.create_version, "
+        "i.extract_version,\n"
+        "          i.create_system, oct(i.external_attr >> 16), i.date_time, len(data) == "
+        "i.file_size)\n"
         "print(z.testzip())\n");
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, archivePath()});
@@ -185,21 +197,24 @@ TEST_F(PackTest, IndependentZipReadersReadEveryEntryStored) {
     for (const QString& name : namesOf(archive))
         expected << name + QStringLiteral(" 0 0x800 20 20 0 0o644 (2026, 3, 4, 5, 6, 6) True");
     expected << QStringLiteral("None");
-    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')), expected);
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
+              expected);
 }
 
 TEST_F(PackTest, WithoutPicturesOrConfigurationOnlyTheDatabaseAndManifest) {
     struct Case {
         const char* settingsRow;
         const char* storeName;
-    } cases[] = {{"INSERT INTO store_settings (id, store_name, updated_at) VALUES ('primary', 'Corner Shop', 1)",
+    } cases[] = {{"INSERT INTO store_settings (id, store_name, updated_at) VALUES ('primary', "
+                  "'Corner Shop', 1)",
                   "Corner Shop"},
                  {nullptr, "QUILLO Store"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storeName);
         QFile::remove(snapshot());
         createStoreFile(snapshot());
-        if (c.settingsRow != nullptr) RawDatabase(snapshot()).conn().execute(QString::fromUtf8(c.settingsRow));
+        if (c.settingsRow != nullptr)
+            RawDatabase(snapshot()).conn().execute(QString::fromUtf8(c.settingsRow));
         const QByteArray archive = pack();
         EXPECT_EQ(namesOf(archive), (QStringList{"quillo.sqlite", "manifest.json"}));
         EXPECT_EQ(manifestOf(archive)["storeName"], c.storeName);
@@ -210,7 +225,8 @@ TEST_F(PackTest, WithoutPicturesOrConfigurationOnlyTheDatabaseAndManifest) {
 
 TEST_F(PackTest, LocalPicturesThatCannotBePackedAreRefused) {
     writeFile(picture(QStringLiteral("limit.png")), pngBytes('l', BackupCodec::kMaxPictureBytes));
-    writeFile(picture(QStringLiteral("over.png")), pngBytes('o', BackupCodec::kMaxPictureBytes + 1));
+    writeFile(picture(QStringLiteral("over.png")),
+              pngBytes('o', BackupCodec::kMaxPictureBytes + 1));
     writeFile(picture(QStringLiteral("real.png")), pngBytes('r'));
     QFile::link(picture(QStringLiteral("real.png")), picture(QStringLiteral("link.png")));
     writeFile(picture(QStringLiteral("anim.gif")), "GIF89a");
@@ -220,21 +236,27 @@ TEST_F(PackTest, LocalPicturesThatCannotBePackedAreRefused) {
         QString failure;
     } cases[] = {
         {picture(QStringLiteral("limit.png")), QString()},
-        {picture(QStringLiteral("over.png")), QStringLiteral("FormatException: A product picture exceeds 8 MB.")},
+        {picture(QStringLiteral("over.png")),
+         QStringLiteral("FormatException: A product picture exceeds 8 MB.")},
         {picture(QStringLiteral("link.png")),
-         QStringLiteral("FormatException: A product picture is missing or is not a regular file: link.png. ") +
+         QStringLiteral(
+             "FormatException: A product picture is missing or is not a regular file: link.png. ") +
              missing},
         {picture(QStringLiteral("gone.webp")),
-         QStringLiteral("FormatException: A product picture is missing or is not a regular file: gone.webp. ") +
+         QStringLiteral("FormatException: A product picture is missing or is not a regular file: "
+                        "gone.webp. ") +
              missing},
         {picture(QString()),
-         QStringLiteral("FormatException: A product picture is missing or is not a regular file: . ") + missing},
+         QStringLiteral(
+             "FormatException: A product picture is missing or is not a regular file: . ") +
+             missing},
         {picture(QStringLiteral("anim.gif")),
          QStringLiteral("FormatException: Unsupported local product picture format.")},
         // Only the literal lower-case prefixes mark a web picture, as the checker and the
         // picture component read them; anything else is a local path.
         {QStringLiteral("HTTPS://cdn.example.com/p.png"),
-         QStringLiteral("FormatException: A product picture is missing or is not a regular file: p.png. ") +
+         QStringLiteral(
+             "FormatException: A product picture is missing or is not a regular file: p.png. ") +
              missing},
     };
     for (const Case& c : cases) {
@@ -252,12 +274,16 @@ TEST_F(PackTest, ConfigurationFileLimitAndParser) {
         QByteArray bytes;
         QString failure;
     } cases[] = {
-        {QByteArray("{\"storeName\":\"") + QByteArray(BackupCodec::kMaxConfigBytes - 16, 'x') + "\"}", QString()},
-        {QByteArray("{\"storeName\":\"") + QByteArray(BackupCodec::kMaxConfigBytes - 15, 'x') + "\"}",
+        {QByteArray("{\"storeName\":\"") + QByteArray(BackupCodec::kMaxConfigBytes - 16, 'x') +
+             "\"}",
+         QString()},
+        {QByteArray("{\"storeName\":\"") + QByteArray(BackupCodec::kMaxConfigBytes - 15, 'x') +
+             "\"}",
          QStringLiteral("FormatException: Store settings file is too large.")},
         {QByteArray("{}"), QString()},
         {QByteArray("[]"),
-         QStringLiteral("FormatException: The store configuration must be a JSON object, not array.")},
+         QStringLiteral(
+             "FormatException: The store configuration must be a JSON object, not array.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.left(20).toStdString());
@@ -271,7 +297,9 @@ TEST_F(PackTest, ConfigurationFileLimitAndParser) {
         }
     }
     writeFile(config, "{not json");
-    EXPECT_TRUE(failureOf([&] { pack(); }).startsWith(QStringLiteral("FormatException: [json.exception.parse_error")));
+    EXPECT_TRUE(failureOf([&] {
+                    pack();
+                }).startsWith(QStringLiteral("FormatException: [json.exception.parse_error")));
 }
 
 TEST(BackupEncode, RefusesAnArchiveAboveTheLimit) {

@@ -54,23 +54,26 @@ inline void downgradeStoreFile(const QString& path, int version) {
     RawDatabase db(path);
     for (const TableInfo* table : tableRegistry()) {
         if (table->since > version) {
-            db.conn().executeScript(QStringLiteral("DROP TABLE \"%1\";").arg(QLatin1String(table->sqlName)));
+            db.conn().executeScript(
+                QStringLiteral("DROP TABLE \"%1\";").arg(QLatin1String(table->sqlName)));
             continue;
         }
         for (const ColumnInfo& column : table->columns)
             if (column.since > version)
-                db.conn().executeScript(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\";")
-                                            .arg(QLatin1String(table->sqlName), QLatin1String(column.sqlName)));
+                db.conn().executeScript(
+                    QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\";")
+                        .arg(QLatin1String(table->sqlName), QLatin1String(column.sqlName)));
     }
     db.conn().executeScript(QStringLiteral("PRAGMA user_version = %1;").arg(version));
 }
 
 inline void insertProduct(Conn& c, const QString& id, const std::optional<QString>& imagePath) {
-    c.execute(QStringLiteral("INSERT INTO products (id, name, image_path, cost_price_kobo, "
-                             "selling_price_kobo, created_at, updated_at) VALUES (?, ?, ?, 100, 150, "
-                             "1767225600, 1767225600)"),
-              {id, QStringLiteral("Product ") + id,
-               imagePath ? SqlParam(*imagePath) : SqlParam(std::nullopt)});
+    c.execute(
+        QStringLiteral("INSERT INTO products (id, name, image_path, cost_price_kobo, "
+                       "selling_price_kobo, created_at, updated_at) VALUES (?, ?, ?, 100, 150, "
+                       "1767225600, 1767225600)"),
+        {id, QStringLiteral("Product ") + id,
+         imagePath ? SqlParam(*imagePath) : SqlParam(std::nullopt)});
 }
 
 inline QByteArray readAll(const QString& path) {
@@ -110,11 +113,13 @@ QString failureOf(F fn) {
 }
 
 // A manifest that describes `entries` truthfully, for hand-made archives.
-inline nlohmann::ordered_json manifestFor(const BackupEntries& entries, qint64 products = 0,
-                                          nlohmann::ordered_json photos = nlohmann::ordered_json::array()) {
+inline nlohmann::ordered_json manifestFor(
+    const BackupEntries& entries, qint64 products = 0,
+    nlohmann::ordered_json photos = nlohmann::ordered_json::array()) {
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     for (const auto& [name, bytes] : entries)
-        files[name.toStdString()] = {{"size", bytes.size()}, {"sha256", sha256Of(bytes).toStdString()}};
+        files[name.toStdString()] = {{"size", bytes.size()},
+                                     {"sha256", sha256Of(bytes).toStdString()}};
     return {{"format", "quillo-local-backup"},
             {"version", 1},
             {"schemaVersion", 14},
