@@ -428,10 +428,10 @@ QByteArray BackupCodec::encode(const BackupEntries& entries, const Json& manifes
     if (createdAt != manifest.end() && createdAt->is_string())
         modified = QDateTime::fromString(fromJsonString(*createdAt), Qt::ISODateWithMs);
     if (!modified.isValid()) modified = QDateTime::currentDateTimeUtc();
-    QByteArray archive = StoredZip::write(all, modified);
-    if (archive.size() > kMaxArchiveBytes)
+    // The length is known from the entries; refuse before copying half a gigabyte.
+    if (StoredZip::archiveSize(all) > kMaxArchiveBytes)
         refuse(QStringLiteral("Backup exceeds the supported 512 MB limit."));
-    return archive;
+    return StoredZip::write(all, modified);
 }
 
 VerifiedBackup BackupCodec::inspectFile(const QString& path, const StoreConfigReader& readConfig) {

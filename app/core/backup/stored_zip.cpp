@@ -73,14 +73,18 @@ std::pair<quint16, quint16> dosTimeAndDate(const QDateTime& modified) {
 
 }  // namespace
 
-QByteArray StoredZip::write(const std::vector<std::pair<QString, QByteArray>>& entries,
-                            const QDateTime& modified) {
-    const auto [time, date] = dosTimeAndDate(modified);
+qint64 StoredZip::archiveSize(const std::vector<std::pair<QString, QByteArray>>& entries) {
     qint64 total = kEndRecordSize;
     for (const auto& [name, bytes] : entries)
         total += kLocalHeaderSize + kCentralHeaderSize + 2 * name.toUtf8().size() + bytes.size();
+    return total;
+}
+
+QByteArray StoredZip::write(const std::vector<std::pair<QString, QByteArray>>& entries,
+                            const QDateTime& modified) {
+    const auto [time, date] = dosTimeAndDate(modified);
     QByteArray out;
-    out.reserve(total);
+    out.reserve(archiveSize(entries));
 
     QByteArray central;
     for (const auto& [name, bytes] : entries) {

@@ -33,6 +33,9 @@ public:
     static QByteArray write(const std::vector<std::pair<QString, QByteArray>>& entries,
                             const QDateTime& modified);
 
+    // The length write() gives for these entries, known before any byte is copied.
+    static qint64 archiveSize(const std::vector<std::pair<QString, QByteArray>>& entries);
+
     // The central directory with each entry's local header, checked for consistency before any
     // data is touched. Throws FormatError on anything malformed.
     static std::vector<Entry> readDirectory(const QByteArray& archive);

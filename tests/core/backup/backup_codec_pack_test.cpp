@@ -302,12 +302,20 @@ TEST_F(PackTest, ConfigurationFileLimitAndParser) {
                 }).startsWith(QStringLiteral("FormatException: [json.exception.parse_error")));
 }
 
-TEST(BackupEncode, RefusesAnArchiveAboveTheLimit) {
-    const QByteArray big(BackupCodec::kMaxArchiveBytes - 100, 'z');
-    EXPECT_EQ(failureOf([&] {
-                  BackupCodec::encode({{QStringLiteral("quillo.sqlite"), big}}, Json::object());
-              }),
-              QStringLiteral("FormatException: Backup exceeds the supported 512 MB limit."));
+// Entries of the database and a two-byte manifest: 22 + (30 + 46 + 2 × 13) × 2 + 2 bytes of
+// framing.
+TEST(BackupEncode, TheWholeArchiveMayReachTheLimitButNotPassIt) {
+    const qsizetype atLimit = BackupCodec::kMaxArchiveBytes - 22 - 2 * (30 + 46 + 26) - 2;
+    QByteArray database(atLimit, 'z');
+    EXPECT_EQ(
+        BackupCodec::encode({{QStringLiteral("quillo.sqlite"), database}}, Json::object()).size(),
+        BackupCodec::kMaxArchiveBytes);
+    database.append('z');
+    EXPECT_EQ(
+        failureOf([&] {
+            BackupCodec::encode({{QStringLiteral("quillo.sqlite"), database}}, Json::object());
+        }),
+        QStringLiteral("FormatException: Backup exceeds the supported 512 MB limit."));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ public:
         sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr);
         conn_ = std::make_unique<Conn>(db_);
+        // Fixtures need no durability; this keeps the many small files quick to build.
+        conn_->executeScript(QStringLiteral("PRAGMA synchronous = OFF;"));
     }
     ~RawDatabase() {
         conn_.reset();
@@ -45,8 +47,9 @@ private:
 // A store file at the current version with its tables empty.
 inline void createStoreFile(const QString& path) {
     RawDatabase db(path);
+    db.conn().executeScript(QStringLiteral("BEGIN;"));
     createSchema(db.conn());
-    db.conn().executeScript(QStringLiteral("PRAGMA user_version = 18;"));
+    db.conn().executeScript(QStringLiteral("PRAGMA user_version = 18; COMMIT;"));
 }
 
 // The same file as an older version left it: the later tables and columns taken away again.
