@@ -183,7 +183,10 @@ qint64 integerOf(const Json& value) {
 }
 
 QDateTime parseCreatedAt(const Json& value) {
-    const QDateTime at = QDateTime::fromString(fromJsonString(value), Qt::ISODateWithMs);
+    // Microseconds are dropped, not rounded: the instant stays within the second it names.
+    static const QRegularExpression beyondMillis(QStringLiteral("(\\.\\d{3})\\d+"));
+    const QString text = fromJsonString(value).replace(beyondMillis, QStringLiteral("\\1"));
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!at.isValid()) throw std::runtime_error("createdAt is not a date-time");
     return at.toUTC();
 }

@@ -290,6 +290,18 @@ TEST_F(InspectTest, HandMadeArchivesAreRefusedWithTheirOwnMessage) {
                     .startsWith(QStringLiteral("FormatException: [json.exception.parse_error")));
 }
 
+// Writers with a finer clock add microseconds; the instant is read to the millisecond.
+TEST_F(InspectTest, CreatedAtIsReadWithOrWithoutMicroseconds) {
+    for (const char* createdAt : {"2026-05-06T07:08:09.010Z", "2026-05-06T07:08:09.010500Z"}) {
+        SCOPED_TRACE(createdAt);
+        std::vector<RawEntry> entries = base_;
+        rewriteManifest(entries, [&](Json& m) { m["createdAt"] = createdAt; });
+        const BackupSummary summary = BackupCodec::inspectBytes(rawZip(entries), kConfigReader).summary;
+        EXPECT_EQ(summary.createdAt.toMSecsSinceEpoch(),
+                  QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9, 10), Qt::UTC).toMSecsSinceEpoch());
+    }
+}
+
 // The central directory's time of an entry is outside every entry's data and hash.
 TEST_F(InspectTest, AByteOutsideTheEntriesChangesOnlyTheDigest) {
     const VerifiedBackup original = BackupCodec::inspectBytes(archive_, kConfigReader);
