@@ -302,6 +302,36 @@ TEST_F(PackTest, ConfigurationFileLimitAndParser) {
                 }).startsWith(QStringLiteral("FormatException: [json.exception.parse_error")));
 }
 
+// The golden file spells every header field out by hand.
+QByteArray goldenBytes(const QString& name) {
+    const QString text =
+        QString::fromUtf8(readAll(QStringLiteral(QUILLO_TEST_DATA_DIR "/backup/") + name));
+    QByteArray out;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        for (qsizetype i = 0; i < line.size();) {
+            if (line[i] == QLatin1Char('#')) break;
+            if (line[i] == QLatin1Char('"')) {
+                const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
+                out.append(line.mid(i + 1, close - i - 1).toLatin1());
+                i = close + 1;
+            } else if (line[i].isSpace()) {
+                ++i;
+            } else {
+                out.append(static_cast<char>(line.mid(i, 2).toInt(nullptr, 16)));
+                i += 2;
+            }
+        }
+    }
+    return out;
+}
+
+TEST(BackupEncode, WritesTheFormatsHeaderFields) {
+    const Json manifest = {{"createdAt", "2026-01-02T03:04:06.000Z"}};
+    EXPECT_EQ(BackupCodec::encode({{QStringLiteral("quillo.sqlite"), QByteArray("db")}}, manifest)
+                  .toHex(' '),
+              goldenBytes(QStringLiteral("encode_two_entries.hex")).toHex(' '));
+}
+
 // Entries of the database and a two-byte manifest: 22 + (30 + 46 + 2 × 13) × 2 + 2 bytes of
 // framing.
 TEST(BackupEncode, TheWholeArchiveMayReachTheLimitButNotPassIt) {
