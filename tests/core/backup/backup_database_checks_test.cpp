@@ -84,6 +84,15 @@ TEST_F(DatabaseChecksTest, OlderDatabasesAreUpgradedInTheVerifiedCopy) {
                 "INSERT INTO sale_lines (id, sale_id, product_id, product_name, quantity, "
                 "unit_price_kobo, line_total_kobo, vat_kobo) VALUES ('l1', 's1', 'p1', 'P', 1, "
                 "100, 100, 7)"));
+            c.execute(QStringLiteral(
+                "INSERT INTO returns (id, return_number, original_sale_id, subtotal_kobo, "
+                "vat_kobo, "
+                "total_refund_kobo, refund_method, reason, created_at) VALUES ('r1', 'RT-1', 's1', "
+                "100, 7, 107, 'CASH', 'DAMAGED', 2)"));
+            c.execute(QStringLiteral(
+                "INSERT INTO return_lines (id, return_id, product_id, product_name, quantity, "
+                "unit_price_kobo, line_total_kobo, vat_kobo, restock_action) VALUES ('rl1', 'r1', "
+                "'p1', 'P', 1, 100, 100, 7, 'RESTOCK')"));
         }
         const QByteArray original = readAll(database());
         const QByteArray archive =
@@ -96,10 +105,10 @@ TEST_F(DatabaseChecksTest, OlderDatabasesAreUpgradedInTheVerifiedCopy) {
         EXPECT_EQ(upgraded.text(QStringLiteral("PRAGMA user_version")), QStringLiteral("18"));
         EXPECT_EQ(upgraded.text(QStringLiteral("SELECT COUNT(*) FROM cloud_links")),
                   QStringLiteral("0"));
-        EXPECT_EQ(upgraded.text(QStringLiteral("SELECT sales_tax_kobo FROM sales")),
-                  QStringLiteral("0"));
-        EXPECT_EQ(upgraded.text(QStringLiteral("SELECT sales_tax_kobo FROM sale_lines")),
-                  QStringLiteral("0"));
+        for (const char* table : {"sales", "sale_lines", "returns", "return_lines"}) {
+            const QString sql = QStringLiteral("SELECT group_concat(sales_tax_kobo) FROM %1");
+            EXPECT_EQ(upgraded.text(sql.arg(QLatin1String(table))), QStringLiteral("0")) << table;
+        }
     }
 }
 
