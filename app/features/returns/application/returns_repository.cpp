@@ -310,7 +310,8 @@ std::vector<ReturnRecord> ReturnsRepository::allReturns(Conn& conn) {
 }
 
 Stream<std::vector<ReturnRecord>> ReturnsRepository::watchReturns() const {
-    return database_.watch<std::vector<ReturnRecord>>({QStringLiteral("returns")},
+    // Lines are written in the same transaction as their return, so watching `returns` suffices.
+    return database_.watch<std::vector<ReturnRecord>>({QLatin1String(Return::table().sqlName)},
                                                       [](Conn& conn) { return allReturns(conn); });
 }
 
