@@ -5,6 +5,7 @@
 #include "features/returns/domain/line_refund.h"
 #include "golden_file.h"
 #include "support/sequence_id_generator.h"
+#include "support/stream_recorder.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>
@@ -369,19 +370,15 @@ TEST_F(ReturnsRepositoryTest, StoresTheLineReasonAsLabelAndSendsItAsCode) {
 }
 
 TEST_F(ReturnsRepositoryTest, WatchReturnsEmitsEmptyThenNewestFirstWithEveryLine) {
-    QObject context;
-    std::vector<std::vector<ReturnRecord>> seen;
-    auto sub = repo.watchReturns().listen(&context, [&](const auto& v) { seen.push_back(v); });
-    pumpUntil([&] { return seen.size() == 1; });
-    EXPECT_TRUE(seen[0].empty());
+    StreamRecorder<std::vector<ReturnRecord>> seen(repo.watchReturns());
+    EXPECT_TRUE(seen.waitFor(1).empty());
 
     const Sale sale = sell({{"milk", 3}, {"bread", 3}});
     const OriginalSaleLookup found = lookup(sale.id);
     await(repo.processReturn(commandFor(
         found, {line("milk", 1), line("bread", 2, RestockAction::writeOff)}, RefundMethod::cash)));
-    pumpUntil([&] { return seen.size() == 2; });
-    ASSERT_EQ(seen[1].size(), 1u);
-    const ReturnRecord& first = seen[1][0];
+    ASSERT_EQ(seen.waitFor(2).size(), 1u);
+    const ReturnRecord& first = seen.values[1][0];
     EXPECT_EQ(first.returnNumber, "RET-0001");
     EXPECT_EQ(first.originalReceiptNumber, sale.receiptNumber);
     EXPECT_EQ(first.cashierName, "Ada Obi");
@@ -394,10 +391,10 @@ TEST_F(ReturnsRepositoryTest, WatchReturnsEmitsEmptyThenNewestFirstWithEveryLine
 
     // The same second: the one written last comes first.
     await(repo.processReturn(commandFor(found, {line("bread", 1)})));
-    pumpUntil([&] { return seen.size() == 3; });
-    ASSERT_EQ(seen[2].size(), 2u);
-    EXPECT_EQ(seen[2][0].returnNumber, "RET-0002");
-    EXPECT_EQ(seen[2][1].returnNumber, "RET-0001");
+    const std::vector<ReturnRecord>& both = seen.waitFor(3);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].returnNumber, "RET-0002");
+    EXPECT_EQ(both[1].returnNumber, "RET-0001");
     expectNoDanglingReferences(store.db());
 }
 

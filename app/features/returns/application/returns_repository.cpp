@@ -1,5 +1,6 @@
 #include "features/returns/application/returns_repository.h"
 
+#include "core/database/row_codec.h"
 #include "core/database/sync_outbox_store.h"
 #include "core/domain/document_numbers.h"
 #include "core/domain/errors.h"
@@ -21,10 +22,6 @@ const QString kReturnCreated = QStringLiteral("return.created");
 
 bool hasText(const std::optional<QString>& text) {
     return text && !text->isEmpty();
-}
-
-nlohmann::ordered_json textOrNull(const std::optional<QString>& text) {
-    return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json(nullptr);
 }
 
 // Sale lines in the order the checkout wrote them.
@@ -85,19 +82,19 @@ nlohmann::ordered_json createdPayload(const QString& returnId, const QString& nu
     nlohmann::ordered_json payload;
     payload["return_id"] = returnId.toStdString();
     payload["return_number"] = number.toStdString();
-    payload["original_sale_id"] = textOrNull(command.originalSaleId);
-    payload["original_receipt_number"] = textOrNull(command.originalReceiptNumber);
-    payload["customer_id"] = textOrNull(command.customerId);
-    payload["customer_name"] = textOrNull(command.customerName);
-    payload["shift_id"] = textOrNull(command.shiftId);
-    payload["cashier_name"] = textOrNull(command.cashierName);
+    payload["original_sale_id"] = codec::jsonValue(command.originalSaleId);
+    payload["original_receipt_number"] = codec::jsonValue(command.originalReceiptNumber);
+    payload["customer_id"] = codec::jsonValue(command.customerId);
+    payload["customer_name"] = codec::jsonValue(command.customerName);
+    payload["shift_id"] = codec::jsonValue(command.shiftId);
+    payload["cashier_name"] = codec::jsonValue(command.cashierName);
     payload["subtotal_kobo"] = command.subtotalKobo();
     payload["vat_kobo"] = command.vatKobo();
     payload["sales_tax_kobo"] = command.salesTaxKobo();
     payload["total_refund_kobo"] = command.totalRefundKobo();
     payload["refund_method"] = command.refundMethod.code().toStdString();
     payload["reason"] = command.reason.code().toStdString();
-    payload["notes"] = textOrNull(command.notes);
+    payload["notes"] = codec::jsonValue(command.notes);
     payload["created_at"] = isoUtcMillis(at).toStdString();
     payload["lines"] = std::move(lines);
     return payload;
