@@ -289,7 +289,7 @@ TEST_F(TillApplicationTest, CloseAppOnAStagedRestoreClosesTheStoreAndTheLockFirs
         QStringLiteral("Restore staged. Recovery backup: recovery-1.vornbackup."));
     maintenance.finish(true);
     QTest::qWait(0);
-    EXPECT_FALSE(saveScreenshot(window, QStringLiteral("restore_staged_overlay.png")).isEmpty());
+    EXPECT_FALSE(saveScreenshot(window, QStringLiteral("till"), QStringLiteral("restore-staged")).isEmpty());
 
     auto* close = till->root()->maintenanceOverlay()->findChild<QPushButton*>(
         QStringLiteral("closeAppButton"));
@@ -309,7 +309,7 @@ TEST_F(TillApplicationTest, TheFailureScreenIsLegible) {
     start(
         failingRestore(QStringLiteral("Invalid pending restore path. No store data was changed.")));
     QTest::qWait(0);
-    const QString path = saveScreenshot(window, QStringLiteral("startup_failure.png"));
+    const QString path = saveScreenshot(window, QStringLiteral("startup_failure"), QStringLiteral("shown"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QImage(path).size(), QSize(1280, 720));
 }

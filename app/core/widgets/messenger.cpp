@@ -22,7 +22,7 @@ QString barStyle(MessageKind kind) {
             background = AppTheme::lightTheme().error.name();
             break;
         case MessageKind::Warning:
-            background = QStringLiteral("#F59E0B");
+            background = AppTheme::lightTheme().warning.name();
             foreground = QStringLiteral("#0F172A");
             break;
         case MessageKind::Success:
