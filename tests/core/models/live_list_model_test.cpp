@@ -4,11 +4,11 @@
 #include "core/models/predicate_filter_model.h"
 #include "support/await.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -27,14 +27,15 @@ using ItemModel = LiveListModel<Item>;
 std::unique_ptr<ItemModel> makeModel() {
     return std::make_unique<ItemModel>(
         [](const Item& i) { return i.id; },
-        QList<ItemModel::Column>{
-            {QStringLiteral("Name"),
-             [](const Item& i, int role) {
-                 return role == Qt::DisplayRole ? QVariant(i.name) : QVariant();
-             }},
-            {QStringLiteral("Stock"), [](const Item& i, int role) {
-                 return role == Qt::DisplayRole ? QVariant(i.stock) : QVariant();
-             }}});
+        QList<ItemModel::Column>{{QStringLiteral("Name"),
+                                  [](const Item& i, int role) {
+                                      return role == Qt::DisplayRole ? QVariant(i.name)
+                                                                     : QVariant();
+                                  }},
+                                 {QStringLiteral("Stock"), [](const Item& i, int role) {
+                                      return role == Qt::DisplayRole ? QVariant(i.stock)
+                                                                     : QVariant();
+                                  }}});
 }
 
 std::vector<Item> items(int count) {
