@@ -16,13 +16,14 @@ std::vector<CatalogProduct> catalogue() {
     std::vector<CatalogProduct> rows;
     rows.reserve(kRows);
     for (int i = 0; i < kRows; ++i) {
-        rows.push_back(
-            {.id = QStringLiteral("0190a1b2-0000-7000-8000-%1").arg(i, 12, 10, QLatin1Char('0')),
-             .barcode = QStringLiteral("59%1").arg(i, 11, 10, QLatin1Char('0')),
-             .name = QStringLiteral("Product %1").arg(i),
-             .categoryName = QStringLiteral("Groceries"),
-             .sellingPriceKobo = 10'000 + i,
-             .stockOnHand = 50});
+        CatalogProduct p;
+        p.id = QStringLiteral("0190a1b2-0000-7000-8000-%1").arg(i, 12, 10, QLatin1Char('0'));
+        p.barcode = QStringLiteral("59%1").arg(i, 11, 10, QLatin1Char('0'));
+        p.name = QStringLiteral("Product %1").arg(i);
+        p.categoryName = QStringLiteral("Groceries");
+        p.sellingPriceKobo = 10'000 + i;
+        p.stockOnHand = 50;
+        rows.push_back(std::move(p));
     }
     return rows;
 }

@@ -49,7 +49,8 @@ QLabel[role="appBarTitle"] { font-size: 18px; font-weight: 600; color: %text; }
 QLabel[role="title"] { font-size: 24px; font-weight: 700; color: %text; }
 QLabel[role="hint"] { color: %hint; }
 QLabel[role="error"] { color: %error; }
-QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; }
+QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; background: %surface; color: %text; border: 1px solid %border; }
+QPushButton:hover { background: %background; }
 QPushButton[variant="filled"] { background: %primary; color: white; font-weight: 600; border: none; }
 QPushButton[variant="filled"]:hover { background: %primaryHover; }
 QPushButton[variant="filled"]:disabled { background: %border; color: %hint; }
@@ -75,6 +76,9 @@ QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QComboBox:focus { border: 1.5px solid %primary; }
+QTableView, QListView { background: %surface; border: 1px solid %border; border-radius: 8px; gridline-color: %border; selection-background-color: %primaryContainer; selection-color: %text; }
+QTableView::item, QListView::item { padding: 6px 8px; }
+QHeaderView::section { background: %surface; color: %hint; font-weight: 600; border: none; border-bottom: 1px solid %border; padding: 8px; }
 QLineEdit[invalid="true"] { border: 1.5px solid %error; }
 )");
     QString out = sheet;
