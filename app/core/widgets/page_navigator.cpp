@@ -56,6 +56,7 @@ void PageNavigator::setRoot(QWidget* root) {
 }
 
 QFuture<void> PageNavigator::push(QWidget* page) {
+    Q_ASSERT(page && page != root_);
     auto entry = std::make_unique<Entry>();
     entry->page = page;
     entry->focusBelow = QApplication::focusWidget();

@@ -67,6 +67,9 @@ TEST_F(PageNavigatorTest, APushedPageShowsOverTheRootAndItsFutureEndsWhenItClose
     EXPECT_TRUE(navigator().isShown(home()));
     EXPECT_EQ(topChanges.count(), 1);
     screenshot(QStringLiteral("page_frame"), QStringLiteral("with-actions"));
+    resizeWindow(1024, 600);
+    EXPECT_GE(page->findChild<QWidget*>(QStringLiteral("appBar"))->width(), 1024);
+    screenshot(QStringLiteral("page_frame"), QStringLiteral("small-screen"));
 
     ASSERT_TRUE(click(page, QStringLiteral("pageBackButton")));
     EXPECT_TRUE(closed.isFinished());

@@ -7,8 +7,7 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/system_sound.h"
 #include "support/await.h"
-#include "support/fake_file_dialogs.h"
-#include "support/fake_sound.h"
+#include "support/fake_platform.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 
@@ -77,15 +76,22 @@ class TaskLauncherTest : public ScreenFixture {
 protected:
     TaskLauncherTest() {
         showRoot(new QWidget);
-        dialogsFake.nextSavePath = QStringLiteral("/exports/report.csv");
+        platform.fileDialogs->nextSavePath = QStringLiteral("/exports/report.csv");
         reply.start();
-        page = new ExportPage({dialogsFake, sound}, reply.future());
+        page = new ExportPage(servicesFor(), reply.future());
         navigator().push(page);
         settle();
     }
 
-    FakeFileDialogs dialogsFake;
-    FakeSound sound;
+    // The page's services take what it uses from the platform record.
+    ExportPage::Services servicesFor() {
+        const PlatformServices services = platform.services();
+        return {*services.fileDialogs, *services.sound};
+    }
+
+    FakePlatform platform;
+    FakeFileDialogs& dialogsFake = *platform.fileDialogs;
+    FakeSound& sound = *platform.sound;
     QPromise<void> reply;
     QPointer<ExportPage> page;
 };
@@ -127,7 +133,7 @@ TEST_F(TaskLauncherTest, AFailureReachesTheMessengerAndAClosedPageIsLeftAlone) {
     // Started, then the page closes while the store works: nothing runs on.
     QPromise<void> slow;
     slow.start();
-    auto* second = new ExportPage({dialogsFake, sound}, slow.future());
+    auto* second = new ExportPage(servicesFor(), slow.future());
     std::shared_ptr<int> exports = second->exports;
     navigator().push(second);
     ASSERT_TRUE(click(second, QStringLiteral("exportButton")));
