@@ -15,7 +15,7 @@ namespace quillo {
 std::optional<std::int64_t> typedAmountKobo(const QString& text);
 
 // A percentage with one digit after the decimal point and "%" ("7.5%", "100.0%"), rounded with
-// halves away from zero.
+// halves away from zero; a value that is not finite shows as "-".
 QString formatPercent(double percent);
 
 }  // namespace quillo
