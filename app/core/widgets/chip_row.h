@@ -7,11 +7,13 @@
 class QButtonGroup;
 class QHBoxLayout;
 class QPushButton;
+class QScrollArea;
 
 namespace quillo {
 
 // A row of filter chips of which exactly one is selected (a list's "All", "Active", "Expired"…).
-// Each chip has a key, which callers filter by, and a label, which people read.
+// Each chip has a key, which callers filter by, and a label, which people read. When they do not
+// fit, the row scrolls sideways and keeps the selected chip in view.
 class ChipRow : public QWidget {
     Q_OBJECT
 public:
@@ -30,11 +32,18 @@ public:
     // The chip's button, named "chip_" + key.
     QPushButton* chip(const QString& key) const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // A person selected another chip.
     void selectionChanged(const QString& key);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QScrollArea* scroll_;
     QHBoxLayout* row_;
     QButtonGroup* group_;
     QList<QPushButton*> buttons_;

@@ -38,3 +38,34 @@ TEST(ChipRowTest, OneChipIsSelectedAndOnlyAPersonsChoiceSignals) {
     EXPECT_EQ(row.selectedKey(), "draft");
     EXPECT_TRUE(row.chip("draft")->isChecked());
 }
+
+namespace {
+
+class ChipRowScreenTest : public ScreenFixture {};
+
+}  // namespace
+
+TEST_F(ChipRowScreenTest, ManyChipsScrollInsteadOfWideningTheSmallScreen) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new ChipRow(page);
+    QList<ChipRow::Chip> chips{{"all", "All"}};
+    for (int i = 1; i <= 40; ++i)
+        chips.append({QStringLiteral("c%1").arg(i), QStringLiteral("Category %1").arg(i)});
+    row->setChips(chips);
+    layout->addWidget(row);
+    layout->addStretch(1);
+    showRoot(page);
+    resizeWindow(1024, 600);
+    EXPECT_LE(window().width(), 1024);
+    EXPECT_LE(row->width(), 1024);
+    screenshot(QStringLiteral("chip_row"), QStringLiteral("many-small-screen"));
+
+    row->setSelectedKey("c40");
+    settle();
+    QWidget* last = row->chip("c40");
+    const QPoint inRow = last->mapTo(row, QPoint(0, 0));
+    EXPECT_GE(inRow.x(), 0);
+    EXPECT_LE(inRow.x() + last->width(), row->width()) << "the selected chip is scrolled into view";
+    screenshot(QStringLiteral("chip_row"), QStringLiteral("last-selected"));
+}
