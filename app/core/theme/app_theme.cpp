@@ -10,6 +10,7 @@ const AppTheme& AppTheme::lightTheme() {
         .primaryContainer = QColor(0xCC, 0xFB, 0xF1),
         .error = QColor(0xDC, 0x26, 0x26),
         .warning = QColor(0xF5, 0x9E, 0x0B),
+        .success = QColor(0x16, 0xA3, 0x4A),
         .text = QColor(0x0F, 0x17, 0x2A),
         .background = QColor(0xF8, 0xFA, 0xFC),
         .surface = QColor(Qt::white),
@@ -49,6 +50,7 @@ QLabel[role="appBarTitle"] { font-size: 18px; font-weight: 600; color: %text; }
 QLabel[role="title"] { font-size: 24px; font-weight: 700; color: %text; }
 QLabel[role="hint"] { color: %hint; }
 QLabel[role="error"] { color: %error; }
+QLabel[role="success"] { color: %success; }
 QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; background: %surface; color: %text; border: 1px solid %border; }
 QPushButton:hover { background: %background; }
 QPushButton[variant="filled"] { background: %primary; color: white; font-weight: 600; border: none; }
@@ -93,6 +95,7 @@ QLineEdit[invalid="true"] { border: 1.5px solid %error; }
         .replace(QStringLiteral("%hint"), hint.name())
         .replace(QStringLiteral("%errorHover"), error.darker(115).name())
         .replace(QStringLiteral("%error"), error.name())
+        .replace(QStringLiteral("%success"), success.name())
         .replace(QStringLiteral("%text"), text.name());
     return out;
 }

@@ -13,7 +13,8 @@ namespace quillo {
 // sheet matches: a QPushButton with "variant" = "filled", "text", "outlined", "destructive" or
 // "icon", "chip" = true (checked when selected) or "pinKey" = true; a QFrame with "card" = true; a
 // QWidget with "appBar" = true; a QLabel with "role" = "title", "appBarTitle", "dialogTitle",
-// "body", "hint", "error", "prefix" (a field's unit) or "state" (a list's empty or failed text).
+// "body", "hint", "error", "success", "prefix" (a field's unit) or "state" (a list's empty or
+// failed text).
 class AppTheme {
 public:
     QColor primary;
@@ -21,6 +22,7 @@ public:
     QColor error;
     // Amber: warning bars and the approval accent.
     QColor warning;
+    QColor success;
     QColor text;
     QColor background;
     QColor surface;

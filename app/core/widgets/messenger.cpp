@@ -28,7 +28,7 @@ QString barStyle(MessageKind kind) {
             foreground = QStringLiteral("#0F172A");
             break;
         case MessageKind::Success:
-            background = QStringLiteral("#16A34A");
+            background = AppTheme::lightTheme().success.name();
             break;
         case MessageKind::Default:
             background = QStringLiteral("#1E293B");
