@@ -169,7 +169,7 @@ QCoro::Task<> TillApplication::start() {
     sales_ = std::make_unique<SalesRepository>(*database_);
     inventory_ = std::make_unique<InventoryRepository>(*database_, ownUuidV7(), clock_);
     reports_ = std::make_unique<ReportsRepository>(*database_);
-    returns_ = std::make_unique<ReturnsRepository>(*database_, ownUuidV7());
+    returns_ = std::make_unique<ReturnsRepository>(*database_, ownUuidV7(), clock_);
     staff_ = std::make_unique<StaffRepository>(*database_, ownUuidV7(), clock_,
                                                DefaultStaffPins::fromEnvironment());
     registerShiftIds_ = ownUuidV7();
