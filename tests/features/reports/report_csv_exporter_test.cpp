@@ -53,8 +53,8 @@ TEST(ReportCsvExporterTest, EndOfDay) {
 }
 
 TEST(ReportCsvExporterTest, ProfitAndLoss) {
-    ProfitAndLossReport r{kStart,   kEnd,    1'234'567, 34'567, 1'200'000, 800'000,
-                          400'000, 100.0 / 3.0, 90'000, 12'000, 57};
+    ProfitAndLossReport r{kStart,  kEnd,        1'234'567, 34'567, 1'200'000, 800'000,
+                          400'000, 100.0 / 3.0, 90'000,    12'000, 57};
     EXPECT_EQ(kExporter.exportProfitAndLossCsv(r), golden("profit_and_loss.csv"));
 
     const ProfitAndLossReport zeroNet{kStart, kEnd, 5'000, 5'000, 0, 2'000, -2'000, 0.0, 0, 0, 1};
@@ -82,7 +82,9 @@ TEST(ReportCsvExporterTest, ProductPerformance) {
 
 TEST(ReportCsvExporterTest, VoidsGiveOneLinePerVoidedLine) {
     const std::vector<CartVoidEntry> entries{
-        {local(15, 20, 30), "Tolu \"T\" Ade", true,
+        {local(15, 20, 30),
+         "Tolu \"T\" Ade",
+         true,
          {{"p1", "Soap", 2, 150}, {"p2", "Rice 5kg", 1, 450'000}, {"p3", "=1+1", 3, 1'000}},
          QStringLiteral("s-2")},
         {local(12, 0, 0), "Bola", false, {}, QStringLiteral("s-2")},

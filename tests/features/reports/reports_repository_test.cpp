@@ -55,21 +55,22 @@ protected:
                                                         .paymentMethod = method,
                                                         .amountKobo = kobo}));
             for (const Line& line : lines)
-                c.insert(SaleLinesCompanion::insert({.id = id + "-line" + QString::number(n++),
-                                                     .saleId = id,
-                                                     .productId = line.productId,
-                                                     .productName = line.name,
-                                                     .quantity = line.quantity,
-                                                     .unitPriceKobo = line.totalKobo / line.quantity,
-                                                     .lineTotalKobo = line.totalKobo,
-                                                     .vatKobo = 0}));
+                c.insert(
+                    SaleLinesCompanion::insert({.id = id + "-line" + QString::number(n++),
+                                                .saleId = id,
+                                                .productId = line.productId,
+                                                .productName = line.name,
+                                                .quantity = line.quantity,
+                                                .unitPriceKobo = line.totalKobo / line.quantity,
+                                                .lineTotalKobo = line.totalKobo,
+                                                .vatKobo = 0}));
             return 0;
         });
     }
 
     // A closed shift stores its expected, counted and difference figures; an open one none.
-    void insertShift(const QString& id, const QDateTime& opened, qint64 floatKobo,
-                     qint64 cashSales, std::optional<qint64> expected = std::nullopt,
+    void insertShift(const QString& id, const QDateTime& opened, qint64 floatKobo, qint64 cashSales,
+                     std::optional<qint64> expected = std::nullopt,
                      std::optional<qint64> counted = std::nullopt,
                      std::optional<qint64> difference = std::nullopt) {
         store_.sync([=](Conn& c) {
@@ -92,8 +93,8 @@ protected:
         });
     }
 
-    void insertMovement(const QString& id, const QString& shiftId, const QString& type,
-                        qint64 kobo, const QDateTime& at) {
+    void insertMovement(const QString& id, const QString& shiftId, const QString& type, qint64 kobo,
+                        const QDateTime& at) {
         store_.sync([=](Conn& c) {
             c.insert(CashDrawerMovementsCompanion::insert({.id = id,
                                                            .shiftId = shiftId,
@@ -106,11 +107,15 @@ protected:
     }
 
     EndOfDayReport endOfDay() { return await(repo_.getEndOfDayReport(kStart, kEnd)); }
-    ProfitAndLossReport profitAndLoss() { return await(repo_.getProfitAndLossReport(kStart, kEnd)); }
+    ProfitAndLossReport profitAndLoss() {
+        return await(repo_.getProfitAndLossReport(kStart, kEnd));
+    }
     std::vector<ProductSalesMetric> products() {
         return await(repo_.getProductPerformance(kStart, kEnd));
     }
-    std::vector<ShiftDrawerAuditRow> audit() { return await(repo_.getCashDrawerAudit(kStart, kEnd)); }
+    std::vector<ShiftDrawerAuditRow> audit() {
+        return await(repo_.getCashDrawerAudit(kStart, kEnd));
+    }
 
     TestStore store_;
     ReportsRepository repo_{store_.db(), std::make_shared<FakeClock>()};
@@ -253,8 +258,8 @@ TEST_F(ReportsRepositoryTest, ProductsRankByQuantityThenRevenueWithCurrentCostAn
     EXPECT_EQ(rows[1].productName, "Rice 1kg");
     EXPECT_EQ(rows[1].categoryName, "General");
     EXPECT_EQ(rows[1].costKobo, 4'000);
-    EXPECT_EQ(rows[2], (ProductSalesMetric{"gone", "Old Stock", "General", 2, 1'500, 0, 1'500,
-                                           100.0}));
+    EXPECT_EQ(rows[2],
+              (ProductSalesMetric{"gone", "Old Stock", "General", 2, 1'500, 0, 1'500, 100.0}));
     EXPECT_EQ(rows[3].productName, "Rice (1kg)");
     EXPECT_EQ(rows[3].quantitySold, 1);
 }

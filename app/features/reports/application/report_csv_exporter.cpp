@@ -76,10 +76,10 @@ QString ReportCsvExporter::exportEodCsv(const EndOfDayReport& r) const {
 }
 
 QString ReportCsvExporter::exportProfitAndLossCsv(const ProfitAndLossReport& r) const {
-    const QString costShare =
-        r.netRevenueKobo > 0 ? percent(static_cast<double>(r.cogsKobo) /
-                                       static_cast<double>(r.netRevenueKobo) * 100.0)
-                             : QStringLiteral("0.0%");
+    const QString costShare = r.netRevenueKobo > 0
+                                  ? percent(static_cast<double>(r.cogsKobo) /
+                                            static_cast<double>(r.netRevenueKobo) * 100.0)
+                                  : QStringLiteral("0.0%");
     QStringList lines;
     lines << QStringLiteral("QUILLO PROFIT AND LOSS STATEMENT");
     lines << QStringLiteral("Period Start,") + isoUtcMillis(r.start);
@@ -93,38 +93,37 @@ QString ReportCsvExporter::exportProfitAndLossCsv(const ProfitAndLossReport& r) 
                  QStringLiteral(",-");
     lines << QStringLiteral("Net Sales Revenue,") + money(r.netRevenueKobo) +
                  QStringLiteral(",100.0%");
-    lines << QStringLiteral("Cost of Goods Sold (COGS),") + money(r.cogsKobo) +
-                 QLatin1Char(',') + costShare;
+    lines << QStringLiteral("Cost of Goods Sold (COGS),") + money(r.cogsKobo) + QLatin1Char(',') +
+                 costShare;
     lines << QStringLiteral("Gross Profit,") + money(r.grossProfitKobo) + QLatin1Char(',') +
                  percent(r.marginPercent);
     lines << QString();
     lines << QStringLiteral("TAX LIABILITY,NGN AMOUNT");
     lines << QStringLiteral("VAT Collected (Payable),") + money(r.vatCollectedKobo);
     if (r.salesTaxCollectedKobo > 0)
-        lines << QStringLiteral("Sales Tax Collected (Payable),") +
-                     money(r.salesTaxCollectedKobo);
+        lines << QStringLiteral("Sales Tax Collected (Payable),") + money(r.salesTaxCollectedKobo);
     return joinLines(lines);
 }
 
-QString ReportCsvExporter::exportDrawerAuditCsv(const std::vector<ShiftDrawerAuditRow>& rows) const {
+QString ReportCsvExporter::exportDrawerAuditCsv(
+    const std::vector<ShiftDrawerAuditRow>& rows) const {
     QStringList lines;
     lines << QStringLiteral(
         "Shift ID,Cashier,Opened,Closed,Status,Opening Float (NGN),Cash Sales (NGN),"
         "Cash In (NGN),Cash Out (NGN),Expected (NGN),Counted (NGN),Over/Short (NGN)");
     for (const ShiftDrawerAuditRow& row : rows) {
-        const QStringList cells{
-            quoted(row.shiftId),
-            quotedName(row.cashierName),
-            isoLocalMillis(row.openedAt),
-            row.closedAt ? isoLocalMillis(*row.closedAt) : QString(),
-            row.status,
-            money(row.openingFloatKobo),
-            money(row.cashSalesKobo),
-            money(row.cashInKobo),
-            money(row.cashOutKobo),
-            money(row.expectedCashKobo),
-            money(row.countedCashKobo),
-            money(row.cashDifferenceKobo)};
+        const QStringList cells{quoted(row.shiftId),
+                                quotedName(row.cashierName),
+                                isoLocalMillis(row.openedAt),
+                                row.closedAt ? isoLocalMillis(*row.closedAt) : QString(),
+                                row.status,
+                                money(row.openingFloatKobo),
+                                money(row.cashSalesKobo),
+                                money(row.cashInKobo),
+                                money(row.cashOutKobo),
+                                money(row.expectedCashKobo),
+                                money(row.countedCashKobo),
+                                money(row.cashDifferenceKobo)};
         lines << cells.join(QLatin1Char(','));
     }
     return joinLines(lines);
@@ -137,7 +136,7 @@ QString ReportCsvExporter::exportProductPerformanceCsv(
         "Product ID,Product Name,Category,Quantity Sold,Revenue (NGN),COGS (NGN),"
         "Gross Profit (NGN),Margin %");
     for (const ProductSalesMetric& p : products) {
-        const QStringList cells{quoted(p.productId),       quotedName(p.productName),
+        const QStringList cells{quoted(p.productId),        quotedName(p.productName),
                                 quotedName(p.categoryName), number(p.quantitySold),
                                 money(p.revenueKobo),       money(p.costKobo),
                                 money(p.grossProfitKobo),   percent(p.marginPercent)};

@@ -5,8 +5,7 @@ namespace quillo {
 namespace {
 
 // A value of one row by its column alias; the statements below name every column they read.
-qint64 integerOf(const QueryResult& result, const std::vector<SqlValue>& row,
-                 const char* alias) {
+qint64 integerOf(const QueryResult& result, const std::vector<SqlValue>& row, const char* alias) {
     return sqlToInteger(row.at(result.columnIndex(QLatin1String(alias))));
 }
 
@@ -37,15 +36,15 @@ EndOfDayReport ReportsRepository::endOfDay(Conn& conn, const QDateTime& start,
     report.start = start;
     report.end = end;
 
-    const QueryResult sales = conn.query(
-        QStringLiteral("SELECT COUNT(*) AS sale_count, "
-                       "COALESCE(SUM(subtotal_kobo), 0) AS gross_subtotal, "
-                       "COALESCE(SUM(discount_kobo), 0) AS discount_kobo, "
-                       "COALESCE(SUM(vat_kobo), 0) AS vat_kobo, "
-                       "COALESCE(SUM(sales_tax_kobo), 0) AS sales_tax_kobo, "
-                       "COALESCE(SUM(total_kobo), 0) AS grand_total "
-                       "FROM sales WHERE completed_at >= ? AND completed_at < ?"),
-        {start, end});
+    const QueryResult sales =
+        conn.query(QStringLiteral("SELECT COUNT(*) AS sale_count, "
+                                  "COALESCE(SUM(subtotal_kobo), 0) AS gross_subtotal, "
+                                  "COALESCE(SUM(discount_kobo), 0) AS discount_kobo, "
+                                  "COALESCE(SUM(vat_kobo), 0) AS vat_kobo, "
+                                  "COALESCE(SUM(sales_tax_kobo), 0) AS sales_tax_kobo, "
+                                  "COALESCE(SUM(total_kobo), 0) AS grand_total "
+                                  "FROM sales WHERE completed_at >= ? AND completed_at < ?"),
+                   {start, end});
     const auto& totals = sales.rows().front();
     report.saleCount = integerOf(sales, totals, "sale_count");
     report.grossSubtotalKobo = integerOf(sales, totals, "gross_subtotal");
@@ -54,26 +53,26 @@ EndOfDayReport ReportsRepository::endOfDay(Conn& conn, const QDateTime& start,
     report.salesTaxKobo = integerOf(sales, totals, "sales_tax_kobo");
     report.grandTotalKobo = integerOf(sales, totals, "grand_total");
 
-    const QueryResult payments = conn.query(
-        QStringLiteral("SELECT sp.payment_method AS payment_method, "
-                       "COALESCE(SUM(sp.amount_kobo), 0) AS total_amount "
-                       "FROM sale_payments sp INNER JOIN sales s ON s.id = sp.sale_id "
-                       "WHERE s.completed_at >= ? AND s.completed_at < ? "
-                       "GROUP BY sp.payment_method ORDER BY sp.payment_method ASC"),
-        {start, end});
+    const QueryResult payments =
+        conn.query(QStringLiteral("SELECT sp.payment_method AS payment_method, "
+                                  "COALESCE(SUM(sp.amount_kobo), 0) AS total_amount "
+                                  "FROM sale_payments sp INNER JOIN sales s ON s.id = sp.sale_id "
+                                  "WHERE s.completed_at >= ? AND s.completed_at < ? "
+                                  "GROUP BY sp.payment_method ORDER BY sp.payment_method ASC"),
+                   {start, end});
     for (const auto& row : payments.rows())
         report.paymentTotals.emplace_back(textOf(payments, row, "payment_method"),
                                           integerOf(payments, row, "total_amount"));
 
-    const QueryResult shifts = conn.query(
-        QStringLiteral("SELECT COUNT(*) AS shift_count, "
-                       "COALESCE(SUM(opening_float_kobo), 0) AS total_float, "
-                       "COALESCE(SUM(total_cash_sales_kobo), 0) AS cash_sales, "
-                       "COALESCE(SUM(expected_cash_kobo), 0) AS expected_cash, "
-                       "COALESCE(SUM(closing_counted_cash_kobo), 0) AS counted_cash, "
-                       "COALESCE(SUM(cash_difference_kobo), 0) AS variance "
-                       "FROM register_shifts WHERE opened_at >= ? AND opened_at < ?"),
-        {start, end});
+    const QueryResult shifts =
+        conn.query(QStringLiteral("SELECT COUNT(*) AS shift_count, "
+                                  "COALESCE(SUM(opening_float_kobo), 0) AS total_float, "
+                                  "COALESCE(SUM(total_cash_sales_kobo), 0) AS cash_sales, "
+                                  "COALESCE(SUM(expected_cash_kobo), 0) AS expected_cash, "
+                                  "COALESCE(SUM(closing_counted_cash_kobo), 0) AS counted_cash, "
+                                  "COALESCE(SUM(cash_difference_kobo), 0) AS variance "
+                                  "FROM register_shifts WHERE opened_at >= ? AND opened_at < ?"),
+                   {start, end});
     const auto& shiftRow = shifts.rows().front();
     report.shiftCount = integerOf(shifts, shiftRow, "shift_count");
     report.totalFloatKobo = integerOf(shifts, shiftRow, "total_float");
@@ -100,8 +99,8 @@ EndOfDayReport ReportsRepository::endOfDay(Conn& conn, const QDateTime& start,
     // the drawer's expectation is worked out from what went in and out.
     report.expectedCashKobo = storedExpected;
     if (storedExpected == 0 && report.shiftCount > 0)
-        report.expectedCashKobo = report.totalFloatKobo + report.cashSalesKobo +
-                                  report.cashInKobo - report.cashOutKobo;
+        report.expectedCashKobo =
+            report.totalFloatKobo + report.cashSalesKobo + report.cashInKobo - report.cashOutKobo;
     return report;
 }
 
@@ -111,13 +110,13 @@ ProfitAndLossReport ReportsRepository::profitAndLoss(Conn& conn, const QDateTime
     report.start = start;
     report.end = end;
 
-    const QueryResult sales = conn.query(
-        QStringLiteral("SELECT COALESCE(SUM(subtotal_kobo), 0) AS gross_revenue, "
-                       "COALESCE(SUM(discount_kobo), 0) AS discounts, "
-                       "COALESCE(SUM(vat_kobo), 0) AS vat_collected, "
-                       "COALESCE(SUM(sales_tax_kobo), 0) AS sales_tax_collected "
-                       "FROM sales WHERE completed_at >= ? AND completed_at < ?"),
-        {start, end});
+    const QueryResult sales =
+        conn.query(QStringLiteral("SELECT COALESCE(SUM(subtotal_kobo), 0) AS gross_revenue, "
+                                  "COALESCE(SUM(discount_kobo), 0) AS discounts, "
+                                  "COALESCE(SUM(vat_kobo), 0) AS vat_collected, "
+                                  "COALESCE(SUM(sales_tax_kobo), 0) AS sales_tax_collected "
+                                  "FROM sales WHERE completed_at >= ? AND completed_at < ?"),
+                   {start, end});
     const auto& totals = sales.rows().front();
     report.grossRevenueKobo = integerOf(sales, totals, "gross_revenue");
     report.discountsKobo = integerOf(sales, totals, "discounts");
@@ -179,7 +178,8 @@ std::vector<ShiftDrawerAuditRow> ReportsRepository::cashDrawerAudit(Conn& conn,
                                                                     const QDateTime& end) {
     // Shifts opened in the same second: the later write first.
     const auto shifts = conn.select<RegisterShift>(
-        QStringLiteral("WHERE opened_at >= ? AND opened_at < ? ORDER BY opened_at DESC, rowid DESC"),
+        QStringLiteral(
+            "WHERE opened_at >= ? AND opened_at < ? ORDER BY opened_at DESC, rowid DESC"),
         {start, end});
     // The range's movements, read once and matched to their shifts here.
     const auto movements = conn.select<CashDrawerMovement>(
@@ -214,8 +214,7 @@ std::vector<ShiftDrawerAuditRow> ReportsRepository::cashDrawerAudit(Conn& conn,
     return rows;
 }
 
-QFuture<EndOfDayReport> ReportsRepository::getEndOfDayReport(QDateTime start,
-                                                             QDateTime end) const {
+QFuture<EndOfDayReport> ReportsRepository::getEndOfDayReport(QDateTime start, QDateTime end) const {
     return database_->run([start, end](Conn& conn) { return endOfDay(conn, start, end); });
 }
 

@@ -24,8 +24,8 @@ class ReportsRepository {
 public:
     static constexpr int kProductLimit = 20;
 
-    explicit ReportsRepository(AppDatabase& database,
-                               std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
+    explicit ReportsRepository(AppDatabase& database, std::shared_ptr<const Clock> clock =
+                                                          std::make_shared<SystemClock>());
     ReportsRepository(const ReportsRepository&) = delete;
     ReportsRepository& operator=(const ReportsRepository&) = delete;
 

@@ -28,7 +28,8 @@ QByteArray ThermalZReportEncoder::encode(const EndOfDayReport& r) const {
     out.alignLeft();
 
     out.row(QStringLiteral("Gross Sales:"), naira("", r.grossSubtotalKobo));
-    if (r.discountKobo > 0) out.row(QStringLiteral("Discounts Granted:"), naira("-", r.discountKobo));
+    if (r.discountKobo > 0)
+        out.row(QStringLiteral("Discounts Granted:"), naira("-", r.discountKobo));
     out.row(QStringLiteral("Net Sales:"), naira("", r.grossSubtotalKobo - r.discountKobo));
     out.row(QStringLiteral("VAT Collected:"), naira("", r.vatKobo));
     if (r.salesTaxKobo > 0)
@@ -48,14 +49,15 @@ QByteArray ThermalZReportEncoder::encode(const EndOfDayReport& r) const {
     out.text(QStringLiteral("DRAWER CASH RECONCILIATION:"));
     out.row(QStringLiteral("  Opening Float:"), naira("", r.totalFloatKobo));
     out.row(QStringLiteral("  Cash Sales:"), naira("+", r.cashSalesKobo));
-    if (r.cashInKobo > 0) out.row(QStringLiteral("  Cash In (Repayments):"), naira("+", r.cashInKobo));
+    if (r.cashInKobo > 0)
+        out.row(QStringLiteral("  Cash In (Repayments):"), naira("+", r.cashInKobo));
     if (r.cashOutKobo > 0)
         out.row(QStringLiteral("  Cash Out (Suppliers):"), naira("-", r.cashOutKobo));
     out.row(QStringLiteral("  Expected Drawer Cash:"), naira("", r.expectedCashKobo));
     out.row(QStringLiteral("  Actual Counted Cash:"), naira("", r.countedCashKobo));
     out.bold(true);
-    out.row(QStringLiteral("  CASH VARIANCE:"), r.varianceKobo < 0 ? naira("-", -r.varianceKobo)
-                                                                   : naira("+", r.varianceKobo));
+    out.row(QStringLiteral("  CASH VARIANCE:"),
+            r.varianceKobo < 0 ? naira("-", -r.varianceKobo) : naira("+", r.varianceKobo));
     out.bold(false);
     out.rule();
 

@@ -7,7 +7,13 @@
 namespace quillo {
 
 // The five management reports, in the order of the screen's tabs and of an all-reports file.
-enum class ReportSection { endOfDay, profitAndLoss, drawerAudit, productPerformance, voidsAndDiscounts };
+enum class ReportSection {
+    endOfDay,
+    profitAndLoss,
+    drawerAudit,
+    productPerformance,
+    voidsAndDiscounts
+};
 
 inline constexpr std::array<ReportSection, 5> kReportSections{
     ReportSection::endOfDay, ReportSection::profitAndLoss, ReportSection::drawerAudit,
