@@ -2,6 +2,7 @@
 
 #include "core/domain/iso_time.h"
 #include "core/domain/money.h"
+#include "core/domain/typed_amount.h"
 
 #include <QStringList>
 
@@ -25,10 +26,6 @@ QString quotedName(const QString& name) {
 
 QString money(qint64 kobo) {
     return quoted(Money::formatNaira(kobo));
-}
-
-QString percent(double value) {
-    return QString::number(value, 'f', 1) + QLatin1Char('%');
 }
 
 QString number(qint64 value) {
@@ -77,8 +74,8 @@ QString ReportCsvExporter::exportEodCsv(const EndOfDayReport& r) const {
 
 QString ReportCsvExporter::exportProfitAndLossCsv(const ProfitAndLossReport& r) const {
     const QString costShare = r.netRevenueKobo > 0
-                                  ? percent(static_cast<double>(r.cogsKobo) /
-                                            static_cast<double>(r.netRevenueKobo) * 100.0)
+                                  ? formatPercent(static_cast<double>(r.cogsKobo) /
+                                                  static_cast<double>(r.netRevenueKobo) * 100.0)
                                   : QStringLiteral("0.0%");
     QStringList lines;
     lines << QStringLiteral("QUILLO PROFIT AND LOSS STATEMENT");
@@ -96,7 +93,7 @@ QString ReportCsvExporter::exportProfitAndLossCsv(const ProfitAndLossReport& r) 
     lines << QStringLiteral("Cost of Goods Sold (COGS),") + money(r.cogsKobo) + QLatin1Char(',') +
                  costShare;
     lines << QStringLiteral("Gross Profit,") + money(r.grossProfitKobo) + QLatin1Char(',') +
-                 percent(r.marginPercent);
+                 formatPercent(r.marginPercent);
     lines << QString();
     lines << QStringLiteral("TAX LIABILITY,NGN AMOUNT");
     lines << QStringLiteral("VAT Collected (Payable),") + money(r.vatCollectedKobo);
@@ -139,7 +136,7 @@ QString ReportCsvExporter::exportProductPerformanceCsv(
         const QStringList cells{quoted(p.productId),        quotedName(p.productName),
                                 quotedName(p.categoryName), number(p.quantitySold),
                                 money(p.revenueKobo),       money(p.costKobo),
-                                money(p.grossProfitKobo),   percent(p.marginPercent)};
+                                money(p.grossProfitKobo),   formatPercent(p.marginPercent)};
         lines << cells.join(QLatin1Char(','));
     }
     return joinLines(lines);

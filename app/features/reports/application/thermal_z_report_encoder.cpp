@@ -1,5 +1,6 @@
 #include "features/reports/application/thermal_z_report_encoder.h"
 
+#include "core/domain/date_formats.h"
 #include "core/domain/money.h"
 #include "core/hardware/latin1_line_writer.h"
 
@@ -22,7 +23,7 @@ QByteArray ThermalZReportEncoder::encode(const EndOfDayReport& r) const {
     out.text(QStringLiteral("END-OF-DAY Z-REPORT"));
     out.bold(false);
     // Only the day the range starts on: a week's report shows its Monday.
-    out.text(QStringLiteral("Date: ") + Latin1LineWriter::dateTimeText(r.start).left(10));
+    out.text(QStringLiteral("Date: ") + formatDate(r.start));
     out.text(QStringLiteral("Shifts: %1 | Completed Sales: %2").arg(r.shiftCount).arg(r.saleCount));
     out.rule();
     out.alignLeft();
