@@ -75,7 +75,9 @@ QCoro::Task<> pruneRestoreLeftovers(QString supportFolder) {
 TillApplication::Environment TillApplication::defaultEnvironment() {
     return Environment{
         .restoreStep =
-            [](const QString& folder) { return RestoreStartup::apply(folder, storeNameFromConfig); },
+            [](const QString& folder) {
+                return RestoreStartup::apply(folder, storeNameFromConfig);
+            },
         .exitProcess = [](int code) { QCoreApplication::exit(code); },
         .printerTransports = {},
     };

@@ -13,14 +13,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace quillo {
 
