@@ -197,7 +197,8 @@ void writeFlushed(const QString& path, const QByteArray& bytes) {
 }
 
 void fillStage(const QDir& stage, const VerifiedBackup& backup) {
-    QDir(stage.path()).mkdir(kImages);
+    if (!QDir(stage.path()).mkdir(kImages))
+        throw StateError(QStringLiteral("Could not prepare the product pictures folder."));
     const QDir images(stage.filePath(kImages));
     for (const auto& [name, bytes] : backup.files) {
         if (name == kDatabase)
