@@ -23,6 +23,7 @@ public:
     QColor surface;
     QColor border;
     QColor hint;
+    QColor success;
     int cardRadius;
 
     static const AppTheme& lightTheme();
