@@ -304,6 +304,10 @@ TEST(CustomerDisplayApp, SavesTheScreens) {
     showAndSave(sale, QStringLiteral("customer_display-sale.png"));
     EXPECT_EQ(display.findChild<QWidget*>(QStringLiteral("lineRow0"))->accessibleName(),
               QStringLiteral("Milo 500g refill"));
+    auto* list = display.findChild<QWidget*>(QStringLiteral("lineList"));
+    auto* totals = display.findChild<QWidget*>(QStringLiteral("totalsColumn"));
+    EXPECT_NEAR(double(list->width()) / totals->width(), 1.5, 0.05) << "three fifths to two";
+    EXPECT_EQ(list->y(), totals->y());
 
     CustomerDisplayState thanks = sale;
     thanks.mode = CustomerDisplayMode::thanks;
@@ -311,6 +315,7 @@ TEST(CustomerDisplayApp, SavesTheScreens) {
 
     display.resize(800, 600);
     showAndSave(sale, QStringLiteral("customer_display-sale_narrow.png"));
+    EXPECT_LT(list->geometry().bottom(), totals->y()) << "stacked, the list above";
 }
 
 }  // namespace

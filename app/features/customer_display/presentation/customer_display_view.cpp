@@ -109,6 +109,11 @@ private:
     QString text_;
 };
 
+// Secondary text a customer still reads from across the counter: darker than the theme's hint.
+QColor secondaryText() {
+    return AppTheme::lightTheme().text.lighter(300);
+}
+
 QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal) {
     QFont f = base;
     f.setPixelSize(pixels);
@@ -197,7 +202,7 @@ QWidget* CustomerDisplayView::buildWelcome() {
     welcomeTitle_->setAlignment(Qt::AlignCenter);
     welcomeTitle_->setWordWrap(true);
     column->addWidget(welcomeTitle_);
-    auto* hint = textLabel(QStringLiteral("welcomeHint"), 24, QFont::Normal, theme.hint, page);
+    auto* hint = textLabel(QStringLiteral("welcomeHint"), 24, QFont::Normal, secondaryText(), page);
     hint->setText(CustomerDisplayViewModel::welcomeHint());
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
@@ -225,8 +230,12 @@ QWidget* CustomerDisplayView::buildSale() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     lineList_ = new QWidget(scroll);
+    lineList_->setAutoFillBackground(true);
+    QPalette listPalette = lineList_->palette();
+    listPalette.setColor(QPalette::Window, theme.surface);
+    lineList_->setPalette(listPalette);
+    scroll->viewport()->setPalette(listPalette);
     lineRows_ = new QVBoxLayout(lineList_);
     lineRows_->setContentsMargins(0, 0, 0, 0);
     lineRows_->setSpacing(0);
@@ -279,7 +288,7 @@ QWidget* CustomerDisplayView::buildThanks() {
     thanksTitle_ = textLabel(QStringLiteral("thanksTitle"), 52, QFont::Bold, theme.text, page);
     thanksTotal_ = textLabel(QStringLiteral("thanksTotal"), 32, QFont::DemiBold, theme.text, page);
     thanksInvitation_ =
-        textLabel(QStringLiteral("thanksInvitation"), 24, QFont::Normal, theme.hint, page);
+        textLabel(QStringLiteral("thanksInvitation"), 24, QFont::Normal, secondaryText(), page);
     for (QLabel* label : {thanksTitle_, thanksTotal_, thanksInvitation_}) {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
@@ -345,8 +354,8 @@ void CustomerDisplayView::showSale(const CustomerDisplayState& state) {
         name->setObjectName(QStringLiteral("lineName"));
         name->setFont(pixelFont(name->font(), 24, QFont::DemiBold));
         texts->addWidget(name);
-        auto* detail = textLabel(QStringLiteral("lineDetail"), 19, QFont::Normal,
-                                 theme.text.lighter(160), rowWidget);
+        auto* detail =
+            textLabel(QStringLiteral("lineDetail"), 19, QFont::Normal, secondaryText(), rowWidget);
         detail->setText(row.detail);
         texts->addWidget(detail);
         rowLayout->addLayout(texts, 1);
@@ -396,7 +405,13 @@ void CustomerDisplayView::resizeEvent(QResizeEvent* event) {
 
 void CustomerDisplayView::arrangeSale() {
     QWidget* list = saleLayout_->itemAt(0)->widget();
-    if (width() >= kSideBySideWidth) {
+    const bool sideBySide = width() >= kSideBySideWidth;
+    // Stacked, the list shares the height with the totals: they sit closer to leave it more.
+    const int margin = sideBySide ? 24 : 16;
+    saleLayout_->setContentsMargins(margin, margin, margin, margin);
+    saleLayout_->setSpacing(margin);
+    totalRows_->setSpacing(sideBySide ? 10 : 4);
+    if (sideBySide) {
         saleLayout_->setDirection(QBoxLayout::LeftToRight);
         saleLayout_->setStretchFactor(list, 3);
         saleLayout_->setStretchFactor(totals_, 2);
