@@ -7,6 +7,7 @@
 #include "support/await.h"
 
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -280,6 +281,20 @@ CustomerDisplayState busySale() {
     state.totalKobo = 2429044;
     state.customerName = QStringLiteral("Adaeze");
     return state;
+}
+
+TEST(CustomerDisplayApp, FillsTheHostWindowAndKeepsItsTitle) {
+    Seller seller;
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(QStringLiteral("quillo_desktop"));
+    CustomerDisplayApp* display = CustomerDisplayApp::connect(seller.port(), window.get());
+    seller.accept();
+    EXPECT_EQ(display->parentWidget(), window.get());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("quillo_desktop"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
+    EXPECT_EQ(display->locale(), QLocale(QLocale::English, QLocale::UnitedStates));
+    window.reset();  // before the link ends, which would end the test program
 }
 
 // The three screens as the customer sees them, at the till's size and on a narrow display.
