@@ -15,6 +15,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillo {
 
 // The amount to pay in the largest type, made smaller only when it would not fit the width.
