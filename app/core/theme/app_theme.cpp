@@ -9,6 +9,7 @@ const AppTheme& AppTheme::lightTheme() {
         .primary = QColor(0x0F, 0x76, 0x6E),
         .primaryContainer = QColor(0xCC, 0xFB, 0xF1),
         .error = QColor(0xDC, 0x26, 0x26),
+        .success = QColor(0x16, 0xA3, 0x4A),
         .text = QColor(0x0F, 0x17, 0x2A),
         .background = QColor(0xF8, 0xFA, 0xFC),
         .surface = QColor(Qt::white),
@@ -49,6 +50,7 @@ QLabel[role="appBarTitle"] { font-size: 18px; font-weight: 600; color: %text; }
 QLabel[role="title"] { font-size: 24px; font-weight: 700; color: %text; }
 QLabel[role="hint"] { color: %hint; }
 QLabel[role="error"] { color: %error; }
+QLabel[role="success"] { color: %success; }
 QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; }
 QPushButton[variant="filled"] { background: %primary; color: white; font-weight: 600; border: none; }
 QPushButton[variant="filled"]:hover { background: %primaryHover; }
@@ -71,6 +73,7 @@ QComboBox:focus { border: 1.5px solid %primary; }
         .replace(QStringLiteral("%radius"), QString::number(cardRadius))
         .replace(QStringLiteral("%hint"), hint.name())
         .replace(QStringLiteral("%error"), error.name())
+        .replace(QStringLiteral("%success"), success.name())
         .replace(QStringLiteral("%text"), text.name());
     return out;
 }

@@ -12,12 +12,13 @@ namespace quillo {
 // customer display use it. Widgets pick their variant through dynamic properties that the style
 // sheet matches: a QPushButton with "variant" = "filled", "text" or "outlined"; a QFrame with
 // "card" = true; a QWidget with "appBar" = true; a QLabel with "role" = "title", "appBarTitle",
-// "hint" or "error".
+// "hint", "error" or "success".
 class AppTheme {
 public:
     QColor primary;
     QColor primaryContainer;
     QColor error;
+    QColor success;
     QColor text;
     QColor background;
     QColor surface;

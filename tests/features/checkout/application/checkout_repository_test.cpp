@@ -37,23 +37,6 @@ QString readGolden(const QString& name) {
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
-// Every row of every table, so a refused sale can be shown to have changed nothing at all.
-QStringList everyRow(AppDatabase& db) {
-    return await(db.run([](Conn& c) {
-        QStringList out;
-        for (const TableInfo* table : AppDatabase::registry()) {
-            const QueryResult rows = c.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid")
-                                                 .arg(QLatin1String(table->sqlName)));
-            for (const auto& row : rows.rows()) {
-                QStringList cells;
-                for (const SqlValue& v : row) cells << (sqlIsNull(v) ? "NULL" : sqlToText(v));
-                out << QLatin1String(table->sqlName) + QStringLiteral(": ") + cells.join('|');
-            }
-        }
-        return out;
-    }));
-}
-
 class CheckoutRepositoryTest : public ::testing::Test {
 protected:
     CatalogProduct addProduct(const ProductSeed& seed) {
