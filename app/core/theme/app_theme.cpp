@@ -15,7 +15,6 @@ const AppTheme& AppTheme::lightTheme() {
         .surface = QColor(Qt::white),
         .border = QColor(0xE2, 0xE8, 0xF0),
         .hint = QColor(0x94, 0xA3, 0xB8),
-        .success = QColor(0x16, 0xA3, 0x4A),
         .cardRadius = 12,
     };
     return kLight;

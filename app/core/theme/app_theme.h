@@ -24,7 +24,6 @@ public:
     QColor surface;
     QColor border;
     QColor hint;
-    QColor success;
     int cardRadius;
 
     static const AppTheme& lightTheme();
