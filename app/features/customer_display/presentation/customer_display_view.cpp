@@ -28,7 +28,7 @@ public:
     }
     void setText(const QString& text) {
         text_ = text;
-        setAccessibleName(text);
+        setAccessibleDescription(text);
         update();
     }
     const QString& text() const { return text_; }
@@ -224,7 +224,7 @@ QWidget* CustomerDisplayView::buildSale() {
 
     auto* listCard = new QFrame(page);
     listCard->setObjectName(QStringLiteral("lineList"));
-    listCard->setAccessibleName(QStringLiteral("Items"));
+    listCard->setAccessibleName(QStringLiteral("Cart lines"));
     listCard->setProperty("card", true);
     auto* listLayout = new QVBoxLayout(listCard);
     listLayout->setContentsMargins(1, 1, 1, 1);
@@ -269,6 +269,7 @@ QWidget* CustomerDisplayView::buildSale() {
     boxLayout->addWidget(totalLabel);
     totalValue_ = new FittedTextLabel(64, totalBox);
     totalValue_->setObjectName(QStringLiteral("totalValue"));
+    totalValue_->setAccessibleName(QStringLiteral("Total to pay"));
     QPalette p = totalValue_->palette();
     p.setColor(QPalette::WindowText, theme.surface);
     totalValue_->setPalette(p);
