@@ -4,7 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/pos_hardware_scope.h"
-#include "root/till_fixture.h"
+#include "support/screenshots.h"
 #include "support/fake_receipt_printer.h"
 #include "support/printer_peers.h"
 #include "support/test_store.h"
@@ -226,7 +226,7 @@ TEST_F(ZReportDialogTest, PrintOnOpenWithoutAPrinterShowsThePreviewAndWhy) {
     EXPECT_TRUE(preview->isReadOnly());
     EXPECT_TRUE(preview->toPlainText().contains("X REPORT - SHIFT OPEN"));
     EXPECT_EQ(find<QPushButton>("zReportPrintButton")->text(), "Try printing again");
-    EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog-not_printed.png").isEmpty());
+    EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog", "not_printed").isEmpty());
 
     QTest::mouseClick(find<QPushButton>("zReportCloseButton"), Qt::LeftButton);
     await(closed);
@@ -265,7 +265,7 @@ TEST_F(ZReportDialogTest, PrintsThroughTheQueueAndRetriesAfterAFailure) {
     EXPECT_EQ(status->text(), "Z report sent to the printer.");
     EXPECT_EQ(status->property("role").toString(), "success");
     EXPECT_EQ(print->text(), "Print Z Report");
-    EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog-printed.png").isEmpty());
+    EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog", "printed").isEmpty());
 
     host_->topRoute()->dismiss();
     await(closed);
@@ -279,7 +279,7 @@ TEST_F(ZReportDialogTest, AnUnknownShiftShowsItsErrorInPlaceOfThePreview) {
     EXPECT_FALSE(find<QPlainTextEdit>("zReportPreview")->isVisible());
     EXPECT_FALSE(find<QPushButton>("zReportPrintButton")->isEnabled());
     EXPECT_FALSE(find<QLabel>("zReportStatus")->isVisible());
-    EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog-not_found.png").isEmpty());
+    EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog", "not_found").isEmpty());
     host_->topRoute()->dismiss();
     await(closed);
 }
