@@ -3,8 +3,8 @@
 #include "features/customer_display/application/customer_display_line_reader.h"
 #include "features/customer_display/presentation/customer_display_view.h"
 #include "features/customer_display/presentation/customer_display_view_model.h"
-#include "root/till_fixture.h"
 #include "support/await.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 #include <QGuiApplication>
@@ -310,13 +310,15 @@ TEST(CustomerDisplayApp, SavesTheScreens) {
         seller.send(state.toJsonText() + '\n');
         pumpUntil([&] { return display.state() == state; });
         QCoreApplication::processEvents();
-        EXPECT_FALSE(test::saveScreenshot(display, name).isEmpty()) << name.toStdString();
+        EXPECT_FALSE(
+            test::saveScreenshot(display, QStringLiteral("customer_display"), name).isEmpty())
+            << name.toStdString();
     };
     CustomerDisplayState welcome;
     welcome.storeName = QStringLiteral("Mama Nkechi Stores");
-    showAndSave(welcome, QStringLiteral("customer_display-welcome.png"));
+    showAndSave(welcome, QStringLiteral("welcome"));
     const CustomerDisplayState sale = busySale();
-    showAndSave(sale, QStringLiteral("customer_display-sale.png"));
+    showAndSave(sale, QStringLiteral("sale"));
     EXPECT_EQ(display.findChild<QWidget*>(QStringLiteral("lineRow0"))->accessibleName(),
               QStringLiteral("Milo 500g refill"));
     auto* list = display.findChild<QWidget*>(QStringLiteral("lineList"));
@@ -326,10 +328,10 @@ TEST(CustomerDisplayApp, SavesTheScreens) {
 
     CustomerDisplayState thanks = sale;
     thanks.mode = CustomerDisplayMode::thanks;
-    showAndSave(thanks, QStringLiteral("customer_display-thanks.png"));
+    showAndSave(thanks, QStringLiteral("thanks"));
 
     display.resize(800, 600);
-    showAndSave(sale, QStringLiteral("customer_display-sale_narrow.png"));
+    showAndSave(sale, QStringLiteral("sale_narrow"));
     EXPECT_LT(list->geometry().bottom(), totals->y()) << "stacked, the list above";
 }
 
