@@ -1,5 +1,6 @@
 #include "core/database/app_database.h"
 #include "core/database/schema_migrations.h"
+#include "core/database/store_indexes.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,11 @@ TEST(SchemaUpgradeTest, EveryOlderVersionEndsWithTheNewSchemaAddedColumnsLastDef
         EXPECT_EQ(c.queryInteger(
                       QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")),
                   29);
+        // The indexes come with the upgrade, outside the ladder.
+        EXPECT_EQ(
+            c.queryInteger(QStringLiteral(
+                "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")),
+            StoreIndexes::statements().size());
         for (const TableInfo* t : tableRegistry()) {
             SCOPED_TRACE(t->sqlName);
             const QString name = QLatin1String(t->sqlName);
@@ -288,9 +294,16 @@ TEST(SchemaUpgradeTest, StepEighteenLooksAtTheFileBeforeAddingTheSalesTaxColumn)
               expected.join(QLatin1Char('\n')).toStdString());
 }
 
-TEST(SchemaUpgradeTest, CurrentAndNewerFilesRunNoStepAndCarryTheCurrentVersion) {
-    for (int version : {18, 20}) {
-        SCOPED_TRACE(version);
+// A current file runs no step; one made by an earlier build of this version gains only the
+// indexes. A file from a newer build is not touched at all: it keeps its schema and its version,
+// so that build does not run its own later steps again over columns that exist.
+TEST(SchemaUpgradeTest, CurrentFilesGainOnlyTheIndexesAndNewerFilesKeepSchemaAndVersion) {
+    struct Case {
+        int version;
+        bool gainsIndexes;
+    };
+    for (const Case& c : {Case{18, true}, Case{20, false}}) {
+        SCOPED_TRACE(c.version);
         TempFolder folder;
         const QString path = folder.file(QStringLiteral("quillo.sqlite"));
         QStringList schemaBefore;
@@ -298,17 +311,38 @@ TEST(SchemaUpgradeTest, CurrentAndNewerFilesRunNoStepAndCarryTheCurrentVersion) 
         {
             RawFile file(path);
             createSchema(file.conn());
-            file.conn().executeScript(QStringLiteral("PRAGMA user_version = %1;").arg(version));
+            file.conn().executeScript(QStringLiteral("PRAGMA user_version = %1;").arg(c.version));
             schemaBefore = schemaOf(file.conn());
             cookieBefore = file.conn().queryInteger(QStringLiteral("PRAGMA schema_version"));
         }
         {
             auto db = AppDatabase::inFolder(folder.path());
-            EXPECT_EQ(await(db->run([](Conn& c) { return versionOf(c); })), 18);
+            EXPECT_EQ(await(db->run([](Conn& c) { return versionOf(c); })), c.version);
+            // A newer file still sells: a sale's rows go in with this build's columns.
+            await(db->run([](Conn& conn) {
+                conn.execute(QStringLiteral(
+                    "INSERT INTO stock_movements (id, product_id, movement_type, quantity_delta, "
+                    "reference_type, reference_id, occurred_at) "
+                    "VALUES ('m1', 'p1', 'OUT', -1, 'SALE', 's1', 0)"));
+            }));
         }
         RawFile after(path);
-        EXPECT_EQ(schemaOf(after.conn()), schemaBefore);
-        EXPECT_EQ(after.conn().queryInteger(QStringLiteral("PRAGMA schema_version")), cookieBefore);
+        QStringList expected = schemaBefore;
+        if (c.gainsIndexes) {
+            for (const QString& statement : StoreIndexes::statements()) {
+                static const QRegularExpression kName(QStringLiteral("EXISTS \"(\\w+)\""));
+                QString stored = statement;
+                stored.replace(QStringLiteral(" IF NOT EXISTS"), QString());
+                expected << kName.match(statement).captured(1) + QStringLiteral(": ") + stored;
+            }
+            expected.sort();
+        }
+        EXPECT_EQ(schemaOf(after.conn()), expected);
+        if (!c.gainsIndexes) {
+            EXPECT_EQ(after.conn().queryInteger(QStringLiteral("PRAGMA schema_version")),
+                      cookieBefore);
+        }
+        EXPECT_EQ(versionOf(after.conn()), c.version);
     }
 }
 
