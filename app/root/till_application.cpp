@@ -83,7 +83,8 @@ void writeLine(std::FILE* stream, const QString& line) {
 // Runs beside the first screens; what it did, or why it could not, goes to standard output.
 QCoro::Task<> pruneRestoreLeftovers(QString supportFolder) {
     try {
-        const RestoreCleanupResult result = co_await RestoreLeftovers::prune(supportFolder);
+        auto pruning = RestoreLeftovers::prune(supportFolder);
+        const RestoreCleanupResult result = co_await pruning;
         if (!result.removed.isEmpty())
             writeLine(
                 stdout,
@@ -261,7 +262,8 @@ QCoro::Task<> TillApplication::exitApp() {
     QPointer<TillApplication> self(this);
     if (database_) {
         try {
-            co_await database_->close();
+            QFuture<void> closing = database_->close();
+            co_await closing;
         } catch (const std::exception& error) {
             writeLine(stderr, QStringLiteral("Closing the store failed: ") + displayTextOf(error));
         }

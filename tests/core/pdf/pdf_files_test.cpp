@@ -22,7 +22,7 @@ public:
     explicit FakeOpener(Outcome outcome) : outcome_(std::move(outcome)) {}
     QCoro::Task<Outcome> open(QString target) override {
         opened << target;
-        co_return outcome_;
+        co_return Outcome(outcome_);
     }
     QStringList opened;
 
