@@ -10,6 +10,10 @@ const QStringList& StoreIndexes::statements() {
         // check, the live catalogue and the stock levels read it from the index alone.
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_stock_movements_product_quantity\" "
                        "ON \"stock_movements\" (\"product_id\", \"quantity_delta\")"),
+        // Every sale line draws its product's lots down, earliest expiry first; lots are never
+        // deleted, so without it each line reads every lot ever received.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_product_batches_product\" "
+                       "ON \"product_batches\" (\"product_id\")"),
     };
     return kStatements;
 }

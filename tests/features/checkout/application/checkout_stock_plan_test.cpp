@@ -1,5 +1,6 @@
-// The sale's stock check runs inside every sale's transaction: it must find a product's movements
-// through the stock index, never by reading every movement the store has kept.
+// The sale's stock check and lot draw-down run inside every sale's transaction: they must find a
+// product's movements and lots through their indexes, never by reading every row the store has
+// kept.
 
 #include "features/checkout/application/checkout_repository.h"
 
@@ -12,7 +13,7 @@
 using namespace quillo;
 using namespace quillo::test;
 
-TEST(CheckoutStockPlanTest, TheStockCheckOfASaleSearchesTheMovementIndex) {
+TEST(CheckoutStockPlanTest, TheStockCheckAndLotDrawDownOfASaleSearchTheirIndexes) {
     TestStore store;
     const QDateTime at = QDateTime::fromSecsSinceEpoch(1748000000);
     store.sync([at](Conn& c) {
@@ -55,17 +56,21 @@ TEST(CheckoutStockPlanTest, TheStockCheckOfASaleSearchesTheMovementIndex) {
     await(repo.completeSale(command));
     const QStringList statements = log.stop();
 
-    const QString movements = QStringLiteral("stock_movements");
-    const QStringList reads = store.sync([statements, movements](Conn& c) {
-        QStringList found;
-        for (const QString& sql : statements)
-            if (sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) &&
-                sql.contains(movements))
-                found << readsOf(queryPlan(c, sql), sql, movements);
-        return found;
-    });
-    ASSERT_FALSE(reads.isEmpty()) << statements.join(u'\n').toStdString();
-    for (const QString& step : reads)
-        EXPECT_TRUE(step.startsWith(QStringLiteral("SEARCH "))) << step.toStdString();
+    // Stock movements and lots are kept for ever; the sale reads a product's own rows of each.
+    for (const QString& table :
+         {QStringLiteral("stock_movements"), QStringLiteral("product_batches")}) {
+        SCOPED_TRACE(table.toStdString());
+        const QStringList reads = store.sync([statements, table](Conn& c) {
+            QStringList found;
+            for (const QString& sql : statements)
+                if (sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) &&
+                    sql.contains(table))
+                    found << readsOf(queryPlan(c, sql), sql, table);
+            return found;
+        });
+        ASSERT_FALSE(reads.isEmpty()) << statements.join(u'\n').toStdString();
+        for (const QString& step : reads)
+            EXPECT_TRUE(step.startsWith(QStringLiteral("SEARCH "))) << step.toStdString();
+    }
     expectNoDanglingReferences(store.db());
 }
