@@ -51,7 +51,13 @@ SeededStore& seededStore(int sizeIndex) {
         test::await(
             store->db->transaction([size](Conn& c) { bench::TradeWriter(c).write(size, false); }),
             600'000);
-        // The median of several bare counts, once the file is warm in the page cache.
+        // Every figure is taken with the file warm in the page cache, as a till that has been
+        // selling meets it: one read of every table first, then the median of several counts.
+        test::await(store->db->run([](Conn& c) {
+            StockQueries::catalogue(c);
+            StockQueries::stockLevels(c);
+        }),
+                    600'000);
         std::vector<double> samples;
         for (int i = 0; i < 15; ++i)
             samples.push_back(millisecondsOf([&] { bareCount(*store->db); }));
@@ -97,7 +103,12 @@ void BM_CatalogueRun(benchmark::State& state) {
     state.counters["products_listed"] = static_cast<double>(listed);
     reportRatio(state, total, store);
 }
-BENCHMARK(BM_CatalogueRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogueRun)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 void BM_StockOnHandOneProduct(benchmark::State& state) {
     SeededStore& store = seededStore(static_cast<int>(state.range(0)));
@@ -125,6 +136,11 @@ void BM_StockLevels(benchmark::State& state) {
     }
     reportRatio(state, total, store);
 }
-BENCHMARK(BM_StockLevels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StockLevels)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 }  // namespace

@@ -118,8 +118,8 @@ TEST(StockQueryPlanTest, WithoutTheIndexTheScansAreCaught) {
     }
 }
 
-// The catalogue sums each product's movements on its own; it must list what the sum after the
-// join lists, row for row and in the same order.
+// The catalogue sums movements before the join; it must list what the sum after the join
+// lists, row for row and in the same order.
 TEST(StockQueryPlanTest, TheCatalogueListsWhatTheSumAfterTheJoinLists) {
     TestStore store;
     seed(store.db());
