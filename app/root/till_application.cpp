@@ -5,6 +5,7 @@
 #include "core/domain/errors.h"
 #include "core/platform/support_folder.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/desktop_platform_services.h"
 #include "root/quillo_app.h"
 #include "root/startup_failure_screen.h"
 
@@ -101,11 +102,13 @@ TillApplication::Environment TillApplication::defaultEnvironment() {
         .restoreStep = [](const QString& folder) { return RestoreStartup::apply(folder); },
         .exitProcess = [](int code) { QCoreApplication::exit(code); },
         .printerTransports = {},
+        .platform = {},
     };
 }
 
 TillApplication::TillApplication(QWidget* window, Environment environment)
     : QObject(window), window_(window), environment_(std::move(environment)) {
+    if (!environment_.platform.clock) environment_.platform = desktopPlatformServices(window);
     // Until the root or the failure screen is in place the window shows the theme's background.
     AppTheme::lightTheme().applyTo(window);
     if (!window->layout()) {
@@ -211,7 +214,7 @@ QCoro::Task<> TillApplication::start() {
     sales_ = std::make_unique<SalesRepository>(*database_);
     inventory_ = std::make_unique<InventoryRepository>(*database_, ownUuidV7(), clock_);
     reports_ = std::make_unique<ReportsRepository>(*database_);
-    returns_ = std::make_unique<ReturnsRepository>(*database_, ownUuidV7());
+    returns_ = std::make_unique<ReturnsRepository>(*database_, ownUuidV7(), clock_);
     staff_ = std::make_unique<StaffRepository>(*database_, ownUuidV7(), clock_,
                                                DefaultStaffPins::fromEnvironment());
     registerShiftIds_ = ownUuidV7();

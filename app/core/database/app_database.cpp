@@ -1,7 +1,6 @@
 #include "core/database/app_database.h"
 
 #include "core/database/schema_migrations.h"
-#include "core/database/store_indexes.h"
 
 #include <QDir>
 
@@ -115,15 +114,15 @@ void AppDatabase::openNow() {
     // that build run its own later steps again over columns that exist. This build runs no step
     // there; columns it does not know take their defaults.
     if (version > kSchemaVersion) return;
-    // The creation or upgrade, the indexes and the version write are one transaction: a failing
-    // step leaves the file exactly as it was instead of half-upgraded.
+    // The creation or upgrade, the speed indexes and the version write are one transaction: a
+    // failing step leaves the file exactly as it was instead of half-upgraded.
     conn.begin();
     try {
         if (version == 0)
             createSchema(conn);
         else if (version < kSchemaVersion)
             upgradeSchema(conn, static_cast<int>(version));
-        StoreIndexes::create(conn);
+        createSpeedIndexes(conn);
         if (version != kSchemaVersion)
             conn.executeScript(QStringLiteral("PRAGMA user_version = %1;").arg(kSchemaVersion));
         conn.commit();

@@ -8,6 +8,33 @@ namespace quillo {
 
 void createSchema(Conn& conn) {
     for (const TableInfo* table : tableRegistry()) conn.executeScript(createTableSql(*table));
+    createSpeedIndexes(conn);
+}
+
+void createSpeedIndexes(Conn& conn) {
+    // Stock on hand is the sum of a product's movements, kept for ever: the sale's stock check,
+    // the live catalogue and the stock levels read it from the index alone. Every sale line
+    // draws its product's lots down; lots are never deleted either.
+    conn.executeScript(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_stock_movements_product_quantity\" "
+                       "ON \"stock_movements\" (\"product_id\", \"quantity_delta\");"
+                       "CREATE INDEX IF NOT EXISTS \"idx_product_batches_product\" "
+                       "ON \"product_batches\" (\"product_id\");"));
+    // Finding a sale by its receipt number with its lines, and the units already returned
+    // against it, for the returns lookup.
+    conn.executeScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS \"idx_sales_receipt_number\" ON \"sales\" (\"receipt_number\");"
+        "CREATE INDEX IF NOT EXISTS \"idx_sale_lines_sale_id\" ON \"sale_lines\" (\"sale_id\");"
+        "CREATE INDEX IF NOT EXISTS \"idx_returns_original_sale_id\" "
+        "ON \"returns\" (\"original_sale_id\");"
+        "CREATE INDEX IF NOT EXISTS \"idx_return_lines_return_id\" "
+        "ON \"return_lines\" (\"return_id\");"));
+    // The management reports select sales by completion time, then their payments; without
+    // these every report of a day reads the whole sales or sale payments table.
+    conn.executeScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS \"idx_sales_completed_at\" ON \"sales\" (\"completed_at\");"
+        "CREATE INDEX IF NOT EXISTS \"idx_sale_payments_sale_id\" "
+        "ON \"sale_payments\" (\"sale_id\");"));
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "core/database/app_database.h"
 #include "core/database/schema_migrations.h"
-#include "core/database/store_indexes.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +132,15 @@ qint64 versionOf(Conn& c) {
     return c.queryInteger(QStringLiteral("PRAGMA user_version"));
 }
 
+// The names of the indexes the program made (not SQLite's own), in name order.
+QStringList indexesOf(Conn& c) {
+    QStringList names;
+    const QueryResult rows = c.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+    for (const auto& row : rows.rows()) names << sqlToText(row[0]);
+    return names;
+}
+
 QStringList schemaOf(Conn& c) {
     QStringList out;
     const QueryResult master =
@@ -161,11 +169,8 @@ TEST(SchemaUpgradeTest, EveryOlderVersionEndsWithTheNewSchemaAddedColumnsLastDef
         EXPECT_EQ(c.queryInteger(
                       QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")),
                   29);
-        // The indexes come with the upgrade, outside the ladder.
-        EXPECT_EQ(
-            c.queryInteger(QStringLiteral(
-                "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")),
-            StoreIndexes::statements().size());
+        // The speed indexes come with the upgrade, outside the ladder.
+        EXPECT_EQ(indexesOf(c), indexesOf(fresh.conn()));
         for (const TableInfo* t : tableRegistry()) {
             SCOPED_TRACE(t->sqlName);
             const QString name = QLatin1String(t->sqlName);
@@ -294,13 +299,13 @@ TEST(SchemaUpgradeTest, StepEighteenLooksAtTheFileBeforeAddingTheSalesTaxColumn)
               expected.join(QLatin1Char('\n')).toStdString());
 }
 
-// A current file runs no step; one made by an earlier build of this version gains only the
-// indexes. A file from a newer build is not touched at all: it keeps its schema and its version,
-// so that build does not run its own later steps again over columns that exist.
-TEST(SchemaUpgradeTest, CurrentFilesGainOnlyTheIndexesAndNewerFilesKeepSchemaAndVersion) {
+// A current file that lacks a speed index gets it back. A file from a newer build is not touched
+// at all: it keeps its schema and its version, so that build does not run its own later steps
+// again over columns that exist.
+TEST(SchemaUpgradeTest, NewerFilesKeepTheirSchemaAndVersionAndStillSell) {
     struct Case {
         int version;
-        bool gainsIndexes;
+        bool indexMadeAgain;
     };
     for (const Case& c : {Case{18, true}, Case{20, false}}) {
         SCOPED_TRACE(c.version);
@@ -311,7 +316,10 @@ TEST(SchemaUpgradeTest, CurrentFilesGainOnlyTheIndexesAndNewerFilesKeepSchemaAnd
         {
             RawFile file(path);
             createSchema(file.conn());
-            file.conn().executeScript(QStringLiteral("PRAGMA user_version = %1;").arg(c.version));
+            file.conn().executeScript(
+                QStringLiteral("DROP INDEX \"idx_stock_movements_product_quantity\";"
+                               "PRAGMA user_version = %1;")
+                    .arg(c.version));
             schemaBefore = schemaOf(file.conn());
             cookieBefore = file.conn().queryInteger(QStringLiteral("PRAGMA schema_version"));
         }
@@ -327,18 +335,11 @@ TEST(SchemaUpgradeTest, CurrentFilesGainOnlyTheIndexesAndNewerFilesKeepSchemaAnd
             }));
         }
         RawFile after(path);
-        QStringList expected = schemaBefore;
-        if (c.gainsIndexes) {
-            for (const QString& statement : StoreIndexes::statements()) {
-                static const QRegularExpression kName(QStringLiteral("EXISTS \"(\\w+)\""));
-                QString stored = statement;
-                stored.replace(QStringLiteral(" IF NOT EXISTS"), QString());
-                expected << kName.match(statement).captured(1) + QStringLiteral(": ") + stored;
-            }
-            expected.sort();
-        }
-        EXPECT_EQ(schemaOf(after.conn()), expected);
-        if (!c.gainsIndexes) {
+        EXPECT_EQ(indexesOf(after.conn())
+                      .contains(QStringLiteral("idx_stock_movements_product_quantity")),
+                  c.indexMadeAgain);
+        if (!c.indexMadeAgain) {
+            EXPECT_EQ(schemaOf(after.conn()), schemaBefore);
             EXPECT_EQ(after.conn().queryInteger(QStringLiteral("PRAGMA schema_version")),
                       cookieBefore);
         }
@@ -379,4 +380,29 @@ TEST(SchemaUpgradeTest, AFailingStepLeavesTheFileExactlyAsItWasAndFailsEveryStat
     EXPECT_EQ(versionOf(after.conn()), 13);
     // Step 14's column and table, which ran before the failure, are gone too.
     EXPECT_EQ(schemaOf(after.conn()), schemaBefore);
+}
+
+TEST(SchemaUpgradeTest, OpeningACurrentFileMakesAMissingSpeedIndexAgain) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("quillo.sqlite"));
+    {
+        RawFile file(path);
+        createSchema(file.conn());
+        file.conn().executeScript(
+            QStringLiteral("DROP INDEX \"idx_sales_receipt_number\"; PRAGMA user_version = 18;"));
+    }
+    {
+        auto db = AppDatabase::inFolder(folder.path());
+        EXPECT_EQ(await(db->run([](Conn& c) { return versionOf(c); })), 18);
+    }
+    RawFile after(path);
+    QStringList indexes;
+    const QueryResult rows = after.conn().query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+    for (const auto& row : rows.rows()) indexes << sqlToText(row[0]);
+    EXPECT_EQ(indexes,
+              (QStringList{"idx_product_batches_product", "idx_return_lines_return_id",
+                           "idx_returns_original_sale_id", "idx_sale_lines_sale_id",
+                           "idx_sale_payments_sale_id", "idx_sales_completed_at",
+                           "idx_sales_receipt_number", "idx_stock_movements_product_quantity"}));
 }

@@ -2,7 +2,6 @@
 // grows with each sale. These tests read the plans SQLite makes for the shared stock reads.
 
 #include "core/database/stock_queries.h"
-#include "core/database/store_indexes.h"
 #include "support/query_plan.h"
 #include "support/test_store.h"
 
