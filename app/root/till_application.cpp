@@ -126,7 +126,8 @@ QCoro::Task<> TillApplication::start() {
     localBackup_ = std::make_unique<LocalBackupService>(
         *database_, *maintenance_,
         [folder = supportFolder_] { return QtFuture::makeReadyFuture(folder); });
-    sync_ = std::make_unique<SyncService>(*database_);
+    dataProtection_ = makePlatformDataProtection();
+    sync_ = std::make_unique<SyncService>(*database_, *dataProtection_);
     batches_ = std::make_unique<BatchRepository>(*database_, ownUuidV7());
     transfers_ = std::make_unique<TransfersRepository>(*database_, ownUuidV7(), *batches_);
     categories_ = std::make_unique<CategoryRepository>(*database_, ownUuidV7(), *clock_);

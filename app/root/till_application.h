@@ -8,6 +8,7 @@
 #include "core/domain/stream.h"
 #include "core/hardware/pos_hardware.h"
 #include "core/idle/user_activity.h"
+#include "core/platform/data_protection.h"
 #include "core/sync/sync_service.h"
 #include "features/auth/application/staff_repository.h"
 #include "features/catalog/application/category_repository.h"
@@ -102,6 +103,8 @@ private:
     std::unique_ptr<AppInstanceLock> lock_;
     std::unique_ptr<AppDatabase> database_;
     std::unique_ptr<LocalBackupService> localBackup_;
+    // Guards the cloud link's device token at rest.
+    std::unique_ptr<DataProtection> dataProtection_;
     std::unique_ptr<SyncService> sync_;
     std::unique_ptr<BatchRepository> batches_;
     std::unique_ptr<TransfersRepository> transfers_;
