@@ -168,7 +168,7 @@ QCoro::Task<> TillApplication::start() {
     checkoutIds_ = ownUuidV7();
     checkout_ = std::make_unique<CheckoutRepository>(*database_, *checkoutIds_, *clock_);
     sales_ = std::make_unique<SalesRepository>(*database_);
-    inventory_ = std::make_unique<InventoryRepository>(*database_, ownUuidV7());
+    inventory_ = std::make_unique<InventoryRepository>(*database_, ownUuidV7(), clock_);
     reports_ = std::make_unique<ReportsRepository>(*database_);
     returns_ = std::make_unique<ReturnsRepository>(*database_, ownUuidV7());
     staff_ = std::make_unique<StaffRepository>(*database_, ownUuidV7(), clock_,
@@ -179,7 +179,7 @@ QCoro::Task<> TillApplication::start() {
     holdCartIds_ = ownUuidV7();
     holdCarts_ = std::make_unique<HoldCartRepository>(*database_, *holdCartIds_, *clock_);
     customers_ = std::make_unique<CustomerRepository>(*database_, ownUuidV7());
-    purchasing_ = std::make_unique<PurchasingRepository>(*database_, ownUuidV7());
+    purchasing_ = std::make_unique<PurchasingRepository>(*database_, ownUuidV7(), clock_);
     promotions_ = std::make_unique<PromotionsRepository>(*database_, ownUuidV7());
 
     services_ = CheckoutHomeServices{

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/domain/stream.h"
+#include "support/await.h"
+
+#include <QObject>
+
+#include <vector>
+
+namespace quillo::test {
+
+// Listens to a stream for as long as it lives and keeps every value delivered, in order.
+template <typename T>
+class StreamRecorder {
+public:
+    explicit StreamRecorder(const Stream<T>& stream)
+        : subscription_(stream.listen(&context_, [this](const T& v) { values.push_back(v); })) {}
+
+    // The n-th value (from 1), pumping the event loop until it has arrived.
+    const T& waitFor(std::size_t n) {
+        pumpUntil([&] { return values.size() >= n; });
+        return values[n - 1];
+    }
+
+    std::vector<T> values;
+
+private:
+    QObject context_;
+    Subscription subscription_;
+};
+
+}  // namespace quillo::test
