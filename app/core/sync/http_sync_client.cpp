@@ -241,7 +241,9 @@ QCoro::Task<HttpSyncClient::Exchange> HttpSyncClient::send(QByteArray method, QU
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &phase, [&phase] { phase.start(); });
     phase.start();
 
-    co_await qCoro(raw).waitForFinished();
+    auto watched = qCoro(raw);
+    auto finished = watched.waitForFinished();
+    co_await finished;
     phase.stop();
 
     Exchange exchange;
