@@ -4,6 +4,7 @@
 #include "core/database/cloud_link_store.h"
 #include "core/database/sync_outbox_store.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QFuture>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -23,28 +24,30 @@ struct StartupCount {
 
 SyncService::SyncService(AppDatabase& database, const DataProtection& protection, QObject* parent)
     : QObject(parent), database_(&database), links_(database, protection) {
-    // The start-up count: where the till stands before any run.
-    QFuture<StartupCount> counting = database.run([](Conn& c) {
-        return StartupCount{SyncOutboxStore::counts(c),
-                            c.findById<CloudLink>(CloudLinkStore::kRowId).has_value()};
-    });
+    // Not awaited: the status follows once the store has answered.
+    countAtStartup();
+}
+
+QCoro::Task<> SyncService::countAtStartup() {
     QPointer<SyncService> self(this);
-    counting
-        .then(this,
-              [self](const StartupCount& count) {
-                  if (!self) return;
-                  SyncStatusSnapshot snapshot;
-                  snapshot.status = !count.linked              ? SyncConnectionStatus::notLinked
-                                    : count.counts.pending > 0 ? SyncConnectionStatus::pending
-                                                               : SyncConnectionStatus::synced;
-                  snapshot.pending = count.counts.pending;
-                  snapshot.totalAcknowledged = count.counts.acknowledged;
-                  self->publish(snapshot);
-              })
-        .onFailed(this, [](const std::exception& error) {
-            // No snapshot then; the status shows nothing rather than a guess.
-            qCWarning(lcSync) << "The sync status could not be counted:" << error.what();
+    try {
+        QFuture<StartupCount> counting = database_->run([](Conn& c) {
+            return StartupCount{SyncOutboxStore::counts(c),
+                                c.findById<CloudLink>(CloudLinkStore::kRowId).has_value()};
         });
+        const StartupCount count = co_await counting;
+        if (!self) co_return;
+        SyncStatusSnapshot snapshot;
+        snapshot.status = !count.linked              ? SyncConnectionStatus::notLinked
+                          : count.counts.pending > 0 ? SyncConnectionStatus::pending
+                                                     : SyncConnectionStatus::synced;
+        snapshot.pending = count.counts.pending;
+        snapshot.totalAcknowledged = count.counts.acknowledged;
+        publish(snapshot);
+    } catch (const std::exception& error) {
+        // No snapshot then: the status shows nothing rather than a guess.
+        qCWarning(lcSync) << "The sync status could not be counted:" << error.what();
+    }
 }
 
 QFuture<void> SyncService::syncNow() {

@@ -4,6 +4,7 @@
 #include "core/sync/cloud_link_repository.h"
 #include "core/sync/sync_models.h"
 
+#include <qcoro/qcorotask.h>
 #include <QFuture>
 #include <QObject>
 
@@ -38,6 +39,7 @@ public:
     Stream<std::optional<CloudLink>> watchCloudLink() const { return links_.watch(); }
 
 private:
+    QCoro::Task<> countAtStartup();
     void publish(const SyncStatusSnapshot& snapshot);
 
     AppDatabase* database_;
