@@ -5,6 +5,7 @@
 #include "core/domain/errors.h"
 #include "core/platform/support_folder.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/desktop_platform_services.h"
 #include "root/quillo_app.h"
 #include "root/startup_failure_screen.h"
 
@@ -72,11 +73,13 @@ TillApplication::Environment TillApplication::defaultEnvironment() {
         .restoreStep = [](const QString& folder) { return RestoreStartup::apply(folder); },
         .exitProcess = [](int code) { QCoreApplication::exit(code); },
         .printerTransports = {},
+        .platform = {},
     };
 }
 
 TillApplication::TillApplication(QWidget* window, Environment environment)
     : QObject(window), window_(window), environment_(std::move(environment)) {
+    if (!environment_.platform.clock) environment_.platform = desktopPlatformServices(window);
     // Until the root or the failure screen is in place the window shows the theme's background.
     AppTheme::lightTheme().applyTo(window);
     if (!window->layout()) {
@@ -126,8 +129,10 @@ QCoro::Task<> TillApplication::start() {
     localBackup_ = std::make_unique<LocalBackupService>(
         *database_, *maintenance_,
         [folder = supportFolder_] { return QtFuture::makeReadyFuture(folder); });
-    dataProtection_ = makePlatformDataProtection();
-    sync_ = std::make_unique<SyncService>(*database_, *dataProtection_);
+    // The cloud link's device token rests under the platform's data protection.
+    if (!environment_.platform.dataProtection)
+        environment_.platform.dataProtection = makePlatformDataProtection();
+    sync_ = std::make_unique<SyncService>(*database_, *environment_.platform.dataProtection);
     batches_ = std::make_unique<BatchRepository>(*database_, ownUuidV7());
     transfers_ = std::make_unique<TransfersRepository>(*database_, ownUuidV7(), *batches_);
     categories_ = std::make_unique<CategoryRepository>(*database_, ownUuidV7(), *clock_);
@@ -170,7 +175,7 @@ QCoro::Task<> TillApplication::start() {
     sales_ = std::make_unique<SalesRepository>(*database_);
     inventory_ = std::make_unique<InventoryRepository>(*database_, ownUuidV7(), clock_);
     reports_ = std::make_unique<ReportsRepository>(*database_);
-    returns_ = std::make_unique<ReturnsRepository>(*database_, ownUuidV7());
+    returns_ = std::make_unique<ReturnsRepository>(*database_, ownUuidV7(), clock_);
     staff_ = std::make_unique<StaffRepository>(*database_, ownUuidV7(), clock_,
                                                DefaultStaffPins::fromEnvironment());
     registerShiftIds_ = ownUuidV7();

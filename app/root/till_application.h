@@ -8,7 +8,7 @@
 #include "core/domain/stream.h"
 #include "core/hardware/pos_hardware.h"
 #include "core/idle/user_activity.h"
-#include "core/platform/data_protection.h"
+#include "core/platform/platform_services.h"
 #include "core/sync/sync_service.h"
 #include "features/auth/application/staff_repository.h"
 #include "features/catalog/application/category_repository.h"
@@ -57,6 +57,8 @@ public:
         std::function<void(int code)> exitProcess;
         // The transports of the POS hardware service; empty means the real ones.
         PosHardware::TransportFactory printerTransports;
+        // Built by the entry point; left empty, the desktop's own are made.
+        PlatformServices platform;
     };
     static Environment defaultEnvironment();
 
@@ -81,6 +83,7 @@ public:
     AutoBackupScheduler* autoBackup() const { return autoBackup_.get(); }
     UserActivity* userActivity() const { return userActivity_.get(); }
     const CheckoutHomeServices& services() const { return services_; }
+    const PlatformServices& platform() const { return environment_.platform; }
 
 private:
     void showFailure(const QString& failureText, bool lockHeld);
@@ -103,8 +106,6 @@ private:
     std::unique_ptr<AppInstanceLock> lock_;
     std::unique_ptr<AppDatabase> database_;
     std::unique_ptr<LocalBackupService> localBackup_;
-    // Guards the cloud link's device token at rest.
-    std::unique_ptr<DataProtection> dataProtection_;
     std::unique_ptr<SyncService> sync_;
     std::unique_ptr<BatchRepository> batches_;
     std::unique_ptr<TransfersRepository> transfers_;
