@@ -35,7 +35,9 @@ PermissionGate::PermissionGate(StaffRepository& staff, std::optional<QString> st
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(32, 32, 32, 32);
-    bodyColumn->addWidget(text, 0, Qt::AlignCenter);
+    bodyColumn->addStretch(1);
+    bodyColumn->addWidget(text);
+    bodyColumn->addStretch(1);
     auto* page = new PageFrame(PermissionGateViewModel::kRestrictedTitle, body, this);
     page->setObjectName(QStringLiteral("permissionGateRestricted"));
     page->setAccessibleName(PermissionGateViewModel::kRestrictedTitle);

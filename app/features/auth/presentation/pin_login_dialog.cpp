@@ -20,7 +20,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcPinDialog, "quillo.auth.pin")
 
 constexpr int kWidth = 360;
-constexpr int kBadge = 64;
+constexpr int kBadge = 56;
 
 // The round badge over the title: a tinted disc with the mode's icon in its accent.
 QPixmap badge(const QIcon& icon, const QColor& accent) {
@@ -34,7 +34,7 @@ QPixmap badge(const QIcon& icon, const QColor& accent) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(disc);
     painter.drawEllipse(QRectF(0, 0, kBadge, kBadge));
-    icon.paint(&painter, QRect(kBadge / 2 - 16, kBadge / 2 - 16, 32, 32));
+    icon.paint(&painter, QRect(kBadge / 2 - 14, kBadge / 2 - 14, 28, 28));
     return pixmap;
 }
 
@@ -115,8 +115,8 @@ PinLoginDialog::PinLoginDialog(PinLoginViewModel* viewModel, std::function<void(
     const QColor accent = approval ? theme.warning : theme.primary;
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(28, 24, 28, 20);
-    column->setSpacing(8);
+    column->setContentsMargins(28, 14, 28, 8);
+    column->setSpacing(6);
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("pinLoginBadge"));
@@ -141,7 +141,8 @@ PinLoginDialog::PinLoginDialog(PinLoginViewModel* viewModel, std::function<void(
     prompt->setWordWrap(true);
     column->addWidget(prompt);
 
-    // Room for two lines is kept, so the dialog does not jump when a refusal shows.
+    // Room for three lines is kept (the longest refusal names the approver), so the dialog keeps
+    // its size when a refusal shows.
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("pinLoginError"));
     error_->setAccessibleName(QStringLiteral("PIN error"));
@@ -149,7 +150,7 @@ PinLoginDialog::PinLoginDialog(PinLoginViewModel* viewModel, std::function<void(
     error_->setTextFormat(Qt::PlainText);
     error_->setAlignment(Qt::AlignCenter);
     error_->setWordWrap(true);
-    error_->setMinimumHeight(2 * error_->fontMetrics().lineSpacing() + 4);
+    error_->setMinimumHeight(3 * error_->fontMetrics().lineSpacing() + 4);
     column->addWidget(error_);
 
     pad_ = new PinPad(this);
@@ -161,7 +162,6 @@ PinLoginDialog::PinLoginDialog(PinLoginViewModel* viewModel, std::function<void(
         cancelButton->setObjectName(QStringLiteral("pinLoginCancel"));
         cancelButton->setProperty("variant", QStringLiteral("text"));
         connect(cancelButton, &QPushButton::clicked, this, [cancel] { cancel(); });
-        column->addSpacing(4);
         column->addWidget(cancelButton, 0, Qt::AlignHCenter);
     }
 

@@ -218,6 +218,9 @@ TEST_F(PinDialogsTest, ApprovalIsGivenOnlyByAQualifiedPinAndOtherwiseFalse) {
               "Bad state: Store Manager still uses the default PIN. Sign in as them and "
               "choose a new PIN before approving.");
     screenshot(QStringLiteral("pin_login"), QStringLiteral("approval-refused"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("pin_login"), QStringLiteral("approval-refused-small"));
+    EXPECT_GE(top()->height(), top()->sizeHint().height()) << "nothing squeezed";
     press(QStringLiteral("2468"));
     EXPECT_TRUE(await(approved));
     EXPECT_EQ(events(QStringLiteral("approval")), 1);
