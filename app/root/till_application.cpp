@@ -44,6 +44,11 @@ QFuture<RestoreOutcome> runRestoreStep(std::function<std::optional<QString>(cons
     });
 }
 
+// The backup codec reads a backup's configuration with the store's own parser.
+QString storeNameFromConfig(const nlohmann::ordered_json& json) {
+    return StoreConfig::fromJson(json).storeName;
+}
+
 std::unique_ptr<IdGenerator> ownUuidV7() {
     return std::make_unique<UuidV7Generator>();
 }
@@ -70,7 +75,10 @@ QCoro::Task<> pruneRestoreLeftovers(QString supportFolder) {
 
 TillApplication::Environment TillApplication::defaultEnvironment() {
     return Environment{
-        .restoreStep = [](const QString& folder) { return RestoreStartup::apply(folder); },
+        .restoreStep =
+            [](const QString& folder) {
+                return RestoreStartup::apply(folder, storeNameFromConfig);
+            },
         .exitProcess = [](int code) { QCoreApplication::exit(code); },
         .printerTransports = {},
         .platform = {},
@@ -128,7 +136,8 @@ QCoro::Task<> TillApplication::start() {
     database_ = AppDatabase::inFolder(supportFolder_);
     localBackup_ = std::make_unique<LocalBackupService>(
         *database_, *maintenance_,
-        [folder = supportFolder_] { return QtFuture::makeReadyFuture(folder); });
+        [folder = supportFolder_] { return QtFuture::makeReadyFuture(folder); },
+        storeNameFromConfig);
     sync_ = std::make_unique<SyncService>(*database_);
     batches_ = std::make_unique<BatchRepository>(*database_, ownUuidV7());
     transfers_ = std::make_unique<TransfersRepository>(*database_, ownUuidV7(), *batches_);
