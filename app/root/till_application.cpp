@@ -90,6 +90,10 @@ TillApplication::~TillApplication() {
     // The screens hold plain pointers to the services: they go first.
     delete root_.data();
     delete failureScreen_.data();
+    configSubscription_.cancel();
+    // Jobs still queued run against repositories and services that are still alive; only then
+    // do the members go, in the reverse order of their making.
+    if (database_) database_->shutdown();
 }
 
 QuilloApp* TillApplication::root() const {

@@ -313,3 +313,70 @@ TEST_F(TillApplicationTest, TheFailureScreenIsLegible) {
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QImage(path).size(), QSize(1280, 720));
 }
+
+TEST_F(TillApplicationTest, ClosingTheWindowRunsQueuedJobsBeforeTheRepositoriesGo) {
+    auto* ownWindow = new QWidget;
+    TillApplication::Environment environment = TillApplication::defaultEnvironment();
+    environment.exitProcess = [](int) {};
+    auto* till = new TillApplication(ownWindow, environment);
+    await(till->start());
+    ASSERT_NE(till->root(), nullptr);
+    const CheckoutHomeServices services = till->root()->home()->services();
+    AppDatabase& db = *till->database();
+    await(db.run([](Conn& c) {
+        c.insert(ProductsCompanion::insert({.id = "soap",
+                                            .name = "Soap",
+                                            .costPriceKobo = 30'000,
+                                            .sellingPriceKobo = 50'000,
+                                            .createdAt = QDateTime::currentDateTime(),
+                                            .updatedAt = QDateTime::currentDateTime()}));
+        c.insert(StockMovementsCompanion::insert({.id = "m0",
+                                                  .productId = "soap",
+                                                  .movementType = "IN",
+                                                  .quantityDelta = 10,
+                                                  .referenceType = "OPENING_STOCK",
+                                                  .referenceId = "soap",
+                                                  .occurredAt = QDateTime::currentDateTime()}));
+    }));
+
+    // Everything below queues behind a job that waits until the screens are gone, that is until
+    // the window is already closing.
+    std::atomic<bool> screensGone{false};
+    QObject::connect(till->root(), &QObject::destroyed, [&] { screensGone = true; });
+    QFuture<void> blocker = db.run([&](Conn&) {
+        while (!screensGone) std::this_thread::yield();
+    });
+
+    QObject listener;
+    Subscription shifts = services.registerShifts->watchActiveShift().listen(
+        &listener, [](const std::optional<RegisterShift>&) {});
+    Subscription held = services.holdCarts->watchHeldOrders().listen(
+        &listener, [](const std::vector<HeldOrder>&) {});
+    CatalogProduct soap;
+    soap.id = QStringLiteral("soap");
+    soap.name = QStringLiteral("Soap");
+    soap.sellingPriceKobo = 50'000;
+    soap.costPriceKobo = 30'000;
+    CheckoutCommand command;
+    command.lines = {CheckoutLine{soap, 2}};
+    QCoro::Task<CompletedSale> sale = services.checkout->completeSale(command);
+    QCoro::Task<RegisterShift> shift = services.registerShifts->openShift("staff-1", "Ada", 1'000);
+
+    delete ownWindow;
+    EXPECT_TRUE(blocker.isFinished());
+
+    // The queued work was done, and the live queries outlived the store without harm.
+    EXPECT_FALSE(await(std::move(sale)).saleId.isEmpty());
+    EXPECT_NO_THROW(await(std::move(shift)));
+    shifts.cancel();
+    held.cancel();
+    QCoreApplication::processEvents();
+
+    auto reopened = AppDatabase::inFolder(folder());
+    EXPECT_EQ(await(reopened->run([](Conn& c) {
+                  return c.queryInteger(QStringLiteral(
+                      "SELECT (SELECT count(*) FROM sales) + (SELECT count(*) FROM sale_lines) + "
+                      "(SELECT count(*) FROM register_shifts)"));
+              })),
+              3);
+}

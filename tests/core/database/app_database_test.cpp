@@ -321,3 +321,51 @@ TEST(AppDatabaseTest, NoSqliteCallRunsOnTheUiThread) {
     EXPECT_GT(statementsSeen.load(), 0);
     EXPECT_EQ(statementsOnUiThread.load(), 0);
 }
+
+TEST(AppDatabaseTest, ShutdownRunsQueuedJobsAndLeavesSubscriptionsSafe) {
+    TempFolder folder;
+    auto db = AppDatabase::inFolder(folder.path());
+    QObject context;
+    std::vector<qint64> counts;
+    std::exception_ptr lateError;
+    auto watching = db->watch<qint64>({QStringLiteral("products")}, [](Conn& c) {
+        return c.queryInteger(QStringLiteral("SELECT count(*) FROM products"));
+    });
+    Subscription live = watching.listen(&context, [&](const qint64& n) { counts.push_back(n); });
+    pumpUntil([&] { return counts.size() == 1; });
+
+    // Jobs queued behind a slow one are still waiting when the shutdown starts.
+    std::atomic<bool> release{false};
+    QFuture<void> slow = db->run([&](Conn&) {
+        while (!release) std::this_thread::yield();
+    });
+    std::vector<QFuture<void>> queued;
+    for (int i = 1; i <= 3; ++i) {
+        queued.push_back(db->transaction([i](Conn& c) {
+            c.insert(sampleProduct(QStringLiteral("p%1").arg(i), QStringLiteral("Rice")));
+        }));
+    }
+    release = true;
+    db->shutdown();
+    for (auto& f : queued) {
+        EXPECT_TRUE(f.isFinished());
+        EXPECT_NO_THROW(f.waitForFinished());
+    }
+    EXPECT_EQ(db->state(), AppDatabase::State::Closed);
+    EXPECT_THROW(await(db->run([](Conn&) {})), StateError);
+    EXPECT_NO_THROW(await(db->close()));
+
+    db.reset();
+    // Cancelling after the database is gone touches nothing of it; listening again fails.
+    live.cancel();
+    Subscription late = watching.listen(
+        &context, [](const qint64&) {}, [&](std::exception_ptr e) { lateError = e; });
+    pumpUntil([&] { return lateError != nullptr; });
+    EXPECT_THROW(std::rethrow_exception(lateError), StateError);
+
+    auto reopened = AppDatabase::inFolder(folder.path());
+    EXPECT_EQ(await(reopened->run([](Conn& c) {
+                  return c.queryInteger(QStringLiteral("SELECT count(*) FROM products"));
+              })),
+              3);
+}
