@@ -193,9 +193,7 @@ void BM_CompleteFiveLineCashSale(benchmark::State& state) {
     auto db = AppDatabase::inFolder(folder.path());
     seed(*db);
     BareTransaction bare(folder.file(QStringLiteral("quillo.sqlite")));
-    UuidV7Generator ids;
-    SystemClock clock;
-    CheckoutRepository repo(*db, ids, clock);
+    CheckoutRepository repo(*db, std::make_unique<UuidV7Generator>());
     const CheckoutCommand command = fiveLineCashSale();
 
     double saleSeconds = 0;

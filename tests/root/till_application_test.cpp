@@ -117,19 +117,19 @@ TEST_F(TillApplicationTest, AFirstStartOpensTheStoreAndShowsTheRootAroundTheHome
     EXPECT_EQ(till->root()->windowTitle(), QStringLiteral("QUILLO"));
     EXPECT_EQ(till->root()->locale(), QLocale(QLocale::English, QLocale::UnitedStates));
 
-    const CheckoutHomeServices& services = home->services();
-    EXPECT_EQ(services.database, till->database());
-    EXPECT_EQ(services.storeSettings, till->storeSettings());
-    EXPECT_EQ(services.userActivity, till->userActivity());
-    EXPECT_EQ(services.autoBackup, till->autoBackup());
-    EXPECT_EQ(&services.localBackup->maintenance(), till->maintenance());
-    const std::initializer_list<const void*> others = {
-        services.products,   services.categories, services.checkout,   services.sales,
-        services.inventory,  services.reports,    services.staff,      services.registerShifts,
-        services.holdCarts,  services.customers,  services.purchasing, services.sync,
-        services.promotions, services.returns,    services.batches,    services.transfers};
-    for (const void* service : others) EXPECT_NE(service, nullptr);
-    EXPECT_EQ(&services.transfers->batches(), services.batches);
+    // The home gets the composition root's own services, and never the store itself.
+    const CheckoutHomeScreen::Services& services = home->services();
+    TillRepositories& repositories = *till->repositories();
+    EXPECT_EQ(&services.storeSettings, till->storeSettings());
+    EXPECT_EQ(&services.userActivity, till->userActivity());
+    EXPECT_EQ(&services.autoBackup, till->autoBackup());
+    EXPECT_EQ(&services.localBackup, till->localBackup());
+    EXPECT_EQ(&services.sync, till->sync());
+    EXPECT_EQ(&services.localBackup.maintenance(), till->maintenance());
+    EXPECT_EQ(&services.checkout, &repositories.checkout);
+    EXPECT_EQ(&services.products, &repositories.products);
+    EXPECT_EQ(&services.staff, &repositories.staff);
+    EXPECT_EQ(&services.transfers.batches(), &services.batches);
 
     // Pointer and key events anywhere in the root reach the user activity.
     int pings = 0;
@@ -314,14 +314,36 @@ TEST_F(TillApplicationTest, TheFailureScreenIsLegible) {
     EXPECT_EQ(QImage(path).size(), QSize(1280, 720));
 }
 
+namespace {
+
+// Notes the state of the store when its repository lets it go.
+class RecordingIds final : public IdGenerator {
+public:
+    RecordingIds(AppDatabase* db, std::shared_ptr<std::vector<AppDatabase::State>> seen)
+        : db_(db), seen_(std::move(seen)) {}
+    ~RecordingIds() override { seen_->push_back(db_->state()); }
+    QString next() override { return newUuidV7(); }
+
+private:
+    AppDatabase* db_;
+    std::shared_ptr<std::vector<AppDatabase::State>> seen_;
+};
+
+}  // namespace
+
 TEST_F(TillApplicationTest, ClosingTheWindowRunsQueuedJobsBeforeTheRepositoriesGo) {
     auto* ownWindow = new QWidget;
+    TillApplication* till = nullptr;
+    auto statesAtRelease = std::make_shared<std::vector<AppDatabase::State>>();
     TillApplication::Environment environment = TillApplication::defaultEnvironment();
     environment.exitProcess = [](int) {};
-    auto* till = new TillApplication(ownWindow, environment);
+    environment.idGenerators = [&till, statesAtRelease]() -> std::unique_ptr<IdGenerator> {
+        return std::make_unique<RecordingIds>(till->database(), statesAtRelease);
+    };
+    till = new TillApplication(ownWindow, environment);
     await(till->start());
     ASSERT_NE(till->root(), nullptr);
-    const CheckoutHomeServices services = till->root()->home()->services();
+    const CheckoutHomeScreen::Services& services = till->root()->home()->services();
     AppDatabase& db = *till->database();
     await(db.run([](Conn& c) {
         c.insert(ProductsCompanion::insert({.id = "soap",
@@ -348,9 +370,9 @@ TEST_F(TillApplicationTest, ClosingTheWindowRunsQueuedJobsBeforeTheRepositoriesG
     });
 
     QObject listener;
-    Subscription shifts = services.registerShifts->watchActiveShift().listen(
+    Subscription shifts = services.registerShifts.watchActiveShift().listen(
         &listener, [](const std::optional<RegisterShift>&) {});
-    Subscription held = services.holdCarts->watchHeldOrders().listen(
+    Subscription held = services.holdCarts.watchHeldOrders().listen(
         &listener, [](const std::vector<HeldOrder>&) {});
     CatalogProduct soap;
     soap.id = QStringLiteral("soap");
@@ -359,11 +381,14 @@ TEST_F(TillApplicationTest, ClosingTheWindowRunsQueuedJobsBeforeTheRepositoriesG
     soap.costPriceKobo = 30'000;
     CheckoutCommand command;
     command.lines = {CheckoutLine{soap, 2}};
-    QCoro::Task<CompletedSale> sale = services.checkout->completeSale(command);
-    QCoro::Task<RegisterShift> shift = services.registerShifts->openShift("staff-1", "Ada", 1'000);
+    QCoro::Task<CompletedSale> sale = services.checkout.completeSale(command);
+    QCoro::Task<RegisterShift> shift = services.registerShifts.openShift("staff-1", "Ada", 1'000);
 
     delete ownWindow;
     EXPECT_TRUE(blocker.isFinished());
+    // No repository went while the store could still run a job of its.
+    ASSERT_FALSE(statesAtRelease->empty());
+    for (AppDatabase::State state : *statesAtRelease) EXPECT_EQ(state, AppDatabase::State::Closed);
 
     // The queued work was done, and the live queries outlived the store without harm.
     EXPECT_FALSE(await(std::move(sale)).saleId.isEmpty());

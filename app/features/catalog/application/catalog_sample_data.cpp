@@ -46,20 +46,21 @@ bool alignBarcode(Conn& c, const CatalogSampleItem& item, const QDateTime& now) 
 }  // namespace
 
 CatalogSampleData::CatalogSampleData(AppDatabase& db, HttpGetter& http, QString supportFolder,
-                                     std::unique_ptr<IdGenerator> ids, const Clock& clock)
+                                     std::unique_ptr<IdGenerator> ids,
+                                     std::shared_ptr<const Clock> clock)
     : db_(db),
       http_(http),
       supportFolder_(std::move(supportFolder)),
       ids_(std::move(ids)),
-      clock_(clock),
-      recorder_(clock, *ids_) {}
+      clock_(std::move(clock)),
+      recorder_(*clock_, *ids_) {}
 
 QString CatalogSampleData::getImagesDirectory() const {
     return ensureProductImageFolder(supportFolder_);
 }
 
 QCoro::Task<int> CatalogSampleData::syncAuthenticBarcodes() {
-    const QDateTime now = clock_.now().toUTC();
+    const QDateTime now = clock_->now().toUTC();
     // Futures are named before they are awaited: GCC 12 destroys a lambda temporary inside a
     // co_await expression twice.
     QFuture<int> aligning = db_.run([now](Conn& c) {
@@ -80,7 +81,7 @@ QCoro::Task<int> CatalogSampleData::seedSampleProducts() {
     QCoro::Task<int> aligning = syncAuthenticBarcodes();
     co_await std::move(aligning);
     const QString folder = getImagesDirectory();
-    const QDateTime now = clock_.now().toUTC();
+    const QDateTime now = clock_->now().toUTC();
 
     int inserted = 0;
     for (const CatalogSampleItem& item : catalogSampleItems()) {

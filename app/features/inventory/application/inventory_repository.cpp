@@ -2,7 +2,8 @@
 
 namespace quillo {
 
-InventoryRepository::InventoryRepository(AppDatabase& database, std::unique_ptr<IdGenerator> ids)
-    : database_(&database), ids_(std::move(ids)) {}
+InventoryRepository::InventoryRepository(AppDatabase& database, std::unique_ptr<IdGenerator> ids,
+                                         std::shared_ptr<const Clock> clock)
+    : database_(&database), ids_(std::move(ids)), clock_(std::move(clock)) {}
 
 }  // namespace quillo

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 
 #include <memory>
 
@@ -13,7 +14,8 @@ class AppDatabase;
 // repository proper is built, and has no operations yet.
 class ReturnsRepository : public PermissionEnforcement {
 public:
-    ReturnsRepository(AppDatabase& database, std::unique_ptr<IdGenerator> ids);
+    ReturnsRepository(AppDatabase& database, std::unique_ptr<IdGenerator> ids,
+                      std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
     ReturnsRepository(const ReturnsRepository&) = delete;
     ReturnsRepository& operator=(const ReturnsRepository&) = delete;
 
@@ -22,6 +24,7 @@ public:
 private:
     AppDatabase* database_;
     std::unique_ptr<IdGenerator> ids_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 }  // namespace quillo

@@ -54,9 +54,9 @@ protected:
     }
 
     TestStore store;
-    SequenceIdGenerator ids{QStringLiteral("id-")};
-    FakeClock clock{kParkedAt};
-    HoldCartRepository repo{store.db(), ids, clock};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kParkedAt);
+    HoldCartRepository repo{store.db(),
+                            std::make_unique<SequenceIdGenerator>(QStringLiteral("id-")), clock};
 };
 
 TEST_F(HoldCartRepositoryTest, ParkStoresTheOrderAndItsLinesWithTheFixedVat) {
@@ -121,7 +121,7 @@ TEST_F(HoldCartRepositoryTest, ListResumeTwiceAndDiscardLeaveNoLinesBehind) {
     EXPECT_TRUE(lists.back().empty());
 
     const QString first = park(QStringLiteral("first"));
-    clock.advanceMs(60'000);
+    clock->advanceMs(60'000);
     const QString second = park(QStringLiteral("second"));
     pumpUntil([&] { return !lists.back().empty() && lists.back().size() == 2; });
     EXPECT_EQ(lists.back().at(0).id, second);  // newest first
