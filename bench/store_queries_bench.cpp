@@ -133,7 +133,9 @@ void BM_CatalogueLiveAfterWrite(benchmark::State& state) {
     QObject context;
     int emissions = 0;
     Subscription sub = StockQueries(db).watchCatalogue().listen(
-        &context, [&](const std::vector<CatalogProduct>&) { ++emissions; });
+        &context, [&](const std::vector<CatalogProduct>&) { ++emissions; },
+        // A failing catalogue ends the run: its figures would mean nothing.
+        [](std::exception_ptr error) { std::rethrow_exception(error); });
     test::pumpUntil([&] { return emissions == 1; });
     const QString productId = store.productIds.front();
     double total = 0;

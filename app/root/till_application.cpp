@@ -171,10 +171,16 @@ QCoro::Task<bool> TillApplication::startServices() {
         autoBackup_->setSettings(config->autoBackup);
     }
 
-    configSubscription_ = storeSettings_->watchConfig().listen(this, [this](const StoreConfig& c) {
-        applyPrinter(c);
-        autoBackup_->setSettings(c.autoBackup);
-    });
+    configSubscription_ = storeSettings_->watchConfig().listen(
+        this,
+        [this](const StoreConfig& c) {
+            applyPrinter(c);
+            autoBackup_->setSettings(c.autoBackup);
+        },
+        [](std::exception_ptr) {
+            // Saved configurations are broadcast as values; this stream has no failing source.
+            qCWarning(lcQuillo) << "The configuration stream failed unexpectedly.";
+        });
     autoBackup_->start();
     pruneRestoreLeftovers(supportFolder_);
     co_return true;

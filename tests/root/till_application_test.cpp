@@ -12,6 +12,7 @@
 #include "root/startup_failure_screen.h"
 
 #include "support/await.h"
+#include "support/fail_on_error.h"
 #include "support/printer_peers.h"
 #include "till_fixture.h"
 
@@ -170,8 +171,8 @@ TEST_F(TillApplicationTest, SavedConfigurationsKeepThePrinterAndBackupsInStep) {
     const auto firstTransport = hardware.transport();
 
     int saves = 0;
-    Subscription seen =
-        settings.watchConfig().listen(&window, [&](const StoreConfig&) { ++saves; });
+    Subscription seen = settings.watchConfig().listen(
+        &window, [&](const StoreConfig&) { ++saves; }, failOnError());
     const StoreConfig loaded = await(settings.loadConfig());
     const PrinterSettings moved(PrinterConnection::network, QString(), QStringLiteral("127.0.0.1"),
                                 kitchen.port());
@@ -371,9 +372,9 @@ TEST_F(TillApplicationTest, ClosingTheWindowRunsQueuedJobsBeforeTheRepositoriesG
 
     QObject listener;
     Subscription shifts = services.registerShifts.watchActiveShift().listen(
-        &listener, [](const std::optional<RegisterShift>&) {});
+        &listener, [](const std::optional<RegisterShift>&) {}, failOnError());
     Subscription held = services.holdCarts.watchHeldOrders().listen(
-        &listener, [](const std::vector<HeldOrder>&) {});
+        &listener, [](const std::vector<HeldOrder>&) {}, failOnError());
     CatalogProduct soap;
     soap.id = QStringLiteral("soap");
     soap.name = QStringLiteral("Soap");

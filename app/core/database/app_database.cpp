@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 
 #include "core/database/schema_migrations.h"
+#include "core/domain/log.h"
 
 #include <QDir>
 
@@ -26,6 +27,16 @@ std::unique_ptr<AppDatabase> AppDatabase::inMemory() {
 
 AppDatabase::~AppDatabase() {
     shutdown();
+}
+
+void AppDatabase::logQueryFailure(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        qCWarning(lcQuillo) << "A live query failed:" << displayTextOf(e);
+    } catch (...) {
+        qCWarning(lcQuillo) << "A live query failed with an unknown error.";
+    }
 }
 
 StateError AppDatabase::closedError() {
@@ -214,6 +225,7 @@ Subscription AppDatabase::addWatcher(QStringList tables, std::function<void(Conn
             Conn& conn = openedConnection();
             watcher->rerun(conn);
         } catch (...) {
+            logQueryFailure(std::current_exception());
             failSink(std::current_exception());
         }
     });

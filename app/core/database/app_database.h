@@ -70,6 +70,7 @@ public:
                 try {
                     sink->deliver(query(conn));
                 } catch (...) {
+                    logQueryFailure(std::current_exception());
                     sink->fail(std::current_exception());
                 }
             };
@@ -104,6 +105,8 @@ private:
     };
 
     static StateError closedError();
+    // A failing live query reaches the log as well as its listener's error handler.
+    static void logQueryFailure(const std::exception_ptr& error);
 
     template <typename R, typename F>
     QFuture<R> post(F fn, bool inTransaction) {

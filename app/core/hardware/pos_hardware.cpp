@@ -18,11 +18,10 @@ namespace {
 
 QCoro::Task<> runJob(QFuture<void> previous, std::shared_ptr<ReceiptPrinter> transport,
                      QByteArray bytes) {
-    try {
-        co_await previous;
-    } catch (...) {
-        // The previous job's failure belongs to its own caller.
-    }
+    // A job waits for the one before it whatever its outcome: that failure belongs to its own
+    // caller.
+    QFuture<void> turn = previous.then([](QFuture<void>) {});
+    co_await turn;
     QFuture<void> printing = transport->print(std::move(bytes));
     co_await printing;
 }

@@ -1,4 +1,5 @@
 #include "core/database/app_database.h"
+#include "support/fail_on_error.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>
@@ -253,7 +254,8 @@ TEST(AppDatabaseTest, RollbackLeavesNothingAndNotifiesNobody) {
                        [](Conn& c) {
                            return c.queryInteger(QStringLiteral("SELECT count(*) FROM products"));
                        })
-                   .listen(&context, [&](const qint64& n) { counts.push_back(n); });
+                   .listen(
+                       &context, [&](const qint64& n) { counts.push_back(n); }, failOnError());
     pumpUntil([&] { return counts.size() == 1; });
     EXPECT_THROW(await(store.db().transaction([](Conn& c) {
                      c.insert(sampleProduct(QStringLiteral("p1"), QStringLiteral("Rice")));
@@ -285,7 +287,8 @@ TEST(AppDatabaseTest, DeletingAHeldOrderWakesItsLinesQuery) {
                                       return c.queryInteger(
                                           QStringLiteral("SELECT count(*) FROM held_order_lines"));
                                   })
-                   .listen(&context, [&](const qint64&) { ++emissions; });
+                   .listen(
+                       &context, [&](const qint64&) { ++emissions; }, failOnError());
     pumpUntil([&] { return emissions == 1; });
     store.sync([](Conn& c) {
         c.execute(
@@ -331,7 +334,8 @@ TEST(AppDatabaseTest, ShutdownRunsQueuedJobsAndLeavesSubscriptionsSafe) {
     auto watching = db->watch<qint64>({QStringLiteral("products")}, [](Conn& c) {
         return c.queryInteger(QStringLiteral("SELECT count(*) FROM products"));
     });
-    Subscription live = watching.listen(&context, [&](const qint64& n) { counts.push_back(n); });
+    Subscription live = watching.listen(
+        &context, [&](const qint64& n) { counts.push_back(n); }, failOnError());
     pumpUntil([&] { return counts.size() == 1; });
 
     // Jobs queued behind a slow one are still waiting when the shutdown starts.
@@ -368,4 +372,38 @@ TEST(AppDatabaseTest, ShutdownRunsQueuedJobsAndLeavesSubscriptionsSafe) {
                   return c.queryInteger(QStringLiteral("SELECT count(*) FROM products"));
               })),
               3);
+}
+
+namespace {
+QStringList* capturedLog = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (capturedLog && QByteArray(context.category) == "quillo") capturedLog->append(message);
+}
+}  // namespace
+
+TEST(AppDatabaseTest, AFailingLiveQueryReachesItsListenerAndTheLog) {
+    TestStore store;
+    QStringList log;
+    capturedLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    QObject context;
+    std::exception_ptr failure;
+    Subscription sub =
+        store.db()
+            .watch<qint64>(
+                {QStringLiteral("products")},
+                [](Conn& c) {
+                    return c.queryInteger(QStringLiteral("SELECT count(*) FROM nowhere"));
+                })
+            .listen(
+                &context, [](const qint64&) { ADD_FAILURE() << "no value expected"; },
+                [&](std::exception_ptr e) { failure = e; });
+    pumpUntil([&] { return failure != nullptr; });
+    qInstallMessageHandler(previous);
+    capturedLog = nullptr;
+
+    EXPECT_THROW(std::rethrow_exception(failure), DatabaseError);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("A live query failed:"))) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("nowhere"))) << log[0].toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "core/domain/errors.h"
 #include "features/auth/domain/permission_rules.h"
+#include "support/fail_on_error.h"
 
 #include <functional>
 
@@ -431,9 +432,11 @@ TEST_F(StaffEventsTest, LiveQueriesFollowTheTables) {
     std::vector<std::vector<StaffUser>> staffSeen;
     std::vector<std::vector<StaffAccessEvent>> eventsSeen;
     Subscription staffSub = repo_.watchStaff().listen(
-        &context, [&](const std::vector<StaffUser>& v) { staffSeen.push_back(v); });
+        &context, [&](const std::vector<StaffUser>& v) { staffSeen.push_back(v); },
+        test::failOnError());
     Subscription eventSub = repo_.watchAccessEvents().listen(
-        &context, [&](const std::vector<StaffAccessEvent>& v) { eventsSeen.push_back(v); });
+        &context, [&](const std::vector<StaffAccessEvent>& v) { eventsSeen.push_back(v); },
+        test::failOnError());
     test::pumpUntil([&] { return staffSeen.size() == 1 && eventsSeen.size() == 1; });
     EXPECT_TRUE(staffSeen[0].empty());
 

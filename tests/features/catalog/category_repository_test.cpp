@@ -1,6 +1,7 @@
 #include "features/catalog/application/category_repository.h"
 
 #include "catalog_test_support.h"
+#include "support/fail_on_error.h"
 #include "support/sequence_id_generator.h"
 
 #include <gmock/gmock.h>
@@ -48,7 +49,8 @@ protected:
         QObject context;
         std::optional<std::vector<CategoryWithProductCount>> seen;
         Subscription sub = repo.watchCategoriesWithCounts().listen(
-            &context, [&](const std::vector<CategoryWithProductCount>& v) { seen = v; });
+            &context, [&](const std::vector<CategoryWithProductCount>& v) { seen = v; },
+            failOnError());
         pumpUntil([&] { return seen.has_value(); });
         return *seen;
     }

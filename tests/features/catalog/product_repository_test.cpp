@@ -1,6 +1,7 @@
 #include "features/catalog/application/product_repository.h"
 
 #include "catalog_test_support.h"
+#include "support/fail_on_error.h"
 #include "support/sequence_id_generator.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ protected:
         QObject context;
         std::optional<std::vector<CatalogProduct>> seen;
         Subscription sub = repo.watchCatalogue().listen(
-            &context, [&](const std::vector<CatalogProduct>& v) { seen = v; });
+            &context, [&](const std::vector<CatalogProduct>& v) { seen = v; }, failOnError());
         pumpUntil([&] { return seen.has_value(); });
         return *seen;
     }

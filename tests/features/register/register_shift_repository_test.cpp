@@ -1,4 +1,5 @@
 #include "features/register/application/register_shift_repository.h"
+#include "support/fail_on_error.h"
 #include "support/sequence_id_generator.h"
 #include "support/test_store.h"
 
@@ -169,7 +170,8 @@ TEST_F(RegisterShiftRepositoryTest, OnlyExactInAndOutMovementsCount) {
 TEST_F(RegisterShiftRepositoryTest, WatchEmitsTheOpenShiftThenNothingAfterClose) {
     QObject context;
     std::vector<std::optional<RegisterShift>> seen;
-    auto sub = repo.watchActiveShift().listen(&context, [&](const auto& s) { seen.push_back(s); });
+    auto sub = repo.watchActiveShift().listen(
+        &context, [&](const auto& s) { seen.push_back(s); }, failOnError());
     pumpUntil([&] { return seen.size() == 1; });
     const RegisterShift shift = open();
     pumpUntil([&] { return seen.size() == 2; });

@@ -10,6 +10,7 @@
 #include "features/sales/application/receipt_printing_service.h"
 #include "features/sales/application/sales_repository.h"
 #include "features/settings/application/store_settings_repository.h"
+#include "support/fail_on_error.h"
 #include "support/printer_peers.h"
 #include "support/test_store.h"
 
@@ -104,7 +105,8 @@ TEST(RoadOfOneSaleTest, CashSaleStoredPrintedAndQueuedForTheCloud) {
     QObject screen;
     std::optional<std::vector<CatalogProduct>> catalogue;
     const Subscription listening = products.watchCatalogue().listen(
-        &screen, [&catalogue](const std::vector<CatalogProduct>& entries) { catalogue = entries; });
+        &screen, [&catalogue](const std::vector<CatalogProduct>& entries) { catalogue = entries; },
+        failOnError());
     pumpUntil([&catalogue] { return catalogue.has_value(); });
     const auto milkEntry = catalogueEntry(*catalogue, milk);
     const auto zoboEntry = catalogueEntry(*catalogue, zobo);

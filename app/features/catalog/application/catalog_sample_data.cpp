@@ -1,6 +1,7 @@
 #include "features/catalog/application/catalog_sample_data.h"
 
 #include "core/domain/errors.h"
+#include "core/domain/log.h"
 #include "features/catalog/application/product_image_folder.h"
 
 #include <qcoro/qcorofuture.h>
@@ -68,8 +69,10 @@ QCoro::Task<int> CatalogSampleData::syncAuthenticBarcodes() {
         for (const CatalogSampleItem& item : catalogSampleItems()) {
             try {
                 if (alignBarcode(c, item, now)) ++changed;
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 // One product's trouble must not stop the others from being aligned.
+                qCWarning(lcQuillo) << "Sample barcode not aligned for" << item.name << ":"
+                                    << displayTextOf(error);
             }
         }
         return changed;
@@ -148,8 +151,10 @@ QCoro::Task<QString> CatalogSampleData::choosePicture(CatalogSampleItem item, QS
         if (response.status != 200 || response.body.size() > kMaxPictureBytes) co_return address;
         writeWhole(path, response.body);
         co_return path;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Without the picture the product shows the placeholder; the address stays for later.
+        qCWarning(lcQuillo) << "Sample picture not downloaded from" << address << ":"
+                            << displayTextOf(error);
     }
     co_return address;
 }

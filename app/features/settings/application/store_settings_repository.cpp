@@ -2,6 +2,7 @@
 
 #include "core/database/store_settings_store.h"
 #include "core/domain/errors.h"
+#include "core/domain/log.h"
 #include "core/domain/task_future.h"
 
 #include <QDir>
@@ -70,7 +71,8 @@ std::optional<StoreConfig> readConfigFile(const QString& path) {
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     try {
         return StoreConfig::fromJson(json);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcQuillo) << "The configuration file is ignored:" << displayTextOf(error);
         return std::nullopt;
     }
 }

@@ -1,5 +1,6 @@
 #include "features/checkout/application/hold_cart_repository.h"
 
+#include "support/fail_on_error.h"
 #include "support/sequence_id_generator.h"
 #include "support/test_store.h"
 
@@ -116,7 +117,7 @@ TEST_F(HoldCartRepositoryTest, ListResumeTwiceAndDiscardLeaveNoLinesBehind) {
     QObject context;
     std::vector<std::vector<HeldOrder>> lists;
     const Subscription sub = repo.watchHeldOrders().listen(
-        &context, [&](const std::vector<HeldOrder>& v) { lists.push_back(v); });
+        &context, [&](const std::vector<HeldOrder>& v) { lists.push_back(v); }, failOnError());
     pumpUntil([&] { return lists.size() == 1; });
     EXPECT_TRUE(lists.back().empty());
 
