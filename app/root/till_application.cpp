@@ -234,9 +234,10 @@ QCoro::Task<> TillApplication::exitApp() {
     QPointer<TillApplication> self(this);
     if (database_) {
         try {
-            co_await database_->close();
+            QFuture<void> closing = database_->close();
+            co_await closing;
         } catch (const std::exception& error) {
-            writeLine(stderr, QStringLiteral("Closing the store failed: ") + displayTextOf(error));
+            qCWarning(lcQuillo) << "Closing the store failed:" << displayTextOf(error);
         }
     }
     if (!self) co_return;

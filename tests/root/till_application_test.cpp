@@ -313,6 +313,34 @@ TEST_F(TillApplicationTest, TheFailureScreenIsLegible) {
     const QString path = saveScreenshot(window, QStringLiteral("startup_failure.png"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QImage(path).size(), QSize(1280, 720));
+
+    // What staff see: the title, the failure with where recovery files are, and both ways out,
+    // each inside the window and not covered by the other.
+    QStringList shown;
+    for (const char* name : {"startupFailureTitle", "startupFailureText"}) {
+        auto* label = find<QLabel>(name);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_TRUE(label->isVisible()) << name;
+        shown << label->text();
+    }
+    EXPECT_EQ(shown[0], QStringLiteral("Startup needs attention"));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral(
+        "FormatException: Invalid pending restore path. No store data was changed.\n\n")));
+    EXPECT_TRUE(shown[1].endsWith(folder()));
+    const QRect inside = window.rect();
+    QList<QRect> buttons;
+    QStringList labels;
+    for (const char* name : {"keepCurrentDataButton", "closeAppButton"}) {
+        auto* button = find<QPushButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
+        const QRect area(button->mapTo(&window, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(inside.contains(area)) << name;
+        buttons << area;
+        labels << button->text();
+    }
+    EXPECT_EQ(labels, (QStringList{"Keep current data and close app", "Close app"}));
+    EXPECT_FALSE(buttons[0].intersects(buttons[1]));
 }
 
 namespace {
