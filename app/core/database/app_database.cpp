@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 
 #include "core/database/schema_migrations.h"
+#include "core/database/transaction_guard.h"
 #include "core/domain/log.h"
 
 #include <QDir>
@@ -175,13 +176,10 @@ void AppDatabase::runBody(Conn& conn, bool inTransaction, const std::function<vo
         notifyWatchers(conn, conn.takeWrittenTables());
         return;
     }
-    conn.begin();
-    try {
+    {
+        TransactionGuard transaction(conn);
         body();
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
+        transaction.commit();
     }
     notifyWatchers(conn, conn.takeWrittenTables());
 }
