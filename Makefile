@@ -2,7 +2,7 @@
 PRESET ?= debug
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test screenshots bench clean
 
 deps:
 	@scripts/install-deps
@@ -18,6 +18,13 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+
+# Runs the screen and widget tests, which leave build/<preset>/screenshots/<screen>-<state>.png.
+screenshots: build
+	rm -rf $(BUILD_DIR)/screenshots
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc) \
+	    -R '^test_(core_widgets|root|features_.*presentation)\.UTC$$'
+	@echo "Screenshots in $(BUILD_DIR)/screenshots:" && ls $(BUILD_DIR)/screenshots
 
 bench: deps
 	@cmake --preset release >/dev/null

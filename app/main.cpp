@@ -1,4 +1,5 @@
 #include "core/domain/errors.h"
+#include "core/widgets/desktop_platform_services.h"
 #include "features/customer_display/presentation/customer_display_app.h"
 #include "root/till_application.h"
 
@@ -24,7 +25,9 @@ QCoro::Task<> runTill(quillo::TillApplication* till) {
 int startTill(QWidget* window) {
     // Lives as long as the window; start-up goes on in the event loop and fills the window with
     // the root or with the failure screen.
-    runTill(new quillo::TillApplication(window));
+    auto environment = quillo::TillApplication::defaultEnvironment();
+    environment.platform = quillo::desktopPlatformServices(window);
+    runTill(new quillo::TillApplication(window, std::move(environment)));
     return 0;
 }
 

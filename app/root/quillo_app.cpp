@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/user_activity_detector.h"
 
@@ -38,8 +39,11 @@ QuilloApp::QuilloApp(CheckoutHomeScreen::Services services, PosHardware& hardwar
     detector->setChild(overlay_);
     dialogs_ = new DialogHost;
     messenger_->setChild(dialogs_);
+    // Full-screen pages open over the selling screen, under every dialog.
+    navigator_ = new PageNavigator;
+    dialogs_->setChild(navigator_);
     home_ = new CheckoutHomeScreen(services);
-    dialogs_->setChild(home_);
+    navigator_->setRoot(home_);
 }
 
 }  // namespace quillo

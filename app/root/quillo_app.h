@@ -9,6 +9,7 @@ namespace quillo {
 
 class DialogHost;
 class Messenger;
+class PageNavigator;
 class PosHardware;
 
 // The root of the till's window: the POS hardware scope above everything, the theme and the one
@@ -23,11 +24,13 @@ public:
     CheckoutHomeScreen* home() const { return home_; }
     DialogHost* dialogs() const { return dialogs_; }
     Messenger* messenger() const { return messenger_; }
+    PageNavigator* navigator() const { return navigator_; }
     MaintenanceOverlay* maintenanceOverlay() const { return overlay_; }
 
 private:
     CheckoutHomeScreen* home_;
     DialogHost* dialogs_;
+    PageNavigator* navigator_;
     Messenger* messenger_;
     MaintenanceOverlay* overlay_;
 };

@@ -6,6 +6,7 @@
 #include "core/domain/log.h"
 #include "core/platform/support_folder.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/desktop_platform_services.h"
 #include "root/quillo_app.h"
 #include "root/startup_failure_screen.h"
 
@@ -69,12 +70,14 @@ TillApplication::Environment TillApplication::defaultEnvironment() {
         .restoreStep = [](const QString& folder) { return RestoreStartup::apply(folder); },
         .exitProcess = [](int code) { QCoreApplication::exit(code); },
         .printerTransports = {},
+        .platform = {},
         .idGenerators = {},
     };
 }
 
 TillApplication::TillApplication(QWidget* window, Environment environment)
     : QObject(window), window_(window), environment_(std::move(environment)) {
+    if (!environment_.platform.clock) environment_.platform = desktopPlatformServices(window);
     // Until the root or the failure screen is in place the window shows the theme's background.
     AppTheme::lightTheme().applyTo(window);
     if (!window->layout()) {

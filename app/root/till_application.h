@@ -8,6 +8,7 @@
 #include "core/domain/stream.h"
 #include "core/hardware/pos_hardware.h"
 #include "core/idle/user_activity.h"
+#include "core/platform/platform_services.h"
 #include "core/sync/sync_service.h"
 #include "features/checkout/presentation/checkout_home_screen.h"
 #include "features/settings/application/store_settings_repository.h"
@@ -42,6 +43,8 @@ public:
         std::function<void(int code)> exitProcess;
         // The transports of the POS hardware service; empty means the real ones.
         PosHardware::TransportFactory printerTransports;
+        // Built by the entry point; left empty, the desktop's own are made.
+        PlatformServices platform;
         // Makes each repository's id generator; empty means UUID v7.
         TillRepositories::IdGenerators idGenerators;
     };
@@ -70,6 +73,7 @@ public:
     LocalBackupService* localBackup() const { return localBackup_.get(); }
     SyncService* sync() const { return sync_.get(); }
     TillRepositories* repositories() const { return repositories_.get(); }
+    const PlatformServices& platform() const { return environment_.platform; }
 
 private:
     // The three steps of start(), in order. Each returns false when the window shows the

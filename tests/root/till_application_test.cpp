@@ -5,6 +5,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/maintenance_overlay.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/user_activity_detector.h"
 #include "features/checkout/presentation/checkout_home_screen.h"
@@ -103,18 +104,21 @@ TEST_F(TillApplicationTest, AFirstStartOpensTheStoreAndShowsTheRootAroundTheHome
     // Without a configured printer the hardware keeps its defaults.
     EXPECT_FALSE(till->hardware()->isConfigured());
 
-    // The home sits inside the dialog host, the message bars, the maintenance overlay, the
-    // activity detector and the hardware scope, in that order outwards.
+    // The home is the page navigator's root, inside the dialog host, the message bars, the
+    // maintenance overlay, the activity detector and the hardware scope, in that order outwards.
     CheckoutHomeScreen* home = till->root()->home();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->objectName(), QStringLiteral("placeholderHome"));
     QStringList chain;
     for (QWidget* w = home->parentWidget(); w && w != &window; w = w->parentWidget())
         chain << QString::fromLatin1(w->metaObject()->className());
-    EXPECT_EQ(chain, (QStringList{"quillo::DialogHost", "quillo::Messenger",
-                                  "quillo::MaintenanceOverlay", "quillo::UserActivityDetector",
-                                  "quillo::PosHardwareScope", "quillo::QuilloApp"}));
+    EXPECT_EQ(chain,
+              (QStringList{"quillo::PageNavigator", "quillo::DialogHost", "quillo::Messenger",
+                           "quillo::MaintenanceOverlay", "quillo::UserActivityDetector",
+                           "quillo::PosHardwareScope", "quillo::QuilloApp"}));
     EXPECT_EQ(PosHardwareScope::maybeOf(home), till->hardware());
+    EXPECT_EQ(till->root()->navigator()->root(), home);
+    EXPECT_TRUE(till->root()->navigator()->isTopmost(home));
     EXPECT_EQ(till->root()->windowTitle(), QStringLiteral("QUILLO"));
     EXPECT_EQ(till->root()->locale(), QLocale(QLocale::English, QLocale::UnitedStates));
 
@@ -290,7 +294,8 @@ TEST_F(TillApplicationTest, CloseAppOnAStagedRestoreClosesTheStoreAndTheLockFirs
         QStringLiteral("Restore staged. Recovery backup: recovery-1.vornbackup."));
     maintenance.finish(true);
     QTest::qWait(0);
-    EXPECT_FALSE(saveScreenshot(window, QStringLiteral("restore_staged_overlay.png")).isEmpty());
+    EXPECT_FALSE(
+        saveScreenshot(window, QStringLiteral("till"), QStringLiteral("restore-staged")).isEmpty());
 
     auto* close = till->root()->maintenanceOverlay()->findChild<QPushButton*>(
         QStringLiteral("closeAppButton"));
@@ -310,7 +315,8 @@ TEST_F(TillApplicationTest, TheFailureScreenIsLegible) {
     start(
         failingRestore(QStringLiteral("Invalid pending restore path. No store data was changed.")));
     QTest::qWait(0);
-    const QString path = saveScreenshot(window, QStringLiteral("startup_failure.png"));
+    const QString path =
+        saveScreenshot(window, QStringLiteral("startup_failure"), QStringLiteral("shown"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QImage(path).size(), QSize(1280, 720));
 

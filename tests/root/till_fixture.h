@@ -1,14 +1,13 @@
 #pragma once
 
+#include "support/screenshots.h"
 #include "support/temp_folder.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
-#include <QWidget>
 
 namespace quillo::test {
 
@@ -35,18 +34,6 @@ private:
 // The support folder the till uses under a data home.
 inline QString supportFolderUnder(const QString& dataHome) {
     return QDir(dataHome).filePath(QStringLiteral("Quillo Retail/quillo_desktop"));
-}
-
-// Grabs the widget into build/<preset>/screenshots/<name>. Written aside and renamed, since the
-// same test runs in two time zones at once.
-inline QString saveScreenshot(QWidget& widget, const QString& name) {
-    const QString folder = QStringLiteral(QUILLO_BUILD_DIR "/screenshots");
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !widget.grab().save(&file, "PNG") || !file.commit())
-        return {};
-    return path;
 }
 
 inline void writeFile(const QString& path, const QByteArray& content) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/domain/stream.h"
+
 #include <qcoro/qcorotask.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,6 +70,23 @@ T await(QCoro::Task<T> task, int timeoutMs = 15000) {
     pumpUntil([&] { return outcome.done; }, timeoutMs);
     if (outcome.error) std::rethrow_exception(outcome.error);
     if constexpr (!std::is_void_v<T>) return std::move(*outcome.value);
+}
+
+// The first value a stream emits once listened to (a live query's initial result).
+template <typename T>
+T awaitFirst(Stream<T> stream, int timeoutMs = 15000) {
+    QObject context;
+    std::optional<T> value;
+    std::exception_ptr error;
+    Subscription sub = stream.listen(
+        &context,
+        [&](const T& v) {
+            if (!value) value = v;
+        },
+        [&](std::exception_ptr e) { error = e; });
+    pumpUntil([&] { return value.has_value() || error; }, timeoutMs);
+    if (error) std::rethrow_exception(error);
+    return std::move(*value);
 }
 
 }  // namespace quillo::test

@@ -27,7 +27,7 @@ private:
     bool readable_;
 };
 
-// Answers every open dialog at once with the file set beforehand (null: the user cancelled).
+// Answers every dialog at once with what was set beforehand (null or none: the user cancelled).
 class FakeFileDialogs final : public FileDialogs {
 public:
     QCoro::Task<std::shared_ptr<PickedFile>> openFile(OpenFileRequest request) override {
@@ -35,8 +35,21 @@ public:
         // A copy: QCoro's promise moves from an lvalue handed to co_return.
         co_return std::shared_ptr<PickedFile>(nextPick);
     }
+    QCoro::Task<std::optional<QString>> saveFile(SaveFileRequest request) override {
+        saveRequests.push_back(std::move(request));
+        co_return std::optional<QString>(nextSavePath);
+    }
+    QCoro::Task<std::optional<QString>> chooseFolder(FolderRequest request) override {
+        folderRequests.push_back(std::move(request));
+        co_return std::optional<QString>(nextFolder);
+    }
+
     std::shared_ptr<PickedFile> nextPick;
+    std::optional<QString> nextSavePath;
+    std::optional<QString> nextFolder;
     std::vector<OpenFileRequest> requests;
+    std::vector<SaveFileRequest> saveRequests;
+    std::vector<FolderRequest> folderRequests;
 };
 
 }  // namespace quillo::test

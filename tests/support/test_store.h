@@ -43,4 +43,22 @@ inline void expectNoDanglingReferences(AppDatabase& db) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
+// Every row of every table, in registry order, as text: a refused write can be shown to have
+// changed nothing at all.
+inline QStringList everyRow(AppDatabase& db) {
+    return await(db.run([](Conn& c) {
+        QStringList out;
+        for (const TableInfo* table : AppDatabase::registry()) {
+            const QueryResult rows = c.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid")
+                                                 .arg(QLatin1String(table->sqlName)));
+            for (const auto& row : rows.rows()) {
+                QStringList cells;
+                for (const SqlValue& v : row) cells << (sqlIsNull(v) ? "NULL" : sqlToText(v));
+                out << QLatin1String(table->sqlName) + QStringLiteral(": ") + cells.join('|');
+            }
+        }
+        return out;
+    }));
+}
+
 }  // namespace quillo::test

@@ -144,18 +144,19 @@ void AppDatabase::openNow() {
     }
     sqlite3_extended_result_codes(handle_, 1);
     conn_ = std::make_unique<Conn>(handle_);
-    // The whole creation or upgrade and the version write are one transaction: a failing step
-    // leaves the file exactly as it was instead of half-upgraded.
+    // The whole creation or upgrade, the version write and the speed indexes are one
+    // transaction: a failing step leaves the file exactly as it was instead of half-upgraded.
     Conn& conn = *conn_;
     const qint64 version = conn.queryInteger(QStringLiteral("PRAGMA user_version"));
-    if (version == kSchemaVersion) return;
     conn.begin();
     try {
         if (version == 0)
             createSchema(conn);
         else if (version < kSchemaVersion)
             upgradeSchema(conn, static_cast<int>(version));
-        conn.executeScript(QStringLiteral("PRAGMA user_version = %1;").arg(kSchemaVersion));
+        if (version != kSchemaVersion)
+            conn.executeScript(QStringLiteral("PRAGMA user_version = %1;").arg(kSchemaVersion));
+        createSpeedIndexes(conn);
         conn.commit();
     } catch (...) {
         conn.rollback();

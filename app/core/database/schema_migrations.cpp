@@ -8,6 +8,19 @@ namespace quillo {
 
 void createSchema(Conn& conn) {
     for (const TableInfo* table : tableRegistry()) conn.executeScript(createTableSql(*table));
+    createSpeedIndexes(conn);
+}
+
+void createSpeedIndexes(Conn& conn) {
+    // Finding a sale by its receipt number with its lines, and the units already returned
+    // against it, for the returns lookup.
+    conn.executeScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS \"idx_sales_receipt_number\" ON \"sales\" (\"receipt_number\");"
+        "CREATE INDEX IF NOT EXISTS \"idx_sale_lines_sale_id\" ON \"sale_lines\" (\"sale_id\");"
+        "CREATE INDEX IF NOT EXISTS \"idx_returns_original_sale_id\" "
+        "ON \"returns\" (\"original_sale_id\");"
+        "CREATE INDEX IF NOT EXISTS \"idx_return_lines_return_id\" "
+        "ON \"return_lines\" (\"return_id\");"));
 }
 
 namespace {

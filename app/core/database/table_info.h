@@ -38,6 +38,8 @@ struct TableInfo {
     std::span<const ColumnInfo> columns;
     int registryIndex;
 
+    QString actualTableName() const { return QString::fromLatin1(sqlName); }
+
     const ColumnInfo* column(std::string_view sqlColumn) const;
 };
 

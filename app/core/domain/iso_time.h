@@ -15,4 +15,14 @@ inline QString isoUtcMillis(const QDateTime& t) {
                              h.hour(), h.minute(), h.second(), h.msec());
 }
 
+// The same in local wall time without a zone designator ("2025-06-01T13:00:00.123"), for the
+// few fields the cloud reads as the till's own clock time.
+inline QString isoLocalMillis(const QDateTime& t) {
+    const QDateTime local = t.toLocalTime();
+    const QDate d = local.date();
+    const QTime h = local.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(),
+                             h.hour(), h.minute(), h.second(), h.msec());
+}
+
 }  // namespace quillo

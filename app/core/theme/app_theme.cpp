@@ -9,6 +9,8 @@ const AppTheme& AppTheme::lightTheme() {
         .primary = QColor(0x0F, 0x76, 0x6E),
         .primaryContainer = QColor(0xCC, 0xFB, 0xF1),
         .error = QColor(0xDC, 0x26, 0x26),
+        .warning = QColor(0xF5, 0x9E, 0x0B),
+        .success = QColor(0x16, 0xA3, 0x4A),
         .text = QColor(0x0F, 0x17, 0x2A),
         .background = QColor(0xF8, 0xFA, 0xFC),
         .surface = QColor(Qt::white),
@@ -48,28 +50,52 @@ QLabel[role="appBarTitle"] { font-size: 18px; font-weight: 600; color: %text; }
 QLabel[role="title"] { font-size: 24px; font-weight: 700; color: %text; }
 QLabel[role="hint"] { color: %hint; }
 QLabel[role="error"] { color: %error; }
-QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; }
+QLabel[role="success"] { color: %success; }
+QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; background: %surface; color: %text; border: 1px solid %border; }
+QPushButton:hover { background: %background; }
 QPushButton[variant="filled"] { background: %primary; color: white; font-weight: 600; border: none; }
 QPushButton[variant="filled"]:hover { background: %primaryHover; }
 QPushButton[variant="filled"]:disabled { background: %border; color: %hint; }
 QPushButton[variant="text"] { background: transparent; color: %primary; font-weight: 600; border: none; }
 QPushButton[variant="text"]:hover { background: %primaryContainer; }
 QPushButton[variant="outlined"] { background: %surface; color: %primary; font-weight: 600; border: 1px solid %border; }
+QPushButton[variant="destructive"] { background: %error; color: white; font-weight: 600; border: none; }
+QPushButton[variant="destructive"]:hover { background: %errorHover; }
+QPushButton[variant="icon"] { background: transparent; border: none; min-width: 40px; min-height: 40px; padding: 0; border-radius: 20px; }
+QPushButton[variant="icon"]:hover { background: %border; }
+QPushButton:disabled { color: %hint; }
+QPushButton[chip="true"] { min-height: 32px; padding: 0 14px; border-radius: 16px; background: %surface; color: %text; border: 1px solid %border; font-weight: 600; }
+QPushButton[chip="true"]:checked { background: %primaryContainer; color: %primary; border: 1px solid %primary; }
+QScrollArea#chipScroll, QScrollArea#chipScroll > QWidget#qt_scrollarea_viewport, QWidget#chipStrip { background: transparent; }
+QPushButton[pinKey="true"] { min-height: 56px; min-width: 72px; padding: 0; font-size: 22px; font-weight: 600; color: %text; background: %background; border: 1px solid %border; border-radius: 12px; }
+QPushButton[pinKey="true"]:pressed { background: %primaryContainer; }
+QPushButton[pinKey="true"]:disabled { color: %hint; }
+QLabel[role="dialogTitle"] { font-size: 20px; font-weight: 700; color: %text; }
+QLabel[role="body"] { font-size: 15px; color: %text; }
+QLabel[role="prefix"] { font-size: 15px; font-weight: 600; color: %hint; background: transparent; }
+QLabel[role="state"] { font-size: 16px; color: %hint; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
     background: %surface; border: 1px solid %border; border-radius: 8px; padding: 6px 10px;
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QComboBox:focus { border: 1.5px solid %primary; }
+QTableView, QListView { background: %surface; border: 1px solid %border; border-radius: 8px; gridline-color: %border; selection-background-color: %primaryContainer; selection-color: %text; }
+QTableView::item, QListView::item { padding: 6px 8px; }
+QHeaderView::section { background: %surface; color: %hint; font-weight: 600; border: none; border-bottom: 1px solid %border; padding: 8px; }
+QLineEdit[invalid="true"] { border: 1.5px solid %error; }
 )");
     QString out = sheet;
     out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
         .replace(QStringLiteral("%primaryHover"), primary.darker(115).name())
         .replace(QStringLiteral("%primary"), primary.name())
         .replace(QStringLiteral("%surface"), surface.name())
+        .replace(QStringLiteral("%background"), background.name())
         .replace(QStringLiteral("%border"), border.name())
         .replace(QStringLiteral("%radius"), QString::number(cardRadius))
         .replace(QStringLiteral("%hint"), hint.name())
+        .replace(QStringLiteral("%errorHover"), error.darker(115).name())
         .replace(QStringLiteral("%error"), error.name())
+        .replace(QStringLiteral("%success"), success.name())
         .replace(QStringLiteral("%text"), text.name());
     return out;
 }

@@ -1,8 +1,10 @@
 #include "core/widgets/dialog_host.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -94,6 +96,33 @@ void DialogRoute::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void DialogRoute::keyPressEvent(QKeyEvent* event) {
+    // Keys reach the route after the focused control inside the dialog ignored them.
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            event->accept();
+            if (barrierDismissible_) dismiss();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            event->accept();
+            QPushButton* target = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (!target || !isAncestorOf(target)) target = defaultButton();
+            if (target && target->isVisible() && target->isEnabled()) target->click();
+            return;
+        }
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+QPushButton* DialogRoute::defaultButton() const {
+    if (!content_) return nullptr;
+    for (QPushButton* button : content_->findChildren<QPushButton*>())
+        if (button->isDefault()) return button;
+    return nullptr;
+}
+
 bool DialogRoute::focusNextPrevChild(bool next) {
     // Tab stays inside the dialog; the screen below is out of reach while it is open.
     const QList<QWidget*> chain = focusChainOf(content_);
@@ -157,9 +186,20 @@ void DialogHost::activate(DialogRoute* route) {
     route->focusBefore_ = QApplication::focusWidget();
     route->show();
     route->raise();
+    // The first field takes the focus; a dialog of buttons only starts on its default button,
+    // so that Enter confirms it until the person moves on.
     const QList<QWidget*> chain = focusChainOf(route->content());
-    if (!chain.isEmpty())
-        chain.first()->setFocus(Qt::OtherFocusReason);
+    QWidget* first = nullptr;
+    for (QWidget* w : chain) {
+        if (!qobject_cast<QPushButton*>(w)) {
+            first = w;
+            break;
+        }
+    }
+    if (!first) first = route->defaultButton();
+    if (!first && !chain.isEmpty()) first = chain.first();
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
     else
         route->setFocus(Qt::OtherFocusReason);
     emit routesChanged();

@@ -10,12 +10,15 @@
 #include <memory>
 #include <optional>
 
+class QPushButton;
+
 namespace quillo {
 
 class DialogHost;
 
 // One dialog shown by the host: a barrier over everything below it and the dialog centred on
-// top. It closes once, with or without a value; the host then removes it.
+// top. It closes once, with or without a value; the host then removes it. Escape dismisses it
+// when its barrier does; Enter presses the focused button, else the dialog's default button.
 class DialogRoute : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -47,6 +51,7 @@ private:
     // Settles the caller's future (with none when nothing was given) and closes; once only.
     void close(std::function<void()> settle);
     void place();
+    QPushButton* defaultButton() const;
 
     bool barrierDismissible_;
     bool closed_ = false;

@@ -2,9 +2,11 @@
 
 #include "core/domain/errors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -22,11 +24,11 @@ QString barStyle(MessageKind kind) {
             background = AppTheme::lightTheme().error.name();
             break;
         case MessageKind::Warning:
-            background = QStringLiteral("#F59E0B");
+            background = AppTheme::lightTheme().warning.name();
             foreground = QStringLiteral("#0F172A");
             break;
         case MessageKind::Success:
-            background = QStringLiteral("#16A34A");
+            background = AppTheme::lightTheme().success.name();
             break;
         case MessageKind::Default:
             background = QStringLiteral("#1E293B");
@@ -34,7 +36,11 @@ QString barStyle(MessageKind kind) {
     }
     return QStringLiteral(
                "QWidget#messageBar { background: %1; border-radius: 8px; }"
-               "QLabel#messageText { color: %2; font-size: 14px; }")
+               "QLabel#messageText { color: %2; font-size: 14px; }"
+               "QPushButton#messageAction { color: %2; background: transparent; border: 1px solid "
+               "%2; font-weight: 600; min-height: 30px; padding: 0 12px; border-radius: 6px; }"
+               "QPushButton#messageDismiss { background: transparent; border: none; min-height: "
+               "30px; min-width: 30px; padding: 0; }")
         .arg(background, foreground);
 }
 
@@ -56,8 +62,25 @@ Messenger::Messenger(std::shared_ptr<TimerFactory> timers, QWidget* parent)
     label_->setObjectName(QStringLiteral("messageText"));
     label_->setWordWrap(true);
     label_->setTextFormat(Qt::PlainText);
-    row->addWidget(label_);
+    row->addWidget(label_, 1);
+    action_ = new QPushButton(bar_);
+    action_->setObjectName(QStringLiteral("messageAction"));
+    row->addWidget(action_);
+    dismiss_ = new QPushButton(bar_);
+    dismiss_->setObjectName(QStringLiteral("messageDismiss"));
+    dismiss_->setAccessibleName(QStringLiteral("Dismiss"));
+    dismiss_->setToolTip(QStringLiteral("Dismiss"));
+    dismiss_->setIcon(LineIcons::close(Qt::white));
+    row->addWidget(dismiss_);
+    action_->hide();
+    dismiss_->hide();
     bar_->hide();
+    connect(action_, &QPushButton::clicked, this, [this] {
+        std::function<void()> run = std::move(onAction_);
+        hideCurrent();
+        if (run) run();
+    });
+    connect(dismiss_, &QPushButton::clicked, this, &Messenger::hideCurrent);
 }
 
 void Messenger::setChild(QWidget* child) {
@@ -71,14 +94,31 @@ void Messenger::setChild(QWidget* child) {
 
 void Messenger::showMessage(const QString& text, MessageKind kind,
                             std::chrono::milliseconds duration) {
+    showBar(text, kind, {}, {});
+    expiry_ = timers_->singleShot(duration, [this] { hideCurrent(); });
+}
+
+void Messenger::showAction(const QString& text, const QString& actionLabel,
+                           std::function<void()> onAction, MessageKind kind) {
+    showBar(text, kind, actionLabel, std::move(onAction));
+}
+
+void Messenger::showBar(const QString& text, MessageKind kind, const QString& actionLabel,
+                        std::function<void()> onAction) {
     expiry_.reset();
     kind_ = kind;
+    onAction_ = std::move(onAction);
     bar_->setStyleSheet(barStyle(kind));
     label_->setText(text);
+    label_->setAccessibleName(text);
+    action_->setText(actionLabel);
+    action_->setVisible(!actionLabel.isEmpty());
+    dismiss_->setVisible(!actionLabel.isEmpty());
+    dismiss_->setIcon(LineIcons::close(kind == MessageKind::Warning ? AppTheme::lightTheme().text
+                                                                    : QColor(Qt::white)));
     place();
     bar_->show();
     bar_->raise();
-    expiry_ = timers_->singleShot(duration, [this] { hideCurrent(); });
 }
 
 void Messenger::showFailure(const std::exception& error, std::chrono::milliseconds duration) {
@@ -88,6 +128,7 @@ void Messenger::showFailure(const std::exception& error, std::chrono::millisecon
 void Messenger::hideCurrent() {
     expiry_.reset();
     kind_.reset();
+    onAction_ = {};
     bar_->hide();
 }
 

@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QLabel;
+class QPushButton;
 
 namespace quillo {
 
@@ -38,6 +40,11 @@ public:
     // A failure's own text, as its kind prints it, in a red bar.
     void showFailure(const std::exception& error,
                      std::chrono::milliseconds duration = kDefaultDuration);
+    // A bar with one action button (a saved file's "Open") that stays until the action is
+    // pressed, the bar is dismissed, or another message replaces it. Pressing the action hides
+    // the bar, then runs it.
+    void showAction(const QString& text, const QString& actionLabel, std::function<void()> onAction,
+                    MessageKind kind = MessageKind::Default);
     void hideCurrent();
 
     bool isShowing() const;
@@ -52,11 +59,16 @@ protected:
 
 private:
     void place();
+    void showBar(const QString& text, MessageKind kind, const QString& actionLabel,
+                 std::function<void()> onAction);
 
     std::shared_ptr<TimerFactory> timers_;
     QPointer<QWidget> child_;
     QWidget* bar_;
     QLabel* label_;
+    QPushButton* action_;
+    QPushButton* dismiss_;
+    std::function<void()> onAction_;
     std::optional<MessageKind> kind_;
     std::unique_ptr<OneShotTimer> expiry_;
 };

@@ -1,5 +1,6 @@
 #include "core/database/app_database.h"
 #include "support/fail_on_error.h"
+#include "support/golden.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,6 @@ ProductsCompanion sampleProduct(const QString& id, const QString& name) {
                                       .updatedAt = at(9, 0, 0)});
 }
 
-QString readGolden(const QString& name) {
-    QFile f(QStringLiteral(QUILLO_TEST_DATA_DIR "/") + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
 }  // namespace
 
 TEST(AppDatabaseTest, NewFileHasTheRegistryTablesExactlyAndVersion18) {
@@ -42,7 +37,7 @@ TEST(AppDatabaseTest, NewFileHasTheRegistryTablesExactlyAndVersion18) {
         return c.query(QStringLiteral(
             "SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     });
-    const QStringList golden = readGolden(QStringLiteral("create_tables.sql"))
+    const QStringList golden = readGoldenText(QStringLiteral("create_tables.sql"))
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(golden.size(), 29);
     ASSERT_EQ(tables.size(), 29u);

@@ -353,3 +353,25 @@ TEST(SchemaUpgradeTest, AFailingStepLeavesTheFileExactlyAsItWasAndFailsEveryStat
     // Step 14's column and table, which ran before the failure, are gone too.
     EXPECT_EQ(schemaOf(after.conn()), schemaBefore);
 }
+
+TEST(SchemaUpgradeTest, OpeningACurrentFileMakesAMissingSpeedIndexAgain) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("quillo.sqlite"));
+    {
+        RawFile file(path);
+        createSchema(file.conn());
+        file.conn().executeScript(
+            QStringLiteral("DROP INDEX \"idx_sales_receipt_number\"; PRAGMA user_version = 18;"));
+    }
+    {
+        auto db = AppDatabase::inFolder(folder.path());
+        EXPECT_EQ(await(db->run([](Conn& c) { return versionOf(c); })), 18);
+    }
+    RawFile after(path);
+    QStringList indexes;
+    const QueryResult rows = after.conn().query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+    for (const auto& row : rows.rows()) indexes << sqlToText(row[0]);
+    EXPECT_EQ(indexes, (QStringList{"idx_return_lines_return_id", "idx_returns_original_sale_id",
+                                    "idx_sale_lines_sale_id", "idx_sales_receipt_number"}));
+}

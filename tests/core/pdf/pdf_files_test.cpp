@@ -2,6 +2,7 @@
 #include "core/domain/errors.h"
 
 #include "support/await.h"
+#include "support/fake_url_opener.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -16,19 +17,6 @@ using namespace quillo;
 using namespace quillo::test;
 
 namespace {
-
-class FakeOpener final : public UrlOpener {
-public:
-    explicit FakeOpener(Outcome outcome) : outcome_(std::move(outcome)) {}
-    QCoro::Task<Outcome> open(QString target) override {
-        opened << target;
-        co_return outcome_;
-    }
-    QStringList opened;
-
-private:
-    Outcome outcome_;
-};
 
 QByteArray contentOf(const QString& path) {
     QFile file(path);
@@ -98,11 +86,11 @@ TEST(PdfFilesTest, TemporaryFilesGoToAFolderOnlyTheUserCanEnter) {
 }
 
 TEST(PdfFilesTest, OpeningHandsTheFileToTheDesktopAndReportsItsRefusal) {
-    auto viewer = std::make_shared<FakeOpener>(UrlOpener::Outcome{0, {}});
+    auto viewer = std::make_shared<FakeUrlOpener>(UrlOpener::Outcome{0, {}});
     await(PdfFiles::open(QStringLiteral("/tmp/z-report.pdf"), viewer));
     EXPECT_EQ(viewer->opened, QStringList{QStringLiteral("/tmp/z-report.pdf")});
 
-    auto none = std::make_shared<FakeOpener>(
+    auto none = std::make_shared<FakeUrlOpener>(
         UrlOpener::Outcome{3, QStringLiteral("no method available for opening it")});
     try {
         await(PdfFiles::open(QStringLiteral("/tmp/z-report.pdf"), none));

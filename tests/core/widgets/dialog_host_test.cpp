@@ -134,3 +134,36 @@ TEST_F(DialogHostTest, ScreensFindTheirHost) {
     EXPECT_EQ(DialogHost::of(deep), host);
     EXPECT_EQ(DialogHost::of(&window), nullptr);
 }
+
+TEST_F(DialogHostTest, EscapeDismissesOnlyWhatTheBarrierWouldDismiss) {
+    auto fixed = open({.barrierDismissible = false});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(fixed.isFinished()) << "a dialog that must be answered stays";
+
+    auto loose = open({});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(loose.isFinished());
+    EXPECT_EQ(loose.result(), std::nullopt);
+    EXPECT_EQ(host->routes().size(), 1);
+}
+
+TEST_F(DialogHostTest, EnterPressesTheFocusedButtonElseTheDefaultOne) {
+    auto typed = open({});
+    auto* field = host->topRoute()->findChild<QLineEdit*>(QStringLiteral("nameField"));
+    host->topRoute()->findChild<QPushButton*>(QStringLiteral("okButton"))->setDefault(true);
+    QTest::keyClicks(field, QStringLiteral("Ada"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(typed.isFinished());
+    EXPECT_EQ(typed.result(), QStringLiteral("Ada"));
+
+    // Without a default button, Enter in the field does nothing; on a focused button it presses it.
+    auto plain = open({});
+    auto* plainField = host->topRoute()->findChild<QLineEdit*>(QStringLiteral("nameField"));
+    QTest::keyClick(plainField, Qt::Key_Enter);
+    EXPECT_FALSE(plain.isFinished());
+    auto* ok = host->topRoute()->findChild<QPushButton*>(QStringLiteral("okButton"));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Enter);
+    ASSERT_TRUE(plain.isFinished());
+    EXPECT_EQ(plain.result(), QString());
+}

@@ -2,6 +2,7 @@
 #include "core/domain/errors.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -69,4 +70,31 @@ TEST_F(MessengerTest, FailuresShowTheirOwnTextInRed) {
     messenger->hideCurrent();
     EXPECT_FALSE(messenger->isShowing());
     EXPECT_EQ(Messenger::of(messenger->child()), messenger);
+}
+
+TEST_F(MessengerTest, AnActionBarStaysUntilDismissedOrReplacedAndNeverRunsLate) {
+    int opened = 0;
+    messenger->showAction(QStringLiteral("Saved labels.pdf"), QStringLiteral("Open"),
+                          [&] { ++opened; });
+    auto* action = messenger->findChild<QPushButton*>(QStringLiteral("messageAction"));
+    auto* dismiss = messenger->findChild<QPushButton*>(QStringLiteral("messageDismiss"));
+    ASSERT_TRUE(action && dismiss);
+    EXPECT_TRUE(action->isVisible());
+    EXPECT_EQ(action->text(), QStringLiteral("Open"));
+    EXPECT_EQ(dismiss->accessibleName(), QStringLiteral("Dismiss"));
+    timers->advance(60s);
+    EXPECT_TRUE(messenger->isShowing());
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_FALSE(messenger->isShowing());
+    EXPECT_EQ(opened, 0);
+
+    // A plain message replaces the action bar, drops its action and hides its buttons.
+    messenger->showAction(QStringLiteral("Saved report.pdf"), QStringLiteral("Open"),
+                          [&] { ++opened; });
+    messenger->showMessage(QStringLiteral("Sale completed."), MessageKind::Success);
+    EXPECT_FALSE(action->isVisible());
+    EXPECT_FALSE(dismiss->isVisible());
+    timers->advance(4s);
+    EXPECT_FALSE(messenger->isShowing());
+    EXPECT_EQ(opened, 0);
 }

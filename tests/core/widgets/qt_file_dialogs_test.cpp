@@ -86,3 +86,61 @@ TEST(QtFileDialogsTest, RejectingOrClosingTheWindowCountsAsCancelled) {
     pumpUntil([&] { return orphaned.done; });
     EXPECT_EQ(orphaned.picked, nullptr);
 }
+
+namespace {
+
+QCoro::Task<> saveInto(QtFileDialogs* dialogs, std::optional<QString>* path, bool* done) {
+    QCoro::Task<std::optional<QString>> choosing = dialogs->saveFile(
+        {QStringLiteral("Save template"), QStringLiteral("products_template.xlsx"),
+         QStringLiteral("Excel workbooks"), QStringList{"xlsx"}});
+    *path = co_await std::move(choosing);
+    *done = true;
+}
+
+QCoro::Task<> folderInto(QtFileDialogs* dialogs, std::optional<QString>* path, bool* done) {
+    QCoro::Task<std::optional<QString>> choosing =
+        dialogs->chooseFolder({QStringLiteral("Backup folder"), QString()});
+    *path = co_await std::move(choosing);
+    *done = true;
+}
+
+template <typename Dialog = QFileDialog>
+Dialog* shownDialog(QWidget& window, const QString& name) {
+    Dialog* dialog = nullptr;
+    pumpUntil([&] {
+        dialog = window.findChild<Dialog*>(name);
+        return dialog != nullptr && dialog->isVisible();
+    });
+    return dialog;
+}
+
+}  // namespace
+
+TEST(QtFileDialogsTest, SaveProposesTheNameAndFolderChoiceCanBeCancelled) {
+    TempFolder folder;
+    QWidget window;
+    window.show();
+    QtFileDialogs dialogs(&window);
+
+    std::optional<QString> saved;
+    bool savedDone = false;
+    auto saving = saveInto(&dialogs, &saved, &savedDone);
+    QFileDialog* save = shownDialog(window, QStringLiteral("saveFileDialog"));
+    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(save->defaultSuffix(), "xlsx");
+    save->setDirectory(folder.path());
+    save->selectFile(folder.file("products_template.xlsx"));
+    static_cast<QDialog*>(save)->accept();
+    pumpUntil([&] { return savedDone; });
+    EXPECT_EQ(saved, folder.file("products_template.xlsx"));
+    EXPECT_FALSE(QFile::exists(folder.file("products_template.xlsx"))) << "nothing is written";
+
+    std::optional<QString> chosen = QStringLiteral("untouched");
+    bool chosenDone = false;
+    auto choosing = folderInto(&dialogs, &chosen, &chosenDone);
+    QFileDialog* folderDialog = shownDialog(window, QStringLiteral("chooseFolderDialog"));
+    EXPECT_EQ(folderDialog->fileMode(), QFileDialog::Directory);
+    folderDialog->reject();
+    pumpUntil([&] { return chosenDone; });
+    EXPECT_EQ(chosen, std::nullopt);
+}

@@ -2,21 +2,13 @@
 
 #include "core/database/stock_queries.h"
 #include "core/domain/errors.h"
+#include "core/domain/optional_text.h"
 
 #include <qcoro/qcorofuture.h>
 
 namespace quillo {
 
 namespace {
-
-// Blank means none for barcodes and category names: two empty barcodes would collide on the
-// unique column, and an empty category name would count as a category of its own.
-std::optional<QString> trimmedOrNull(const std::optional<QString>& text) {
-    if (!text) return std::nullopt;
-    const QString trimmed = text->trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed;
-}
 
 void validate(const CreateProductCommand& command) {
     if (command.name.trimmed().size() < 2)

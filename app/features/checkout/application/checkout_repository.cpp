@@ -6,6 +6,7 @@
 #include "core/database/sync_outbox_store.h"
 #include "core/domain/document_numbers.h"
 #include "core/domain/errors.h"
+#include "features/inventory/application/batch_repository.h"
 #include "features/register/domain/shift_status.h"
 
 #include <qcoro/qcorofuture.h>
@@ -314,7 +315,7 @@ void CheckoutRepository::storeSale(Conn& conn, const PreparedSale& sale,
         }
 
         // A bundle draws down its own lots, not its components'.
-        depleteLots(conn, line.product.id, line.quantity);
+        BatchRepository::depleteBatchStock(conn, line.product.id, line.quantity);
     }
 
     SyncOutboxStore::append(
@@ -377,23 +378,6 @@ void CheckoutRepository::addToShiftTotals(Conn& conn, const PreparedSale& sale) 
     change.totalTransferSalesKobo = shift->totalTransferSalesKobo + transfer;
     change.totalCreditSalesKobo = shift->totalCreditSalesKobo + credit;
     conn.updateById(change, shift->id);
-}
-
-// Earliest expiry first; lots expiring together go oldest first. Units no lot covers stay
-// uncovered: lots and stock on hand are separate records.
-void CheckoutRepository::depleteLots(Conn& conn, const QString& productId, qint64 units) {
-    const std::vector<ProductBatche> lots = conn.select<ProductBatche>(
-        QStringLiteral("WHERE \"product_id\" = ? AND \"quantity_remaining\" > 0 "
-                       "ORDER BY \"expiry_date\" ASC, \"created_at\" ASC, \"id\" ASC"),
-        {productId});
-    for (const ProductBatche& lot : lots) {
-        if (units <= 0) break;
-        const qint64 taken = std::min(lot.quantityRemaining, units);
-        ProductBatchesCompanion change;
-        change.quantityRemaining = lot.quantityRemaining - taken;
-        conn.updateById(change, lot.id);
-        units -= taken;
-    }
 }
 
 QString CheckoutRepository::nextId() {

@@ -66,7 +66,6 @@ private:
     void storeSale(Conn& conn, const PreparedSale& sale, const std::optional<Customer>& customer);
     void chargeCustomer(Conn& conn, const PreparedSale& sale);
     static void addToShiftTotals(Conn& conn, const PreparedSale& sale);
-    void depleteLots(Conn& conn, const QString& productId, qint64 units);
     QString nextId();
 
     AppDatabase& db_;

@@ -10,6 +10,13 @@ CustomerTier CustomerTier::fromString(const QString& text) {
     return bronze;
 }
 
+CustomerTier CustomerTier::forLifetimePoints(qint64 points) {
+    if (points >= 5000) return platinum;
+    if (points >= 2000) return gold;
+    if (points >= 500) return silver;
+    return bronze;
+}
+
 QString CustomerTier::code() const {
     switch (value_) {
         case bronze:

@@ -16,6 +16,9 @@ public:
 
     // Any text that is not a higher tier's code, in any letter case, is bronze.
     static CustomerTier fromString(const QString& text);
+    // The tier earned by a customer's lifetime points. Lifetime points only grow, so a tier
+    // reached this way is never lost.
+    static CustomerTier forLifetimePoints(qint64 points);
 
     QString code() const;
     QString displayName() const;

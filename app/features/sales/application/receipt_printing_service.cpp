@@ -46,31 +46,14 @@ ReceiptPrintDocument documentFor(const Receipt& receipt, const std::optional<Sto
     return d;
 }
 
-// Any failure of the loader, a cancelled future included, means printing with the defaults.
-QCoro::Task<std::optional<StoreConfig>> loadConfig(ReceiptPrintingService::ConfigLoader loader) {
-    if (!loader) co_return std::nullopt;
-    QFuture<std::optional<StoreConfig>> loading;
-    try {
-        loading = loader();
-        // Awaited as void: reading the result of a cancelled future is undefined.
-        QFuture<void> settled(loading);
-        co_await settled;
-    } catch (const std::exception& error) {
-        qCWarning(lcQuillo) << "Receipt printed with default settings; the configuration failed:"
-                            << displayTextOf(error);
-        co_return std::nullopt;
-    }
-    if (loading.isCanceled() || loading.resultCount() == 0) co_return std::nullopt;
-    co_return loading.result();
-}
-
 // A free coroutine over copies, so that the service object need not outlive the print.
 QCoro::Task<> printStoredSale(SalesRepository sales, std::shared_ptr<ReceiptPrinter> printer,
                               ReceiptPrintingService::ConfigLoader loader, QString saleId,
                               ReceiptPrintOptions options) {
     QFuture<Receipt> reading = sales.receiptFor(saleId);
     const Receipt receipt = co_await reading;
-    QCoro::Task<std::optional<StoreConfig>> loading = loadConfig(std::move(loader));
+    QCoro::Task<std::optional<StoreConfig>> loading =
+        ReceiptPrintingService::loadConfig(std::move(loader));
     const std::optional<StoreConfig> config = co_await loading;
     const EscPosReceiptEncoder encoder =
         config ? EscPosReceiptEncoder::forPaperWidth(config->paperWidthMm) : EscPosReceiptEncoder();
@@ -90,6 +73,24 @@ ReceiptPrintingService::ReceiptPrintingService(const SalesRepository& sales,
 QCoro::Task<> ReceiptPrintingService::printReceipt(QString saleId,
                                                    ReceiptPrintOptions options) const {
     return printStoredSale(sales_, printer_, configLoader_, std::move(saleId), std::move(options));
+}
+
+// Any failure of the loader, a cancelled future included, means printing with the defaults.
+QCoro::Task<std::optional<StoreConfig>> ReceiptPrintingService::loadConfig(ConfigLoader loader) {
+    if (!loader) co_return std::nullopt;
+    QFuture<std::optional<StoreConfig>> loading;
+    try {
+        loading = loader();
+        // Awaited as void: reading the result of a cancelled future is undefined.
+        QFuture<void> settled(loading);
+        co_await settled;
+    } catch (const std::exception& error) {
+        qCWarning(lcQuillo) << "Receipt printed with default settings; the configuration failed:"
+                            << displayTextOf(error);
+        co_return std::nullopt;
+    }
+    if (loading.isCanceled() || loading.resultCount() == 0) co_return std::nullopt;
+    co_return loading.result();
 }
 
 QStringList ReceiptPrintingService::headerLinesFor(const StoreConfig& config) {

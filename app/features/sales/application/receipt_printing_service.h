@@ -39,6 +39,10 @@ public:
     // unknown sale (nothing printed) or with the printer's error, unchanged.
     QCoro::Task<> printReceipt(QString saleId, ReceiptPrintOptions options = {}) const;
 
+    // The loader's configuration; a missing loader, or one that fails or is cancelled, gives
+    // nothing.
+    static QCoro::Task<std::optional<StoreConfig>> loadConfig(ConfigLoader loader);
+
     // Address, phone, tax number, till and header text; the encoder drops the blank ones.
     static QStringList headerLinesFor(const StoreConfig& config);
 

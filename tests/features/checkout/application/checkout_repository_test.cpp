@@ -1,5 +1,6 @@
 #include "features/checkout/application/checkout_repository.h"
 
+#include "support/golden.h"
 #include "support/sequence_id_generator.h"
 #include "support/test_store.h"
 
@@ -30,29 +31,6 @@ struct ProductSeed {
     qint64 costKobo = 0;
     QString type = QStringLiteral("STANDARD");
 };
-
-QString readGolden(const QString& name) {
-    QFile f(QStringLiteral(QUILLO_TEST_DATA_DIR "/") + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return QString::fromUtf8(f.readAll()).trimmed();
-}
-
-// Every row of every table, so a refused sale can be shown to have changed nothing at all.
-QStringList everyRow(AppDatabase& db) {
-    return await(db.run([](Conn& c) {
-        QStringList out;
-        for (const TableInfo* table : AppDatabase::registry()) {
-            const QueryResult rows = c.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid")
-                                                 .arg(QLatin1String(table->sqlName)));
-            for (const auto& row : rows.rows()) {
-                QStringList cells;
-                for (const SqlValue& v : row) cells << (sqlIsNull(v) ? "NULL" : sqlToText(v));
-                out << QLatin1String(table->sqlName) + QStringLiteral(": ") + cells.join('|');
-            }
-        }
-        return out;
-    }));
-}
 
 class CheckoutRepositoryTest : public ::testing::Test {
 protected:
@@ -234,7 +212,7 @@ TEST_F(CheckoutRepositoryTest, CashSaleWritesTheSaleItsPaymentLinesMovementsAndO
     EXPECT_EQ(outbox[0].createdAt, kStoredSaleTime);
     EXPECT_EQ(outbox[0].acknowledgedAt, std::nullopt);
     EXPECT_EQ(outbox[0].attemptCount, 0);
-    EXPECT_EQ(outbox[0].payloadJson, readGolden("sale_created_cash.json"));
+    EXPECT_EQ(outbox[0].payloadJson, readGoldenText("sale_created_cash.json").trimmed());
 
     const RegisterShift shift = rows<RegisterShift>().at(0);
     EXPECT_EQ(shift.totalCashSalesKobo, 100 + 2650);

@@ -1,0 +1,125 @@
+#include "core/hardware/latin1_line_writer.h"
+
+#include "core/domain/money.h"
+
+#include <algorithm>
+
+namespace quillo {
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kGs = 29;
+constexpr char kLf = 10;
+
+bool isControl(char32_t c) {
+    return c < 32 || (c >= 127 && c <= 159);
+}
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QByteArray Latin1LineWriter::encode(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    // By code point, so a character beyond the first plane becomes one "?", not two.
+    for (const char32_t c : text.toUcs4()) {
+        if (isControl(c)) continue;
+        out.append(c <= 255 ? static_cast<char>(c) : '?');
+    }
+    return out;
+}
+
+QString Latin1LineWriter::previewText(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u == kLf || (u >= 32 && u <= 126)) out.append(QLatin1Char(b));
+    }
+    return out;
+}
+
+QString Latin1LineWriter::amountText(std::int64_t kobo) {
+    return QStringLiteral("NGN ") + Money::formatKoboDecimal(kobo);
+}
+
+QString Latin1LineWriter::dateTimeText(const QDateTime& instant) {
+    const QDateTime local = instant.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return twoDigits(date.day()) + QLatin1Char('/') + twoDigits(date.month()) + QLatin1Char('/') +
+           QString::number(date.year()) + QLatin1Char(' ') + twoDigits(time.hour()) +
+           QLatin1Char(':') + twoDigits(time.minute());
+}
+
+void Latin1LineWriter::initialise() {
+    out_.append(kEsc).append('@');
+}
+
+void Latin1LineWriter::alignCentre() {
+    out_.append(kEsc).append('a').append(char(1));
+}
+
+void Latin1LineWriter::alignLeft() {
+    out_.append(kEsc).append('a').append(char(0));
+}
+
+void Latin1LineWriter::bold(bool on) {
+    out_.append(kEsc).append('E').append(char(on ? 1 : 0));
+}
+
+void Latin1LineWriter::characterSize(int widthFactor, int heightFactor) {
+    const int w = std::clamp(widthFactor, 1, 8) - 1;
+    const int h = std::clamp(heightFactor, 1, 8) - 1;
+    out_.append(kGs).append('!').append(static_cast<char>((w << 4) | h));
+}
+
+void Latin1LineWriter::feed(int lines) {
+    out_.append(QByteArray(std::max(lines, 0), kLf));
+}
+
+void Latin1LineWriter::cut() {
+    out_.append(kGs).append('V').append(char(0));
+}
+
+void Latin1LineWriter::raw(const QByteArray& bytes) {
+    out_.append(bytes);
+}
+
+void Latin1LineWriter::line(const QByteArray& encoded) {
+    out_.append(encoded).append(kLf);
+}
+
+void Latin1LineWriter::text(const QString& line) {
+    this->line(encode(line));
+}
+
+void Latin1LineWriter::emptyLine() {
+    out_.append(kLf);
+}
+
+void Latin1LineWriter::rule(char c) {
+    line(QByteArray(columns_, c));
+}
+
+void Latin1LineWriter::row(const QString& label, const QString& value) {
+    const QByteArray left = encode(label);
+    const QByteArray right = encode(value);
+    const qsizetype gap = std::max<qsizetype>(1, columns_ - left.size() - right.size());
+    line(left + QByteArray(gap, ' ') + right);
+}
+
+void Latin1LineWriter::rightAligned(const QString& text) {
+    const QByteArray encoded = encode(text);
+    line(QByteArray(std::max<qsizetype>(0, columns_ - encoded.size()), ' ') + encoded);
+}
+
+void Latin1LineWriter::centred(const QString& text) {
+    const QByteArray encoded = encode(text);
+    line(QByteArray(std::max<qsizetype>(0, (columns_ - encoded.size()) / 2), ' ') + encoded);
+}
+
+}  // namespace quillo

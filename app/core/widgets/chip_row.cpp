@@ -1,0 +1,90 @@
+#include "core/widgets/chip_row.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace quillo {
+
+ChipRow::ChipRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("chipRow"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // Many chips (a catalogue's categories) scroll sideways instead of widening the window.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("chipScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("chipStrip"));
+    strip->setAutoFillBackground(false);
+    row_ = new QHBoxLayout(strip);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(8);
+    row_->addStretch(1);
+    scroll_->setWidget(strip);
+    outer->addWidget(scroll_);
+    group_ = new QButtonGroup(this);
+    group_->setExclusive(true);
+}
+
+void ChipRow::setChips(const QList<Chip>& chips) {
+    qDeleteAll(buttons_);
+    buttons_.clear();
+    QString keep;
+    for (const Chip& chip : chips) {
+        auto* button = new QPushButton(chip.label, scroll_->widget());
+        button->setObjectName(QStringLiteral("chip_") + chip.key);
+        button->setProperty("chip", true);
+        button->setProperty("chipKey", chip.key);
+        button->setCheckable(true);
+        group_->addButton(button);
+        row_->insertWidget(int(buttons_.size()), button);
+        buttons_ << button;
+        if (chip.key == selected_) keep = chip.key;
+        connect(button, &QPushButton::clicked, this, [this, button, key = chip.key] {
+            scroll_->ensureWidgetVisible(button, 24, 0);
+            if (key == selected_) return;
+            selected_ = key;
+            emit selectionChanged(key);
+        });
+    }
+    selected_ = keep.isEmpty() && !chips.isEmpty() ? chips.first().key : keep;
+    setSelectedKey(selected_);
+    updateGeometry();
+}
+
+QSize ChipRow::sizeHint() const {
+    return scroll_->widget()->sizeHint();
+}
+
+QSize ChipRow::minimumSizeHint() const {
+    return {0, scroll_->widget()->sizeHint().height()};
+}
+
+void ChipRow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The theme's chip height is known only once the chips are polished.
+    updateGeometry();
+}
+
+void ChipRow::setSelectedKey(const QString& key) {
+    if (QPushButton* button = chip(key)) {
+        selected_ = key;
+        button->setChecked(true);
+        scroll_->ensureWidgetVisible(button, 24, 0);
+    }
+}
+
+QPushButton* ChipRow::chip(const QString& key) const {
+    for (QPushButton* button : buttons_)
+        if (button->property("chipKey").toString() == key) return button;
+    return nullptr;
+}
+
+}  // namespace quillo

@@ -1,0 +1,75 @@
+#include "core/widgets/list_state_view.h"
+
+#include "core/models/keyed_list_model.h"
+#include "core/widgets/progress_spinner.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+ListStateView::ListStateView(QWidget* list, KeyedListModel* source, QAbstractItemModel* shown,
+                             QWidget* parent)
+    : QStackedWidget(parent), source_(source), shown_(shown), list_(list) {
+    setObjectName(QStringLiteral("listState"));
+
+    loading_ = new QWidget(this);
+    auto* loadingLayout = new QVBoxLayout(loading_);
+    loadingLayout->addStretch(1);
+    loadingLayout->addWidget(new ProgressSpinner(32, 3, loading_), 0, Qt::AlignHCenter);
+    auto* loadingText = new QLabel(QStringLiteral("Loading…"), loading_);
+    loadingText->setProperty("role", "state");
+    loadingLayout->addWidget(loadingText, 0, Qt::AlignHCenter);
+    loadingLayout->addStretch(1);
+    addWidget(loading_);
+
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("listStateText"));
+    message_->setProperty("role", "state");
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
+    addWidget(message_);
+    addWidget(list);
+
+    connect(source, &KeyedListModel::stateChanged, this, &ListStateView::refresh);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(shown, signal, this, &ListStateView::refresh);
+    connect(shown, &QAbstractItemModel::modelReset, this, &ListStateView::refresh);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &ListStateView::refresh);
+    refresh();
+}
+
+void ListStateView::setEmptyText(const QString& text) {
+    emptyText_ = text;
+    refresh();
+}
+
+void ListStateView::showMessage(Showing showing, const QString& text) {
+    showing_ = showing;
+    // A failure reads in the error colour, an empty list in the quiet one.
+    message_->setProperty("role", showing == Showing::Failed ? "error" : "state");
+    message_->style()->unpolish(message_);
+    message_->style()->polish(message_);
+    message_->setText(text);
+    message_->setAccessibleName(text);
+    setCurrentWidget(message_);
+}
+
+void ListStateView::refresh() {
+    if (!source_ || !shown_) return;
+    if (source_->state() == KeyedListModel::State::Loading) {
+        showing_ = Showing::Loading;
+        setCurrentWidget(loading_);
+        return;
+    }
+    if (source_->state() == KeyedListModel::State::Failed)
+        return showMessage(Showing::Failed, source_->failureText());
+    if (shown_->rowCount() == 0) return showMessage(Showing::Empty, emptyText_);
+    showing_ = Showing::List;
+    setCurrentWidget(list_);
+}
+
+}  // namespace quillo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QStackedWidget>
+
+class QAbstractItemModel;
+class QLabel;
+
+namespace quillo {
+
+class KeyedListModel;
+
+// A live list as every screen shows it: a spinner with "Loading…" until the first rows come,
+// the failure text when the query failed, the screen's empty text when nothing is shown, and the
+// list itself otherwise. `shown` is what the view displays (a filter, or the list itself).
+class ListStateView : public QStackedWidget {
+    Q_OBJECT
+public:
+    enum class Showing { Loading, Failed, Empty, List };
+
+    ListStateView(QWidget* list, KeyedListModel* source, QAbstractItemModel* shown,
+                  QWidget* parent = nullptr);
+
+    void setEmptyText(const QString& text);
+    Showing showing() const { return showing_; }
+
+private:
+    void refresh();
+    void showMessage(Showing showing, const QString& text);
+
+    QPointer<KeyedListModel> source_;
+    QPointer<QAbstractItemModel> shown_;
+    QWidget* list_;
+    QWidget* loading_;
+    QLabel* message_;
+    QString emptyText_;
+    Showing showing_ = Showing::Loading;
+};
+
+}  // namespace quillo

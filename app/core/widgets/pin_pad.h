@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QGridLayout;
+class QPushButton;
+
+namespace quillo {
+
+class PinDots;
+
+// The four-digit PIN keypad: four dots over the keys "1" to "9", a clear key, "0" and a
+// backspace key. Digits come only from the keys. The fourth digit submits the PIN at once; while
+// busy (its check running) every key is ignored. The digits stay until clear() or a key removes
+// them; the pad never shows them.
+class PinPad : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLength = 4;
+    // The colour of the filled dots: the theme's primary colour, or amber for approvals.
+    enum class Accent { Primary, Warning };
+
+    explicit PinPad(QWidget* parent = nullptr);
+
+    int digitCount() const { return int(digits_.size()); }
+    bool isBusy() const { return busy_; }
+    void setBusy(bool busy);
+    void setAccent(Accent accent);
+    // Removes every digit (after a refused PIN).
+    void clear();
+
+signals:
+    // A key changed the digits (callers clear their error line on it).
+    void edited();
+    // The fourth digit was pressed; the pad holds the digits until cleared.
+    void submitted(const QString& pin);
+
+private:
+    void pressDigit(QChar digit);
+    void pressBackspace();
+    void pressClear();
+    void refresh();
+    QPushButton* key(const QString& text, const QString& name, QGridLayout* grid, int row,
+                     int column);
+
+    QString digits_;
+    bool busy_ = false;
+    Accent accent_ = Accent::Primary;
+    PinDots* dots_;
+};
+
+}  // namespace quillo

@@ -1,0 +1,11 @@
+#include "core/widgets/system_sound.h"
+
+#include <QApplication>
+
+namespace quillo {
+
+void SystemSound::beep() {
+    QApplication::beep();
+}
+
+}  // namespace quillo

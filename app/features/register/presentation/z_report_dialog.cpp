@@ -1,0 +1,203 @@
+#include "features/register/presentation/z_report_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/pos_hardware_scope.h"
+#include "core/widgets/progress_spinner.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcZReportDialog, "quillo.register.zreport")
+
+constexpr QSize kContentSize(460, 560);
+
+// A small printer, drawn so that it needs no icon theme.
+QIcon printerIcon(const QColor& colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2.5));
+    painter.drawRect(QRectF(9, 4, 14, 8));
+    painter.drawRoundedRect(QRectF(4, 12, 24, 11), 2, 2);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(9, 19, 14, 9));
+    return QIcon(pixmap);
+}
+
+// A report sheet with lines of text.
+QPixmap summaryIcon(const QColor& colour) {
+    QPixmap pixmap(28, 28);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2));
+    painter.drawRoundedRect(QRectF(5, 3, 18, 22), 2, 2);
+    for (int y : {9, 14, 19}) painter.drawLine(QLineF(9, y, 19, y));
+    return pixmap;
+}
+
+}  // namespace
+
+QFuture<void> ZReportDialog::show(QWidget* context, ConfigLoader configLoader,
+                                  ZReportService service, QString shiftId, bool printOnOpen) {
+    DialogHost* host = DialogHost::of(context);
+    if (!host) {
+        qCWarning(lcZReportDialog) << "no dialog host above the screen; report not shown";
+        return QtFuture::makeReadyFuture();
+    }
+    QFuture<std::optional<bool>> closed = host->show<bool>(
+        [=](DialogResult<bool> result) -> QWidget* {
+            return new ZReportDialog(service, shiftId, configLoader, printOnOpen,
+                                     [result] { result.dismiss(); });
+        },
+        DialogHost::Options{.barrierDismissible = true});
+    return closed.then([](const std::optional<bool>&) {});
+}
+
+ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoader configLoader,
+                             bool printOnOpen, std::function<void()> close, QWidget* parent)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("zReportDialog"));
+    setAccessibleName(QStringLiteral("Shift Z Report"));
+    setProperty("card", true);
+    const AppTheme& theme = AppTheme::lightTheme();
+
+    // The printer is looked up when printing, so it is the one of the screen at that moment.
+    QPointer<ZReportDialog> self(this);
+    viewModel_ = new ZReportDialogViewModel(
+        std::move(service), std::move(shiftId), std::move(configLoader), printOnOpen,
+        [self] { return PosHardwareScope::printerOf(self.data()); }, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+
+    auto* titleRow = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(summaryIcon(theme.primary));
+    icon->setAccessibleName(QStringLiteral("Summary"));
+    auto* title = new QLabel(QStringLiteral("Shift Z Report"), this);
+    title->setObjectName(QStringLiteral("zReportTitle"));
+    title->setProperty("role", QStringLiteral("appBarTitle"));
+    titleRow->addWidget(icon);
+    titleRow->addWidget(title, 1);
+    column->addLayout(titleRow);
+
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("zReportContent"));
+    content->setMinimumSize(320, 240);
+    content->resize(kContentSize);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(8);
+
+    error_ = new QLabel(content);
+    error_->setObjectName(QStringLiteral("zReportError"));
+    error_->setAccessibleName(QStringLiteral("Report error"));
+    error_->setProperty("role", QStringLiteral("error"));
+    error_->setTextFormat(Qt::PlainText);
+    error_->setAlignment(Qt::AlignCenter);
+    error_->setWordWrap(true);
+    contentColumn->addWidget(error_, 1);
+
+    loading_ = new ProgressSpinner(36, 4, content);
+    loading_->setObjectName(QStringLiteral("zReportLoading"));
+    loading_->setAccessibleName(QStringLiteral("Loading report"));
+    loading_->setColor(theme.primary);
+    contentColumn->addWidget(loading_, 1, Qt::AlignCenter);
+
+    preview_ = new QPlainTextEdit(content);
+    preview_->setObjectName(QStringLiteral("zReportPreview"));
+    preview_->setAccessibleName(QStringLiteral("Report preview"));
+    preview_->setReadOnly(true);
+    preview_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setStyleHint(QFont::Monospace);
+    preview_->setFont(mono);
+    contentColumn->addWidget(preview_, 1);
+
+    status_ = new QLabel(content);
+    status_->setObjectName(QStringLiteral("zReportStatus"));
+    status_->setAccessibleName(QStringLiteral("Print status"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    contentColumn->addWidget(status_);
+    column->addWidget(content, 1);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setObjectName(QStringLiteral("zReportCloseButton"));
+    closeButton->setProperty("variant", QStringLiteral("text"));
+    connect(closeButton, &QPushButton::clicked, this, [close] { close(); });
+    actions->addWidget(closeButton);
+    printing_ = new ProgressSpinner(18, 2.5, this);
+    printing_->setObjectName(QStringLiteral("zReportPrinting"));
+    printing_->setAccessibleName(QStringLiteral("Printing"));
+    printing_->setColor(theme.primary);
+    actions->addWidget(printing_);
+    print_ = new QPushButton(this);
+    print_->setObjectName(QStringLiteral("zReportPrintButton"));
+    print_->setProperty("variant", QStringLiteral("filled"));
+    print_->setIcon(printerIcon(Qt::white));
+    connect(print_, &QPushButton::clicked, viewModel_, [this] { viewModel_->print(); });
+    actions->addWidget(print_);
+    column->addLayout(actions);
+
+    connect(viewModel_, &ZReportDialogViewModel::changed, this, &ZReportDialog::render);
+    render();
+}
+
+void ZReportDialog::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    viewModel_->load();
+}
+
+QSize ZReportDialog::sizeHint() const {
+    return QFrame::sizeHint().expandedTo(kContentSize + QSize(48, 150));
+}
+
+void ZReportDialog::render() {
+    const ZReportDialogViewModel& vm = *viewModel_;
+    const bool failed = vm.loadError().has_value();
+    error_->setVisible(failed);
+    error_->setText(vm.loadError().value_or(QString()));
+    loading_->setVisible(!failed && !vm.isLoaded());
+    preview_->setVisible(!failed && vm.isLoaded());
+    if (vm.isLoaded() && preview_->toPlainText() != vm.previewText())
+        preview_->setPlainText(vm.previewText());
+
+    status_->setVisible(!failed && vm.statusMessage().has_value());
+    status_->setText(vm.statusMessage().value_or(QString()));
+    const QString role = vm.statusIsFailure() ? QStringLiteral("error") : QStringLiteral("success");
+    if (status_->property("role").toString() != role) {
+        status_->setProperty("role", role);
+        status_->style()->unpolish(status_);
+        status_->style()->polish(status_);
+    }
+
+    print_->setText(vm.printLabel());
+    print_->setAccessibleName(vm.printLabel());
+    print_->setEnabled(vm.canPrint());
+    print_->setIcon(vm.isPrinting() ? QIcon() : printerIcon(Qt::white));
+    printing_->setVisible(vm.isPrinting());
+}
+
+}  // namespace quillo

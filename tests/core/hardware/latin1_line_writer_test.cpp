@@ -1,0 +1,69 @@
+#include "core/hardware/latin1_line_writer.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (const int v : values) out.append(static_cast<char>(v));
+    return out;
+}
+
+}  // namespace
+
+TEST(Latin1LineWriterTest, DataTextsKeepLatin1DropControlsAndMarkTheRest) {
+    const std::pair<QString, QByteArray> cases[] = {
+        {QStringLiteral("Caf\u00e9 \u00a3\u00ff"), QByteArray("Caf\xe9 \xa3\xff")},
+        {QStringLiteral("a\tb\nc\rd\x1b@e\x7f\u0080\u009fz"), QByteArray("abcd@ez")},
+        {QStringLiteral("\u20a6100 \U0001F600!"), QByteArray("?100 ?!")},
+        {QString(), QByteArray()},
+    };
+    for (const auto& [text, bytes] : cases)
+        EXPECT_EQ(Latin1LineWriter::encode(text), bytes) << text.toStdString();
+}
+
+TEST(Latin1LineWriterTest, LayoutCountsCharactersAfterCleaning) {
+    Latin1LineWriter w(10);
+    w.row(QStringLiteral("A\x1b"), QStringLiteral("\u00e91"));
+    w.row(QStringLiteral("Label:"), QStringLiteral("12345"));
+    w.rightAligned(QStringLiteral("\x07xyz"));
+    w.centred(QStringLiteral("abc"));
+    w.rule('=');
+    EXPECT_EQ(w.take(), QByteArray("A       \xe9"
+                                   "1\n"
+                                   "Label: 12345\n"
+                                   "       xyz\n"
+                                   "   abc\n"
+                                   "==========\n"));
+}
+
+TEST(Latin1LineWriterTest, CommandsAreTheirRawBytes) {
+    Latin1LineWriter w;
+    w.initialise();
+    w.alignCentre();
+    w.bold(true);
+    w.characterSize(2, 2);
+    w.characterSize(1, 1);
+    w.bold(false);
+    w.alignLeft();
+    w.feed(3);
+    w.cut();
+    EXPECT_EQ(w.take(), bytes({27, 64, 27, 97, 1,  27, 69, 1,  29, 33, 17, 29, 33,
+                               0,  27, 69, 0,  27, 97, 0,  10, 10, 10, 29, 86, 0}));
+}
+
+TEST(Latin1LineWriterTest, PreviewKeepsPrintableAsciiAndLineFeeds) {
+    EXPECT_EQ(Latin1LineWriter::previewText(
+                  bytes({27, 64, 27, 97, 1, 'C', 'a', 'f', 0xe9, 10, 0x7f, 0x80, 29, 86, 0})),
+              QStringLiteral("@aCaf\nV"));
+}
+
+TEST(Latin1LineWriterTest, AmountsAndDatesAsPrinted) {
+    EXPECT_EQ(Latin1LineWriter::amountText(123456), "NGN 1,234.56");
+    EXPECT_EQ(Latin1LineWriter::amountText(-5), "NGN -0.05");
+    EXPECT_EQ(Latin1LineWriter::dateTimeText(QDateTime(QDate(2026, 1, 2), QTime(7, 4, 59))),
+              "02/01/2026 07:04");
+}

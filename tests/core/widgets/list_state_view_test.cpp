@@ -1,0 +1,92 @@
+#include "core/widgets/list_state_view.h"
+
+#include "core/domain/errors.h"
+#include "core/models/live_list_model.h"
+#include "core/models/predicate_filter_model.h"
+#include "core/widgets/page_frame.h"
+#include "core/widgets/page_navigator.h"
+#include "support/await.h"
+#include "support/screen_fixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+struct Customer {
+    QString id;
+    QString name;
+    QString phone;
+    bool operator==(const Customer&) const = default;
+};
+
+using CustomerModel = LiveListModel<Customer>;
+
+QVariant text(const QString& value, int role) {
+    return role == Qt::DisplayRole ? QVariant(value) : QVariant();
+}
+
+class ListStateViewTest : public ScreenFixture {
+protected:
+    ListStateViewTest() {
+        showRoot(new QWidget);
+        model = new CustomerModel([](const Customer& c) { return c.id; },
+                                  {{QStringLiteral("Name"),
+                                    [](const Customer& c, int role) { return text(c.name, role); }},
+                                   {QStringLiteral("Phone"), [](const Customer& c, int role) {
+                                        return text(c.phone, role);
+                                    }}});
+        filter = new PredicateFilterModel(model);
+        filter->setSourceModel(model);
+        auto* table = new QTableView;
+        table->setObjectName(QStringLiteral("customerTable"));
+        table->setModel(filter);
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->verticalHeader()->hide();
+        view = new ListStateView(table, model, filter);
+        view->setEmptyText(QStringLiteral("No customers yet"));
+        auto* page = new PageFrame(QStringLiteral("Customers"), view);
+        model->setParent(page);
+        navigator().push(page);
+        settle();
+    }
+
+    CustomerModel* model;
+    PredicateFilterModel* filter;
+    ListStateView* view;
+    Broadcaster<std::vector<Customer>> live;
+};
+
+}  // namespace
+
+TEST_F(ListStateViewTest, ShowsLoadingThenTheListThenEmptyThenTheFailure) {
+    model->listen(live.stream());
+    EXPECT_EQ(view->showing(), ListStateView::Showing::Loading);
+    screenshot(QStringLiteral("list_state"), QStringLiteral("loading"));
+
+    live.add({{"c1", "Ada Obi", "0803 000 0001"}, {"c2", "Bayo Musa", "0803 000 0002"}});
+    pumpUntil([&] { return model->rowCount() == 2; });
+    EXPECT_EQ(view->showing(), ListStateView::Showing::List);
+    screenshot(QStringLiteral("list_state"), QStringLiteral("list"));
+
+    filter->setPredicate(model->rowPredicate([](const Customer& c) { return c.name == "Zed"; }));
+    EXPECT_EQ(view->showing(), ListStateView::Showing::Empty);
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listStateText"))->text(),
+              "No customers yet");
+    screenshot(QStringLiteral("list_state"), QStringLiteral("empty"));
+
+    Stream<std::vector<Customer>> failing([](std::shared_ptr<StreamSink<std::vector<Customer>>> s) {
+        s->fail(
+            std::make_exception_ptr(StateError(QStringLiteral("The store could not be read."))));
+        return Subscription();
+    });
+    model->listen(failing);
+    pumpUntil([&] { return view->showing() == ListStateView::Showing::Failed; });
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listStateText"))->text(),
+              "Bad state: The store could not be read.");
+    screenshot(QStringLiteral("list_state"), QStringLiteral("failed"));
+}

@@ -1,0 +1,285 @@
+#include "features/register/presentation/z_report_dialog.h"
+#include "core/domain/errors.h"
+#include "core/hardware/pos_hardware.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/pos_hardware_scope.h"
+#include "support/screenshots.h"
+#include "support/fake_receipt_printer.h"
+#include "support/printer_peers.h"
+#include "support/test_store.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+const QDateTime kOpened(QDate(2026, 3, 7), QTime(8, 0));
+
+ZReportDialog::ConfigLoader configOf(StoreConfig config) {
+    return [config] { return QtFuture::makeReadyFuture(std::optional<StoreConfig>(config)); };
+}
+
+StoreConfig store(int paperWidthMm = 80) {
+    StoreConfig config;
+    config.storeName = QStringLiteral("Mama Put Stores");
+    config.paperWidthMm = paperWidthMm;
+    return config;
+}
+
+class ZReportDialogFixture {
+protected:
+    ZReportDialogFixture() {
+        store_.sync([](Conn& c) {
+            c.insert(RegisterShiftsCompanion::insert({.id = "s-1",
+                                                      .cashierId = "staff-1",
+                                                      .cashierName = "Ada Obi",
+                                                      .openedAt = kOpened,
+                                                      .openingFloatKobo = 500'000,
+                                                      .totalCashSalesKobo = 120'000}));
+        });
+    }
+    ZReportService service() { return ZReportService(store_.db(), clock_); }
+
+    TestStore store_;
+    std::shared_ptr<FakeClock> clock_ =
+        std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 7), QTime(18, 6)));
+};
+
+class ZReportDialogViewModelTest : public ZReportDialogFixture, public ::testing::Test {
+protected:
+    std::unique_ptr<ZReportDialogViewModel> model(ZReportDialog::ConfigLoader loader,
+                                                  QString shiftId = QStringLiteral("s-1")) {
+        return std::make_unique<ZReportDialogViewModel>(service(), shiftId, std::move(loader),
+                                                        false, [this] { return printer_; });
+    }
+    QStringList previewLines(ZReportDialogViewModel& vm) {
+        await(vm.load());
+        return vm.previewText().split(QLatin1Char('\n'));
+    }
+
+    std::shared_ptr<FakeReceiptPrinter> printer_ = std::make_shared<FakeReceiptPrinter>();
+};
+
+}  // namespace
+
+TEST_F(ZReportDialogViewModelTest, PaperWidthAndAMissingConfiguration) {
+    struct Case {
+        const char* name;
+        ZReportDialog::ConfigLoader loader;
+        int columns;
+        QString firstLine;
+    };
+    const Case cases[] = {
+        {"58 mm", configOf(store(58)), 32, QString(8, ' ') + "Mama Put Stores"},
+        {"80 mm", configOf(store(80)), 42, QString(13, ' ') + "Mama Put Stores"},
+        {"no loader", {}, 42, QString(18, ' ') + "QUILLO"},
+        {"nothing loaded", [] { return QtFuture::makeReadyFuture(std::optional<StoreConfig>()); },
+         42, QString(18, ' ') + "QUILLO"},
+        {"failing loader",
+         [] {
+             return QtFuture::makeExceptionalFuture<std::optional<StoreConfig>>(
+                 std::make_exception_ptr(StateError(QStringLiteral("disk gone"))));
+         },
+         42, QString(18, ' ') + "QUILLO"},
+        {"throwing loader",
+         []() -> QFuture<std::optional<StoreConfig>> { throw StateError(QStringLiteral("no")); },
+         42, QString(18, ' ') + "QUILLO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto vm = model(c.loader);
+        const QStringList lines = previewLines(*vm);
+        EXPECT_FALSE(vm->loadError());
+        EXPECT_EQ(vm->columns(), c.columns);
+        EXPECT_EQ(lines.front(), c.firstLine);
+        EXPECT_TRUE(lines.contains(QString(c.columns, '-')));
+        EXPECT_TRUE(vm->canPrint());
+        EXPECT_EQ(vm->printLabel(), "Print Z Report");
+    }
+}
+
+TEST_F(ZReportDialogViewModelTest, HeaderLinesAreTheReceiptsWithoutItsHeaderText) {
+    StoreConfig config = store();
+    config.address = QStringLiteral("  ");
+    config.tin = QString();
+    config.terminalId = QStringLiteral(" ");
+    config.phone = QStringLiteral("0803 555 0101");
+    auto vm = model(configOf(config));
+    QStringList lines = previewLines(*vm);
+    EXPECT_EQ(lines.mid(0, 3),
+              (QStringList{QString(13, ' ') + "Mama Put Stores", QString(14, ' ') + "0803 555 0101",
+                           QString(10, ' ') + "X REPORT - SHIFT OPEN"}));
+
+    config.phone = QString();
+    // Any line equal to the receipt header goes too.
+    config.address = config.receiptHeader;
+    config.terminalId = QStringLiteral("REG-01");
+    vm = model(configOf(config));
+    lines = previewLines(*vm);
+    EXPECT_EQ(lines.mid(0, 3),
+              (QStringList{QString(13, ' ') + "Mama Put Stores", QString(15, ' ') + "Till: REG-01",
+                           QString(10, ' ') + "X REPORT - SHIFT OPEN"}));
+}
+
+TEST_F(ZReportDialogViewModelTest, AnUnknownShiftShowsItsErrorAndCannotPrint) {
+    auto vm = model(configOf(store()), QStringLiteral("nope"));
+    await(vm->load());
+    EXPECT_EQ(vm->loadError(), QStringLiteral("Bad state: Shift nope was not found."));
+    EXPECT_FALSE(vm->isLoaded());
+    EXPECT_FALSE(vm->canPrint());
+    await(vm->print());
+    EXPECT_TRUE(printer_->received().isEmpty());
+}
+
+TEST_F(ZReportDialogViewModelTest, AFailedPrintOffersARetryThatSendsTheSameBytes) {
+    auto vm = model(configOf(store(58)));
+    await(vm->load());
+    printer_->holdJobs();
+
+    auto first = vm->print();
+    EXPECT_TRUE(vm->isPrinting());
+    EXPECT_FALSE(vm->canPrint());
+    printer_->failOldest(QStringLiteral("The printer is out of paper."));
+    await(std::move(first));
+    EXPECT_EQ(vm->statusMessage(), QStringLiteral("Not printed: The printer is out of paper."));
+    EXPECT_TRUE(vm->statusIsFailure());
+    EXPECT_EQ(vm->printLabel(), "Try printing again");
+
+    auto second = vm->print();
+    EXPECT_EQ(vm->statusMessage(), std::nullopt);
+    printer_->completeOldest();
+    await(std::move(second));
+    EXPECT_EQ(vm->statusMessage(), QStringLiteral("Z report sent to the printer."));
+    EXPECT_FALSE(vm->statusIsFailure());
+    EXPECT_EQ(vm->printLabel(), "Print Z Report");
+    ASSERT_EQ(printer_->received().size(), 2);
+    EXPECT_EQ(printer_->received()[0], ZReportLayout(32).escPos(vm->lines()));
+    EXPECT_EQ(printer_->received()[1], printer_->received()[0]);
+}
+
+TEST_F(ZReportDialogViewModelTest, AResultAfterClosingIsDropped) {
+    auto vm = model(configOf(store()));
+    await(vm->load());
+    printer_->holdJobs();
+    auto printing = vm->print();
+    vm.reset();
+    printer_->completeOldest();
+    await(std::move(printing));
+    EXPECT_EQ(printer_->received().size(), 1);
+}
+
+namespace {
+
+class ZReportDialogTest : public ZReportDialogFixture, public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_.resize(1280, 720);
+        AppTheme::lightTheme().applyTo(&window_);
+        host_ = new DialogHost(&window_);
+        host_->resize(window_.size());
+        host_->setChild(new QWidget);
+    }
+    // Puts the host under a POS hardware scope, as the till's root does.
+    void underHardware(PosHardware* hardware) {
+        scope_ = new PosHardwareScope(hardware, &window_);
+        scope_->resize(window_.size());
+        host_->setParent(nullptr);
+        scope_->setChild(host_);
+    }
+    QFuture<void> open(QString shiftId, bool printOnOpen) {
+        window_.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        return ZReportDialog::show(host_->child(), configOf(store()), service(), shiftId,
+                                   printOnOpen);
+    }
+    template <typename T>
+    T* find(const char* name) {
+        auto* found = window_.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void waitFor(const std::function<bool()>& done) { pumpUntil(done); }
+
+    QWidget window_;
+    DialogHost* host_ = nullptr;
+    PosHardwareScope* scope_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ZReportDialogTest, PrintOnOpenWithoutAPrinterShowsThePreviewAndWhy) {
+    QFuture<void> closed = open(QStringLiteral("s-1"), true);
+    auto* status = find<QLabel>("zReportStatus");
+    waitFor([&] { return status->isVisible(); });
+    EXPECT_EQ(status->text(), "Not printed: No receipt printer is configured for this terminal.");
+    EXPECT_EQ(status->property("role").toString(), "error");
+    auto* preview = find<QPlainTextEdit>("zReportPreview");
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->isReadOnly());
+    EXPECT_TRUE(preview->toPlainText().contains("X REPORT - SHIFT OPEN"));
+    EXPECT_EQ(find<QPushButton>("zReportPrintButton")->text(), "Try printing again");
+    EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog", "not_printed").isEmpty());
+
+    QTest::mouseClick(find<QPushButton>("zReportCloseButton"), Qt::LeftButton);
+    await(closed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window_.findChild<ZReportDialog*>(), nullptr);
+}
+
+TEST_F(ZReportDialogTest, PrintsThroughTheQueueAndRetriesAfterAFailure) {
+    RecordingListener listener;
+    PosHardware hardware(
+        PrinterSettings(PrinterConnection::network, {}, QStringLiteral("127.0.0.1"), closedPort()));
+    underHardware(&hardware);
+    QFuture<void> closed = open(QStringLiteral("s-1"), false);
+
+    auto* print = find<QPushButton>("zReportPrintButton");
+    auto* status = find<QLabel>("zReportStatus");
+    waitFor([&] { return print->isEnabled(); });
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(print->text(), "Print Z Report");
+
+    QTest::mouseClick(print, Qt::LeftButton);
+    waitFor([&] { return print->isEnabled(); });
+    EXPECT_TRUE(status->text().startsWith("Not printed: ")) << status->text().toStdString();
+    EXPECT_EQ(status->property("role").toString(), "error");
+    EXPECT_EQ(print->text(), "Try printing again");
+
+    hardware.apply(PrinterSettings(PrinterConnection::network, {}, QStringLiteral("127.0.0.1"),
+                                   listener.port()));
+    QTest::mouseClick(print, Qt::LeftButton);
+    const QList<QByteArray> jobs = listener.awaitJobs(1);
+    waitFor([&] { return print->isEnabled(); });
+    auto* dialog = window_.findChild<ZReportDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs.front(), ZReportLayout(42).escPos(dialog->viewModel()->lines()));
+    EXPECT_EQ(status->text(), "Z report sent to the printer.");
+    EXPECT_EQ(status->property("role").toString(), "success");
+    EXPECT_EQ(print->text(), "Print Z Report");
+    EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog", "printed").isEmpty());
+
+    host_->topRoute()->dismiss();
+    await(closed);
+}
+
+TEST_F(ZReportDialogTest, AnUnknownShiftShowsItsErrorInPlaceOfThePreview) {
+    QFuture<void> closed = open(QStringLiteral("nope"), true);
+    auto* error = find<QLabel>("zReportError");
+    waitFor([&] { return error->isVisible(); });
+    EXPECT_EQ(error->text(), "Bad state: Shift nope was not found.");
+    EXPECT_FALSE(find<QPlainTextEdit>("zReportPreview")->isVisible());
+    EXPECT_FALSE(find<QPushButton>("zReportPrintButton")->isEnabled());
+    EXPECT_FALSE(find<QLabel>("zReportStatus")->isVisible());
+    EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog", "not_found").isEmpty());
+    host_->topRoute()->dismiss();
+    await(closed);
+}

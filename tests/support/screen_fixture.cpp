@@ -1,0 +1,62 @@
+#include "support/screen_fixture.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/page_navigator.h"
+#include "support/screenshots.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace quillo::test {
+
+ScreenFixture::ScreenFixture() : window_(std::make_unique<QWidget>()) {
+    window_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppTheme::lightTheme().applyTo(window_.get());
+    auto* layout = new QVBoxLayout(window_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    messenger_ = new Messenger(timers_);
+    layout->addWidget(messenger_);
+    dialogs_ = new DialogHost;
+    messenger_->setChild(dialogs_);
+    navigator_ = new PageNavigator;
+    dialogs_->setChild(navigator_);
+    window_->resize(1280, 720);
+    window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+ScreenFixture::~ScreenFixture() {
+    window_.reset();
+    // Pages and dialogs closed during the test are deleted later: let that happen now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ScreenFixture::showRoot(QWidget* screen) {
+    navigator_->setRoot(screen);
+    settle();
+}
+
+void ScreenFixture::resizeWindow(int width, int height) {
+    window_->resize(width, height);
+    settle();
+}
+
+void ScreenFixture::settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QString ScreenFixture::screenshot(const QString& screen, const QString& state) {
+    settle();
+    const QString path = saveScreenshot(*window_, screen, state);
+    EXPECT_FALSE(path.isEmpty()) << "screenshot " << screen.toStdString();
+    return path;
+}
+
+}  // namespace quillo::test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/domain/timer_factory.h"
+
+#include <gtest/gtest.h>
+#include <QWidget>
+
+#include <memory>
+
+namespace quillo {
+class DialogHost;
+class Messenger;
+class PageNavigator;
+}  // namespace quillo
+
+namespace quillo::test {
+
+// A window shaped like the till's root, for screen tests: the theme and the one locale, the
+// messenger (on fake timers) around the dialog host around the page navigator, at 1280 × 720
+// and shown offscreen. A screen under test becomes the navigator's root or is pushed on it.
+class ScreenFixture : public ::testing::Test {
+protected:
+    ScreenFixture();
+    ~ScreenFixture() override;
+
+    QWidget& window() { return *window_; }
+    Messenger& messenger() { return *messenger_; }
+    DialogHost& dialogs() { return *dialogs_; }
+    PageNavigator& navigator() { return *navigator_; }
+    FakeTimerFactory& timers() { return *timers_; }
+
+    // Makes the widget the root page and lays it out at the window's size.
+    void showRoot(QWidget* screen);
+    // Resizes the window (1024 × 600 is the small till screen) and lets layouts settle.
+    void resizeWindow(int width, int height);
+    // Lets pending layouts, deferred deletes and queued calls run.
+    void settle();
+    // Saves the whole window as build/<preset>/screenshots/<screen>-<state>.png.
+    QString screenshot(const QString& screen, const QString& state);
+
+private:
+    std::shared_ptr<FakeTimerFactory> timers_ = std::make_shared<FakeTimerFactory>();
+    std::unique_ptr<QWidget> window_;
+    Messenger* messenger_;
+    DialogHost* dialogs_;
+    PageNavigator* navigator_;
+};
+
+}  // namespace quillo::test

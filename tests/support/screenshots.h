@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace quillo::test {
+
+// Grabs the widget into build/<preset>/screenshots/<screen>-<state>.png and returns the file's
+// path (empty when it could not be written). `make screenshots` collects them all.
+QString saveScreenshot(QWidget& widget, const QString& screen, const QString& state);
+
+}  // namespace quillo::test
