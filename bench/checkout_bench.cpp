@@ -180,9 +180,7 @@ void label(benchmark::State& state) {
 void BM_CompleteFiveLineCashSale(benchmark::State& state) {
     SaleStore& store = saleStore(static_cast<int>(state.range(0)));
     BareTransaction bare(store.folder.file(QStringLiteral("quillo.sqlite")));
-    UuidV7Generator ids;
-    SystemClock clock;
-    CheckoutRepository repo(*store.db, ids, clock);
+    CheckoutRepository repo(*store.db, std::make_unique<UuidV7Generator>());
     const CheckoutCommand command = fiveLineCashSale();
 
     double saleSeconds = 0;
@@ -230,14 +228,14 @@ void BM_CatalogueAfterSale(benchmark::State& state) {
     std::sort(counts.begin(), counts.end());
     const double countMs = counts[counts.size() / 2];
 
-    UuidV7Generator ids;
-    SystemClock clock;
-    CheckoutRepository repo(db, ids, clock);
+    CheckoutRepository repo(db, std::make_unique<UuidV7Generator>());
     const CheckoutCommand command = fiveLineCashSale();
     QObject context;
     int emissions = 0;
     Subscription listening = StockQueries(db).watchCatalogue().listen(
-        &context, [&](const std::vector<CatalogProduct>&) { ++emissions; });
+        &context, [&](const std::vector<CatalogProduct>&) { ++emissions; },
+        // A failing catalogue ends the run: its figures would mean nothing.
+        [](std::exception_ptr error) { std::rethrow_exception(error); });
     test::pumpUntil([&] { return emissions == 1; }, 600'000);
     double totalMs = 0;
     for (auto _ : state) {

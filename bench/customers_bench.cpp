@@ -62,10 +62,14 @@ void BM_WatchCustomersSearch(benchmark::State& state) {
         QObject context;
         bool delivered = false;
         Subscription sub = repo.watchCustomers(QStringLiteral("  ADE "))
-                               .listen(&context, [&](const std::vector<Customer>& customers) {
-                                   listed = customers.size();
-                                   delivered = true;
-                               });
+                               .listen(
+                                   &context,
+                                   [&](const std::vector<Customer>& customers) {
+                                       listed = customers.size();
+                                       delivered = true;
+                                   },
+                                   // A failing search ends the run: its figure would mean nothing.
+                                   [](std::exception_ptr error) { std::rethrow_exception(error); });
         test::pumpUntil([&] { return delivered; });
     }
     state.counters["customers_listed"] = static_cast<double>(listed);

@@ -105,9 +105,7 @@ void BM_SaleToLastReceiptByte(benchmark::State& state) {
     config.printer = PrinterSettings(PrinterConnection::network, {}, QStringLiteral("127.0.0.1"),
                                      printer.port(), true, 0);
     PosHardware hardware(config.printer);
-    UuidV7Generator ids;
-    SystemClock systemClock;
-    CheckoutRepository checkout(*db, ids, systemClock);
+    CheckoutRepository checkout(*db, std::make_unique<UuidV7Generator>());
     SalesRepository sales(*db);
     const CheckoutCommand command = fiveLineCashSale(config);
     const QByteArray kick =

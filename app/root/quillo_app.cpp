@@ -7,14 +7,13 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/user_activity_detector.h"
-#include "features/checkout/presentation/checkout_home_screen.h"
 
 #include <QLocale>
 #include <QVBoxLayout>
 
 namespace quillo {
 
-QuilloApp::QuilloApp(const CheckoutHomeServices& services, PosHardware& hardware,
+QuilloApp::QuilloApp(CheckoutHomeScreen::Services services, PosHardware& hardware,
                      MaintenanceOverlay::ExitAction onExit, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("quilloApp"));
@@ -32,10 +31,10 @@ QuilloApp::QuilloApp(const CheckoutHomeServices& services, PosHardware& hardware
     // around it cover every screen and every dialog alike.
     messenger_ = new Messenger;
     overlay_ =
-        new MaintenanceOverlay(services.localBackup->maintenance(), messenger_, std::move(onExit));
+        new MaintenanceOverlay(services.localBackup.maintenance(), messenger_, std::move(onExit));
     // Made after the overlay, so that its application-wide filter runs first (Qt calls the
     // filter installed last first): a key the busy overlay swallows is still activity.
-    auto* detector = new UserActivityDetector(*services.userActivity);
+    auto* detector = new UserActivityDetector(services.userActivity);
     scope->setChild(detector);
     detector->setChild(overlay_);
     dialogs_ = new DialogHost;

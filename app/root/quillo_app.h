@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/maintenance_overlay.h"
-#include "features/checkout/presentation/checkout_home_services.h"
+#include "features/checkout/presentation/checkout_home_screen.h"
 
 #include <QWidget>
 
@@ -11,7 +11,6 @@ class DialogHost;
 class Messenger;
 class PageNavigator;
 class PosHardware;
-class CheckoutHomeScreen;
 
 // The root of the till's window: the POS hardware scope above everything, the theme and the one
 // locale, and around every screen and dialog the user-activity detector and the maintenance
@@ -19,7 +18,7 @@ class CheckoutHomeScreen;
 class QuilloApp : public QWidget {
     Q_OBJECT
 public:
-    QuilloApp(const CheckoutHomeServices& services, PosHardware& hardware,
+    QuilloApp(CheckoutHomeScreen::Services services, PosHardware& hardware,
               MaintenanceOverlay::ExitAction onExit, QWidget* parent = nullptr);
 
     CheckoutHomeScreen* home() const { return home_; }

@@ -3,6 +3,7 @@
 #include "core/backup/restore_leftovers.h"
 #include "core/backup/restore_startup.h"
 #include "core/domain/errors.h"
+#include "core/domain/log.h"
 #include "core/platform/support_folder.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/desktop_platform_services.h"
@@ -52,8 +53,6 @@ QString storeNameFromConfig(const nlohmann::ordered_json& json) {
     return StoreConfig::fromJson(json).storeName;
 }
 
-Q_LOGGING_CATEGORY(lcStartup, "quillo.startup")
-
 // What staff read about a store that cannot be used; SQLite's own words go to the log.
 QString storeFailureText(const std::exception& error) {
     const auto* database = dynamic_cast<const DatabaseError*>(&error);
@@ -75,10 +74,6 @@ QString storeFailureText(const std::exception& error) {
         default:
             return QStringLiteral("The store database could not be opened.");
     }
-}
-
-std::unique_ptr<IdGenerator> ownUuidV7() {
-    return std::make_unique<UuidV7Generator>();
 }
 
 void writeLine(std::FILE* stream, const QString& line) {
@@ -111,6 +106,7 @@ TillApplication::Environment TillApplication::defaultEnvironment() {
         .exitProcess = [](int code) { QCoreApplication::exit(code); },
         .printerTransports = {},
         .platform = {},
+        .idGenerators = {},
     };
 }
 
@@ -130,6 +126,10 @@ TillApplication::~TillApplication() {
     // The screens hold plain pointers to the services: they go first.
     delete root_.data();
     delete failureScreen_.data();
+    configSubscription_.cancel();
+    // Jobs still queued run against repositories and services that are still alive; only then
+    // do the members go, in the reverse order of their making.
+    if (database_) database_->shutdown();
 }
 
 QuilloApp* TillApplication::root() const {
@@ -144,6 +144,20 @@ QCoro::Task<> TillApplication::start() {
     QPointer<TillApplication> self(this);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
+    QCoro::Task<bool> opening = openStore();
+    if (!co_await opening || !self) co_return;
+    QCoro::Task<bool> starting = startServices();
+    if (!co_await starting || !self) co_return;
+    buildRepositories();
+
+    root_ = new QuilloApp(homeServices(), *hardware_, [this] { return exitApp(); });
+    show(root_);
+}
+
+// Takes the instance lock, applies a staged restore and makes the store object; its file opens
+// at the first statement.
+QCoro::Task<bool> TillApplication::openStore() {
+    QPointer<TillApplication> self(this);
     maintenance_ = std::make_unique<BackupMaintenance>();
     std::optional<QString> restoreMessage;
     try {
@@ -157,11 +171,10 @@ QCoro::Task<> TillApplication::start() {
         restoreMessage = outcome.message;
     } catch (const std::exception& error) {
         if (self) showFailure(displayTextOf(error), lock_ != nullptr);
-        co_return;
+        co_return false;
     }
-    if (!self) co_return;
+    if (!self) co_return false;
     maintenance_->setMessage(restoreMessage);
-
     database_ = AppDatabase::inFolder(supportFolder_);
     // Opened here, once the restore step is done: a store that cannot be read or written stops
     // the start at the failure screen instead of showing the home until the first sale fails.
@@ -169,13 +182,19 @@ QCoro::Task<> TillApplication::start() {
         QFuture<void> opening = database_->openForWriting();
         co_await opening;
     } catch (const std::exception& error) {
-        qCWarning(lcStartup).noquote()
+        qCWarning(lcQuillo).noquote()
             << "The store database cannot be used:" << displayTextOf(error);
         // Keeping the current data is the answer to a failed restore, not to a broken store.
         if (self) showFailure(storeFailureText(error), false);
-        co_return;
+        co_return false;
     }
-    if (!self) co_return;
+    if (!self) co_return false;
+    co_return true;
+}
+
+// The long-lived services around the store, set up from the configuration, read once.
+QCoro::Task<bool> TillApplication::startServices() {
+    QPointer<TillApplication> self(this);
     localBackup_ = std::make_unique<LocalBackupService>(
         *database_, *maintenance_,
         [folder = supportFolder_] { return QtFuture::makeReadyFuture(folder); },
@@ -184,92 +203,85 @@ QCoro::Task<> TillApplication::start() {
     if (!environment_.platform.dataProtection)
         environment_.platform.dataProtection = makePlatformDataProtection();
     sync_ = std::make_unique<SyncService>(*database_, *environment_.platform.dataProtection);
-    batches_ = std::make_unique<BatchRepository>(*database_, ownUuidV7());
-    transfers_ = std::make_unique<TransfersRepository>(*database_, ownUuidV7(), *batches_);
-    categories_ = std::make_unique<CategoryRepository>(*database_, ownUuidV7(), *clock_);
     storeSettings_ = std::make_unique<StoreSettingsRepository>(*database_, configChanges_,
                                                                supportFolder_, clock_);
     hardware_ =
         std::make_unique<PosHardware>(PrinterSettings(), clock_, environment_.printerTransports);
-
-    // A configuration that cannot be loaded leaves the defaults (no printer) in force.
-    try {
-        QFuture<StoreConfig> loading = storeSettings_->loadConfig();
-        const StoreConfig config = co_await loading;
-        if (!self) co_return;
-        applyPrinter(config);
-    } catch (const std::exception&) {
-    }
-    if (!self) co_return;
-
     userActivity_ = std::make_unique<UserActivity>();
     autoBackup_ = std::make_unique<AutoBackupScheduler>(*userActivity_, *localBackup_);
+
+    // A configuration that cannot be loaded leaves the defaults (no printer, no automatic
+    // backup) in force.
+    std::optional<StoreConfig> config;
     try {
         QFuture<StoreConfig> loading = storeSettings_->loadConfig();
-        const StoreConfig config = co_await loading;
-        if (!self) co_return;
-        autoBackup_->setSettings(config.autoBackup);
-    } catch (const std::exception&) {
+        config = co_await loading;
+    } catch (const std::exception& error) {
+        qCWarning(lcQuillo) << "The store configuration could not be loaded at start:"
+                            << displayTextOf(error);
     }
-    if (!self) co_return;
+    if (!self) co_return false;
+    if (config) {
+        applyPrinter(*config);
+        autoBackup_->setSettings(config->autoBackup);
+    }
 
-    configSubscription_ = storeSettings_->watchConfig().listen(this, [this](const StoreConfig& c) {
-        applyPrinter(c);
-        autoBackup_->setSettings(c.autoBackup);
-    });
+    configSubscription_ = storeSettings_->watchConfig().listen(
+        this,
+        [this](const StoreConfig& c) {
+            applyPrinter(c);
+            autoBackup_->setSettings(c.autoBackup);
+        },
+        [](std::exception_ptr) {
+            // Saved configurations are broadcast as values; this stream has no failing source.
+            qCWarning(lcQuillo) << "The configuration stream failed unexpectedly.";
+        });
     autoBackup_->start();
     pruneRestoreLeftovers(supportFolder_);
+    co_return true;
+}
 
-    products_ = std::make_unique<ProductRepository>(*database_, ownUuidV7(), *clock_);
-    checkoutIds_ = ownUuidV7();
-    checkout_ = std::make_unique<CheckoutRepository>(*database_, *checkoutIds_, *clock_);
-    sales_ = std::make_unique<SalesRepository>(*database_);
-    inventory_ = std::make_unique<InventoryRepository>(*database_, ownUuidV7(), clock_);
-    reports_ = std::make_unique<ReportsRepository>(*database_);
-    returns_ = std::make_unique<ReturnsRepository>(*database_, ownUuidV7(), clock_);
-    staff_ = std::make_unique<StaffRepository>(*database_, ownUuidV7(), clock_,
-                                               DefaultStaffPins::fromEnvironment());
-    registerShiftIds_ = ownUuidV7();
-    registerShifts_ =
-        std::make_unique<RegisterShiftRepository>(*database_, *registerShiftIds_, *clock_);
-    holdCartIds_ = ownUuidV7();
-    holdCarts_ = std::make_unique<HoldCartRepository>(*database_, *holdCartIds_, *clock_);
-    customers_ = std::make_unique<CustomerRepository>(*database_, ownUuidV7());
-    purchasing_ = std::make_unique<PurchasingRepository>(*database_, ownUuidV7(), clock_);
-    promotions_ = std::make_unique<PromotionsRepository>(*database_, ownUuidV7());
+void TillApplication::buildRepositories() {
+    const TillRepositories::IdGenerators newIds =
+        environment_.idGenerators ? environment_.idGenerators : [] {
+            return std::unique_ptr<IdGenerator>(std::make_unique<UuidV7Generator>());
+        };
+    repositories_ = std::make_unique<TillRepositories>(*database_, newIds, clock_);
+}
 
-    services_ = CheckoutHomeServices{
-        .products = products_.get(),
-        .categories = categories_.get(),
-        .checkout = checkout_.get(),
-        .sales = sales_.get(),
-        .inventory = inventory_.get(),
-        .reports = reports_.get(),
-        .database = database_.get(),
-        .storeSettings = storeSettings_.get(),
-        .staff = staff_.get(),
-        .registerShifts = registerShifts_.get(),
-        .holdCarts = holdCarts_.get(),
-        .customers = customers_.get(),
-        .purchasing = purchasing_.get(),
-        .sync = sync_.get(),
-        .promotions = promotions_.get(),
-        .returns = returns_.get(),
-        .batches = batches_.get(),
-        .transfers = transfers_.get(),
-        .localBackup = localBackup_.get(),
-        .userActivity = userActivity_.get(),
-        .autoBackup = autoBackup_.get(),
+CheckoutHomeScreen::Services TillApplication::homeServices() const {
+    TillRepositories& r = *repositories_;
+    return CheckoutHomeScreen::Services{
+        .products = r.products,
+        .categories = r.categories,
+        .checkout = r.checkout,
+        .sales = r.sales,
+        .inventory = r.inventory,
+        .reports = r.reports,
+        .storeSettings = *storeSettings_,
+        .staff = r.staff,
+        .registerShifts = r.registerShifts,
+        .holdCarts = r.holdCarts,
+        .customers = r.customers,
+        .purchasing = r.purchasing,
+        .sync = *sync_,
+        .promotions = r.promotions,
+        .returns = r.returns,
+        .batches = r.batches,
+        .transfers = r.transfers,
+        .localBackup = *localBackup_,
+        .userActivity = *userActivity_,
+        .autoBackup = *autoBackup_,
     };
-    root_ = new QuilloApp(services_, *hardware_, [this] { return exitApp(); });
-    show(root_);
 }
 
 void TillApplication::applyPrinter(const StoreConfig& config) {
     try {
         hardware_->apply(config.printer);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A printer that cannot be set up leaves the previous one in place.
+        qCWarning(lcQuillo) << "The configured printer could not be set up:"
+                            << displayTextOf(error);
     }
 }
 
@@ -280,7 +292,7 @@ QCoro::Task<> TillApplication::exitApp() {
             QFuture<void> closing = database_->close();
             co_await closing;
         } catch (const std::exception& error) {
-            writeLine(stderr, QStringLiteral("Closing the store failed: ") + displayTextOf(error));
+            qCWarning(lcQuillo) << "Closing the store failed:" << displayTextOf(error);
         }
     }
     if (!self) co_return;

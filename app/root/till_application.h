@@ -10,23 +10,9 @@
 #include "core/idle/user_activity.h"
 #include "core/platform/platform_services.h"
 #include "core/sync/sync_service.h"
-#include "features/auth/application/staff_repository.h"
-#include "features/catalog/application/category_repository.h"
-#include "features/catalog/application/product_repository.h"
-#include "features/checkout/application/checkout_repository.h"
-#include "features/checkout/application/hold_cart_repository.h"
-#include "features/checkout/presentation/checkout_home_services.h"
-#include "features/customers/application/customer_repository.h"
-#include "features/inventory/application/batch_repository.h"
-#include "features/inventory/application/inventory_repository.h"
-#include "features/promotions/application/promotions_repository.h"
-#include "features/purchasing/application/purchasing_repository.h"
-#include "features/register/application/register_shift_repository.h"
-#include "features/reports/application/reports_repository.h"
-#include "features/returns/application/returns_repository.h"
-#include "features/sales/application/sales_repository.h"
+#include "features/checkout/presentation/checkout_home_screen.h"
 #include "features/settings/application/store_settings_repository.h"
-#include "features/transfers/application/transfers_repository.h"
+#include "root/till_repositories.h"
 
 #include <qcoro/qcorotask.h>
 #include <QObject>
@@ -59,6 +45,8 @@ public:
         PosHardware::TransportFactory printerTransports;
         // Built by the entry point; left empty, the desktop's own are made.
         PlatformServices platform;
+        // Makes each repository's id generator; empty means UUID v7.
+        TillRepositories::IdGenerators idGenerators;
     };
     static Environment defaultEnvironment();
 
@@ -82,10 +70,19 @@ public:
     StoreSettingsRepository* storeSettings() const { return storeSettings_.get(); }
     AutoBackupScheduler* autoBackup() const { return autoBackup_.get(); }
     UserActivity* userActivity() const { return userActivity_.get(); }
-    const CheckoutHomeServices& services() const { return services_; }
+    LocalBackupService* localBackup() const { return localBackup_.get(); }
+    SyncService* sync() const { return sync_.get(); }
+    TillRepositories* repositories() const { return repositories_.get(); }
     const PlatformServices& platform() const { return environment_.platform; }
 
 private:
+    // The three steps of start(), in order. Each returns false when the window shows the
+    // failure screen or the till went away meanwhile.
+    QCoro::Task<bool> openStore();
+    QCoro::Task<bool> startServices();
+    void buildRepositories();
+    CheckoutHomeScreen::Services homeServices() const;
+
     void showFailure(const QString& failureText, bool lockHeld);
     void keepCurrentDataAndClose();
     void releaseLockAndExit();
@@ -96,39 +93,21 @@ private:
     Environment environment_;
     QString supportFolder_;
 
-    // In the order they are made; they go in the reverse order.
+    // In the order they are made; they go in the reverse order, after the destructor has shut
+    // the store's worker down.
     std::shared_ptr<const Clock> clock_ = std::make_shared<SystemClock>();
-    // Generators of the repositories that borrow theirs.
-    std::unique_ptr<IdGenerator> checkoutIds_;
-    std::unique_ptr<IdGenerator> registerShiftIds_;
-    std::unique_ptr<IdGenerator> holdCartIds_;
     std::unique_ptr<BackupMaintenance> maintenance_;
     std::unique_ptr<AppInstanceLock> lock_;
     std::unique_ptr<AppDatabase> database_;
     std::unique_ptr<LocalBackupService> localBackup_;
     std::unique_ptr<SyncService> sync_;
-    std::unique_ptr<BatchRepository> batches_;
-    std::unique_ptr<TransfersRepository> transfers_;
-    std::unique_ptr<CategoryRepository> categories_;
     Broadcaster<StoreConfig> configChanges_;
     std::unique_ptr<StoreSettingsRepository> storeSettings_;
     std::unique_ptr<PosHardware> hardware_;
     std::unique_ptr<UserActivity> userActivity_;
     std::unique_ptr<AutoBackupScheduler> autoBackup_;
     Subscription configSubscription_;
-    std::unique_ptr<ProductRepository> products_;
-    std::unique_ptr<CheckoutRepository> checkout_;
-    std::unique_ptr<SalesRepository> sales_;
-    std::unique_ptr<InventoryRepository> inventory_;
-    std::unique_ptr<ReportsRepository> reports_;
-    std::unique_ptr<ReturnsRepository> returns_;
-    std::unique_ptr<StaffRepository> staff_;
-    std::unique_ptr<RegisterShiftRepository> registerShifts_;
-    std::unique_ptr<HoldCartRepository> holdCarts_;
-    std::unique_ptr<CustomerRepository> customers_;
-    std::unique_ptr<PurchasingRepository> purchasing_;
-    std::unique_ptr<PromotionsRepository> promotions_;
-    CheckoutHomeServices services_{};
+    std::unique_ptr<TillRepositories> repositories_;
 
     QPointer<QuilloApp> root_;
     QPointer<StartupFailureScreen> failureScreen_;

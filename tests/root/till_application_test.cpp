@@ -13,6 +13,7 @@
 #include "root/startup_failure_screen.h"
 
 #include "support/await.h"
+#include "support/fail_on_error.h"
 #include "support/printer_peers.h"
 #include "till_fixture.h"
 
@@ -121,19 +122,19 @@ TEST_F(TillApplicationTest, AFirstStartOpensTheStoreAndShowsTheRootAroundTheHome
     EXPECT_EQ(till->root()->windowTitle(), QStringLiteral("QUILLO"));
     EXPECT_EQ(till->root()->locale(), QLocale(QLocale::English, QLocale::UnitedStates));
 
-    const CheckoutHomeServices& services = home->services();
-    EXPECT_EQ(services.database, till->database());
-    EXPECT_EQ(services.storeSettings, till->storeSettings());
-    EXPECT_EQ(services.userActivity, till->userActivity());
-    EXPECT_EQ(services.autoBackup, till->autoBackup());
-    EXPECT_EQ(&services.localBackup->maintenance(), till->maintenance());
-    const std::initializer_list<const void*> others = {
-        services.products,   services.categories, services.checkout,   services.sales,
-        services.inventory,  services.reports,    services.staff,      services.registerShifts,
-        services.holdCarts,  services.customers,  services.purchasing, services.sync,
-        services.promotions, services.returns,    services.batches,    services.transfers};
-    for (const void* service : others) EXPECT_NE(service, nullptr);
-    EXPECT_EQ(&services.transfers->batches(), services.batches);
+    // The home gets the composition root's own services, and never the store itself.
+    const CheckoutHomeScreen::Services& services = home->services();
+    TillRepositories& repositories = *till->repositories();
+    EXPECT_EQ(&services.storeSettings, till->storeSettings());
+    EXPECT_EQ(&services.userActivity, till->userActivity());
+    EXPECT_EQ(&services.autoBackup, till->autoBackup());
+    EXPECT_EQ(&services.localBackup, till->localBackup());
+    EXPECT_EQ(&services.sync, till->sync());
+    EXPECT_EQ(&services.localBackup.maintenance(), till->maintenance());
+    EXPECT_EQ(&services.checkout, &repositories.checkout);
+    EXPECT_EQ(&services.products, &repositories.products);
+    EXPECT_EQ(&services.staff, &repositories.staff);
+    EXPECT_EQ(&services.transfers.batches(), &services.batches);
 
     // Pointer and key events anywhere in the root reach the user activity.
     int pings = 0;
@@ -174,8 +175,8 @@ TEST_F(TillApplicationTest, SavedConfigurationsKeepThePrinterAndBackupsInStep) {
     const auto firstTransport = hardware.transport();
 
     int saves = 0;
-    Subscription seen =
-        settings.watchConfig().listen(&window, [&](const StoreConfig&) { ++saves; });
+    Subscription seen = settings.watchConfig().listen(
+        &window, [&](const StoreConfig&) { ++saves; }, failOnError());
     const StoreConfig loaded = await(settings.loadConfig());
     const PrinterSettings moved(PrinterConnection::network, QString(), QStringLiteral("127.0.0.1"),
                                 kitchen.port());
@@ -318,4 +319,124 @@ TEST_F(TillApplicationTest, TheFailureScreenIsLegible) {
         saveScreenshot(window, QStringLiteral("startup_failure"), QStringLiteral("shown"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QImage(path).size(), QSize(1280, 720));
+
+    // What staff see: the title, the failure with where recovery files are, and both ways out,
+    // each inside the window and not covered by the other.
+    QStringList shown;
+    for (const char* name : {"startupFailureTitle", "startupFailureText"}) {
+        auto* label = find<QLabel>(name);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_TRUE(label->isVisible()) << name;
+        shown << label->text();
+    }
+    EXPECT_EQ(shown[0], QStringLiteral("Startup needs attention"));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral(
+        "FormatException: Invalid pending restore path. No store data was changed.\n\n")));
+    EXPECT_TRUE(shown[1].endsWith(folder()));
+    const QRect inside = window.rect();
+    QList<QRect> buttons;
+    QStringList labels;
+    for (const char* name : {"keepCurrentDataButton", "closeAppButton"}) {
+        auto* button = find<QPushButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
+        const QRect area(button->mapTo(&window, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(inside.contains(area)) << name;
+        buttons << area;
+        labels << button->text();
+    }
+    EXPECT_EQ(labels, (QStringList{"Keep current data and close app", "Close app"}));
+    EXPECT_FALSE(buttons[0].intersects(buttons[1]));
+}
+
+namespace {
+
+// Notes the state of the store when its repository lets it go.
+class RecordingIds final : public IdGenerator {
+public:
+    RecordingIds(AppDatabase* db, std::shared_ptr<std::vector<AppDatabase::State>> seen)
+        : db_(db), seen_(std::move(seen)) {}
+    ~RecordingIds() override { seen_->push_back(db_->state()); }
+    QString next() override { return newUuidV7(); }
+
+private:
+    AppDatabase* db_;
+    std::shared_ptr<std::vector<AppDatabase::State>> seen_;
+};
+
+}  // namespace
+
+TEST_F(TillApplicationTest, ClosingTheWindowRunsQueuedJobsBeforeTheRepositoriesGo) {
+    auto* ownWindow = new QWidget;
+    TillApplication* till = nullptr;
+    auto statesAtRelease = std::make_shared<std::vector<AppDatabase::State>>();
+    TillApplication::Environment environment = TillApplication::defaultEnvironment();
+    environment.exitProcess = [](int) {};
+    environment.idGenerators = [&till, statesAtRelease]() -> std::unique_ptr<IdGenerator> {
+        return std::make_unique<RecordingIds>(till->database(), statesAtRelease);
+    };
+    till = new TillApplication(ownWindow, environment);
+    await(till->start());
+    ASSERT_NE(till->root(), nullptr);
+    const CheckoutHomeScreen::Services& services = till->root()->home()->services();
+    AppDatabase& db = *till->database();
+    await(db.run([](Conn& c) {
+        c.insert(ProductsCompanion::insert({.id = "soap",
+                                            .name = "Soap",
+                                            .costPriceKobo = 30'000,
+                                            .sellingPriceKobo = 50'000,
+                                            .createdAt = QDateTime::currentDateTime(),
+                                            .updatedAt = QDateTime::currentDateTime()}));
+        c.insert(StockMovementsCompanion::insert({.id = "m0",
+                                                  .productId = "soap",
+                                                  .movementType = "IN",
+                                                  .quantityDelta = 10,
+                                                  .referenceType = "OPENING_STOCK",
+                                                  .referenceId = "soap",
+                                                  .occurredAt = QDateTime::currentDateTime()}));
+    }));
+
+    // Everything below queues behind a job that waits until the screens are gone, that is until
+    // the window is already closing.
+    std::atomic<bool> screensGone{false};
+    QObject::connect(till->root(), &QObject::destroyed, [&] { screensGone = true; });
+    QFuture<void> blocker = db.run([&](Conn&) {
+        while (!screensGone) std::this_thread::yield();
+    });
+
+    QObject listener;
+    Subscription shifts = services.registerShifts.watchActiveShift().listen(
+        &listener, [](const std::optional<RegisterShift>&) {}, failOnError());
+    Subscription held = services.holdCarts.watchHeldOrders().listen(
+        &listener, [](const std::vector<HeldOrder>&) {}, failOnError());
+    CatalogProduct soap;
+    soap.id = QStringLiteral("soap");
+    soap.name = QStringLiteral("Soap");
+    soap.sellingPriceKobo = 50'000;
+    soap.costPriceKobo = 30'000;
+    CheckoutCommand command;
+    command.lines = {CheckoutLine{soap, 2}};
+    QCoro::Task<CompletedSale> sale = services.checkout.completeSale(command);
+    QCoro::Task<RegisterShift> shift = services.registerShifts.openShift("staff-1", "Ada", 1'000);
+
+    delete ownWindow;
+    EXPECT_TRUE(blocker.isFinished());
+    // No repository went while the store could still run a job of its.
+    ASSERT_FALSE(statesAtRelease->empty());
+    for (AppDatabase::State state : *statesAtRelease) EXPECT_EQ(state, AppDatabase::State::Closed);
+
+    // The queued work was done, and the live queries outlived the store without harm.
+    EXPECT_FALSE(await(std::move(sale)).saleId.isEmpty());
+    EXPECT_NO_THROW(await(std::move(shift)));
+    shifts.cancel();
+    held.cancel();
+    QCoreApplication::processEvents();
+
+    auto reopened = AppDatabase::inFolder(folder());
+    EXPECT_EQ(await(reopened->run([](Conn& c) {
+                  return c.queryInteger(QStringLiteral(
+                      "SELECT (SELECT count(*) FROM sales) + (SELECT count(*) FROM sale_lines) + "
+                      "(SELECT count(*) FROM register_shifts)"));
+              })),
+              3);
 }

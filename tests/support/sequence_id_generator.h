@@ -4,7 +4,8 @@
 
 namespace quillo::test {
 
-// Predictable ids for golden outputs: prefix + zero-padded counter.
+// Predictable ids for golden outputs: prefix + zero-padded counter. Not thread-safe: give it only
+// to a repository that serialises its calls (the checkout) or calls it on one thread.
 class SequenceIdGenerator final : public IdGenerator {
 public:
     explicit SequenceIdGenerator(QString prefix = QStringLiteral("id-"))

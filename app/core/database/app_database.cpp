@@ -1,6 +1,8 @@
 #include "core/database/app_database.h"
 
 #include "core/database/schema_migrations.h"
+#include "core/database/transaction_guard.h"
+#include "core/domain/log.h"
 
 #include <QDir>
 
@@ -25,14 +27,30 @@ std::unique_ptr<AppDatabase> AppDatabase::inMemory() {
 }
 
 AppDatabase::~AppDatabase() {
+    shutdown();
+}
+
+void AppDatabase::logQueryFailure(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        qCWarning(lcQuillo) << "A live query failed:" << displayTextOf(e);
+    } catch (...) {
+        qCWarning(lcQuillo) << "A live query failed with an unknown error.";
+    }
+}
+
+StateError AppDatabase::closedError() {
+    return StateError(QStringLiteral("The store database is closed."));
+}
+
+void AppDatabase::shutdown() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
-    conn_.reset();
-    if (handle_ != nullptr) sqlite3_close_v2(handle_);
 }
 
 AppDatabase::State AppDatabase::state() const {
@@ -43,9 +61,14 @@ AppDatabase::State AppDatabase::state() const {
 void AppDatabase::enqueue(Job job) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        if (!stopped_) {
+            jobs_.push_back(std::move(job));
+            wake_.notify_one();
+            return;
+        }
     }
-    wake_.notify_one();
+    // The worker is gone and the state is Closed: the job fails at its first statement, here.
+    job();
 }
 
 void AppDatabase::workerLoop() {
@@ -54,12 +77,28 @@ void AppDatabase::workerLoop() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
+            if (jobs_.empty()) break;
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
         job();
     }
+    closeConnection();
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+}
+
+void AppDatabase::closeConnection() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        for (auto& w : shared_->watchers) w->active = false;
+        shared_->watchers.clear();
+    }
+    conn_.reset();
+    if (handle_ != nullptr) sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+    std::lock_guard lock(mutex_);
+    state_ = State::Closed;
 }
 
 Conn& AppDatabase::openedConnection() {
@@ -68,7 +107,7 @@ Conn& AppDatabase::openedConnection() {
         std::lock_guard lock(mutex_);
         state = state_;
     }
-    if (state == State::Closed) throw StateError(QStringLiteral("The store database is closed."));
+    if (state == State::Closed) throw closedError();
     if (openError_) std::rethrow_exception(openError_);
     if (!conn_) {
         {
@@ -162,13 +201,10 @@ void AppDatabase::runBody(Conn& conn, bool inTransaction, const std::function<vo
         notifyWatchers(conn, conn.takeWrittenTables());
         return;
     }
-    conn.begin();
-    try {
+    {
+        TransactionGuard transaction(conn);
         body();
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
+        transaction.commit();
     }
     notifyWatchers(conn, conn.takeWrittenTables());
 }
@@ -177,8 +213,8 @@ void AppDatabase::notifyWatchers(Conn& conn, const std::set<std::string>& writte
     if (written.empty()) return;
     std::vector<std::shared_ptr<Watcher>> due;
     {
-        std::lock_guard lock(watchersMutex_);
-        for (const auto& w : watchers_) {
+        std::lock_guard lock(shared_->mutex);
+        for (const auto& w : shared_->watchers) {
             if (!w->active) continue;
             for (const QString& t : w->tables) {
                 if (written.count(t.toStdString()) != 0) {
@@ -202,8 +238,8 @@ Subscription AppDatabase::addWatcher(QStringList tables, std::function<void(Conn
     watcher->tables = std::move(tables);
     watcher->rerun = std::move(rerun);
     {
-        std::lock_guard lock(watchersMutex_);
-        watchers_.push_back(watcher);
+        std::lock_guard lock(shared_->mutex);
+        shared_->watchers.push_back(watcher);
     }
     // The first result comes from an ordinary job, so it is ordered after earlier writes.
     enqueue([this, watcher, failSink] {
@@ -212,17 +248,23 @@ Subscription AppDatabase::addWatcher(QStringList tables, std::function<void(Conn
             Conn& conn = openedConnection();
             watcher->rerun(conn);
         } catch (...) {
+            logQueryFailure(std::current_exception());
             failSink(std::current_exception());
         }
     });
+    // The subscription reaches the watcher list through a weak pointer, never through `this`:
+    // it may be cancelled after the database is gone.
     std::weak_ptr<Watcher> weak = watcher;
-    return Subscription([this, weak, cancelSink] {
+    std::weak_ptr<Shared> shared = shared_;
+    return Subscription([shared, weak, cancelSink] {
         cancelSink();
         auto w = weak.lock();
         if (!w) return;
         w->active = false;
-        std::lock_guard lock(watchersMutex_);
-        std::erase(watchers_, w);
+        if (auto s = shared.lock()) {
+            std::lock_guard lock(s->mutex);
+            std::erase(s->watchers, w);
+        }
     });
 }
 
@@ -231,18 +273,12 @@ QFuture<void> AppDatabase::close() {
     QFuture<void> future = promise->future();
     promise->start();
     enqueue([this, promise] {
-        {
-            std::lock_guard lock(watchersMutex_);
-            for (auto& w : watchers_) w->active = false;
-            watchers_.clear();
+        if (!isWorkerThread()) {
+            // Queued after shutdown: already closed.
+            promise->finish();
+            return;
         }
-        conn_.reset();
-        if (handle_ != nullptr) sqlite3_close_v2(handle_);
-        handle_ = nullptr;
-        {
-            std::lock_guard lock(mutex_);
-            state_ = State::Closed;
-        }
+        closeConnection();
         promise->finish();
     });
     return future;

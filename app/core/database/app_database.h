@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/conn.h"
+#include "core/domain/errors.h"
 #include "core/domain/stream.h"
 
 #include <QFuture>
@@ -55,15 +56,22 @@ public:
     }
 
     // A live query: emits once when listened to, and again after every committed write to one of
-    // `tables` (including deletes propagated to children).
+    // `tables` (including deletes propagated to children). The stream and its subscriptions may
+    // outlive the database: listening afterwards fails with a state error, cancelling is a no-op.
     template <typename T>
     Stream<T> watch(QStringList tables, std::function<T(Conn&)> query) {
-        return Stream<T>([this, tables = std::move(tables),
+        std::weak_ptr<Shared> shared = shared_;
+        return Stream<T>([this, shared, tables = std::move(tables),
                           query = std::move(query)](std::shared_ptr<StreamSink<T>> sink) {
+            if (shared.expired()) {
+                sink->fail(std::make_exception_ptr(closedError()));
+                return Subscription();
+            }
             auto rerun = [query, sink](Conn& conn) {
                 try {
                     sink->deliver(query(conn));
                 } catch (...) {
+                    logQueryFailure(std::current_exception());
                     sink->fail(std::current_exception());
                 }
             };
@@ -78,8 +86,14 @@ public:
     // than at the first sale. Fails with the opening's or the write's error.
     QFuture<void> openForWriting();
 
-    // Ends the connection for good; statements afterwards fail with a state error.
+    // Ends the connection for good once the jobs queued before it have run; statements
+    // afterwards fail with a state error.
     QFuture<void> close();
+
+    // Runs every job already queued, closes the connection and stops the worker, waiting for all
+    // of it. Whoever owns objects that post jobs calls this before destroying them, so that no
+    // queued job runs on a destroyed object. Later jobs fail at once with a state error.
+    void shutdown();
 
     bool isWorkerThread() const { return std::this_thread::get_id() == workerId_; }
 
@@ -90,6 +104,15 @@ private:
         std::function<void(Conn&)> rerun;
         std::atomic<bool> active{true};
     };
+    // What a subscription may still reach after the database is gone.
+    struct Shared {
+        std::mutex mutex;
+        std::vector<std::shared_ptr<Watcher>> watchers;
+    };
+
+    static StateError closedError();
+    // A failing live query reaches the log as well as its listener's error handler.
+    static void logQueryFailure(const std::exception_ptr& error);
 
     template <typename R, typename F>
     QFuture<R> post(F fn, bool inTransaction) {
@@ -118,6 +141,7 @@ private:
 
     void enqueue(Job job);
     void workerLoop();
+    void closeConnection();
     Conn& openedConnection();
     void openNow();
     void runBody(Conn& conn, bool inTransaction, const std::function<void()>& body);
@@ -133,6 +157,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     bool stopping_ = false;
+    bool stopped_ = false;
     State state_ = State::NotOpened;
 
     // Worker-only state.
@@ -140,8 +165,7 @@ private:
     std::unique_ptr<Conn> conn_;
     std::exception_ptr openError_;
 
-    std::mutex watchersMutex_;
-    std::vector<std::shared_ptr<Watcher>> watchers_;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 }  // namespace quillo

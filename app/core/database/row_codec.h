@@ -61,27 +61,6 @@ nlohmann::ordered_json jsonValue(const std::optional<T>& v) {
     return v ? jsonValue(*v) : nlohmann::ordered_json(nullptr);
 }
 
-// Qualified: a qHash overload declared in namespace quillo would otherwise hide Qt's own.
-inline std::size_t hashValue(const QString& v, std::size_t seed) {
-    return ::qHash(v, seed);
-}
-inline std::size_t hashValue(qint64 v, std::size_t seed) {
-    return ::qHash(v, seed);
-}
-inline std::size_t hashValue(double v, std::size_t seed) {
-    return ::qHash(v, seed);
-}
-inline std::size_t hashValue(bool v, std::size_t seed) {
-    return ::qHash(v, seed);
-}
-inline std::size_t hashValue(const QDateTime& v, std::size_t seed) {
-    return ::qHash(v.toMSecsSinceEpoch(), seed);
-}
-template <typename T>
-std::size_t hashValue(const std::optional<T>& v, std::size_t seed) {
-    return v ? hashValue(*v, seed) : ::qHash(0x9e3779b9u, seed);
-}
-
 QString missingColumnMessage(const TableInfo& table, const ColumnInfo& column);
 QString nullReadMessage(const TableInfo& table, const ColumnInfo& column);
 
@@ -241,12 +220,6 @@ QString changeSetText(const C& changes) {
                QStringLiteral(", ");
     });
     return out + QStringLiteral("rowid: ") + slotText(changes.rowid, false) + QLatin1Char(')');
-}
-
-std::size_t hashRow(const RowRecord auto& row, std::size_t seed) {
-    std::size_t h = seed;
-    visitFields(row, [&](int, const auto& field) { h = codec::hashValue(field, h * 31u + 17u); });
-    return h;
 }
 
 }  // namespace quillo

@@ -29,9 +29,8 @@ enum RegistryIndex : int {
 #undef QUILLO_COLUMN
 #undef QUILLO_END_TABLE
 
-#define QUILLO_TABLE(Row, Comp, Cls, sql, acc, since)                 \
-    const TableInfo k##Row##Table{sql,  #Row,  #Comp,           #Cls, \
-                                  #acc, since, k##Row##Columns, k##Row##Index};
+#define QUILLO_TABLE(Row, Comp, Cls, sql, acc, since) \
+    const TableInfo k##Row##Table{sql, #Row, #Comp, since, k##Row##Columns, k##Row##Index};
 #define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since)
 #define QUILLO_END_TABLE(Row, Comp)
 #include "core/database/schema.def"

@@ -114,8 +114,6 @@ concept ChangeSet = requires {
     typename T::RowType;
 };
 
-std::size_t hashRow(const RowRecord auto& row, std::size_t seed = 0);
-
 }  // namespace quillo
 
 #include "core/database/row_codec.h"

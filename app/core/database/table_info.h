@@ -34,13 +34,12 @@ struct TableInfo {
     const char* sqlName;
     const char* rowName;
     const char* companionName;
-    const char* className;
-    const char* accessor;
     int since;
     std::span<const ColumnInfo> columns;
     int registryIndex;
 
     QString actualTableName() const { return QString::fromLatin1(sqlName); }
+
     const ColumnInfo* column(std::string_view sqlColumn) const;
 };
 
@@ -54,12 +53,5 @@ QString createTableSql(const TableInfo& table);
 QString columnDefinitionSql(const ColumnInfo& column);
 // "ALTER TABLE "t" ADD COLUMN ..."
 QString addColumnSql(const TableInfo& table, const ColumnInfo& column);
-
-// A table seen under an alias (insert-or-update reads the new values from "excluded").
-struct AliasedTable {
-    const TableInfo* table;
-    QString alias;
-    QString aliasedName() const { return alias.isEmpty() ? table->actualTableName() : alias; }
-};
 
 }  // namespace quillo

@@ -93,9 +93,11 @@ public:
     Stream() = default;
     explicit Stream(Start start) : start_(std::move(start)) {}
 
-    // onData runs on context's thread; keep the returned Subscription as long as values are wanted.
+    // onData and onError run on context's thread; keep the returned Subscription as long as values
+    // are wanted. Every listener handles failure: a screen shows its error state.
     [[nodiscard]] Subscription listen(QObject* context, std::function<void(const T&)> onData,
-                                      std::function<void(std::exception_ptr)> onError = {}) const {
+                                      std::function<void(std::exception_ptr)> onError) const {
+        Q_ASSERT_X(onError, "Stream::listen", "a listener must handle the stream's failure");
         auto sink = StreamSink<T>::make(context, std::move(onData), std::move(onError));
         return start_(sink);
     }

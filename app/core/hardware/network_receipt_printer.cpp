@@ -1,12 +1,12 @@
 #include "core/hardware/network_receipt_printer.h"
 
 #include "core/domain/errors.h"
+#include "core/domain/task_future.h"
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 #include <QDeadlineTimer>
 #include <QNetworkProxy>
-#include <QPromise>
 #include <QTcpSocket>
 
 #include <memory>
@@ -99,17 +99,6 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, std::chrono::milliseconds 
     }
 }
 
-QCoro::Task<> deliver(QString host, quint16 port, std::chrono::milliseconds timeout,
-                      QByteArray bytes, std::shared_ptr<QPromise<void>> promise) {
-    try {
-        QCoro::Task<> sending = sendOverTcp(std::move(host), port, timeout, std::move(bytes));
-        co_await sending;
-    } catch (...) {
-        promise->setException(std::current_exception());
-    }
-    promise->finish();
-}
-
 }  // namespace
 
 NetworkReceiptPrinter::NetworkReceiptPrinter(QString host, int port,
@@ -117,12 +106,8 @@ NetworkReceiptPrinter::NetworkReceiptPrinter(QString host, int port,
     : host_(host.trimmed()), port_(port), timeout_(timeout) {}
 
 QFuture<void> NetworkReceiptPrinter::print(QByteArray bytes) {
-    auto promise = std::make_shared<QPromise<void>>();
-    QFuture<void> future = promise->future();
-    promise->start();
     // The coroutine owns its frame and finishes on its own; the future is how callers follow it.
-    deliver(host_, static_cast<quint16>(port_), timeout_, std::move(bytes), promise);
-    return future;
+    return taskToFuture(sendOverTcp(host_, static_cast<quint16>(port_), timeout_, std::move(bytes)));
 }
 
 }  // namespace quillo

@@ -1,6 +1,7 @@
 #include "core/hardware/pos_hardware.h"
 
 #include "core/domain/errors.h"
+#include "core/domain/task_future.h"
 #include "core/hardware/cash_drawer.h"
 #include "core/hardware/printer_transports.h"
 #include "core/hardware/unavailable_receipt_printer.h"
@@ -9,7 +10,6 @@
 #include <qcoro/qcorotask.h>
 #include <QLocale>
 #include <QPointer>
-#include <QPromise>
 #include <QThread>
 
 namespace quillo {
@@ -17,19 +17,13 @@ namespace quillo {
 namespace {
 
 QCoro::Task<> runJob(QFuture<void> previous, std::shared_ptr<ReceiptPrinter> transport,
-                     QByteArray bytes, std::shared_ptr<QPromise<void>> job) {
-    try {
-        co_await previous;
-    } catch (...) {
-        // The previous job's failure belongs to its own caller.
-    }
-    try {
-        auto printing = transport->print(std::move(bytes));
-        co_await printing;
-    } catch (...) {
-        job->setException(std::current_exception());
-    }
-    job->finish();
+                     QByteArray bytes) {
+    // A job waits for the one before it whatever its outcome: that failure belongs to its own
+    // caller.
+    QFuture<void> turn = previous.then([](QFuture<void>) {});
+    co_await turn;
+    QFuture<void> printing = transport->print(std::move(bytes));
+    co_await printing;
 }
 
 // Forwards to the queue for as long as the service lives.
@@ -83,12 +77,9 @@ void PosHardware::apply(const PrinterSettings& settings) {
 QFuture<void> PosHardware::send(QByteArray bytes) {
     // The order of jobs is the order of calls on the UI thread; there is no lock.
     Q_ASSERT(QThread::currentThread() == thread());
-    auto job = std::make_shared<QPromise<void>>();
-    QFuture<void> future = job->future();
-    job->start();
-    QFuture<void> previous = std::exchange(tail_, future);
     // Runs on its own once started; the futures carry its progress.
-    runJob(std::move(previous), transport_, std::move(bytes), std::move(job));
+    QFuture<void> future = taskToFuture(runJob(tail_, transport_, std::move(bytes)));
+    tail_ = future;
     return future;
 }
 

@@ -1,6 +1,7 @@
 #include "core/platform/sodium_data_protection.h"
 
 #include "core/platform/private_folder.h"
+#include "core/domain/log.h"
 #include "core/platform/user_folders.h"
 
 #include <QtGlobal>
@@ -25,7 +26,10 @@
 namespace quillo {
 namespace {
 
-Q_LOGGING_CATEGORY(lcProtection, "quillo.platform.protection")
+// The program's one category, under the name these warnings have always used here.
+const QLoggingCategory& lcProtection() {
+    return lcQuillo();
+}
 
 constexpr qsizetype kKeyBytes = crypto_secretbox_KEYBYTES;
 constexpr qsizetype kNonceBytes = crypto_secretbox_NONCEBYTES;

@@ -1,5 +1,7 @@
 #include "core/app_version/app_version.h"
 
+#include "app_version_info.h"
+
 #include <gtest/gtest.h>
 
 using namespace quillo;
@@ -7,7 +9,8 @@ using namespace quillo;
 TEST(AppVersionTest, TheInstalledVersionComesFromTheVersionBlock) {
     EXPECT_EQ(AppVersion::current(), QStringLiteral("1.0.1"));
     EXPECT_EQ(AppVersion::currentBuild(), QStringLiteral("2"));
-    EXPECT_EQ(AppVersion::current(), AppVersion::current());
+    EXPECT_EQ(QString::fromLatin1(version_info::kProductVersion), QStringLiteral("1.0.1+2"));
+    EXPECT_EQ(AppVersion::buildOf(QStringLiteral(" 1.0.1 + 7 ")), QStringLiteral("7"));
 
     EXPECT_EQ(AppVersion::versionOf(QStringLiteral(" 2.3 +9")), QStringLiteral("2.3"));
     EXPECT_EQ(AppVersion::versionOf(QStringLiteral("  ")), std::nullopt);

@@ -1,4 +1,5 @@
 #include "core/database/app_database.h"
+#include "support/fail_on_error.h"
 #include "support/golden.h"
 #include "support/test_store.h"
 
@@ -248,7 +249,8 @@ TEST(AppDatabaseTest, RollbackLeavesNothingAndNotifiesNobody) {
                        [](Conn& c) {
                            return c.queryInteger(QStringLiteral("SELECT count(*) FROM products"));
                        })
-                   .listen(&context, [&](const qint64& n) { counts.push_back(n); });
+                   .listen(
+                       &context, [&](const qint64& n) { counts.push_back(n); }, failOnError());
     pumpUntil([&] { return counts.size() == 1; });
     EXPECT_THROW(await(store.db().transaction([](Conn& c) {
                      c.insert(sampleProduct(QStringLiteral("p1"), QStringLiteral("Rice")));
@@ -280,7 +282,8 @@ TEST(AppDatabaseTest, DeletingAHeldOrderWakesItsLinesQuery) {
                                       return c.queryInteger(
                                           QStringLiteral("SELECT count(*) FROM held_order_lines"));
                                   })
-                   .listen(&context, [&](const qint64&) { ++emissions; });
+                   .listen(
+                       &context, [&](const qint64&) { ++emissions; }, failOnError());
     pumpUntil([&] { return emissions == 1; });
     store.sync([](Conn& c) {
         c.execute(
@@ -315,4 +318,87 @@ TEST(AppDatabaseTest, NoSqliteCallRunsOnTheUiThread) {
     await(store.db().transaction([](Conn& c) { return c.select<Product>(); }));
     EXPECT_GT(statementsSeen.load(), 0);
     EXPECT_EQ(statementsOnUiThread.load(), 0);
+}
+
+TEST(AppDatabaseTest, ShutdownRunsQueuedJobsAndLeavesSubscriptionsSafe) {
+    TempFolder folder;
+    auto db = AppDatabase::inFolder(folder.path());
+    QObject context;
+    std::vector<qint64> counts;
+    std::exception_ptr lateError;
+    auto watching = db->watch<qint64>({QStringLiteral("products")}, [](Conn& c) {
+        return c.queryInteger(QStringLiteral("SELECT count(*) FROM products"));
+    });
+    Subscription live = watching.listen(
+        &context, [&](const qint64& n) { counts.push_back(n); }, failOnError());
+    pumpUntil([&] { return counts.size() == 1; });
+
+    // Jobs queued behind a slow one are still waiting when the shutdown starts.
+    std::atomic<bool> release{false};
+    QFuture<void> slow = db->run([&](Conn&) {
+        while (!release) std::this_thread::yield();
+    });
+    std::vector<QFuture<void>> queued;
+    for (int i = 1; i <= 3; ++i) {
+        queued.push_back(db->transaction([i](Conn& c) {
+            c.insert(sampleProduct(QStringLiteral("p%1").arg(i), QStringLiteral("Rice")));
+        }));
+    }
+    release = true;
+    db->shutdown();
+    for (auto& f : queued) {
+        EXPECT_TRUE(f.isFinished());
+        EXPECT_NO_THROW(f.waitForFinished());
+    }
+    EXPECT_EQ(db->state(), AppDatabase::State::Closed);
+    EXPECT_THROW(await(db->run([](Conn&) {})), StateError);
+    EXPECT_NO_THROW(await(db->close()));
+
+    db.reset();
+    // Cancelling after the database is gone touches nothing of it; listening again fails.
+    live.cancel();
+    Subscription late = watching.listen(
+        &context, [](const qint64&) {}, [&](std::exception_ptr e) { lateError = e; });
+    pumpUntil([&] { return lateError != nullptr; });
+    EXPECT_THROW(std::rethrow_exception(lateError), StateError);
+
+    auto reopened = AppDatabase::inFolder(folder.path());
+    EXPECT_EQ(await(reopened->run([](Conn& c) {
+                  return c.queryInteger(QStringLiteral("SELECT count(*) FROM products"));
+              })),
+              3);
+}
+
+namespace {
+QStringList* capturedLog = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (capturedLog && QByteArray(context.category) == "quillo") capturedLog->append(message);
+}
+}  // namespace
+
+TEST(AppDatabaseTest, AFailingLiveQueryReachesItsListenerAndTheLog) {
+    TestStore store;
+    QStringList log;
+    capturedLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    QObject context;
+    std::exception_ptr failure;
+    Subscription sub =
+        store.db()
+            .watch<qint64>(
+                {QStringLiteral("products")},
+                [](Conn& c) {
+                    return c.queryInteger(QStringLiteral("SELECT count(*) FROM nowhere"));
+                })
+            .listen(
+                &context, [](const qint64&) { ADD_FAILURE() << "no value expected"; },
+                [&](std::exception_ptr e) { failure = e; });
+    pumpUntil([&] { return failure != nullptr; });
+    qInstallMessageHandler(previous);
+    capturedLog = nullptr;
+
+    EXPECT_THROW(std::rethrow_exception(failure), DatabaseError);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("A live query failed:"))) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("nowhere"))) << log[0].toStdString();
 }

@@ -152,23 +152,30 @@ QStringList schemaOf(Conn& c) {
 
 }  // namespace
 
+// The loops below follow the current version and the registry; this pins what they are.
+TEST(SchemaUpgradeTest, TheCurrentSchemaIsVersion18WithTwentyNineTables) {
+    EXPECT_EQ(AppDatabase::kSchemaVersion, 18);
+    EXPECT_EQ(tableRegistry().size(), 29u);
+}
+
 TEST(SchemaUpgradeTest, EveryOlderVersionEndsWithTheNewSchemaAddedColumnsLastDefaultsInOldRows) {
     RawFile fresh(QStringLiteral(":memory:"));
     createSchema(fresh.conn());
 
-    for (int from = 1; from <= 17; ++from) {
+    for (int from = 1; from < AppDatabase::kSchemaVersion; ++from) {
         SCOPED_TRACE(from);
         TempFolder folder;
         writeFixture(folder.file(QStringLiteral("quillo.sqlite")), from);
         {
             auto db = AppDatabase::inFolder(folder.path());
-            EXPECT_EQ(await(db->run([](Conn& c) { return versionOf(c); })), 18);
+            EXPECT_EQ(await(db->run([](Conn& c) { return versionOf(c); })),
+                      AppDatabase::kSchemaVersion);
         }
         RawFile upgraded(folder.file(QStringLiteral("quillo.sqlite")));
         Conn& c = upgraded.conn();
         EXPECT_EQ(c.queryInteger(
                       QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")),
-                  29);
+                  static_cast<qint64>(tableRegistry().size()));
         // The speed indexes come with the upgrade, outside the ladder.
         EXPECT_EQ(indexesOf(c), indexesOf(fresh.conn()));
         for (const TableInfo* t : tableRegistry()) {

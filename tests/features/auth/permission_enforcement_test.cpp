@@ -1,4 +1,4 @@
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 
 #include "core/domain/errors.h"
 #include "support/await.h"

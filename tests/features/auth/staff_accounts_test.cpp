@@ -2,6 +2,7 @@
 
 #include "core/domain/errors.h"
 #include "features/auth/domain/permission_rules.h"
+#include "support/fail_on_error.h"
 
 #include <functional>
 
@@ -27,18 +28,32 @@ protected:
     void SetUp() override {
         boss_ = manager();
         cashier_ = byUsername(QStringLiteral("cashier1"));
-        ada_ = await(
-            repo_.createStaff(boss_.id, "Ada Admin", PermissionSet::all(), "1111", "admin", "ada"));
-        sam_ =
-            await(repo_.createStaff(ada_.id, "Sam Supervisor",
-                                    plus(StaffRole(StaffRole::supervisor).defaults(), {P::staff}),
-                                    "2468", "supervisor", "sam"));
-        alex_ = await(repo_.createStaff(ada_.id, "Alex Accounts",
-                                        StaffRole(StaffRole::accountant).defaults(), "3690",
-                                        "accountant", "alex"));
-        ivy_ = await(repo_.createStaff(ada_.id, "Ivy Inactive",
-                                       StaffRole(StaffRole::cashier).defaults(), "5555", "cashier",
-                                       "ivy"));
+        ada_ = await(repo_.createStaff({.actorId = boss_.id,
+                                        .fullName = "Ada Admin",
+                                        .username = "ada",
+                                        .roleName = "admin",
+                                        .pin = "1111",
+                                        .permissions = PermissionSet::all()}));
+        sam_ = await(repo_.createStaff(
+            {.actorId = ada_.id,
+             .fullName = "Sam Supervisor",
+             .username = "sam",
+             .roleName = "supervisor",
+             .pin = "2468",
+             .permissions = plus(StaffRole(StaffRole::supervisor).defaults(), {P::staff})}));
+        alex_ =
+            await(repo_.createStaff({.actorId = ada_.id,
+                                     .fullName = "Alex Accounts",
+                                     .username = "alex",
+                                     .roleName = "accountant",
+                                     .pin = "3690",
+                                     .permissions = StaffRole(StaffRole::accountant).defaults()}));
+        ivy_ = await(repo_.createStaff({.actorId = ada_.id,
+                                        .fullName = "Ivy Inactive",
+                                        .username = "ivy",
+                                        .roleName = "cashier",
+                                        .pin = "5555",
+                                        .permissions = StaffRole(StaffRole::cashier).defaults()}));
         await(repo_.setActive(false, ada_.id, ivy_.id));
         store_.sync([t = clock_->now()](Conn& c) {
             c.insert(StaffUsersCompanion::insert({.id = QStringLiteral("rex"),
@@ -56,7 +71,12 @@ protected:
 
     QFuture<StaffUser> create(const QString& actor, const QString& name, const QString& username,
                               const QString& role, const QString& pin, PermissionSet permissions) {
-        return repo_.createStaff(actor, name, std::move(permissions), pin, role, username);
+        return repo_.createStaff({.actorId = actor,
+                                  .fullName = name,
+                                  .username = username,
+                                  .roleName = role,
+                                  .pin = pin,
+                                  .permissions = std::move(permissions)});
     }
     QFuture<StaffUser> createCashier(const QString& actor, const QString& name,
                                      const QString& username, const QString& pin) {
@@ -140,15 +160,24 @@ TEST_F(StaffAccountsTest, EveryRuleRefusesWithItsMessageAndChangesNothing) {
          [&] { return repo_.setActive(false, ada_.id, "nobody"); }},
         {"manager changing an admin", Kind::State, "Only an Admin can change an Admin account.",
          [&] {
-             return repo_.updateStaff(boss_.id, "Ada Admin", std::nullopt, PermissionSet::all(),
-                                      "admin", ada_.id, "ada");
+             return repo_.updateStaff({.actorId = boss_.id,
+                                       .staffId = ada_.id,
+                                       .fullName = "Ada Admin",
+                                       .username = "ada",
+                                       .roleName = "admin",
+                                       .pin = std::nullopt,
+                                       .permissions = PermissionSet::all()});
          }},
         {"changing a stronger account", Kind::State,
          "You cannot change an account with permissions you do not have.",
          [&] {
-             return repo_.updateStaff(sam_.id, "Alex Accounts", std::nullopt,
-                                      StaffRole(StaffRole::accountant).defaults(), "accountant",
-                                      alex_.id, "alex");
+             return repo_.updateStaff({.actorId = sam_.id,
+                                       .staffId = alex_.id,
+                                       .fullName = "Alex Accounts",
+                                       .username = "alex",
+                                       .roleName = "accountant",
+                                       .pin = std::nullopt,
+                                       .permissions = StaffRole(StaffRole::accountant).defaults()});
          }},
         {"disabling a stronger account", Kind::State,
          "You cannot change an account with permissions you do not have.",
@@ -156,29 +185,45 @@ TEST_F(StaffAccountsTest, EveryRuleRefusesWithItsMessageAndChangesNothing) {
         {"saving an admin without staff", Kind::State,
          "Admin accounts must retain staff-management access.",
          [&] {
-             return repo_.updateStaff(ada_.id, "Ada Admin", std::nullopt,
-                                      without(PermissionSet::all(), P::staff), "admin", ada_.id,
-                                      "ada");
+             return repo_.updateStaff({.actorId = ada_.id,
+                                       .staffId = ada_.id,
+                                       .fullName = "Ada Admin",
+                                       .username = "ada",
+                                       .roleName = "admin",
+                                       .pin = std::nullopt,
+                                       .permissions = without(PermissionSet::all(), P::staff)});
          }},
         {"revoking own staff access", Kind::State,
          "You cannot revoke your own staff-management access.",
          [&] {
-             return repo_.updateStaff(boss_.id, "Store Manager", std::nullopt,
-                                      without(PermissionSet::all(), P::staff), "manager", boss_.id,
-                                      "manager");
+             return repo_.updateStaff({.actorId = boss_.id,
+                                       .staffId = boss_.id,
+                                       .fullName = "Store Manager",
+                                       .username = "manager",
+                                       .roleName = "manager",
+                                       .pin = std::nullopt,
+                                       .permissions = without(PermissionSet::all(), P::staff)});
          }},
         {"update to a taken username", Kind::Argument, "This username is already in use.",
          [&] {
-             return repo_.updateStaff(ada_.id, "Sam Supervisor", std::nullopt,
-                                      StaffRole(StaffRole::supervisor).defaults(), "supervisor",
-                                      sam_.id, "ALEX");
+             return repo_.updateStaff({.actorId = ada_.id,
+                                       .staffId = sam_.id,
+                                       .fullName = "Sam Supervisor",
+                                       .username = "ALEX",
+                                       .roleName = "supervisor",
+                                       .pin = std::nullopt,
+                                       .permissions = StaffRole(StaffRole::supervisor).defaults()});
          }},
         {"update to a default PIN", Kind::Argument,
          "Default PINs (9536, 7381) are published. Choose another.",
          [&] {
-             return repo_.updateStaff(ada_.id, "Sam Supervisor", QStringLiteral("9536"),
-                                      StaffRole(StaffRole::supervisor).defaults(), "supervisor",
-                                      sam_.id, "sam");
+             return repo_.updateStaff({.actorId = ada_.id,
+                                       .staffId = sam_.id,
+                                       .fullName = "Sam Supervisor",
+                                       .username = "sam",
+                                       .roleName = "supervisor",
+                                       .pin = QStringLiteral("9536"),
+                                       .permissions = StaffRole(StaffRole::supervisor).defaults()});
          }},
         {"reactivating an account without a role", Kind::State,
          "Choose a valid role before reactivating this account.",
@@ -188,8 +233,13 @@ TEST_F(StaffAccountsTest, EveryRuleRefusesWithItsMessageAndChangesNothing) {
         {"the last active admin stepping down", Kind::State,
          "At least one active Admin must remain.",
          [&] {
-             return repo_.updateStaff(ada_.id, "Ada Admin", std::nullopt, PermissionSet::all(),
-                                      "manager", ada_.id, "ada");
+             return repo_.updateStaff({.actorId = ada_.id,
+                                       .staffId = ada_.id,
+                                       .fullName = "Ada Admin",
+                                       .username = "ada",
+                                       .roleName = "manager",
+                                       .pin = std::nullopt,
+                                       .permissions = PermissionSet::all()});
          }},
     };
 
@@ -225,9 +275,13 @@ TEST_F(StaffAccountsTest, AccountEventsCarrySnapshotsAndNoSecrets) {
     EXPECT_EQ(created.detailsJson, golden("created.json"));
 
     clock_->advanceMs(5'000);
-    await(repo_.updateStaff(boss_.id, "Grace B. Hopper", std::nullopt,
-                            StaffRole(StaffRole::supervisor).defaults(), "supervisor", grace.id,
-                            " Grace.H "));
+    await(repo_.updateStaff({.actorId = boss_.id,
+                             .staffId = grace.id,
+                             .fullName = "Grace B. Hopper",
+                             .username = " Grace.H ",
+                             .roleName = "supervisor",
+                             .pin = std::nullopt,
+                             .permissions = StaffRole(StaffRole::supervisor).defaults()}));
     const StaffUser after = byUsername("grace.h");
     EXPECT_EQ(after.pinHash, grace.pinHash);
     EXPECT_EQ(after.createdAt, grace.createdAt);
@@ -237,9 +291,13 @@ TEST_F(StaffAccountsTest, AccountEventsCarrySnapshotsAndNoSecrets) {
     EXPECT_EQ(updated.targetId, grace.id);
     EXPECT_EQ(updated.detailsJson, golden("updated.json"));
 
-    await(repo_.updateStaff(boss_.id, "Grace B. Hopper", QStringLiteral("8642"),
-                            StaffRole(StaffRole::supervisor).defaults(), "supervisor", grace.id,
-                            "grace.h"));
+    await(repo_.updateStaff({.actorId = boss_.id,
+                             .staffId = grace.id,
+                             .fullName = "Grace B. Hopper",
+                             .username = "grace.h",
+                             .roleName = "supervisor",
+                             .pin = QStringLiteral("8642"),
+                             .permissions = StaffRole(StaffRole::supervisor).defaults()}));
     EXPECT_EQ(byUsername("grace.h").pinHash, StaffRepository::hashPin("8642"));
     EXPECT_TRUE(QString(events("updated").back().detailsJson).endsWith(R"(,"pinChanged":true})"));
 
@@ -274,9 +332,14 @@ TEST_F(StaffAccountsTest, ReactivationNeedsEverythingTheAccountWouldRegain) {
     // An inactive account holds nothing, so every requested permission counts as a grant.
     await(repo_.setActive(false, ada_.id, ivy_.id));
     try {
-        await(repo_.updateStaff(sam_.id, "Ivy Inactive", std::nullopt,
-                                plus(StaffRole(StaffRole::cashier).defaults(), {P::reports}),
-                                "cashier", ivy_.id, "ivy"));
+        await(repo_.updateStaff(
+            {.actorId = sam_.id,
+             .staffId = ivy_.id,
+             .fullName = "Ivy Inactive",
+             .username = "ivy",
+             .roleName = "cashier",
+             .pin = std::nullopt,
+             .permissions = plus(StaffRole(StaffRole::cashier).defaults(), {P::reports})}));
         FAIL() << "granted reports";
     } catch (const StateError& e) {
         EXPECT_EQ(e.message(), "You cannot grant permissions you do not have.");
@@ -307,15 +370,23 @@ TEST_F(FirstAdminTest, SeededManagerMayCreateTheFirstAdminOnly) {
         c.updateById(off, QStringLiteral("old-admin"));
     }));
     EXPECT_FALSE(await(repo_.canAssignAdmin(boss)));
-    EXPECT_THROW(await(repo_.createStaff(boss.id, "Ada Admin", PermissionSet::all(), "1111",
-                                         "admin", "ada")),
+    EXPECT_THROW(await(repo_.createStaff({.actorId = boss.id,
+                                          .fullName = "Ada Admin",
+                                          .username = "ada",
+                                          .roleName = "admin",
+                                          .pin = "1111",
+                                          .permissions = PermissionSet::all()})),
                  StateError);
 }
 
 TEST_F(FirstAdminTest, ManagerCreatesTheFirstAdmin) {
     const StaffUser boss = manager();
-    const StaffUser ada = await(
-        repo_.createStaff(boss.id, "Ada Admin", PermissionSet::all(), "1111", "admin", "ada"));
+    const StaffUser ada = await(repo_.createStaff({.actorId = boss.id,
+                                                   .fullName = "Ada Admin",
+                                                   .username = "ada",
+                                                   .roleName = "admin",
+                                                   .pin = "1111",
+                                                   .permissions = PermissionSet::all()}));
     EXPECT_EQ(ada.role, "admin");
     EXPECT_TRUE(await(repo_.canAssignAdmin(ada)));
     EXPECT_FALSE(await(repo_.canAssignAdmin(boss)));
@@ -361,9 +432,11 @@ TEST_F(StaffEventsTest, LiveQueriesFollowTheTables) {
     std::vector<std::vector<StaffUser>> staffSeen;
     std::vector<std::vector<StaffAccessEvent>> eventsSeen;
     Subscription staffSub = repo_.watchStaff().listen(
-        &context, [&](const std::vector<StaffUser>& v) { staffSeen.push_back(v); });
+        &context, [&](const std::vector<StaffUser>& v) { staffSeen.push_back(v); },
+        test::failOnError());
     Subscription eventSub = repo_.watchAccessEvents().listen(
-        &context, [&](const std::vector<StaffAccessEvent>& v) { eventsSeen.push_back(v); });
+        &context, [&](const std::vector<StaffAccessEvent>& v) { eventsSeen.push_back(v); },
+        test::failOnError());
     test::pumpUntil([&] { return staffSeen.size() == 1 && eventsSeen.size() == 1; });
     EXPECT_TRUE(staffSeen[0].empty());
 

@@ -17,7 +17,7 @@ namespace quillo::test {
 class StaffFixture : public ::testing::Test {
 protected:
     explicit StaffFixture(DefaultStaffPins pins = {})
-        : repo_(store_.db(), std::make_shared<SequenceIdGenerator>(QStringLiteral("staff-")),
+        : repo_(store_.db(), std::make_unique<SequenceIdGenerator>(QStringLiteral("staff-")),
                 clock_, std::move(pins)) {}
 
     StaffUser byUsername(const QString& username) {

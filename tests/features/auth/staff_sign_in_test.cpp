@@ -139,9 +139,13 @@ TEST_F(StaffSignInTest, WallClockChangesDoNotEndALockOut) {
 
 TEST_F(StaffSignInTest, InactiveAccountsPinIsAMiss) {
     const StaffUser boss = manager();
-    const StaffUser sam = await(repo_.createStaff(boss.id, "Sam Supervisor",
-                                                  StaffRole(StaffRole::supervisor).defaults(),
-                                                  "2468", "supervisor", "sam"));
+    const StaffUser sam =
+        await(repo_.createStaff({.actorId = boss.id,
+                                 .fullName = "Sam Supervisor",
+                                 .username = "sam",
+                                 .roleName = "supervisor",
+                                 .pin = "2468",
+                                 .permissions = StaffRole(StaffRole::supervisor).defaults()}));
     await(repo_.setActive(false, boss.id, sam.id));
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(await(repo_.authenticate(QStringLiteral("2468"))));
     EXPECT_THROW(await(repo_.authenticate(QStringLiteral("9536"))), StateError);
@@ -152,9 +156,13 @@ protected:
     void SetUp() override {
         boss_ = manager();
         cashier_ = byUsername(QStringLiteral("cashier1"));
-        sam_ = await(repo_.createStaff(boss_.id, "Sam Supervisor",
-                                       StaffRole(StaffRole::supervisor).defaults(), "2468",
-                                       "supervisor", "sam"));
+        sam_ =
+            await(repo_.createStaff({.actorId = boss_.id,
+                                     .fullName = "Sam Supervisor",
+                                     .username = "sam",
+                                     .roleName = "supervisor",
+                                     .pin = "2468",
+                                     .permissions = StaffRole(StaffRole::supervisor).defaults()}));
         await(repo_.changeOwnPin("7381", "1357", cashier_.id));
     }
     StaffUser boss_, cashier_, sam_;

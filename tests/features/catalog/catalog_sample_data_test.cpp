@@ -47,7 +47,8 @@ protected:
     TestStore store;
     TempFolder support;
     FakeHttpGetter http;
-    FakeClock clock{QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15), Qt::UTC)};
+    std::shared_ptr<FakeClock> clock =
+        std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15), Qt::UTC));
     CatalogSampleData samples;
 };
 
@@ -65,8 +66,8 @@ TEST_F(CatalogSampleDataTest, FirstRunWithoutNetworkSeedsEverythingOnceWithWebAd
     EXPECT_EQ(first.imagePath, QString::fromUtf8(item(0).imageUrl));
     EXPECT_EQ(first.productType, "STANDARD");
     EXPECT_EQ(first.wholesalePriceKobo, std::nullopt);
-    EXPECT_EQ(first.createdAt, clock.now());
-    EXPECT_EQ(first.updatedAt, clock.now());
+    EXPECT_EQ(first.createdAt, clock->now());
+    EXPECT_EQ(first.updatedAt, clock->now());
 
     const StockMovement opening = store.sync([id = first.id](Conn& c) {
         return c.single<StockMovement>(QStringLiteral("WHERE \"product_id\" = ?"), {id});
@@ -76,7 +77,7 @@ TEST_F(CatalogSampleDataTest, FirstRunWithoutNetworkSeedsEverythingOnceWithWebAd
     EXPECT_EQ(opening.referenceType, "OPENING_STOCK");
     EXPECT_EQ(opening.referenceId, first.id);
     EXPECT_EQ(opening.reason, QStringLiteral("Sample catalogue initial inventory"));
-    EXPECT_EQ(opening.occurredAt, clock.now());
+    EXPECT_EQ(opening.occurredAt, clock->now());
     EXPECT_EQ(countRows(store, "categories"), 0);
 
     ASSERT_EQ(http.requests.size(), 45u);
@@ -162,7 +163,7 @@ TEST_F(CatalogSampleDataTest, BarcodeAlignmentTouchesOnlyExactNamesWithAFreeSamp
          {"twin-a", item(9).name, std::nullopt, true, QStringLiteral("OLD-9A")},
          {"twin-b", item(9).name, std::nullopt, true, QStringLiteral("OLD-9B")},
          {"same", item(10).name, std::nullopt, true, QString::fromUtf8(item(10).barcode)}});
-    clock.advanceMs(3'600'000);
+    clock->advanceMs(3'600'000);
 
     EXPECT_EQ(await(samples.syncAuthenticBarcodes()), 2);
 
@@ -176,7 +177,7 @@ TEST_F(CatalogSampleDataTest, BarcodeAlignmentTouchesOnlyExactNamesWithAFreeSamp
     EXPECT_EQ(barcodeOf("twin-a"), QStringLiteral("OLD-9A"));
     EXPECT_EQ(barcodeOf("twin-b"), QStringLiteral("OLD-9B"));
     const Product exact = store.sync([](Conn& c) { return c.getById<Product>("exact"); });
-    EXPECT_EQ(exact.updatedAt, clock.now());
+    EXPECT_EQ(exact.updatedAt, clock->now());
     EXPECT_EQ(exact.name, QString::fromUtf8(item(5).name));
     EXPECT_EQ(countRows(store, "sync_outbox"), 0);
 

@@ -1,6 +1,7 @@
 #include "features/catalog/application/category_repository.h"
 
 #include "catalog_test_support.h"
+#include "support/fail_on_error.h"
 #include "support/sequence_id_generator.h"
 
 #include <gmock/gmock.h>
@@ -48,13 +49,15 @@ protected:
         QObject context;
         std::optional<std::vector<CategoryWithProductCount>> seen;
         Subscription sub = repo.watchCategoriesWithCounts().listen(
-            &context, [&](const std::vector<CategoryWithProductCount>& v) { seen = v; });
+            &context, [&](const std::vector<CategoryWithProductCount>& v) { seen = v; },
+            failOnError());
         pumpUntil([&] { return seen.has_value(); });
         return *seen;
     }
 
     TestStore store;
-    FakeClock clock{QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15, 250), Qt::UTC)};
+    std::shared_ptr<FakeClock> clock =
+        std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15, 250), Qt::UTC));
     CategoryRepository repo;
 };
 
@@ -75,7 +78,7 @@ TEST_F(CategoryRepositoryTest, FreshStoreGetsTheSevenStandardCategoriesInOrder) 
                   expected[static_cast<qsizetype>(i)]);
         EXPECT_TRUE(rows[i].isActive);
         EXPECT_EQ(rows[i].createdAt, rows[i].updatedAt);
-        EXPECT_EQ(rows[i].createdAt.toSecsSinceEpoch(), clock.now().toSecsSinceEpoch());
+        EXPECT_EQ(rows[i].createdAt.toSecsSinceEpoch(), clock->now().toSecsSinceEpoch());
     }
 }
 
@@ -154,7 +157,7 @@ TEST_F(CategoryRepositoryTest, CreateTrimsNormalisesAndNumbersAfterTheHighest) {
     const Category first = await(repo.createCategory(
         QStringLiteral("  Bev  "), QStringLiteral(" bev "), QStringLiteral(" #0284C7 ")));
     EXPECT_EQ(first, (Category{"cat-0001", "Bev", QStringLiteral("BEV"), QStringLiteral("#0284C7"),
-                               1, true, clock.now().toUTC(), clock.now().toUTC()}));
+                               1, true, clock->now().toUTC(), clock->now().toUTC()}));
 
     store.sync(
         [](Conn& c) { c.execute(QStringLiteral("UPDATE categories SET display_order = 9")); });
@@ -196,7 +199,7 @@ TEST_F(CategoryRepositoryTest, RenameCarriesExactlyNamedProductsAlong) {
     givenProducts({{"p1", "Chips", QStringLiteral("Snacks")},
                    {"p2", "Crisps", QStringLiteral("Snacks"), false},
                    {"p3", "Nuts", QStringLiteral(" snacks ")}});
-    clock.advanceMs(60'000);
+    clock->advanceMs(60'000);
 
     await(repo.updateCategory(snacks.id, QStringLiteral(" snacks "), QStringLiteral(" x "),
                               QString()));
@@ -206,12 +209,12 @@ TEST_F(CategoryRepositoryTest, RenameCarriesExactlyNamedProductsAlong) {
     EXPECT_FALSE(renamed.colorHex.has_value());
     EXPECT_EQ(renamed.displayOrder, snacks.displayOrder);
     EXPECT_EQ(renamed.createdAt.toSecsSinceEpoch(), snacks.createdAt.toSecsSinceEpoch());
-    EXPECT_EQ(renamed.updatedAt.toSecsSinceEpoch(), clock.now().toSecsSinceEpoch());
+    EXPECT_EQ(renamed.updatedAt.toSecsSinceEpoch(), clock->now().toSecsSinceEpoch());
     EXPECT_EQ(categoryOf("p1"), "snacks");
     EXPECT_EQ(categoryOf("p2"), "snacks");
     EXPECT_EQ(categoryOf("p3"), " snacks ");
     const Product moved = store.sync([](Conn& c) { return c.getById<Product>("p1"); });
-    EXPECT_EQ(moved.updatedAt.toSecsSinceEpoch(), clock.now().toSecsSinceEpoch());
+    EXPECT_EQ(moved.updatedAt.toSecsSinceEpoch(), clock->now().toSecsSinceEpoch());
     EXPECT_EQ(countRows(store, "sync_outbox"), 0);
 }
 
@@ -220,7 +223,7 @@ TEST_F(CategoryRepositoryTest, UpdateRefusalsAreExactAndChangeNothing) {
     await(repo.createCategory(QStringLiteral("Snacks"), std::nullopt, {}));
     givenProducts({{"p1", "Plantain chips", QStringLiteral("Chips")}});
     const std::vector<Category> before = allCategories();
-    clock.advanceMs(60'000);
+    clock->advanceMs(60'000);
 
     EXPECT_EQ(failureText(
                   [&] { return repo.updateCategory(chips.id, QStringLiteral("Snacks"), {}, {}); }),

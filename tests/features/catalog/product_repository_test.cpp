@@ -1,6 +1,7 @@
 #include "features/catalog/application/product_repository.h"
 
 #include "catalog_test_support.h"
+#include "support/fail_on_error.h"
 #include "support/sequence_id_generator.h"
 
 #include <gtest/gtest.h>
@@ -66,13 +67,14 @@ protected:
         QObject context;
         std::optional<std::vector<CatalogProduct>> seen;
         Subscription sub = repo.watchCatalogue().listen(
-            &context, [&](const std::vector<CatalogProduct>& v) { seen = v; });
+            &context, [&](const std::vector<CatalogProduct>& v) { seen = v; }, failOnError());
         pumpUntil([&] { return seen.has_value(); });
         return *seen;
     }
 
     TestStore store;
-    FakeClock clock{QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15), Qt::UTC)};
+    std::shared_ptr<FakeClock> clock =
+        std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15), Qt::UTC));
     ProductRepository repo;
 };
 
@@ -89,8 +91,8 @@ TEST_F(ProductRepositoryTest, CreateStoresTheTrimmedProductItsOpeningStockAndOne
     EXPECT_FALSE(stored.isTaxable);
     EXPECT_TRUE(stored.isActive);
     EXPECT_EQ(stored.reorderLevel, 6);
-    EXPECT_EQ(stored.createdAt, clock.now());
-    EXPECT_EQ(stored.updatedAt, clock.now());
+    EXPECT_EQ(stored.createdAt, clock->now());
+    EXPECT_EQ(stored.updatedAt, clock->now());
 
     const std::vector<StockMovement> moved = movements();
     ASSERT_EQ(moved.size(), 1u);
@@ -100,7 +102,7 @@ TEST_F(ProductRepositoryTest, CreateStoresTheTrimmedProductItsOpeningStockAndOne
     EXPECT_EQ(moved[0].referenceType, "OPENING_STOCK");
     EXPECT_EQ(moved[0].referenceId, id);
     EXPECT_EQ(moved[0].reason, std::nullopt);
-    EXPECT_EQ(moved[0].occurredAt, clock.now());
+    EXPECT_EQ(moved[0].occurredAt, clock->now());
 
     ASSERT_EQ(outbox().size(), 1u);
     EXPECT_EQ(outbox()[0].eventType, "product.upserted");
@@ -198,7 +200,7 @@ TEST_F(ProductRepositoryTest, DuplicateBarcodeOfAnInactiveProductLeavesNothingBe
 
 TEST_F(ProductRepositoryTest, UpdateChangesOnlyWhatAnEditMayChange) {
     const QString id = await(repo.createProduct(milk()));
-    clock.advanceMs(90'000);
+    clock->advanceMs(90'000);
 
     UpdateProductCommand edit = editOf(id);
     edit.name = "  Whole Milk 1L  ";

@@ -1,4 +1,5 @@
 #include "features/register/application/register_shift_repository.h"
+#include "support/fail_on_error.h"
 #include "support/sequence_id_generator.h"
 #include "support/test_store.h"
 
@@ -12,9 +13,10 @@ namespace {
 class RegisterShiftRepositoryTest : public ::testing::Test {
 protected:
     TestStore store;
-    SequenceIdGenerator ids{QStringLiteral("shift-")};
-    FakeClock clock{QDateTime(QDate(2026, 5, 4), QTime(8, 0))};
-    RegisterShiftRepository repo{store.db(), ids, clock};
+    std::shared_ptr<FakeClock> clock =
+        std::make_shared<FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(8, 0)));
+    RegisterShiftRepository repo{
+        store.db(), std::make_unique<SequenceIdGenerator>(QStringLiteral("shift-")), clock};
 
     RegisterShift open(qint64 floatKobo = 1'000'000) {
         return await(
@@ -66,13 +68,13 @@ TEST_F(RegisterShiftRepositoryTest, ReconcilesFloatSalesPayInsAndRefunds) {
     EXPECT_EQ(movements[0].movementType, "IN");
     EXPECT_EQ(movements[0].reason, "Change top-up");
 
-    clock.advanceMs(8 * 3600 * 1000);
+    clock->advanceMs(8 * 3600 * 1000);
     const RegisterShift closed =
         await(repo.closeShift(shift.id, 1'260'000, QStringLiteral("Short by a note")));
     EXPECT_EQ(closed.expectedCashKobo, 1'270'000);
     EXPECT_EQ(closed.cashDifferenceKobo, -10'000);
     EXPECT_EQ(closed.closingCountedCashKobo, 1'260'000);
-    EXPECT_EQ(closed.closedAt, clock.now());
+    EXPECT_EQ(closed.closedAt, clock->now());
 
     try {
         await(repo.closeShift(shift.id, 0, std::nullopt));
@@ -168,7 +170,8 @@ TEST_F(RegisterShiftRepositoryTest, OnlyExactInAndOutMovementsCount) {
 TEST_F(RegisterShiftRepositoryTest, WatchEmitsTheOpenShiftThenNothingAfterClose) {
     QObject context;
     std::vector<std::optional<RegisterShift>> seen;
-    auto sub = repo.watchActiveShift().listen(&context, [&](const auto& s) { seen.push_back(s); });
+    auto sub = repo.watchActiveShift().listen(
+        &context, [&](const auto& s) { seen.push_back(s); }, failOnError());
     pumpUntil([&] { return seen.size() == 1; });
     const RegisterShift shift = open();
     pumpUntil([&] { return seen.size() == 2; });

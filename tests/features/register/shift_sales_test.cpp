@@ -11,10 +11,11 @@ using namespace quillo::test;
 // The checkout adds each sale's tenders to the open shift, and never to a closed one.
 TEST(ShiftSalesTest, SalesAddToTheOpenShiftByTenderAndNotAfterClose) {
     TestStore store;
-    SequenceIdGenerator ids;
-    FakeClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 0)));
-    RegisterShiftRepository shifts(store.db(), ids, clock);
-    CheckoutRepository checkout(store.db(), ids, clock);
+    std::shared_ptr<FakeClock> clock =
+        std::make_shared<FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(9, 0)));
+    RegisterShiftRepository shifts(
+        store.db(), std::make_unique<SequenceIdGenerator>(QStringLiteral("shift-")), clock);
+    CheckoutRepository checkout(store.db(), std::make_unique<SequenceIdGenerator>(), clock);
 
     CatalogProduct soap;
     soap.id = QStringLiteral("soap");
@@ -45,7 +46,7 @@ TEST(ShiftSalesTest, SalesAddToTheOpenShiftByTenderAndNotAfterClose) {
         command.paymentMethod = method;
         command.payments = std::move(tenders);
         command.shiftId = shift.id;
-        clock.advanceMs(1000);
+        clock->advanceMs(1000);
         return await(checkout.completeSale(command));
     };
     sell(PaymentMethod::cash, 5);  // 250,000

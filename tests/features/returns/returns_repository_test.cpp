@@ -75,7 +75,7 @@ protected:
         command.vatBasisPoints = 750;
         command.customerId = customerId;
         command.cashierName = QStringLiteral("Ada Obi");
-        saleClock.set(kSaleTime.addMSecs(atOffsetMs));
+        saleClock->set(kSaleTime.addMSecs(atOffsetMs));
         const CompletedSale sale = await(checkout.completeSale(command));
         return store.sync([id = sale.saleId](Conn& c) { return c.getById<Sale>(id); });
     }
@@ -132,9 +132,8 @@ protected:
     }
 
     TestStore store;
-    FakeClock saleClock;
-    SequenceIdGenerator saleIds;
-    CheckoutRepository checkout{store.db(), saleIds, saleClock};
+    std::shared_ptr<FakeClock> saleClock = std::make_shared<FakeClock>();
+    CheckoutRepository checkout{store.db(), std::make_unique<SequenceIdGenerator>(), saleClock};
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     ReturnsRepository repo{store.db(), std::make_unique<SequenceIdGenerator>("ret-"), clock};
     std::map<QString, CatalogProduct> catalogue;

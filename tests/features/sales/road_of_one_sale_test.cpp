@@ -10,6 +10,7 @@
 #include "features/sales/application/receipt_printing_service.h"
 #include "features/sales/application/sales_repository.h"
 #include "features/settings/application/store_settings_repository.h"
+#include "support/fail_on_error.h"
 #include "support/printer_peers.h"
 #include "support/test_store.h"
 
@@ -76,16 +77,15 @@ TEST(RoadOfOneSaleTest, CashSaleStoredPrintedAndQueuedForTheCloud) {
     ASSERT_TRUE(hardware.isConfigured());
 
     // The default cashier signs in and opens the till with a float of 20,000 naira.
-    StaffRepository staff(db, std::make_shared<UuidV7Generator>(), clock);
+    StaffRepository staff(db, std::make_unique<UuidV7Generator>(), clock);
     await(staff.ensureDefaultStaff());
     const std::optional<StaffUser> cashier = await(staff.authenticate(QStringLiteral("7381")));
     ASSERT_TRUE(cashier.has_value());
-    UuidV7Generator shiftIds;
-    RegisterShiftRepository shifts(db, shiftIds, *clock);
+    RegisterShiftRepository shifts(db, std::make_unique<UuidV7Generator>(), clock);
     const RegisterShift shift = await(shifts.openShift(cashier->id, cashier->fullName, 2'000'000));
 
     // Two products are received with their opening stock.
-    ProductRepository products(db, std::make_unique<UuidV7Generator>(), *clock);
+    ProductRepository products(db, std::make_unique<UuidV7Generator>(), clock);
     CreateProductCommand milkCommand;
     milkCommand.name = QStringLiteral("Peak Milk Tin 400g");
     milkCommand.barcode = QStringLiteral("6151234500019");
@@ -105,14 +105,15 @@ TEST(RoadOfOneSaleTest, CashSaleStoredPrintedAndQueuedForTheCloud) {
     QObject screen;
     std::optional<std::vector<CatalogProduct>> catalogue;
     const Subscription listening = products.watchCatalogue().listen(
-        &screen, [&catalogue](const std::vector<CatalogProduct>& entries) { catalogue = entries; });
+        &screen, [&catalogue](const std::vector<CatalogProduct>& entries) { catalogue = entries; },
+        failOnError());
     pumpUntil([&catalogue] { return catalogue.has_value(); });
     const auto milkEntry = catalogueEntry(*catalogue, milk);
     const auto zoboEntry = catalogueEntry(*catalogue, zobo);
     ASSERT_TRUE(milkEntry && zoboEntry);
 
     clock->set(kSaleTime);
-    CheckoutRepository checkout(db, shiftIds, *clock);
+    CheckoutRepository checkout(db, std::make_unique<UuidV7Generator>(), clock);
     CheckoutCommand command;
     command.lines = {{*milkEntry, 3}, {*zoboEntry, 2}};
     command.paymentMethod = PaymentMethod::cash;

@@ -1,4 +1,5 @@
 #include "features/sales/application/sales_repository.h"
+#include "support/fail_on_error.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,8 @@ TEST(SalesRepositoryTest, WatchSalesEmitsEmptyThenTheNewSale) {
     SalesRepository repo(store.db());
     QObject context;
     std::vector<std::vector<Sale>> seen;
-    auto sub = repo.watchSales().listen(&context, [&](const auto& s) { seen.push_back(s); });
+    auto sub = repo.watchSales().listen(
+        &context, [&](const auto& s) { seen.push_back(s); }, failOnError());
     pumpUntil([&] { return seen.size() == 1; });
     store.sync([](Conn& c) { insertSale(c, "s1", "R-1", kNoon, std::nullopt); });
     pumpUntil([&] { return seen.size() == 2; });

@@ -2,6 +2,7 @@
 
 #include "core/domain/errors.h"
 #include "support/await.h"
+#include "support/fail_on_error.h"
 #include "support/test_store.h"
 
 #include <qcoro/qcorotimer.h>
@@ -73,7 +74,8 @@ class StoreSettingsRepositoryTest : public ::testing::Test {
 protected:
     StoreSettingsRepositoryTest() {
         subscription_ = repository_.watchConfig().listen(
-            &context_, [this](const StoreConfig& config) { announced_.push_back(config); });
+            &context_, [this](const StoreConfig& config) { announced_.push_back(config); },
+            test::failOnError());
     }
 
     StoreSettingsRepository makeRepository() {
@@ -317,7 +319,7 @@ TEST_F(StoreSettingsRepositoryTest, SavingNormalisesAndAnnouncesWhatWasStored) {
     // Listeners hear only saves made after they began listening.
     std::vector<StoreConfig> late;
     const Subscription lateListener = repository_.watchConfig().listen(
-        &context_, [&](const StoreConfig& c) { late.push_back(c); });
+        &context_, [&](const StoreConfig& c) { late.push_back(c); }, test::failOnError());
     QCoreApplication::processEvents();
     EXPECT_TRUE(late.empty());
     await(repository_.saveConfig(validConfig("Third Shop")));

@@ -209,7 +209,7 @@ public:
     }
 };
 
-StaffRepository::StaffRepository(AppDatabase& db, std::shared_ptr<IdGenerator> ids,
+StaffRepository::StaffRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
                                  std::shared_ptr<const Clock> clock, DefaultStaffPins defaultPins)
     : db_(db),
       ids_(std::move(ids)),
@@ -382,39 +382,35 @@ QFuture<bool> StaffRepository::canAssignAdmin(StaffUser actor) {
     return db_.run([actor](Conn& c) { return Core::canAssignAdmin(c, actor); });
 }
 
-QFuture<StaffUser> StaffRepository::createStaff(QString actorId, QString fullName,
-                                                PermissionSet permissions, QString pin,
-                                                QString roleName, QString username) {
-    return db_.transaction(
-        [ctx = context(), actorId, fullName, permissions, pin, roleName, username](Conn& c) {
-            const StaffUser actor = Core::actor(c, actorId);
-            const StaffRole role = Core::validateDetails(fullName, username, roleName);
-            Core::validateGrants(c, actor, role, permissions, {});
-            Core::validateUnique(c, ctx, username, pin, std::nullopt);
+QFuture<StaffUser> StaffRepository::createStaff(CreateStaffCommand command) {
+    return db_.transaction([ctx = context(), command = std::move(command)](Conn& c) {
+        const auto& [actorId, fullName, username, roleName, pin, permissions] = command;
+        const StaffUser actor = Core::actor(c, actorId);
+        const StaffRole role = Core::validateDetails(fullName, username, roleName);
+        Core::validateGrants(c, actor, role, permissions, {});
+        Core::validateUnique(c, ctx, username, pin, std::nullopt);
 
-            const QString id = ctx.ids->next();
-            const QDateTime now = ctx.now.toUTC();
-            c.insert(StaffUsersCompanion::insert({
-                .id = id,
-                .fullName = fullName.trimmed(),
-                .username = username.trimmed().toLower(),
-                .pinHash = hashPin(pin.trimmed()),
-                .role = role.name(),
-                .permissionOverrides = permissionOverridesJson(role, permissions),
-                .createdAt = now,
-                .updatedAt = now,
-            }));
-            const StaffUser created = c.getById<StaffUser>(id);
-            Core::audit(c, ctx, actor.id, id, QStringLiteral("created"), snapshot(created));
-            return created;
-        });
+        const QString id = ctx.ids->next();
+        const QDateTime now = ctx.now.toUTC();
+        c.insert(StaffUsersCompanion::insert({
+            .id = id,
+            .fullName = fullName.trimmed(),
+            .username = username.trimmed().toLower(),
+            .pinHash = hashPin(pin.trimmed()),
+            .role = role.name(),
+            .permissionOverrides = permissionOverridesJson(role, permissions),
+            .createdAt = now,
+            .updatedAt = now,
+        }));
+        const StaffUser created = c.getById<StaffUser>(id);
+        Core::audit(c, ctx, actor.id, id, QStringLiteral("created"), snapshot(created));
+        return created;
+    });
 }
 
-QFuture<void> StaffRepository::updateStaff(QString actorId, QString fullName,
-                                           std::optional<QString> pin, PermissionSet permissions,
-                                           QString roleName, QString staffId, QString username) {
-    return db_.transaction([ctx = context(), actorId, fullName, pin, permissions, roleName, staffId,
-                            username](Conn& c) {
+QFuture<void> StaffRepository::updateStaff(UpdateStaffCommand command) {
+    return db_.transaction([ctx = context(), command = std::move(command)](Conn& c) {
+        const auto& [actorId, staffId, fullName, username, roleName, pin, permissions] = command;
         const StaffUser actor = Core::actor(c, actorId);
         const StaffUser before = Core::targetRow(c, staffId);
         Core::checkAdminTarget(actor, before);

@@ -4,9 +4,11 @@
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "core/domain/stream.h"
+#include "features/auth/domain/create_staff_command.h"
 #include "features/auth/domain/default_staff_pins.h"
 #include "features/auth/domain/permission_set.h"
 #include "features/auth/domain/staff_permission.h"
+#include "features/auth/domain/update_staff_command.h"
 #include "features/auth/domain/voided_line.h"
 
 #include <qcoro/qcorotask.h>
@@ -32,7 +34,7 @@ public:
     static constexpr int kMissesBeforeLockOut = 5;
     static constexpr qint64 kLockOutMs = 30'000;
 
-    StaffRepository(AppDatabase& db, std::shared_ptr<IdGenerator> ids,
+    StaffRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
                     std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>(),
                     DefaultStaffPins defaultPins = {});
 
@@ -65,12 +67,8 @@ public:
 
     // Account management.
     QFuture<bool> canAssignAdmin(StaffUser actor);
-    QFuture<StaffUser> createStaff(QString actorId, QString fullName, PermissionSet permissions,
-                                   QString pin, QString roleName, QString username);
-    // No PIN keeps the current one.
-    QFuture<void> updateStaff(QString actorId, QString fullName, std::optional<QString> pin,
-                              PermissionSet permissions, QString roleName, QString staffId,
-                              QString username);
+    QFuture<StaffUser> createStaff(CreateStaffCommand command);
+    QFuture<void> updateStaff(UpdateStaffCommand command);
     QFuture<void> setActive(bool active, QString actorId, QString staffId);
 
     // Events from other areas. An empty void list writes nothing.

@@ -1,5 +1,7 @@
 #include "features/auth/domain/default_staff_pins.h"
 
+#include "core/domain/log.h"
+
 #include <QtGlobal>
 
 namespace quillo {
@@ -14,7 +16,7 @@ QString pinFrom(const QProcessEnvironment& environment, const char* variable,
     if (!environment.contains(name)) return fallback;
     const QString value = environment.value(name).trimmed();
     if (DefaultStaffPins::isWellFormed(value)) return value;
-    qWarning("%s is not four digits 0-9; the built-in default PIN is used.", variable);
+    qCWarning(lcQuillo, "%s is not four digits 0-9; the built-in default PIN is used.", variable);
     return fallback;
 }
 
@@ -26,8 +28,8 @@ DefaultStaffPins DefaultStaffPins::fromEnvironment(const QProcessEnvironment& en
     pins.managerPin = pinFrom(environment, kManagerVariable, builtIn.managerPin);
     pins.cashierPin = pinFrom(environment, kCashierVariable, builtIn.cashierPin);
     if (pins.managerPin == pins.cashierPin) {
-        qWarning("%s and %s give the same PIN; the built-in default PINs are used.",
-                 kManagerVariable, kCashierVariable);
+        qCWarning(lcQuillo, "%s and %s give the same PIN; the built-in default PINs are used.",
+                  kManagerVariable, kCashierVariable);
         return builtIn;
     }
     return pins;

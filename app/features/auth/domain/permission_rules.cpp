@@ -1,6 +1,7 @@
 #include "features/auth/domain/permission_rules.h"
 
 #include "core/database/rows.h"
+#include "core/domain/log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +48,10 @@ PermissionSet effectivePermissions(const QString& role, const QString& permissio
                 result.remove(p);
             }
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        // Unreadable overrides grant nothing.
+        qCWarning(lcQuillo) << "Permission overrides of a staff account are unreadable:"
+                            << error.what();
         return {};
     }
     return result;

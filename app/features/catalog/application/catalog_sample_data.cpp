@@ -1,6 +1,7 @@
 #include "features/catalog/application/catalog_sample_data.h"
 
 #include "core/domain/errors.h"
+#include "core/domain/log.h"
 #include "features/catalog/application/product_image_folder.h"
 
 #include <qcoro/qcorofuture.h>
@@ -46,20 +47,21 @@ bool alignBarcode(Conn& c, const CatalogSampleItem& item, const QDateTime& now) 
 }  // namespace
 
 CatalogSampleData::CatalogSampleData(AppDatabase& db, HttpGetter& http, QString supportFolder,
-                                     std::unique_ptr<IdGenerator> ids, const Clock& clock)
+                                     std::unique_ptr<IdGenerator> ids,
+                                     std::shared_ptr<const Clock> clock)
     : db_(db),
       http_(http),
       supportFolder_(std::move(supportFolder)),
       ids_(std::move(ids)),
-      clock_(clock),
-      recorder_(clock, *ids_) {}
+      clock_(std::move(clock)),
+      recorder_(*clock_, *ids_) {}
 
 QString CatalogSampleData::getImagesDirectory() const {
     return ensureProductImageFolder(supportFolder_);
 }
 
 QCoro::Task<int> CatalogSampleData::syncAuthenticBarcodes() {
-    const QDateTime now = clock_.now().toUTC();
+    const QDateTime now = clock_->now().toUTC();
     // Futures are named before they are awaited: GCC 12 destroys a lambda temporary inside a
     // co_await expression twice.
     QFuture<int> aligning = db_.run([now](Conn& c) {
@@ -67,8 +69,10 @@ QCoro::Task<int> CatalogSampleData::syncAuthenticBarcodes() {
         for (const CatalogSampleItem& item : catalogSampleItems()) {
             try {
                 if (alignBarcode(c, item, now)) ++changed;
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 // One product's trouble must not stop the others from being aligned.
+                qCWarning(lcQuillo) << "Sample barcode not aligned for" << item.name << ":"
+                                    << displayTextOf(error);
             }
         }
         return changed;
@@ -80,7 +84,7 @@ QCoro::Task<int> CatalogSampleData::seedSampleProducts() {
     QCoro::Task<int> aligning = syncAuthenticBarcodes();
     co_await std::move(aligning);
     const QString folder = getImagesDirectory();
-    const QDateTime now = clock_.now().toUTC();
+    const QDateTime now = clock_->now().toUTC();
 
     int inserted = 0;
     for (const CatalogSampleItem& item : catalogSampleItems()) {
@@ -147,8 +151,10 @@ QCoro::Task<QString> CatalogSampleData::choosePicture(CatalogSampleItem item, QS
         if (response.status != 200 || response.body.size() > kMaxPictureBytes) co_return address;
         writeWhole(path, response.body);
         co_return path;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Without the picture the product shows the placeholder; the address stays for later.
+        qCWarning(lcQuillo) << "Sample picture not downloaded from" << address << ":"
+                            << displayTextOf(error);
     }
     co_return address;
 }

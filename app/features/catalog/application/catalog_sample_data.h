@@ -25,7 +25,8 @@ public:
     static constexpr std::chrono::milliseconds kDownloadTimeout{10'000};
 
     CatalogSampleData(AppDatabase& db, HttpGetter& http, QString supportFolder,
-                      std::unique_ptr<IdGenerator> ids, const Clock& clock);
+                      std::unique_ptr<IdGenerator> ids,
+                      std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
     // Inserts every sample product that no product matches by barcode or exact name, each with
     // its opening stock and one product event in its own transaction; returns how many. A
@@ -44,7 +45,7 @@ private:
     HttpGetter& http_;
     QString supportFolder_;
     std::unique_ptr<IdGenerator> ids_;
-    const Clock& clock_;
+    std::shared_ptr<const Clock> clock_;
     ProductChangeRecorder recorder_;
 };
 

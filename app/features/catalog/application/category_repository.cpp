@@ -43,8 +43,8 @@ struct SeedingInput {
 }  // namespace
 
 CategoryRepository::CategoryRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
-                                       const Clock& clock)
-    : db_(db), ids_(std::move(ids)), clock_(clock) {}
+                                       std::shared_ptr<const Clock> clock)
+    : db_(db), ids_(std::move(ids)), clock_(std::move(clock)) {}
 
 Stream<std::vector<CategoryWithProductCount>> CategoryRepository::watchCategoriesWithCounts()
     const {
@@ -99,7 +99,7 @@ QCoro::Task<> CategoryRepository::ensureDefaultCategories() {
     });
     const SeedingInput input = co_await reading;
 
-    const QDateTime now = clock_.now().toUTC();
+    const QDateTime now = clock_->now().toUTC();
     QSet<QString> known;
     for (const QString& name : input.categoryNames) known.insert(name.trimmed().toLower());
     qint64 nextOrder = static_cast<qint64>(input.categoryNames.size());
@@ -143,7 +143,7 @@ QCoro::Task<Category> CategoryRepository::createCategory(QString name, std::opti
     co_await access;
     const QString trimmed = trimmedNameOrThrow(name);
     const QString id = ids_->next();
-    const QDateTime now = clock_.now().toUTC();
+    const QDateTime now = clock_->now().toUTC();
     const std::optional<QString> storedCode = preparedCode(code);
     const std::optional<QString> storedColor = preparedColor(colorHex);
 
@@ -172,7 +172,7 @@ QCoro::Task<> CategoryRepository::updateCategory(QString id, QString name,
     QCoro::Task<> access = enforceAccess();
     co_await access;
     const QString trimmed = trimmedNameOrThrow(name);
-    const QDateTime now = clock_.now().toUTC();
+    const QDateTime now = clock_->now().toUTC();
     const std::optional<QString> storedCode = preparedCode(code);
     const std::optional<QString> storedColor = preparedColor(colorHex);
 

@@ -3,7 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/catalog/domain/category_with_product_count.h"
 
 #include <qcoro/qcorotask.h>
@@ -19,7 +19,8 @@ namespace quillo {
 // and the delete refusal all go by name. Nothing here reaches the sync outbox.
 class CategoryRepository : public PermissionEnforcement {
 public:
-    CategoryRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids, const Clock& clock);
+    CategoryRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
+                       std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
     // Every category, active or not, with its active products counted by name regardless of
     // surrounding spaces and ASCII letter case.
@@ -44,7 +45,7 @@ public:
 private:
     AppDatabase& db_;
     std::unique_ptr<IdGenerator> ids_;
-    const Clock& clock_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 }  // namespace quillo

@@ -29,8 +29,8 @@ void validate(const CreateProductCommand& command) {
 }  // namespace
 
 ProductRepository::ProductRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
-                                     const Clock& clock)
-    : db_(db), ids_(std::move(ids)), clock_(clock), recorder_(clock, *ids_) {}
+                                     std::shared_ptr<const Clock> clock)
+    : db_(db), ids_(std::move(ids)), clock_(std::move(clock)), recorder_(*clock_, *ids_) {}
 
 Stream<std::vector<CatalogProduct>> ProductRepository::watchCatalogue() const {
     return StockQueries(db_).watchCatalogue();
@@ -44,7 +44,7 @@ QCoro::Task<QString> ProductRepository::createProduct(CreateProductCommand comma
     const QString productId = ids_->next();
     const qint64 openingStock = command.openingStock;
     const QString movementId = openingStock > 0 ? ids_->next() : QString();
-    const QDateTime now = clock_.now().toUTC();
+    const QDateTime now = clock_->now().toUTC();
     ProductsCompanion product = ProductsCompanion::insert({
         .id = productId,
         .barcode = trimmedOrNull(command.barcode),
@@ -108,7 +108,7 @@ QCoro::Task<> ProductRepository::updateProduct(UpdateProductCommand command) {
         change.imagePath = std::optional<QString>();
     else if (command.imagePath)
         change.imagePath = command.imagePath;
-    change.updatedAt = clock_.now().toUTC();
+    change.updatedAt = clock_->now().toUTC();
 
     QFuture<void> writing = db_.transaction([=, recorder = recorder_](Conn& c) {
         c.updateById(change, productId);
@@ -122,7 +122,7 @@ QCoro::Task<> ProductRepository::setActive(QString productId, bool isActive) {
     co_await access;
     ProductsCompanion change;
     change.isActive = isActive;
-    change.updatedAt = clock_.now().toUTC();
+    change.updatedAt = clock_->now().toUTC();
     QFuture<void> writing = db_.transaction([=, recorder = recorder_](Conn& c) {
         c.updateById(change, productId);
         recorder.recordProductChange(c, productId);
@@ -135,7 +135,7 @@ QCoro::Task<> ProductRepository::updateBarcode(QString productId, QString barcod
     co_await access;
     ProductsCompanion change;
     change.barcode = trimmedOrNull(barcode);
-    change.updatedAt = clock_.now().toUTC();
+    change.updatedAt = clock_->now().toUTC();
     QFuture<void> writing = db_.transaction([=, recorder = recorder_](Conn& c) {
         c.updateById(change, productId);
         recorder.recordProductChange(c, productId);

@@ -5,7 +5,7 @@
 #include "core/database/product_change_recorder.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/catalog/domain/create_product_command.h"
 #include "features/catalog/domain/update_product_command.h"
 
@@ -20,7 +20,8 @@ namespace quillo {
 // the product's new state for the cloud, so every change queues exactly one outbox event.
 class ProductRepository : public PermissionEnforcement {
 public:
-    ProductRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids, const Clock& clock);
+    ProductRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
+                      std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
     // Active products by name, regardless of letter case, with their stock on hand.
     Stream<std::vector<CatalogProduct>> watchCatalogue() const;
@@ -39,7 +40,7 @@ public:
 private:
     AppDatabase& db_;
     std::unique_ptr<IdGenerator> ids_;
-    const Clock& clock_;
+    std::shared_ptr<const Clock> clock_;
     ProductChangeRecorder recorder_;
 };
 

@@ -127,9 +127,9 @@ nlohmann::ordered_json saleCreatedPayload(const CheckoutCommand& command, const 
 
 }  // namespace
 
-CheckoutRepository::CheckoutRepository(AppDatabase& database, IdGenerator& idGenerator,
-                                       const Clock& clock)
-    : database_(database), idGenerator_(idGenerator), clock_(clock) {}
+CheckoutRepository::CheckoutRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
+                                       std::shared_ptr<const Clock> clock)
+    : db_(db), ids_(std::move(ids)), clock_(std::move(clock)) {}
 
 QCoro::Task<CompletedSale> CheckoutRepository::completeSale(CheckoutCommand command) {
     QCoro::Task<> access = enforceAccess();
@@ -154,7 +154,7 @@ QCoro::Task<CompletedSale> CheckoutRepository::completeSale(CheckoutCommand comm
     if (namesCustomer(sale.command)) {
         // Futures are named: GCC 12 destroys a capturing lambda's copies twice when the lambda
         // is a temporary of a co_await expression.
-        QFuture<std::optional<Customer>> read = database_.run(
+        QFuture<std::optional<Customer>> read = db_.run(
             [command = sale.command](Conn& conn) { return readCustomer(conn, command); });
         customer = co_await read;
     }
@@ -162,7 +162,7 @@ QCoro::Task<CompletedSale> CheckoutRepository::completeSale(CheckoutCommand comm
 
     QCoro::Task<> accessToStore = enforceAccess();
     co_await accessToStore;
-    QFuture<void> stored = database_.transaction(
+    QFuture<void> stored = db_.transaction(
         [this, sale, customer](Conn& conn) { storeSale(conn, sale, customer); });
     co_await stored;
     co_return CompletedSale{sale.saleId};
@@ -200,7 +200,7 @@ CheckoutRepository::PreparedSale CheckoutRepository::prepare(CheckoutCommand com
 
     PreparedSale sale;
     sale.saleId = nextId();
-    const QDateTime now = clock_.now();
+    const QDateTime now = clock_->now();
     sale.receiptNumber = receiptNumber(now);
     sale.completedAt = now.toUTC();
 
@@ -386,7 +386,7 @@ void CheckoutRepository::addToShiftTotals(Conn& conn, const PreparedSale& sale) 
 
 QString CheckoutRepository::nextId() {
     const std::lock_guard lock(idMutex_);
-    return idGenerator_.next();
+    return ids_->next();
 }
 
 }  // namespace quillo

@@ -3,7 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/checkout/domain/checkout_command.h"
 #include "features/checkout/domain/completed_sale.h"
 #include "features/checkout/domain/sale_calculation.h"
@@ -12,6 +12,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -25,8 +26,10 @@ class CheckoutRepository : public PermissionEnforcement {
 public:
     using Guard = std::function<QCoro::Task<>()>;
 
-    // The generator is called from the caller's thread and from the database worker.
-    CheckoutRepository(AppDatabase& database, IdGenerator& idGenerator, const Clock& clock);
+    // The generator is called from the caller's thread and from the database worker, under a
+    // lock of the repository's own.
+    CheckoutRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
+                       std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
     // Approval of a discounted sale; awaited only when the sale carries a discount.
     Guard discountGuard;
@@ -65,10 +68,10 @@ private:
     static void addToShiftTotals(Conn& conn, const PreparedSale& sale);
     QString nextId();
 
-    AppDatabase& database_;
-    IdGenerator& idGenerator_;
+    AppDatabase& db_;
+    std::unique_ptr<IdGenerator> ids_;
     std::mutex idMutex_;
-    const Clock& clock_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 }  // namespace quillo

@@ -7,9 +7,9 @@
 
 namespace quillo {
 
-HoldCartRepository::HoldCartRepository(AppDatabase& database, IdGenerator& idGenerator,
-                                       const Clock& clock)
-    : database_(database), idGenerator_(idGenerator), clock_(clock) {}
+HoldCartRepository::HoldCartRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
+                                       std::shared_ptr<const Clock> clock)
+    : db_(db), ids_(std::move(ids)), clock_(std::move(clock)) {}
 
 QCoro::Task<QString> HoldCartRepository::holdCart(std::optional<QString> cashierName,
                                                   QString customerTag,
@@ -19,8 +19,8 @@ QCoro::Task<QString> HoldCartRepository::holdCart(std::optional<QString> cashier
     co_await access;
     if (lines.empty()) throw ArgumentError(QStringLiteral("Cannot hold an empty cart."));
 
-    const QString orderId = idGenerator_.next();
-    const QDateTime heldAt = clock_.now().toUTC();
+    const QString orderId = ids_->next();
+    const QDateTime heldAt = clock_->now().toUTC();
 
     qint64 grossKobo = 0;
     for (const HeldLineDraft& line : lines)
@@ -45,7 +45,7 @@ QCoro::Task<QString> HoldCartRepository::holdCart(std::optional<QString> cashier
     for (const HeldLineDraft& line : lines) {
         const qint64 lineTotal = line.product.sellingPriceKobo * line.quantity;
         orderLines.push_back(HeldOrderLinesCompanion::insert(
-            {.id = idGenerator_.next(),
+            {.id = ids_->next(),
              .heldOrderId = orderId,
              .productId = line.product.id,
              .productName = line.product.name,
@@ -56,7 +56,7 @@ QCoro::Task<QString> HoldCartRepository::holdCart(std::optional<QString> cashier
     }
 
     // Named, not a temporary of the co_await: GCC 12 would destroy the lambda's copies twice.
-    QFuture<void> parked = database_.transaction([order, orderLines](Conn& conn) {
+    QFuture<void> parked = db_.transaction([order, orderLines](Conn& conn) {
         conn.insert(order);
         for (const HeldOrderLinesCompanion& line : orderLines) conn.insert(line);
     });
@@ -65,20 +65,20 @@ QCoro::Task<QString> HoldCartRepository::holdCart(std::optional<QString> cashier
 }
 
 Stream<std::vector<HeldOrder>> HoldCartRepository::watchHeldOrders() {
-    return database_.watch<std::vector<HeldOrder>>({QStringLiteral("held_orders")}, [](Conn& conn) {
+    return db_.watch<std::vector<HeldOrder>>({QStringLiteral("held_orders")}, [](Conn& conn) {
         return conn.select<HeldOrder>(QStringLiteral("ORDER BY \"held_at\" DESC, rowid DESC"));
     });
 }
 
 QFuture<std::optional<HeldOrderWithLines>> HoldCartRepository::getHeldOrder(QString id) {
-    return database_.run([id](Conn& conn) { return getHeldOrder(conn, id); });
+    return db_.run([id](Conn& conn) { return getHeldOrder(conn, id); });
 }
 
 // The read and the delete are one job, so two resumes of the same cart cannot both hand it back.
 QCoro::Task<HeldOrderWithLines> HoldCartRepository::resumeOrder(QString id) {
     QCoro::Task<> access = enforceAccess();
     co_await access;
-    QFuture<HeldOrderWithLines> resumed = database_.transaction([id](Conn& conn) {
+    QFuture<HeldOrderWithLines> resumed = db_.transaction([id](Conn& conn) {
         std::optional<HeldOrderWithLines> held = getHeldOrder(conn, id);
         if (!held) throw StateError(QStringLiteral("Held order %1 not found.").arg(id));
         deleteHeldOrder(conn, id);
@@ -90,7 +90,7 @@ QCoro::Task<HeldOrderWithLines> HoldCartRepository::resumeOrder(QString id) {
 QCoro::Task<> HoldCartRepository::deleteHeldOrder(QString id) {
     QCoro::Task<> access = enforceAccess();
     co_await access;
-    QFuture<void> deleted = database_.transaction([id](Conn& conn) { deleteHeldOrder(conn, id); });
+    QFuture<void> deleted = db_.transaction([id](Conn& conn) { deleteHeldOrder(conn, id); });
     co_await deleted;
 }
 

@@ -4,7 +4,7 @@
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "core/domain/stream.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/checkout/domain/held_line_draft.h"
 #include "features/checkout/domain/held_order_with_lines.h"
 
@@ -20,7 +20,8 @@ namespace quillo {
 // send nothing to the cloud. The access guard checks the `checkout` permission.
 class HoldCartRepository : public PermissionEnforcement {
 public:
-    HoldCartRepository(AppDatabase& database, IdGenerator& idGenerator, const Clock& clock);
+    HoldCartRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
+                       std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
     // Parks the cart (order and lines in one transaction) and gives the new order's id. A blank
     // tag becomes "Order #" and the millisecond part of the parking moment.
@@ -39,9 +40,9 @@ public:
     static void deleteHeldOrder(Conn& conn, const QString& id);
 
 private:
-    AppDatabase& database_;
-    IdGenerator& idGenerator_;
-    const Clock& clock_;
+    AppDatabase& db_;
+    std::unique_ptr<IdGenerator> ids_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 }  // namespace quillo

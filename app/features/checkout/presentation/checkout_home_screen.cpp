@@ -5,7 +5,7 @@
 
 namespace quillo {
 
-CheckoutHomeScreen::CheckoutHomeScreen(const CheckoutHomeServices& services, QWidget* parent)
+CheckoutHomeScreen::CheckoutHomeScreen(Services services, QWidget* parent)
     : QWidget(parent), services_(services) {
     setObjectName(QStringLiteral("placeholderHome"));
     auto* layout = new QVBoxLayout(this);

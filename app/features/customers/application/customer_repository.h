@@ -4,7 +4,7 @@
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "core/domain/stream.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/checkout/domain/payment_method.h"
 #include "features/customers/domain/customer_group.h"
 

@@ -3,7 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/inventory/domain/batch_expiry_audit_summary.h"
 #include "features/inventory/domain/create_batch_command.h"
 #include "features/inventory/domain/product_batch_record.h"

@@ -5,7 +5,7 @@
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "core/domain/stream.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/inventory/domain/stock_adjustment_command.h"
 
 #include <qcoro/qcorotask.h>

@@ -4,7 +4,7 @@
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "core/domain/stream.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/purchasing/domain/purchase_order_line_draft.h"
 
 #include <qcoro/qcorotask.h>

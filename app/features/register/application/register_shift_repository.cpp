@@ -19,9 +19,9 @@ qint64 sumOfMovements(Conn& conn, const QString& shiftId, const QString& type) {
 
 }  // namespace
 
-RegisterShiftRepository::RegisterShiftRepository(AppDatabase& db, IdGenerator& ids,
-                                                 const Clock& clock)
-    : db_(db), ids_(ids), clock_(clock) {}
+RegisterShiftRepository::RegisterShiftRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
+                                                 std::shared_ptr<const Clock> clock)
+    : db_(db), ids_(std::move(ids)), clock_(std::move(clock)) {}
 
 std::optional<RegisterShift> RegisterShiftRepository::activeShift(Conn& conn) {
     return conn.selectFirst<RegisterShift>(QStringLiteral("WHERE \"status\" = ? LIMIT 1"),
@@ -49,8 +49,8 @@ QCoro::Task<RegisterShift> RegisterShiftRepository::openShift(QString cashierId,
                                                               qint64 openingFloatKobo) {
     QCoro::Task<> access = enforceAccess();
     co_await access;
-    const QString id = ids_.next();
-    const QDateTime openedAt = clock_.now().toUTC();
+    const QString id = ids_->next();
+    const QDateTime openedAt = clock_->now().toUTC();
     // The check and the insert share one transaction, so two open shifts can never exist.
     auto stored = db_.transaction([=](Conn& conn) {
         if (const auto open = activeShift(conn)) {
@@ -71,7 +71,7 @@ QCoro::Task<RegisterShift> RegisterShiftRepository::closeShift(
     QString shiftId, qint64 countedCashKobo, std::optional<QString> closingNotes) {
     QCoro::Task<> access = enforceAccess();
     co_await access;
-    const QDateTime closedAt = clock_.now().toUTC();
+    const QDateTime closedAt = clock_->now().toUTC();
     // One transaction: no sale can land between computing the expected cash and closing.
     auto closed = db_.transaction([=](Conn& conn) {
         const RegisterShift shift = conn.getById<RegisterShift>(shiftId);
@@ -98,8 +98,8 @@ QCoro::Task<> RegisterShiftRepository::recordCashMovement(QString shiftId, QStri
     if (amountKobo < 1)
         throw ArgumentError(QStringLiteral("Must be positive."), QStringLiteral("amountKobo"),
                             amountKobo);
-    const QString id = ids_.next();
-    const QDateTime occurredAt = clock_.now().toUTC();
+    const QString id = ids_->next();
+    const QDateTime occurredAt = clock_->now().toUTC();
     auto stored = db_.run([=](Conn& conn) {
         conn.insert(CashDrawerMovementsCompanion::insert({.id = id,
                                                           .shiftId = shiftId,

@@ -3,12 +3,13 @@
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/register/domain/shift_summary.h"
 
 #include <qcoro/qcorotask.h>
 #include <QFuture>
 
+#include <memory>
 #include <optional>
 
 namespace quillo {
@@ -17,7 +18,8 @@ namespace quillo {
 // writes run the access guard first; reads are never guarded.
 class RegisterShiftRepository : public PermissionEnforcement {
 public:
-    RegisterShiftRepository(AppDatabase& db, IdGenerator& ids, const Clock& clock);
+    RegisterShiftRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
+                            std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
     QFuture<std::optional<RegisterShift>> getActiveShift() const;
     Stream<std::optional<RegisterShift>> watchActiveShift() const;
@@ -39,8 +41,8 @@ public:
 
 private:
     AppDatabase& db_;
-    IdGenerator& ids_;
-    const Clock& clock_;
+    std::unique_ptr<IdGenerator> ids_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 }  // namespace quillo

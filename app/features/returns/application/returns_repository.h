@@ -3,7 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/returns/domain/original_sale_lookup.h"
 #include "features/returns/domain/process_return_command.h"
 #include "features/returns/domain/return_record.h"

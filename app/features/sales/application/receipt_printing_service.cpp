@@ -1,5 +1,7 @@
 #include "features/sales/application/receipt_printing_service.h"
 
+#include "core/domain/errors.h"
+#include "core/domain/log.h"
 #include "core/hardware/esc_pos_receipt_encoder.h"
 #include "core/hardware/receipt_print_document.h"
 
@@ -82,7 +84,9 @@ QCoro::Task<std::optional<StoreConfig>> ReceiptPrintingService::loadConfig(Confi
         // Awaited as void: reading the result of a cancelled future is undefined.
         QFuture<void> settled(loading);
         co_await settled;
-    } catch (...) {
+    } catch (const std::exception& error) {
+        qCWarning(lcQuillo) << "Receipt printed with default settings; the configuration failed:"
+                            << displayTextOf(error);
         co_return std::nullopt;
     }
     if (loading.isCanceled() || loading.resultCount() == 0) co_return std::nullopt;

@@ -3,11 +3,12 @@
 #include "core/database/store_settings_store.h"
 #include "core/domain/errors.h"
 #include "core/platform/durable_file.h"
+#include "core/domain/log.h"
+#include "core/domain/task_future.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPromise>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -63,7 +64,8 @@ std::optional<StoreConfig> readConfigFile(const QString& path) {
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     try {
         return StoreConfig::fromJson(json);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcQuillo) << "The configuration file is ignored:" << displayTextOf(error);
         return std::nullopt;
     }
 }
@@ -183,31 +185,6 @@ QCoro::Task<StoreConfig> reset(std::shared_ptr<State> state, PermissionEnforceme
     co_return saved;
 }
 
-template <typename T>
-QCoro::Task<> settle(std::shared_ptr<QPromise<T>> promise, QCoro::Task<T> task) {
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await task;
-        } else {
-            T value = co_await task;
-            promise->addResult(std::move(value));
-        }
-    } catch (...) {
-        promise->setException(std::current_exception());
-    }
-    promise->finish();
-}
-
-// The coroutine runs on by itself; the future carries its outcome.
-template <typename T>
-QFuture<T> asFuture(QCoro::Task<T> task) {
-    auto promise = std::make_shared<QPromise<T>>();
-    promise->start();
-    QFuture<T> future = promise->future();
-    settle<T>(promise, std::move(task));
-    return future;
-}
-
 QCoro::Task<> discardResult(QCoro::Task<StoreConfig> task) {
     co_await task;
 }
@@ -231,7 +208,7 @@ QString StoreSettingsRepository::configFilePath() const {
 }
 
 QFuture<StoreConfig> StoreSettingsRepository::loadConfig() {
-    return asFuture(load(state_));
+    return taskToFuture(load(state_));
 }
 
 Stream<StoreConfig> StoreSettingsRepository::watchConfig() {
@@ -239,11 +216,11 @@ Stream<StoreConfig> StoreSettingsRepository::watchConfig() {
 }
 
 QFuture<void> StoreSettingsRepository::saveConfig(StoreConfig config) {
-    return asFuture(discardResult(save(state_, access(), std::move(config))));
+    return taskToFuture(discardResult(save(state_, access(), std::move(config))));
 }
 
 QFuture<StoreConfig> StoreSettingsRepository::resetToDefaults() {
-    return asFuture(reset(state_, access()));
+    return taskToFuture(reset(state_, access()));
 }
 
 }  // namespace quillo

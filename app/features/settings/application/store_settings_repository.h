@@ -3,7 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
 #include "core/domain/stream.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 #include "features/settings/domain/store_config.h"
 
 #include <QFuture>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/domain/id_generator.h"
-#include "features/auth/application/permission_enforcement.h"
+#include "core/domain/permission_enforcement.h"
 
 #include <memory>
 

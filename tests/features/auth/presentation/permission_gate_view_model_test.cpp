@@ -24,8 +24,13 @@ protected:
     void setReports(bool granted) {
         PermissionSet chosen = StaffRole(StaffRole::cashier).defaults();
         if (granted) chosen.insert(P::reports);
-        await(repo_.updateStaff(boss_.id, cashier_.fullName, std::nullopt, chosen, "cashier",
-                                cashier_.id, cashier_.username));
+        await(repo_.updateStaff({.actorId = boss_.id,
+                                 .staffId = cashier_.id,
+                                 .fullName = cashier_.fullName,
+                                 .username = cashier_.username,
+                                 .roleName = "cashier",
+                                 .pin = std::nullopt,
+                                 .permissions = chosen}));
     }
 
     StaffUser boss_;

@@ -61,9 +61,12 @@ protected:
     }
     StaffUser supervisor() {
         const StaffUser boss = byUsername(QStringLiteral("manager"));
-        return await(repo_.createStaff(boss.id, "Sam Supervisor",
-                                       StaffRole(StaffRole::supervisor).defaults(), "2468",
-                                       "supervisor", "sam"));
+        return await(repo_.createStaff({.actorId = boss.id,
+                                        .fullName = "Sam Supervisor",
+                                        .username = "sam",
+                                        .roleName = "supervisor",
+                                        .pin = "2468",
+                                        .permissions = StaffRole(StaffRole::supervisor).defaults()}));
     }
     qint64 events(const QString& action) {
         return store_.sync([action](Conn& c) {
@@ -78,7 +81,7 @@ protected:
     TestStore store_;
     std::shared_ptr<FakeClock> clock_ =
         std::make_shared<FakeClock>(QDateTime(QDate(2026, 1, 15), QTime(9, 30), QTimeZone::utc()));
-    StaffRepository repo_{store_.db(), std::make_shared<SequenceIdGenerator>(QStringLiteral("s-")),
+    StaffRepository repo_{store_.db(), std::make_unique<SequenceIdGenerator>(QStringLiteral("s-")),
                           clock_};
 };
 
@@ -250,8 +253,13 @@ TEST_F(PinDialogsTest, TheGateFollowsTheStaffListLive) {
     auto setReports = [&](bool granted) {
         PermissionSet chosen = StaffRole(StaffRole::cashier).defaults();
         if (granted) chosen.insert(StaffPermission::reports);
-        await(repo_.updateStaff(boss.id, cashier.fullName, std::nullopt, chosen, "cashier",
-                                cashier.id, cashier.username));
+        await(repo_.updateStaff({.actorId = boss.id,
+                                 .staffId = cashier.id,
+                                 .fullName = cashier.fullName,
+                                 .username = cashier.username,
+                                 .roleName = "cashier",
+                                 .pin = std::nullopt,
+                                 .permissions = chosen}));
     };
     setReports(true);
     pumpUntil([&] { return gate->currentWidget() == child; });

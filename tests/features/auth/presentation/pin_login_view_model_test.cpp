@@ -152,9 +152,12 @@ protected:
     }
     StaffUser supervisor(const QString& pin) {
         const StaffUser boss = manager();
-        return await(repo_.createStaff(boss.id, "Sam Supervisor",
-                                       StaffRole(StaffRole::supervisor).defaults(), pin,
-                                       "supervisor", "sam"));
+        return await(repo_.createStaff({.actorId = boss.id,
+                                        .fullName = "Sam Supervisor",
+                                        .username = "sam",
+                                        .roleName = "supervisor",
+                                        .pin = pin,
+                                        .permissions = StaffRole(StaffRole::supervisor).defaults()}));
     }
 };
 

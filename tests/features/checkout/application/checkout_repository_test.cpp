@@ -152,9 +152,9 @@ protected:
     }
 
     TestStore store;
-    SequenceIdGenerator ids{QStringLiteral("id-")};
-    FakeClock clock{kSaleTime};
-    CheckoutRepository repo{store.db(), ids, clock};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kSaleTime);
+    CheckoutRepository repo{store.db(),
+                            std::make_unique<SequenceIdGenerator>(QStringLiteral("id-")), clock};
 };
 
 TEST_F(CheckoutRepositoryTest, CashSaleWritesTheSaleItsPaymentLinesMovementsAndOneOutboxRow) {

@@ -35,9 +35,9 @@ TEST(CheckoutStockPlanTest, TheStockCheckAndLotDrawDownOfASaleSearchTheirIndexes
                                                   .cashierName = QStringLiteral("Ada Obi"),
                                                   .openedAt = at}));
     });
-    SequenceIdGenerator ids{QStringLiteral("id-")};
-    FakeClock clock{at};
-    CheckoutRepository repo{store.db(), ids, clock};
+    CheckoutRepository repo{store.db(),
+                            std::make_unique<SequenceIdGenerator>(QStringLiteral("id-")),
+                            std::make_shared<FakeClock>(at)};
     CheckoutCommand command;
     CatalogProduct rice;
     rice.id = QStringLiteral("rice");

@@ -1,5 +1,6 @@
 #include "features/checkout/application/hold_cart_repository.h"
 
+#include "support/fail_on_error.h"
 #include "support/sequence_id_generator.h"
 #include "support/test_store.h"
 
@@ -54,9 +55,9 @@ protected:
     }
 
     TestStore store;
-    SequenceIdGenerator ids{QStringLiteral("id-")};
-    FakeClock clock{kParkedAt};
-    HoldCartRepository repo{store.db(), ids, clock};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kParkedAt);
+    HoldCartRepository repo{store.db(),
+                            std::make_unique<SequenceIdGenerator>(QStringLiteral("id-")), clock};
 };
 
 TEST_F(HoldCartRepositoryTest, ParkStoresTheOrderAndItsLinesWithTheFixedVat) {
@@ -116,12 +117,12 @@ TEST_F(HoldCartRepositoryTest, ListResumeTwiceAndDiscardLeaveNoLinesBehind) {
     QObject context;
     std::vector<std::vector<HeldOrder>> lists;
     const Subscription sub = repo.watchHeldOrders().listen(
-        &context, [&](const std::vector<HeldOrder>& v) { lists.push_back(v); });
+        &context, [&](const std::vector<HeldOrder>& v) { lists.push_back(v); }, failOnError());
     pumpUntil([&] { return lists.size() == 1; });
     EXPECT_TRUE(lists.back().empty());
 
     const QString first = park(QStringLiteral("first"));
-    clock.advanceMs(60'000);
+    clock->advanceMs(60'000);
     const QString second = park(QStringLiteral("second"));
     pumpUntil([&] { return !lists.back().empty() && lists.back().size() == 2; });
     EXPECT_EQ(lists.back().at(0).id, second);  // newest first
