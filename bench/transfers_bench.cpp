@@ -25,8 +25,11 @@ constexpr int kMovements = 500'000;
 constexpr int kTransferLines = 10;
 constexpr int kProductStride = 997;
 
+// Half a million rows take longer than the usual watchdog on a busy machine.
+constexpr int kSeedTimeoutMs = 300'000;
+
 void seed(AppDatabase& db) {
-    test::await(db.transaction([](Conn& c) {
+    auto seeded = db.transaction([](Conn& c) {
         const QDateTime at = QDateTime::fromSecsSinceEpoch(1'700'000'000);
         insertStockedProducts(c, kProducts, at);
         insertLedgerHistory(c, kProducts, kMovements - kProducts, at);
@@ -44,7 +47,8 @@ void seed(AppDatabase& db) {
                      .createdAt = at}));
             }
         }
-    }));
+    });
+    test::await(seeded, kSeedTimeoutMs);
 }
 
 CreateTransferCommand tenLineDispatch() {

@@ -21,6 +21,11 @@ void createSpeedIndexes(Conn& conn) {
         "ON \"returns\" (\"original_sale_id\");"
         "CREATE INDEX IF NOT EXISTS \"idx_return_lines_return_id\" "
         "ON \"return_lines\" (\"return_id\");"));
+    // Stock on hand of one product, read for every line of a transfer dispatch: the delta in
+    // the index lets the sum be read from the index alone.
+    conn.executeScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS \"idx_stock_movements_product_id\" "
+        "ON \"stock_movements\" (\"product_id\", \"quantity_delta\");"));
 }
 
 namespace {
