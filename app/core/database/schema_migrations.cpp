@@ -21,6 +21,12 @@ void createSpeedIndexes(Conn& conn) {
         "ON \"returns\" (\"original_sale_id\");"
         "CREATE INDEX IF NOT EXISTS \"idx_return_lines_return_id\" "
         "ON \"return_lines\" (\"return_id\");"));
+    // The management reports select sales by completion time, then their payments; without
+    // these every report of a day reads the whole sales or sale payments table.
+    conn.executeScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS \"idx_sales_completed_at\" ON \"sales\" (\"completed_at\");"
+        "CREATE INDEX IF NOT EXISTS \"idx_sale_payments_sale_id\" "
+        "ON \"sale_payments\" (\"sale_id\");"));
     // Stock on hand of one product, read for every line of a transfer dispatch: the delta in
     // the index lets the sum be read from the index alone.
     conn.executeScript(QStringLiteral(

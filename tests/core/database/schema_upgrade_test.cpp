@@ -366,6 +366,7 @@ TEST(SchemaUpgradeTest, OpeningACurrentFileMakesAMissingSpeedIndexAgain) {
         "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
     for (const auto& row : rows.rows()) indexes << sqlToText(row[0]);
     EXPECT_EQ(indexes, (QStringList{"idx_return_lines_return_id", "idx_returns_original_sale_id",
-                                    "idx_sale_lines_sale_id", "idx_sales_receipt_number",
+                                    "idx_sale_lines_sale_id", "idx_sale_payments_sale_id",
+                                    "idx_sales_completed_at", "idx_sales_receipt_number",
                                     "idx_stock_movements_product_id"}));
 }
