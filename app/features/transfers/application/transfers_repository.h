@@ -33,6 +33,9 @@ public:
     TransfersRepository(const TransfersRepository&) = delete;
     TransfersRepository& operator=(const TransfersRepository&) = delete;
 
+    // The process's one batch repository, which the dispatch draws lots down through.
+    BatchRepository& batches() const { return batches_; }
+
     // Seeds the four branches into an empty branch table; does nothing otherwise.
     QFuture<void> ensureDefaultBranches() const;
     // The branch flagged as this till's store, seeding the branches first when there are none.
