@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QFuture>
 #include <QString>
 #include <QStringList>
@@ -12,11 +13,14 @@ struct RestoreCleanupResult {
 };
 
 // Removes old restore leftovers (incoming and recovery copies, rollback and stage folders,
-// cancelled hand-overs). Restores only leave them once the backup service exists; until then
-// there is nothing to prune and the result is always empty.
+// cancelled hand-overs) while keeping the newest few, so the previous store stays at hand for a
+// while after a restore. Nothing is removed while a restore is staged or a journal awaits.
 class RestoreLeftovers {
 public:
+    // On a background worker.
     static QFuture<RestoreCleanupResult> prune(const QString& supportFolder);
+    // The same, synchronously, judged against `now`.
+    static RestoreCleanupResult pruneAt(const QString& supportFolder, const QDateTime& now);
 };
 
 }  // namespace quillo

@@ -2,6 +2,7 @@
 
 #include "core/database/store_settings_store.h"
 #include "core/domain/errors.h"
+#include "core/platform/durable_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,14 +13,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace quillo {
 
@@ -75,49 +68,17 @@ std::optional<StoreConfig> readConfigFile(const QString& path) {
     }
 }
 
-bool flushToDisk(QFile& file) {
-    if (!file.flush()) return false;
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
-void writeTemporary(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw StateError(writeFailure(file.errorString()));
-    if (file.write(bytes) != bytes.size() || !flushToDisk(file)) {
-        const QString reason = file.errorString();
-        file.close();
-        QFile::remove(path);
-        throw StateError(writeFailure(reason));
-    }
-    file.close();
-}
-
-void replaceFile(const QString& from, const QString& to) {
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-                            std::filesystem::path(to.toStdU16String()), error);
-    if (error) throw StateError(writeFailure(QString::fromLocal8Bit(error.message())));
-}
-
-// Runs inside the save's transaction. The new text is flushed beside the file before the row
-// changes and swapped in after it, so any failure leaves the previous file and, by the rollback,
-// the previous row. The file wins at the next load: a save whose file was lost would revert.
+// Runs inside the save's transaction. The file is written durably after the row changed, so a
+// failure of either leaves the previous file and, by the rollback, the previous row. The file
+// wins at the next load: a save whose file was lost would revert.
 void storeOnWorker(Conn& c, const StoreSettingsValues& row, const Clock& clock,
                    const QString& target, const QByteArray& text) {
     QDir().mkpath(QFileInfo(target).absolutePath());
-    const QString temporary = target + QStringLiteral(".tmp");
-    writeTemporary(temporary, text);
+    StoreSettingsStore::save(c, row, clock);
     try {
-        StoreSettingsStore::save(c, row, clock);
-        replaceFile(temporary, target);
-    } catch (...) {
-        QFile::remove(temporary);
-        throw;
+        writeFileDurably(target, text);
+    } catch (const StateError& error) {
+        throw StateError(writeFailure(error.message()));
     }
 }
 

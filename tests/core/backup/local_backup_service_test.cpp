@@ -1,0 +1,235 @@
+#include "core/backup/local_backup_service.h"
+#include "core/backup/restore_startup.h"
+
+#include "backup_fixture.h"
+#include "support/await.h"
+#include "support/temp_folder.h"
+#include "support/test_store.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QDir>
+#include <QFile>
+#include <QPromise>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+const QString kLocked = QStringLiteral("Bad state: Store data is locked for backup/restore. ");
+
+QCoro::Task<> count(int* counter) {
+    ++*counter;
+    co_return;
+}
+
+QCoro::Task<> countAndRefuse(int* counter) {
+    ++*counter;
+    throw StateError(QStringLiteral("Access denied."));
+    co_return;
+}
+
+QCoro::Task<> waitFor(QFuture<void> released) {
+    co_await released;
+}
+
+template <typename T>
+QString failureOfTask(QCoro::Task<T> task) {
+    return failureOf([&] { await(std::move(task)); });
+}
+
+class LocalBackupServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store_.sync([](Conn& c) { insertProduct(c, QStringLiteral("p1"), std::nullopt); });
+        service_.pauseSync = [this] { return count(&pauses_); };
+        service_.resumeSync = [this] { ++resumes_; };
+    }
+    QString out(const QString& name) const { return out_.file(name); }
+    QStringList outEntries() const {
+        return QDir(out_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    QStringList snapshotFolders() const {
+        return QDir(QDir::tempPath()).entryList({QStringLiteral("quillo-backup-*")}, QDir::Dirs);
+    }
+    void refuseAuthorization() {
+        service_.authorize = [this] { return countAndRefuse(&authorizations_); };
+    }
+    QString support() const { return store_.folder(); }
+    QString pendingFile() const { return QDir(support()).filePath("pending_restore.json"); }
+
+    TestStore store_;
+    TempFolder out_;
+    BackupMaintenance maintenance_;
+    LocalBackupService service_{
+        store_.db(), maintenance_,
+        [folder = store_.folder()] { return QtFuture::makeReadyFuture(folder); }, kConfigReader};
+    int pauses_ = 0;
+    int resumes_ = 0;
+    int authorizations_ = 0;
+};
+
+TEST_F(LocalBackupServiceTest, ExportWritesAVerifiedFileAndLeavesNothingElse) {
+    int authorizations = 0;
+    service_.authorize = [&] { return count(&authorizations); };
+    const QStringList foldersBefore = snapshotFolders();
+    const BackupSummary summary = await(service_.exportBackup(out("X.VORNBACKUP")));
+
+    EXPECT_EQ(summary.products, 1);
+    EXPECT_EQ(summary.digest, sha256Of(readAll(out("X.VORNBACKUP"))));
+    EXPECT_EQ(BackupCodec::inspectFile(out("X.VORNBACKUP"), kConfigReader).summary, summary);
+    EXPECT_EQ(outEntries(), QStringList{"X.VORNBACKUP"});
+    EXPECT_EQ(snapshotFolders(), foldersBefore);
+    EXPECT_EQ(authorizations, 2);  // before the lock and again before the write
+    EXPECT_EQ(pauses_, 1);
+    EXPECT_EQ(resumes_, 1);
+    EXPECT_FALSE(maintenance_.busy());
+}
+
+TEST_F(LocalBackupServiceTest, RefusedTargetsAreNeverTouched) {
+    writeFile(out("empty.vornbackup"), QByteArray());
+    writeFile(out("taken.zip"), "keep");
+    ASSERT_EQ(::symlink(QFile::encodeName(out("nowhere")).constData(),
+                        QFile::encodeName(out("dangling.vornbackup")).constData()),
+              0);
+    const QString exists = QStringLiteral(
+        "Bad state: That file already exists. Choose a new backup filename; existing files are "
+        "never overwritten.");
+    const struct {
+        const char* name;
+        QString failure;
+    } cases[] = {
+        {"taken.zip", QStringLiteral("Invalid argument(s): Choose a .vornbackup filename.")},
+        {"new.vornbackup.tmp",
+         QStringLiteral("Invalid argument(s): Choose a .vornbackup filename.")},
+        {"empty.vornbackup", exists},
+        {"dangling.vornbackup", exists},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failureOfTask(service_.exportBackup(out(c.name))), c.failure) << c.name;
+        EXPECT_FALSE(maintenance_.busy());
+    }
+    EXPECT_EQ(readAll(out("taken.zip")), "keep");
+    EXPECT_EQ(readAll(out("empty.vornbackup")), QByteArray());
+    EXPECT_TRUE(QFileInfo(out("dangling.vornbackup")).isSymLink());
+    EXPECT_EQ(outEntries().size(), 3);
+    EXPECT_EQ(resumes_, pauses_);
+}
+
+TEST_F(LocalBackupServiceTest, ARefusedStaffMemberLocksAndWritesNothing) {
+    refuseAuthorization();
+    EXPECT_EQ(failureOfTask(service_.exportBackup(out("a.vornbackup"))),
+              "Bad state: Access denied.");
+    EXPECT_EQ(pauses_, 0);
+    EXPECT_EQ(resumes_, 0);
+    EXPECT_TRUE(outEntries().isEmpty());
+}
+
+TEST_F(LocalBackupServiceTest, ASecondExportIsRefusedWhileTheFirstRuns) {
+    auto first = service_.exportBackup(out("a.vornbackup"));
+    ASSERT_TRUE(maintenance_.busy());
+    EXPECT_EQ(failureOfTask(service_.exportBackup(out("b.vornbackup"))), kLocked + "Please wait.");
+    EXPECT_EQ(resumes_, 0);
+    await(std::move(first));
+    EXPECT_EQ(resumes_, 1);
+    EXPECT_EQ(outEntries(), QStringList{"a.vornbackup"});
+}
+
+TEST_F(LocalBackupServiceTest, AFailedExportLeavesNoFileAndReleasesTheLock) {
+    store_.sync([this](Conn& c) {
+        insertProduct(c, QStringLiteral("p2"), QDir(support()).filePath("product_images/gone.png"));
+    });
+    const QStringList foldersBefore = snapshotFolders();
+    const QString failure = failureOfTask(service_.exportBackup(out("a.vornbackup")));
+    EXPECT_TRUE(failure.contains("A product picture is missing")) << failure.toStdString();
+    EXPECT_TRUE(outEntries().isEmpty());
+    EXPECT_EQ(snapshotFolders(), foldersBefore);
+    EXPECT_FALSE(maintenance_.busy());
+    EXPECT_EQ(resumes_, 1);
+}
+
+TEST_F(LocalBackupServiceTest, AnUnattendedExportAsksNoStaffMember) {
+    refuseAuthorization();
+    const BackupSummary summary = await(service_.exportUnattended(out("auto.vornbackup")));
+    EXPECT_EQ(summary.products, 1);
+    EXPECT_EQ(authorizations_, 0);
+    EXPECT_EQ(resumes_, 1);
+}
+
+TEST_F(LocalBackupServiceTest, InspectRunsBesideAnExportHoldingTheLock) {
+    const BackupSummary earlier = await(service_.exportUnattended(out("earlier.vornbackup")));
+    auto gate = std::make_shared<QPromise<void>>();
+    gate->start();
+    service_.pauseSync = [gate] { return waitFor(gate->future()); };
+    auto exporting = service_.exportBackup(out("later.vornbackup"));
+    ASSERT_TRUE(maintenance_.busy());
+    EXPECT_EQ(await(service_.inspect(out("earlier.vornbackup"))), earlier);
+    gate->finish();
+    await(std::move(exporting));
+    EXPECT_FALSE(maintenance_.busy());
+}
+
+TEST_F(LocalBackupServiceTest, AFileChangedAfterPreviewIsNotStaged) {
+    const BackupSummary previewed = await(service_.exportUnattended(out("a.vornbackup")));
+    EXPECT_EQ(failureOfTask(service_.stageRestore(out("a.vornbackup"), QString(64, '0'))),
+              "Bad state: The backup changed after preview. Select and validate it again.");
+    const QStringList copies = QDir(support() + "/backups").entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(copies.front().startsWith("incoming-"));
+    EXPECT_EQ(readAll(support() + "/backups/" + copies.front()), readAll(out("a.vornbackup")));
+    EXPECT_FALSE(QFile::exists(pendingFile()));
+    EXPECT_FALSE(maintenance_.busy());
+    EXPECT_FALSE(maintenance_.stagedRestore());
+    EXPECT_EQ(resumes_, 2);
+    EXPECT_NO_THROW(maintenance_.requireNormalAccess());
+    EXPECT_FALSE(previewed.digest.isEmpty());
+}
+
+TEST_F(LocalBackupServiceTest, AStagedRestoreHandsOverAndLocksTheStore) {
+    const BackupSummary previewed = await(service_.exportUnattended(out("a.vornbackup")));
+    const QString recovery = await(service_.stageRestore(out("a.vornbackup"), previewed.digest));
+
+    const QString id = QFileInfo(recovery).fileName().mid(9, 36);
+    EXPECT_EQ(recovery, QDir(support()).filePath("backups/recovery-" + id + ".vornbackup"));
+    EXPECT_EQ(BackupCodec::inspectFile(recovery, kConfigReader).summary.products, 1);
+    EXPECT_EQ(readAll(QDir(support()).filePath("backups/incoming-" + id + ".vornbackup")),
+              readAll(out("a.vornbackup")));
+    EXPECT_EQ(
+        readAll(pendingFile()),
+        QStringLiteral(R"({"incoming":"incoming-%1.vornbackup","digest":"%2","recovery":"%3"})")
+            .arg(id, previewed.digest, recovery)
+            .toUtf8());
+    EXPECT_FALSE(QFile::exists(pendingFile() + ".tmp"));
+    EXPECT_EQ(maintenance_.message(), "Recovery backup saved at:\n" + recovery);
+    EXPECT_TRUE(maintenance_.stagedRestore());
+    EXPECT_FALSE(maintenance_.busy());
+    EXPECT_EQ(pauses_, 2);
+    EXPECT_EQ(resumes_, 1);  // the first export's; sync stays paused after staging
+
+    EXPECT_EQ(failureOfTask(service_.exportBackup(out("b.vornbackup"))),
+              kLocked + "Restart the app.");
+    EXPECT_EQ(failureOfTask(service_.exportUnattended(out("c.vornbackup"))),
+              kLocked + "Restart the app.");
+    EXPECT_EQ(failureOfTask(service_.stageRestore(out("a.vornbackup"), previewed.digest)),
+              kLocked + "Restart the app.");
+    EXPECT_TRUE(maintenance_.stagedRestore());
+    EXPECT_EQ(resumes_, 1);
+    EXPECT_FALSE(QFile::exists(out("b.vornbackup")));
+}
+
+TEST_F(LocalBackupServiceTest, AHandOverAlreadyOnDiskIsNotReplaced) {
+    const BackupSummary previewed = await(service_.exportUnattended(out("a.vornbackup")));
+    writeFile(pendingFile(), "{}");
+    EXPECT_EQ(failureOfTask(service_.stageRestore(out("a.vornbackup"), previewed.digest)),
+              "Bad state: A restore is already pending. Restart the app.");
+    EXPECT_EQ(readAll(pendingFile()), "{}");
+    EXPECT_FALSE(maintenance_.busy());
+    EXPECT_FALSE(maintenance_.stagedRestore());
+}
+
+}  // namespace
