@@ -205,7 +205,8 @@ QFuture<BranchRecord> TransfersRepository::getCurrentBranch() const {
 }
 
 QCoro::Task<> TransfersRepository::setCurrentBranch(QString branchId) {
-    co_await enforceAccess();
+    auto allowed = enforceAccess();
+    co_await allowed;
     auto moved = database_.transaction([branchId](Conn& conn) {
         BranchesCompanion off;
         off.isCurrentStore = false;
@@ -257,7 +258,8 @@ Stream<std::vector<StockTransferRecord>> TransfersRepository::watchTransfers() c
 
 QCoro::Task<StockTransferRecord> TransfersRepository::createAndDispatchTransfer(
     CreateTransferCommand command) {
-    co_await enforceAccess();
+    auto allowed = enforceAccess();
+    co_await allowed;
     auto stored =
         database_.transaction([this, command](Conn& conn) { return dispatch(conn, command); });
     co_return co_await stored;
@@ -347,7 +349,8 @@ StockTransferRecord TransfersRepository::dispatch(Conn& conn,
 
 QCoro::Task<StockTransferRecord> TransfersRepository::receiveTransfer(
     ReceiveTransferCommand command) {
-    co_await enforceAccess();
+    auto allowed = enforceAccess();
+    co_await allowed;
     auto stored =
         database_.transaction([this, command](Conn& conn) { return receive(conn, command); });
     co_return co_await stored;
