@@ -180,7 +180,10 @@ QCoro::Task<> TillApplication::start() {
         *database_, *maintenance_,
         [folder = supportFolder_] { return QtFuture::makeReadyFuture(folder); },
         storeNameFromConfig);
-    sync_ = std::make_unique<SyncService>(*database_);
+    // The cloud link's device token rests under the platform's data protection.
+    if (!environment_.platform.dataProtection)
+        environment_.platform.dataProtection = makePlatformDataProtection();
+    sync_ = std::make_unique<SyncService>(*database_, *environment_.platform.dataProtection);
     batches_ = std::make_unique<BatchRepository>(*database_, ownUuidV7());
     transfers_ = std::make_unique<TransfersRepository>(*database_, ownUuidV7(), *batches_);
     categories_ = std::make_unique<CategoryRepository>(*database_, ownUuidV7(), *clock_);
