@@ -33,4 +33,18 @@ inline void insertStockedProducts(Conn& c, int count, const QDateTime& at) {
     }
 }
 
+// Stock counts of earlier years: `count` zero-unit adjustments spread over the first `products`
+// products, so the ledger has the size of a store that has traded for a while.
+inline void insertLedgerHistory(Conn& c, int products, int count, const QDateTime& at) {
+    for (int i = 0; i < count; ++i) {
+        c.insert(StockMovementsCompanion::insert({.id = QStringLiteral("count-%1").arg(i),
+                                                  .productId = productId(i % products),
+                                                  .movementType = QStringLiteral("ADJUSTMENT"),
+                                                  .quantityDelta = 0,
+                                                  .referenceType = "STOCK_COUNT",
+                                                  .referenceId = productId(i % products),
+                                                  .occurredAt = at.addSecs(i)}));
+    }
+}
+
 }  // namespace quillo::bench

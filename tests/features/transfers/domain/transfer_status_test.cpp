@@ -9,13 +9,17 @@ TEST(TransferStatusTest, ReadsStoredTextsAndTheirAliasesInAnyCase) {
         {"IN_TRANSIT", TransferStatus::inTransit},
         {"intransit", TransferStatus::inTransit},
         {"dispatched", TransferStatus::inTransit},
+        {"Dispatched", TransferStatus::inTransit},
         {"Received", TransferStatus::received},
         {"PARTIALLY_RECEIVED", TransferStatus::partiallyReceived},
         {"Partial", TransferStatus::partiallyReceived},
+        {"partial", TransferStatus::partiallyReceived},
         {"cancelled", TransferStatus::cancelled},
         {"DRAFT", TransferStatus::draft},
         {"", TransferStatus::draft},
         {"LOST", TransferStatus::draft},
+        {"ON_HOLD", TransferStatus::draft},
+        {"draft", TransferStatus::draft},
         {"IN TRANSIT", TransferStatus::draft},
     };
     for (const auto& [text, expected] : cases)
