@@ -278,6 +278,7 @@ QWidget* receiveDialog(const GoodsReceivedNote& note, DialogResult<bool> result)
                              QStringLiteral("success"), holder));
         lines->addLayout(row);
     }
+    lines->addStretch(1);
     scroll->setWidget(holder);
     column->addWidget(scroll);
     auto* updateCosts = new QCheckBox(
