@@ -1,9 +1,12 @@
 #include "features/customer_display/presentation/customer_display_app.h"
 
+#include "core/theme/app_theme.h"
+#include "features/customer_display/application/customer_display_client.h"
+#include "features/customer_display/presentation/customer_display_view.h"
+
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QTcpSocket>
-#include <QWidget>
+#include <QLocale>
+#include <QVBoxLayout>
 
 namespace quillo {
 
@@ -25,32 +28,48 @@ std::optional<qint64> CustomerDisplayApp::portFromEnvironment() {
 }
 
 CustomerDisplayApp* CustomerDisplayApp::connect(qint64 port, QWidget* window) {
-    return new CustomerDisplayApp(
+    // The window keeps the host's own title; the display only fills it.
+    AppTheme::lightTheme().applyTo(window);
+    if (!window->layout()) {
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    auto* app = new CustomerDisplayApp(
         port, [] { QCoreApplication::exit(0); }, window);
+    window->layout()->addWidget(app);
+    return app;
 }
 
 CustomerDisplayApp::CustomerDisplayApp(qint64 port, std::function<void()> onDisconnect,
-                                       QObject* parent)
-    : QObject(parent), onDisconnect_(std::move(onDisconnect)) {
-    // A number that is no TCP port cannot be reached; it must not wrap round to another port.
-    if (port < 1 || port > 65535) {
-        QMetaObject::invokeMethod(this, &CustomerDisplayApp::finish, Qt::QueuedConnection);
-        return;
-    }
-    socket_ = new QTcpSocket(this);
-    // Queued: a refused loopback connection can be reported before the event loop runs.
-    QObject::connect(socket_, &QTcpSocket::errorOccurred, this, &CustomerDisplayApp::finish,
-                     Qt::QueuedConnection);
-    QObject::connect(socket_, &QTcpSocket::disconnected, this, &CustomerDisplayApp::finish,
-                     Qt::QueuedConnection);
-    QObject::connect(socket_, &QTcpSocket::readyRead, this, [this] { socket_->readAll(); });
-    socket_->connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port));
+                                       QWidget* parent)
+    : QWidget(parent), onDisconnect_(std::move(onDisconnect)) {
+    setObjectName(QStringLiteral("customerDisplayApp"));
+    setAccessibleName(QStringLiteral("QUILLO Customer Display"));
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppTheme::lightTheme().applyTo(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new CustomerDisplayView(this);
+    layout->addWidget(view_);
+    showState(state_);
+
+    client_ = new CustomerDisplayClient(port, this);
+    QObject::connect(client_, &CustomerDisplayClient::stateReceived, this,
+                     &CustomerDisplayApp::showState);
+    QObject::connect(client_, &CustomerDisplayClient::ended, this, &CustomerDisplayApp::finish);
+    client_->start();
+}
+
+void CustomerDisplayApp::showState(const CustomerDisplayState& state) {
+    if (finished_) return;
+    state_ = state;
+    view_->setState(state_);
 }
 
 void CustomerDisplayApp::finish() {
     if (finished_) return;
     finished_ = true;
-    if (socket_ != nullptr) socket_->abort();
     onDisconnect_();
 }
 

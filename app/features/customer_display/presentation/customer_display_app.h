@@ -1,20 +1,22 @@
 #pragma once
 
+#include "features/customer_display/domain/customer_display_state.h"
+
 #include <QByteArray>
-#include <QObject>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QTcpSocket;
-class QWidget;
-
 namespace quillo {
 
-// The program's customer-display mode: it holds the loopback link to the selling process and
-// ends the process with code 0 when the link cannot be made or ends. The screens that show the
-// sale to the customer come later; for now the link is held and what arrives on it is dropped.
-class CustomerDisplayApp : public QObject {
+class CustomerDisplayClient;
+class CustomerDisplayView;
+
+// The program's customer-display mode: it shows the customer whichever state arrived last over
+// the loopback link, starting with the welcome, and ends the process with code 0 when the link
+// cannot be made or ends. It touches no file: no lock, store or configuration.
+class CustomerDisplayApp : public QWidget {
     Q_OBJECT
 
 public:
@@ -27,12 +29,17 @@ public:
     static CustomerDisplayApp* connect(qint64 port, QWidget* window);
 
     // onDisconnect runs once, from the event loop, when the link cannot be made or ends.
-    CustomerDisplayApp(qint64 port, std::function<void()> onDisconnect, QObject* parent = nullptr);
+    CustomerDisplayApp(qint64 port, std::function<void()> onDisconnect, QWidget* parent = nullptr);
+
+    const CustomerDisplayState& state() const { return state_; }
 
 private:
+    void showState(const CustomerDisplayState& state);
     void finish();
 
-    QTcpSocket* socket_ = nullptr;
+    CustomerDisplayState state_;
+    CustomerDisplayClient* client_ = nullptr;
+    CustomerDisplayView* view_ = nullptr;
     std::function<void()> onDisconnect_;
     bool finished_ = false;
 };

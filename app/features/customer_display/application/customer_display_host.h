@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/domain/timer_factory.h"
+#include "features/customer_display/application/customer_display_process.h"
+#include "features/customer_display/domain/customer_display_state.h"
+
+#include <qcoro/qcorotask.h>
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace quillo {
+
+// The selling process's end of the customer display: a loopback listener whose port stays the
+// same for the host's life, the display process it starts on that port, and every connected
+// display, to which it sends each new state as one JSON line. It skips repeats, replays the last
+// line to a display that connects late, and shows a thank-you for a while after a sale.
+class CustomerDisplayHost : public QObject {
+    Q_OBJECT
+
+public:
+    // Starts a display process that connects to the port; fails when it cannot be started.
+    using Launcher =
+        std::function<QCoro::Task<std::unique_ptr<CustomerDisplayProcess>>(quint16 port)>;
+
+    static constexpr std::chrono::milliseconds kThanksDuration{6000};
+
+    // The default launcher starts the program file with no arguments, the parent's environment
+    // plus the display port variable, and the parent's standard streams.
+    static Launcher defaultLauncher();
+    static Launcher launcherFor(QString program);
+
+    // The text after "Customer display did not open: " for a failure of open.
+    static QString openFailureText(const std::exception& error);
+
+    explicit CustomerDisplayHost(
+        Launcher launcher = defaultLauncher(),
+        std::shared_ptr<TimerFactory> timers = std::make_shared<QtTimerFactory>(),
+        QObject* parent = nullptr);
+    ~CustomerDisplayHost() override;
+
+    // Starts the display process unless one runs (or is being started) or the host is disposed.
+    QCoro::Task<> open();
+    // Stops the display process and drops every connected display; the listener, the last line
+    // and a pending thank-you stay.
+    void close();
+    // Ends the host for good: later opens do nothing and sends reach no display.
+    void dispose();
+
+    // Cancels a pending thank-you and sends the state.
+    void show(const CustomerDisplayState& state);
+    // Sends the thank-you for the sale now and the next state when the thank-you ends.
+    void showThanks(const CustomerDisplayState& sale, const CustomerDisplayState& next);
+    bool showingThanks() const;
+
+    bool isRunning() const { return process_ != nullptr; }
+    // The listener's port; none before the first open and after dispose.
+    std::optional<quint16> port() const;
+    int displayCount() const { return static_cast<int>(displays_.size()); }
+
+private:
+    void bindServer();
+    void acceptDisplays();
+    void dropDisplay(QTcpSocket* socket);
+    void send(const CustomerDisplayState& state);
+    void cancelThanks();
+    void forgetProcess(CustomerDisplayProcess* process);
+
+    Launcher launcher_;
+    std::shared_ptr<TimerFactory> timers_;
+    QTcpServer* server_ = nullptr;
+    std::unique_ptr<CustomerDisplayProcess> process_;
+    std::vector<QTcpSocket*> displays_;
+    std::optional<QByteArray> lastLine_;
+    std::unique_ptr<OneShotTimer> thanksTimer_;
+    bool starting_ = false;
+    bool disposed_ = false;
+};
+
+}  // namespace quillo

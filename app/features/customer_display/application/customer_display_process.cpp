@@ -1,0 +1,1 @@
+#include "features/customer_display/application/customer_display_process.h"
