@@ -522,14 +522,13 @@ QWidget* PurchasingScreen::buildOrdersTab() {
     orders_ = listView(QStringLiteral("purchaseOrderList"), QStringLiteral("Purchase orders"),
                        orderRows_, this);
     orders_->setItemDelegate(new OrderDelegate(
-        orderRows_,
-        [this](int row) {
-            if (TaskLauncher::isBusy(orders_)) return;
-            receiving_ = orderRows_->rowAt(row);
-            TaskLauncher::run(this, orders_, &PurchasingScreen::receiveOrder,
-                              "receive purchase order");
-        },
-        orders_));
+        orderRows_, [this](int row) { startReceipt(row); }, orders_));
+    // Enter on a pending order presses its painted "Receive (GRN)" button from the keyboard.
+    connect(orders_, &QListView::activated, this, [this](const QModelIndex& index) {
+        if (index.isValid() &&
+            !PurchasingScreenViewModel::isReceived(orderRows_->rowAt(index.row())))
+            startReceipt(index.row());
+    });
     auto* state = new ListStateView(orders_, orderRows_, orderRows_);
     state->setEmptyText(QStringLiteral("No purchase orders recorded yet."));
     newOrder_ = button(QStringLiteral("New Purchase Order"), QStringLiteral("newPurchaseOrder"),
@@ -560,6 +559,12 @@ QWidget* PurchasingScreen::buildSuppliersTab() {
         TaskLauncher::run(this, addSupplier_, &PurchasingScreen::addSupplier, "add supplier");
     });
     return tabPage(QStringLiteral("Suppliers & Vendors Directory"), addSupplier_, state);
+}
+
+void PurchasingScreen::startReceipt(int row) {
+    if (TaskLauncher::isBusy(orders_)) return;
+    receiving_ = orderRows_->rowAt(row);
+    TaskLauncher::run(this, orders_, &PurchasingScreen::receiveOrder, "receive purchase order");
 }
 
 QCoro::Task<> PurchasingScreen::addSupplier() {

@@ -33,6 +33,7 @@ public:
 private:
     QWidget* buildOrdersTab();
     QWidget* buildSuppliersTab();
+    void startReceipt(int row);
 
     QCoro::Task<> addSupplier();
     QCoro::Task<> newOrder();
