@@ -310,8 +310,8 @@ public:
                   QObject* parent)
         : QStyledItemDelegate(parent), rows_(rows), receive_(std::move(receive)) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return QSize(option.rect.width(), kOrderRowHeight);
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSize(0, kOrderRowHeight);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -411,10 +411,10 @@ public:
     SupplierDelegate(const LiveListModel<Supplier>* rows, QObject* parent)
         : QStyledItemDelegate(parent), rows_(rows) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         const Supplier& supplier = rows_->rowAt(index.row());
         const bool address = supplier.address && !supplier.address->isEmpty();
-        return QSize(option.rect.width(), address ? kAddressRowHeight : kSupplierRowHeight);
+        return QSize(0, address ? kAddressRowHeight : kSupplierRowHeight);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -466,6 +466,9 @@ QListView* listView(const QString& name, const QString& accessible, QAbstractIte
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setFrameShape(QFrame::NoFrame);
+    // Rows always span the list's width, whatever width they were first laid out at.
+    view->setResizeMode(QListView::Adjust);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return view;
 }
 

@@ -142,5 +142,7 @@ TEST_F(PurchasingScreenTest, SuppliersOrdersAndGoodsReceivedThroughTheScreen) {
     settle();
     messenger().hideCurrent();
     EXPECT_FALSE(screenshot("purchasing_screen", "orders_received").isEmpty());
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("purchasing_screen", "orders_received_small").isEmpty());
     expectNoDanglingReferences(store.db());
 }
