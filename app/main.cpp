@@ -14,7 +14,8 @@ namespace {
 // program with a line saying why, rather than leaving an empty window.
 QCoro::Task<> runTill(quillo::TillApplication* till) {
     try {
-        co_await till->start();
+        QCoro::Task<> starting = till->start();
+        co_await starting;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Start-up failed: %s\n",
                      quillo::displayTextOf(error).toLocal8Bit().constData());

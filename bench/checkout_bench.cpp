@@ -1,15 +1,18 @@
 #include "core/database/app_database.h"
+#include "core/database/stock_queries.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "features/checkout/application/checkout_repository.h"
-#include "stocked_catalogue.h"
 #include "support/await.h"
 #include "support/temp_folder.h"
+#include "trade_store.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -17,68 +20,29 @@
 namespace {
 
 using namespace quillo;
-using quillo::bench::insertStockedProducts;
-using quillo::bench::productId;
+using quillo::bench::kTradeSizes;
+using quillo::bench::tradeProductId;
+using quillo::bench::TradeSize;
 
-constexpr int kProducts = 10'000;
-constexpr int kEarlierSales = 100'000;
-constexpr int kMovements = 500'000;
 constexpr int kSaleLines = 5;
 // What one 5-line cash sale inserts: the sale, its payment, 5 lines, 5 movements, 1 outbox row.
 constexpr int kRowsPerSale = 1 + 1 + kSaleLines + kSaleLines + 1;
 
-// A store a few years into trading: a full catalogue, its sales history and stock ledger, an
-// open shift, and lots on the products the benchmark sells.
-void seed(AppDatabase& db) {
-    test::await(db.transaction([](Conn& c) {
+QString soldProduct(int line) {
+    return QString::fromStdString(tradeProductId(line * 1'999));
+}
+
+// A store a few years into trading (trade_store.h): a full catalogue, its sales history and
+// stock ledger, an open shift, and lots on the products the benchmark sells.
+void seed(AppDatabase& db, TradeSize size) {
+    test::await(db.transaction([size](Conn& c) {
+        bench::TradeWriter(c).write(size, true);
         const QDateTime at = QDateTime::fromSecsSinceEpoch(1'700'000'000);
-        insertStockedProducts(c, kProducts, at);
-        for (int i = 0; i < kEarlierSales; ++i) {
-            const QString saleId = QStringLiteral("sale-%1").arg(i);
-            const QDateTime when = at.addSecs(60 * i);
-            c.insert(SalesCompanion::insert(
-                {.id = saleId,
-                 .receiptNumber = QStringLiteral("R-%1").arg(when.toMSecsSinceEpoch()),
-                 .subtotalKobo = 1'000,
-                 .vatKobo = 75,
-                 .totalKobo = 1'075,
-                 .paymentMethod = QStringLiteral("cash"),
-                 .completedAt = when}));
-            c.insert(SalePaymentsCompanion::insert({.id = saleId + QStringLiteral("-pay"),
-                                                    .saleId = saleId,
-                                                    .paymentMethod = QStringLiteral("cash"),
-                                                    .amountKobo = 1'075}));
-            c.insert(SyncOutboxCompanion::insert({.id = saleId + QStringLiteral("-event"),
-                                                  .eventType = QStringLiteral("sale.created"),
-                                                  .aggregateId = saleId,
-                                                  .payloadJson = QStringLiteral("{}"),
-                                                  .createdAt = when}));
-        }
-        for (int i = kProducts; i < kMovements; ++i) {
-            const int sale = i % kEarlierSales;
-            const QString saleId = QStringLiteral("sale-%1").arg(sale);
-            const QString product = productId(i % kProducts);
-            c.insert(SaleLinesCompanion::insert({.id = QStringLiteral("line-%1").arg(i),
-                                                 .saleId = saleId,
-                                                 .productId = product,
-                                                 .productName = product,
-                                                 .quantity = 1,
-                                                 .unitPriceKobo = 1'075,
-                                                 .lineTotalKobo = 1'075,
-                                                 .vatKobo = 75}));
-            c.insert(StockMovementsCompanion::insert({.id = QStringLiteral("move-%1").arg(i),
-                                                      .productId = product,
-                                                      .movementType = QStringLiteral("OUT"),
-                                                      .quantityDelta = -1,
-                                                      .referenceType = "SALE",
-                                                      .referenceId = saleId,
-                                                      .occurredAt = at.addSecs(60 * sale)}));
-        }
         for (int i = 0; i < kSaleLines; ++i) {
             for (int lot = 0; lot < 2; ++lot) {
                 c.insert(ProductBatchesCompanion::insert(
                     {.id = QStringLiteral("lot-%1-%2").arg(i).arg(lot),
-                     .productId = productId(i * 1'999),
+                     .productId = soldProduct(i),
                      .batchNumber = QStringLiteral("B%1").arg(lot),
                      .quantityReceived = 1'000'000,
                      .quantityRemaining = 1'000'000,
@@ -92,14 +56,15 @@ void seed(AppDatabase& db) {
                                                   .cashierId = QStringLiteral("staff-1"),
                                                   .cashierName = QStringLiteral("Ada Obi"),
                                                   .openedAt = at}));
-    }));
+    }),
+                600'000);
 }
 
 CheckoutCommand fiveLineCashSale() {
     CheckoutCommand command;
     for (int i = 0; i < kSaleLines; ++i) {
         CatalogProduct product;
-        product.id = productId(i * 1'999);
+        product.id = soldProduct(i);
         product.name = QStringLiteral("Product %1").arg(i * 1'999);
         product.barcode = QString::number(6'150'000'000'000 + i * 1'999);
         product.costPriceKobo = 700;
@@ -132,7 +97,7 @@ public:
         line_ = prepare(
             "INSERT INTO sale_lines (id, sale_id, product_id, product_name, quantity, "
             "unit_price_kobo, line_total_kobo, vat_kobo) VALUES (?1 || '-line-' || ?2, ?1, "
-            "'p00000', 'Product 0', 1, 1075, 1075, 75)");
+            "'p0', 'Product 0', 1, 1075, 1075, 75)");
         movement_ = prepare(
             "INSERT INTO stock_movements (id, product_id, movement_type, quantity_delta, "
             "reference_type, reference_id, occurred_at) VALUES (?1 || '-move-' || ?2, 'p00000', "
@@ -147,7 +112,9 @@ public:
     }
 
     void run() {
-        const QByteArray id = QStringLiteral("bare-%1").arg(++count_).toUtf8();
+        // Numbered across instances: a store outlives each run of a benchmark.
+        static int count = 0;
+        const QByteArray id = QStringLiteral("bare-%1").arg(++count).toUtf8();
         exec("BEGIN");
         step(sale_, id);
         step(payment_, id);
@@ -183,19 +150,39 @@ private:
     sqlite3_stmt* line_ = nullptr;
     sqlite3_stmt* movement_ = nullptr;
     sqlite3_stmt* event_ = nullptr;
-    int count_ = 0;
 };
 
-// Each iteration stores one sale and then runs the bare transaction, so both meet the same file
-// size and cache. The reported time is the sale's; `bare_us` and `ratio` compare the two.
-void BM_CompleteFiveLineCashSale(benchmark::State& state) {
+struct SaleStore {
     test::TempFolder folder;
-    auto db = AppDatabase::inFolder(folder.path());
-    seed(*db);
-    BareTransaction bare(folder.file(QStringLiteral("quillo.sqlite")));
+    std::unique_ptr<AppDatabase> db = AppDatabase::inFolder(folder.path());
+};
+
+// One store per size, seeded at first use and kept for the whole run.
+SaleStore& saleStore(int sizeIndex) {
+    static std::array<std::unique_ptr<SaleStore>, std::size(kTradeSizes)> stores;
+    auto& store = stores[static_cast<std::size_t>(sizeIndex)];
+    if (!store) {
+        store = std::make_unique<SaleStore>();
+        seed(*store->db, kTradeSizes[sizeIndex]);
+    }
+    return *store;
+}
+
+void label(benchmark::State& state) {
+    const TradeSize size = kTradeSizes[state.range(0)];
+    state.SetLabel(std::to_string(size.products) + " products, " + std::to_string(size.movements) +
+                   " movements");
+}
+
+// Each iteration stores one sale and then runs the bare transaction, so both meet the same file
+// size and cache. The reported time is the sale's; `bare_us` and `ratio` compare the two
+// (target: at most 3).
+void BM_CompleteFiveLineCashSale(benchmark::State& state) {
+    SaleStore& store = saleStore(static_cast<int>(state.range(0)));
+    BareTransaction bare(store.folder.file(QStringLiteral("quillo.sqlite")));
     UuidV7Generator ids;
     SystemClock clock;
-    CheckoutRepository repo(*db, ids, clock);
+    CheckoutRepository repo(*store.db, ids, clock);
     const CheckoutCommand command = fiveLineCashSale();
 
     double saleSeconds = 0;
@@ -216,9 +203,58 @@ void BM_CompleteFiveLineCashSale(benchmark::State& state) {
     state.counters["sale_us"] = saleSeconds / n * 1e6;
     state.counters["bare_us"] = bareSeconds / n * 1e6;
     state.counters["ratio"] = saleSeconds / bareSeconds;
+    label(state);
 }
 BENCHMARK(BM_CompleteFiveLineCashSale)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
+
+// From the start of a sale to the new catalogue on the listener's thread: every sale wakes the
+// selling screen's catalogue. `x_count` is the ratio to a bare count(*) over stock_movements on
+// the same store (target: at most 15).
+void BM_CatalogueAfterSale(benchmark::State& state) {
+    SaleStore& store = saleStore(static_cast<int>(state.range(0)));
+    AppDatabase& db = *store.db;
+    std::vector<double> counts;
+    QElapsedTimer timer;
+    for (int i = 0; i < 15; ++i) {
+        timer.start();
+        test::await(db.run([](Conn& c) {
+            return c.queryInteger(QStringLiteral("SELECT count(*) FROM stock_movements"));
+        }));
+        counts.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(counts.begin(), counts.end());
+    const double countMs = counts[counts.size() / 2];
+
+    UuidV7Generator ids;
+    SystemClock clock;
+    CheckoutRepository repo(db, ids, clock);
+    const CheckoutCommand command = fiveLineCashSale();
+    QObject context;
+    int emissions = 0;
+    Subscription listening = StockQueries(db).watchCatalogue().listen(
+        &context, [&](const std::vector<CatalogProduct>&) { ++emissions; });
+    test::pumpUntil([&] { return emissions == 1; }, 600'000);
+    double totalMs = 0;
+    for (auto _ : state) {
+        const int before = emissions;
+        timer.start();
+        test::await(repo.completeSale(command));
+        test::pumpUntil([&] { return emissions > before; }, 600'000);
+        totalMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+    state.counters["count_ms"] = countMs;
+    state.counters["x_count"] = totalMs / static_cast<double>(state.iterations()) / countMs;
+    label(state);
+}
+BENCHMARK(BM_CatalogueAfterSale)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,11 @@ QString AppLibrary::besideProgram() {
 
 bool AppLibrary::start(QWidget* window) {
     auto entry = reinterpret_cast<QuilloAppEntry>(library_.resolve(kQuilloAppEntrySymbol));
-    return entry != nullptr && entry(window) == 0;
+    if (entry == nullptr) {
+        loadError_ = library_.errorString();
+        return false;
+    }
+    return entry(window) == 0;
 }
 
 }  // namespace quillo::host

@@ -19,9 +19,13 @@ public:
     // Hands the window to the application. False when the library cannot be loaded, lacks the
     // entry point, or the entry point refuses.
     bool start(QWidget* window);
+    // Why the library or its entry point could not be loaded (the loader's words); empty when
+    // it loaded and only the entry point refused.
+    const QString& loadError() const { return loadError_; }
 
 private:
     QLibrary library_;
+    QString loadError_;
 };
 
 }  // namespace quillo::host

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     quillo::host::AppLibrary application(quillo::host::AppLibrary::besideProgram());
     if (!application.start(&window)) {
         std::fputs("Failed to create view controller.\n", stderr);
+        if (!application.loadError().isEmpty())
+            std::fprintf(stderr, "%s\n", application.loadError().toLocal8Bit().constData());
         return 1;
     }
     window.showAfterFirstFrame();

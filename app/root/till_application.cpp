@@ -14,9 +14,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtConcurrent>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -49,6 +52,31 @@ QString storeNameFromConfig(const nlohmann::ordered_json& json) {
     return StoreConfig::fromJson(json).storeName;
 }
 
+Q_LOGGING_CATEGORY(lcStartup, "quillo.startup")
+
+// What staff read about a store that cannot be used; SQLite's own words go to the log.
+QString storeFailureText(const std::exception& error) {
+    const auto* database = dynamic_cast<const DatabaseError*>(&error);
+    if (database == nullptr) return displayTextOf(error);
+    switch (database->extendedCode() & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return QStringLiteral("The store database file is damaged and cannot be used.");
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return QStringLiteral(
+                "The store database cannot be written: the app may not change its data folder.");
+        case SQLITE_FULL:
+            return QStringLiteral("The disk is full, so the store database cannot be written.");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral("Another program is holding the store database.");
+        default:
+            return QStringLiteral("The store database could not be opened.");
+    }
+}
+
 std::unique_ptr<IdGenerator> ownUuidV7() {
     return std::make_unique<UuidV7Generator>();
 }
@@ -61,7 +89,8 @@ void writeLine(std::FILE* stream, const QString& line) {
 // Runs beside the first screens; what it did, or why it could not, goes to standard output.
 QCoro::Task<> pruneRestoreLeftovers(QString supportFolder) {
     try {
-        const RestoreCleanupResult result = co_await RestoreLeftovers::prune(supportFolder);
+        auto pruning = RestoreLeftovers::prune(supportFolder);
+        const RestoreCleanupResult result = co_await pruning;
         if (!result.removed.isEmpty())
             writeLine(
                 stdout,
@@ -134,11 +163,27 @@ QCoro::Task<> TillApplication::start() {
     maintenance_->setMessage(restoreMessage);
 
     database_ = AppDatabase::inFolder(supportFolder_);
+    // Opened here, once the restore step is done: a store that cannot be read or written stops
+    // the start at the failure screen instead of showing the home until the first sale fails.
+    try {
+        QFuture<void> opening = database_->openForWriting();
+        co_await opening;
+    } catch (const std::exception& error) {
+        qCWarning(lcStartup).noquote()
+            << "The store database cannot be used:" << displayTextOf(error);
+        // Keeping the current data is the answer to a failed restore, not to a broken store.
+        if (self) showFailure(storeFailureText(error), false);
+        co_return;
+    }
+    if (!self) co_return;
     localBackup_ = std::make_unique<LocalBackupService>(
         *database_, *maintenance_,
         [folder = supportFolder_] { return QtFuture::makeReadyFuture(folder); },
         storeNameFromConfig);
-    sync_ = std::make_unique<SyncService>(*database_);
+    // The cloud link's device token rests under the platform's data protection.
+    if (!environment_.platform.dataProtection)
+        environment_.platform.dataProtection = makePlatformDataProtection();
+    sync_ = std::make_unique<SyncService>(*database_, *environment_.platform.dataProtection);
     batches_ = std::make_unique<BatchRepository>(*database_, ownUuidV7());
     transfers_ = std::make_unique<TransfersRepository>(*database_, ownUuidV7(), *batches_);
     categories_ = std::make_unique<CategoryRepository>(*database_, ownUuidV7(), *clock_);
@@ -232,7 +277,8 @@ QCoro::Task<> TillApplication::exitApp() {
     QPointer<TillApplication> self(this);
     if (database_) {
         try {
-            co_await database_->close();
+            QFuture<void> closing = database_->close();
+            co_await closing;
         } catch (const std::exception& error) {
             writeLine(stderr, QStringLiteral("Closing the store failed: ") + displayTextOf(error));
         }

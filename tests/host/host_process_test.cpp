@@ -278,14 +278,17 @@ TEST_F(HostProcessTest, AnApplicationThatCannotStartEndsTheProgramWithCodeOne) {
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("this is not a shared library");
     garbage.close();
+    // The line after the failure says why the loader refused the library; a library that
+    // loaded and whose entry point refused has nothing to add.
     struct Case {
         const char* what;
         QString appLibrary;
+        QString loaderSays;
     };
     const Case cases[] = {
-        {"data/app.so missing", QString()},
-        {"data/app.so not a library", garbage.fileName()},
-        {"entry point refuses the window", QStringLiteral(QUILLO_REFUSING_APP_PATH)},
+        {"data/app.so missing", QString(), QStringLiteral("No such file or directory")},
+        {"data/app.so not a library", garbage.fileName(), QStringLiteral("file too short")},
+        {"entry point refuses the window", QStringLiteral(QUILLO_REFUSING_APP_PATH), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,7 +298,18 @@ TEST_F(HostProcessTest, AnApplicationThatCannotStartEndsTheProgramWithCodeOne) {
         ASSERT_TRUE(finishes());
         EXPECT_EQ(till_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(till_.exitCode(), 1);
-        EXPECT_TRUE(QString::fromUtf8(till_.readAllStandardError()).endsWith(kFailureMessage));
+        const QString errors = QString::fromUtf8(till_.readAllStandardError());
+        if (c.loaderSays.isEmpty()) {
+            EXPECT_TRUE(errors.endsWith(kFailureMessage)) << errors.toStdString();
+            continue;
+        }
+        const qsizetype at = errors.lastIndexOf(kFailureMessage);
+        ASSERT_GE(at, 0) << errors.toStdString();
+        const QString why = errors.mid(at + kFailureMessage.size());
+        EXPECT_TRUE(why.endsWith(QLatin1Char('\n')) && why.count(QLatin1Char('\n')) == 1)
+            << errors.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("data/app.so"))) << why.toStdString();
+        EXPECT_TRUE(why.contains(c.loaderSays)) << why.toStdString();
     }
 }
 

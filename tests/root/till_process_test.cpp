@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillo::test;
 
@@ -20,7 +24,12 @@ namespace {
 // One run of the real program, on the offscreen platform, over a private data home.
 class TillProcess {
 public:
-    TillProcess(const QString& dataHome, const QString& displayPort = {}) {
+    // With `fileModes`, the till honours file modes even when the tests run as root: it starts
+    // without the capabilities that override them.
+    enum class Modes { AsUser, Honoured };
+
+    TillProcess(const QString& dataHome, const QString& displayPort = {},
+                Modes fileModes = Modes::AsUser) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -28,7 +37,14 @@ public:
         if (!displayPort.isNull())
             env.insert(QStringLiteral("QUILLO_CUSTOMER_DISPLAY_PORT"), displayPort);
         process_.setProcessEnvironment(env);
-        process_.setProgram(QStringLiteral(QUILLO_DESKTOP_PATH));
+        if (fileModes == Modes::Honoured && ::geteuid() == 0) {
+            process_.setProgram(QStringLiteral("setpriv"));
+            process_.setArguments({QStringLiteral("--bounding-set"),
+                                   QStringLiteral("-dac_override,-dac_read_search"),
+                                   QStringLiteral("--"), QStringLiteral(QUILLO_DESKTOP_PATH)});
+        } else {
+            process_.setProgram(QStringLiteral(QUILLO_DESKTOP_PATH));
+        }
         process_.start();
     }
     ~TillProcess() {
@@ -155,4 +171,115 @@ TEST(TillProcessTest, ADisplayPortThatIsNoIntegerStartsTheTill) {
     awaitStoreReady(folder);
     EXPECT_EQ(shellFlock(QDir(folder).filePath(QStringLiteral(".quillo-instance.lock"))), 1);
     EXPECT_TRUE(till.isRunning());
+}
+
+namespace {
+
+QByteArray digestOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A store made by a first run of the till, which has then been stopped.
+QString storeOfAFinishedRun(const QString& dataHome) {
+    const QString folder = supportFolderUnder(dataHome);
+    TillProcess first(dataHome);
+    awaitStoreReady(folder);
+    first.stop();
+    return QDir(folder).filePath(QStringLiteral("quillo.sqlite"));
+}
+
+void changeStore(const QString& store, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(store.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+// A store that cannot be used stops the start at the failure screen, in staff words with the
+// detail in the log, and the file keeps every byte: nothing is repaired or replaced.
+TEST(TillProcessTest, AStoreThatCannotBeUsedStopsAtTheFailureScreenAndStaysAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& dataHome, const QString& store)> spoil;
+        QString staffText;
+        QString logged;
+    };
+    const QString damaged =
+        QStringLiteral("The store database file is damaged and cannot be used.");
+    const QString readOnly = QStringLiteral(
+        "The store database cannot be written: the app may not change its data folder.");
+    const Case cases[] = {
+        {"random bytes",
+         [](const QString&, const QString& store) {
+             QByteArray bytes(64 * 1024, '\0');
+             for (qsizetype i = 0; i < bytes.size(); ++i)
+                 bytes[i] = static_cast<char>((i * 7919 + i / 251) % 256);
+             writeFile(store, bytes);
+         },
+         damaged, QStringLiteral("file is not a database")},
+        {"truncated store",
+         [](const QString& dataHome, const QString& store) {
+             storeOfAFinishedRun(dataHome);
+             QFile file(store);
+             ASSERT_TRUE(file.resize(file.size() / 2));
+         },
+         damaged, QStringLiteral("malformed")},
+        {"folder made read-only after the first run",
+         [](const QString& dataHome, const QString& store) {
+             storeOfAFinishedRun(dataHome);
+             ::chmod(QFile::encodeName(QFileInfo(store).absolutePath()).constData(), 0500);
+         },
+         readOnly, QStringLiteral("readonly")},
+        {"store file made read-only",
+         [](const QString& dataHome, const QString& store) {
+             storeOfAFinishedRun(dataHome);
+             ::chmod(QFile::encodeName(store).constData(), 0400);
+         },
+         readOnly, QStringLiteral("readonly")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dataHome;
+        const QString folder = supportFolderUnder(dataHome.path());
+        const QString store = QDir(folder).filePath(QStringLiteral("quillo.sqlite"));
+        c.spoil(dataHome.path(), store);
+        const QByteArray before = digestOf(store);
+        ASSERT_FALSE(before.isEmpty());
+        {
+            TillProcess till(dataHome.path(), {}, TillProcess::Modes::Honoured);
+            const QString errors = till.awaitErrorOutput(QStringLiteral("Startup needs attention"));
+            EXPECT_TRUE(errors.contains(QStringLiteral("Startup needs attention: ") + c.staffText))
+                << errors.toStdString();
+            EXPECT_TRUE(errors.contains(c.logged, Qt::CaseInsensitive)) << errors.toStdString();
+            EXPECT_TRUE(till.isRunning()) << "the failure screen stays until staff close it";
+            till.stop();
+        }
+        EXPECT_EQ(digestOf(store), before);
+        EXPECT_FALSE(QFileInfo::exists(store + QStringLiteral("-journal")));
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+}
+
+// A store from a newer build opens and sells, and keeps its schema and its version.
+TEST(TillProcessTest, ANewerStoreOpensRunsNoSchemaStatementAndKeepsItsVersion) {
+    TempFolder dataHome;
+    const QString store = storeOfAFinishedRun(dataHome.path());
+    // The newer build added a column; this start has a settings row to write again.
+    changeStore(store,
+                "ALTER TABLE \"products\" ADD COLUMN \"shelf_code\" TEXT NULL; "
+                "PRAGMA user_version = 20; DELETE FROM store_settings;");
+    const std::optional<qint64> cookie = queryStore(store, "PRAGMA schema_version");
+    ASSERT_TRUE(cookie.has_value());
+
+    TillProcess till(dataHome.path());
+    awaitStoreReady(supportFolderUnder(dataHome.path()));
+    EXPECT_TRUE(till.isRunning());
+    EXPECT_EQ(queryStore(store, "PRAGMA user_version"), 20);
+    EXPECT_EQ(queryStore(store, "PRAGMA schema_version"), cookie);
+    till.stop();
 }

@@ -104,26 +104,50 @@ void AppDatabase::openNow() {
         throw DatabaseError(code, message);
     }
     sqlite3_extended_result_codes(handle_, 1);
+    // Another process reading the file (a backup tool, an administrator's sqlite3) makes a sale
+    // wait for it instead of failing at once.
+    sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
     conn_ = std::make_unique<Conn>(handle_);
-    // The whole creation or upgrade, the version write and the speed indexes are one
-    // transaction: a failing step leaves the file exactly as it was instead of half-upgraded.
     Conn& conn = *conn_;
     const qint64 version = conn.queryInteger(QStringLiteral("PRAGMA user_version"));
+    // A file from a newer build keeps its shape and its version: lowering the version would make
+    // that build run its own later steps again over columns that exist. This build runs no step
+    // there; columns it does not know take their defaults.
+    if (version > kSchemaVersion) return;
+    // The creation or upgrade, the speed indexes and the version write are one transaction: a
+    // failing step leaves the file exactly as it was instead of half-upgraded.
     conn.begin();
     try {
         if (version == 0)
             createSchema(conn);
         else if (version < kSchemaVersion)
             upgradeSchema(conn, static_cast<int>(version));
+        createSpeedIndexes(conn);
         if (version != kSchemaVersion)
             conn.executeScript(QStringLiteral("PRAGMA user_version = %1;").arg(kSchemaVersion));
-        createSpeedIndexes(conn);
         conn.commit();
     } catch (...) {
         conn.rollback();
         throw;
     }
     conn.takeWrittenTables();
+}
+
+QFuture<void> AppDatabase::openForWriting() {
+    return run([](Conn& conn) {
+        // BEGIN IMMEDIATE refuses a file opened read-only; rewriting the version puts a page in
+        // the rollback journal, which a read-only folder or a full disk refuses. Rolled back, so
+        // the file keeps every byte.
+        conn.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            const qint64 version = conn.queryInteger(QStringLiteral("PRAGMA user_version"));
+            conn.executeScript(QStringLiteral("PRAGMA user_version = %1;").arg(version));
+        } catch (...) {
+            conn.rollback();
+            throw;
+        }
+        conn.rollback();
+    });
 }
 
 void AppDatabase::runBody(Conn& conn, bool inTransaction, const std::function<void()>& body) {

@@ -26,6 +26,7 @@ namespace quillo {
 class AppDatabase {
 public:
     static constexpr int kSchemaVersion = 18;
+    static constexpr int kBusyTimeoutMs = 5000;
     enum class State { NotOpened, Opening, Open, Failed, Closed };
     using PathProvider = std::function<QString()>;
 
@@ -71,6 +72,11 @@ public:
                 [sink](std::exception_ptr e) { sink->fail(e); });
         });
     }
+
+    // Opens the store now instead of at the first statement and proves that it can be written,
+    // leaving the file as it was: start-up finds a damaged, read-only or full store here rather
+    // than at the first sale. Fails with the opening's or the write's error.
+    QFuture<void> openForWriting();
 
     // Ends the connection for good; statements afterwards fail with a state error.
     QFuture<void> close();

@@ -12,6 +12,14 @@ void createSchema(Conn& conn) {
 }
 
 void createSpeedIndexes(Conn& conn) {
+    // Stock on hand is the sum of a product's movements, kept for ever: the sale's stock check,
+    // the live catalogue and the stock levels read it from the index alone. Every sale line
+    // draws its product's lots down; lots are never deleted either.
+    conn.executeScript(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_stock_movements_product_quantity\" "
+                       "ON \"stock_movements\" (\"product_id\", \"quantity_delta\");"
+                       "CREATE INDEX IF NOT EXISTS \"idx_product_batches_product\" "
+                       "ON \"product_batches\" (\"product_id\");"));
     // Finding a sale by its receipt number with its lines, and the units already returned
     // against it, for the returns lookup.
     conn.executeScript(QStringLiteral(

@@ -11,15 +11,18 @@ const QString kStockLevelsSql = QStringLiteral(
     "SELECT p.id AS product_id, COALESCE(SUM(sm.quantity_delta), 0) AS qty FROM products p "
     "LEFT JOIN stock_movements sm ON sm.product_id = p.id GROUP BY p.id");
 
+// Movements are summed per product first, in one pass over the stock index, and then joined:
+// in a store that has traded for years, faster than a sum per product after the join and than a
+// search of the index for each product, with the same rows in the same order.
 const QString kCatalogueSql = QStringLiteral(
     "SELECT p.id, p.barcode, p.name, p.image_path, p.category_name, p.reorder_level, "
     "p.is_taxable, p.cost_price_kobo, p.selling_price_kobo, p.wholesale_price_kobo, "
     "p.product_type,\n"
-    "COALESCE(SUM(sm.quantity_delta), 0) AS stock_on_hand\n"
+    "COALESCE(sm.qty, 0) AS stock_on_hand\n"
     "FROM products p\n"
-    "LEFT JOIN stock_movements sm ON sm.product_id = p.id\n"
+    "LEFT JOIN (SELECT product_id, SUM(quantity_delta) AS qty FROM stock_movements "
+    "GROUP BY product_id) sm ON sm.product_id = p.id\n"
     "WHERE p.is_active = 1\n"
-    "GROUP BY p.id\n"
     "ORDER BY p.name COLLATE NOCASE");
 
 const QString kInventoryMovementsSql = QStringLiteral(

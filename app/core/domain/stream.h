@@ -99,6 +99,10 @@ public:
         auto sink = StreamSink<T>::make(context, std::move(onData), std::move(onError));
         return start_(sink);
     }
+    // Starts this stream into a listener's existing end, for streams built over other streams.
+    [[nodiscard]] Subscription listenWith(std::shared_ptr<StreamSink<T>> sink) const {
+        return start_(std::move(sink));
+    }
 
 private:
     Start start_;

@@ -46,7 +46,8 @@ QCoro::Task<bool> nextEvent(SocketWatch* watch, QDeadlineTimer deadline) {
     if (deadline.hasExpired()) co_return false;
     const auto remaining =
         std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration());
-    const auto stirred = co_await qCoro(watch, &SocketWatch::stirred, remaining);
+    auto stirring = qCoro(watch, &SocketWatch::stirred, remaining);
+    const auto stirred = co_await stirring;
     co_return stirred.has_value();
 }
 
@@ -65,8 +66,8 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, std::chrono::milliseconds 
         if (socket.state() == QAbstractSocket::UnconnectedState) {
             throw unreachable(where, socket.errorString());
         }
-        if (!co_await nextEvent(&watch, deadline) &&
-            socket.state() != QAbstractSocket::ConnectedState) {
+        QCoro::Task<bool> waiting = nextEvent(&watch, deadline);
+        if (!co_await waiting && socket.state() != QAbstractSocket::ConnectedState) {
             socket.abort();
             throw unreachable(where, QStringLiteral("Connection timed out"));
         }
@@ -80,7 +81,8 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, std::chrono::milliseconds 
             socket.abort();
             throw unreachable(where, reason);
         }
-        if (!co_await nextEvent(&watch, deadline) && socket.bytesToWrite() > 0) {
+        QCoro::Task<bool> waiting = nextEvent(&watch, deadline);
+        if (!co_await waiting && socket.bytesToWrite() > 0) {
             socket.abort();
             throw unresponsive(where);
         }
@@ -89,8 +91,8 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, std::chrono::milliseconds 
     socket.disconnectFromHost();
     deadline = QDeadlineTimer(timeout);
     while (socket.state() != QAbstractSocket::UnconnectedState) {
-        if (!co_await nextEvent(&watch, deadline) &&
-            socket.state() != QAbstractSocket::UnconnectedState) {
+        QCoro::Task<bool> waiting = nextEvent(&watch, deadline);
+        if (!co_await waiting && socket.state() != QAbstractSocket::UnconnectedState) {
             socket.abort();
             throw unresponsive(where);
         }
@@ -100,7 +102,8 @@ QCoro::Task<> sendOverTcp(QString host, quint16 port, std::chrono::milliseconds 
 QCoro::Task<> deliver(QString host, quint16 port, std::chrono::milliseconds timeout,
                       QByteArray bytes, std::shared_ptr<QPromise<void>> promise) {
     try {
-        co_await sendOverTcp(std::move(host), port, timeout, std::move(bytes));
+        QCoro::Task<> sending = sendOverTcp(std::move(host), port, timeout, std::move(bytes));
+        co_await sending;
     } catch (...) {
         promise->setException(std::current_exception());
     }

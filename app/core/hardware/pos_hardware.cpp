@@ -24,7 +24,8 @@ QCoro::Task<> runJob(QFuture<void> previous, std::shared_ptr<ReceiptPrinter> tra
         // The previous job's failure belongs to its own caller.
     }
     try {
-        co_await transport->print(std::move(bytes));
+        auto printing = transport->print(std::move(bytes));
+        co_await printing;
     } catch (...) {
         job->setException(std::current_exception());
     }

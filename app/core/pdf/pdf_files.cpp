@@ -33,7 +33,8 @@ QString PdfFiles::saveTemporary(const QByteArray& bytes, const QString& fileName
 }
 
 QCoro::Task<> PdfFiles::open(QString file, std::shared_ptr<UrlOpener> opener) {
-    const UrlOpener::Outcome outcome = co_await opener->open(file);
+    QCoro::Task<UrlOpener::Outcome> opening = opener->open(file);
+    const UrlOpener::Outcome outcome = co_await opening;
     if (outcome.exitCode != 0)
         throw StateError(
             QStringLiteral("Saved %1 but could not open it (%2).").arg(file, outcome.errorOutput));

@@ -46,7 +46,10 @@ QCoro::Task<HttpGetResponse> NetworkHttpGetter::get(QUrl url, HttpGetLimits limi
                          raw->abort();
                      });
 
-    co_await qCoro(raw).waitForFinished();
+    // The wrapper stays alive for as long as its task runs.
+    auto watched = qCoro(raw);
+    auto finishing = watched.waitForFinished();
+    co_await finishing;
 
     if (*tooLarge)
         throw StateError(QStringLiteral("The download from %1 is larger than %2 bytes.")

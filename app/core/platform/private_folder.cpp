@@ -8,14 +8,30 @@
 #include <QStringList>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 
 namespace quillo {
 
+int restrictOwnFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & 077) == 0)
+        return 0;
+    if (::chmod(native.constData(), info.st_mode & 0700) != 0) return errno;
+    return 0;
+}
+
 void createPrivateFolder(const QString& path) {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    if (QFileInfo(clean).isDir()) return;
+    if (QFileInfo(clean).isDir()) {
+        if (const int failure = restrictOwnFolder(clean); failure != 0)
+            throw StateError(QStringLiteral("Cannot make the folder %1 private: %2")
+                                 .arg(clean, QString::fromLocal8Bit(std::strerror(failure))));
+        return;
+    }
     QString current;
     for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         current += QLatin1Char('/') + part;

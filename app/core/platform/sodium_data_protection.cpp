@@ -1,5 +1,6 @@
 #include "core/platform/sodium_data_protection.h"
 
+#include "core/platform/private_folder.h"
 #include "core/platform/user_folders.h"
 
 #include <QtGlobal>
@@ -35,12 +36,20 @@ QByteArray nativePath(const QString& path) {
     return QFile::encodeName(path);
 }
 
-QString lastError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+// Takes the error number, not errno: the log stream may change errno before it reads it.
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Creates every missing level of `folder` as 0700 and makes the last level 0700 whatever it was:
-// the folder holds nothing but this user's key.
+bool restrictKeyFolder(const QString& folder) {
+    const int failure = restrictOwnFolder(folder);
+    if (failure != 0)
+        qCWarning(lcProtection) << "cannot restrict the key folder" << folder << errorText(failure);
+    return failure == 0;
+}
+
+// Creates every missing level of `folder` as 0700 and takes group and other access from the last
+// level: the folder holds nothing but this user's key.
 bool ensurePrivateFolder(const QString& folder) {
     const QString clean = QDir::cleanPath(folder);
     QString built;
@@ -48,7 +57,8 @@ bool ensurePrivateFolder(const QString& folder) {
         built += part.isEmpty() && built.isEmpty() ? QStringLiteral("/") : part + QLatin1Char('/');
         if (part.isEmpty()) continue;
         if (::mkdir(nativePath(built).constData(), 0700) != 0 && errno != EEXIST) {
-            qCWarning(lcProtection) << "cannot create the key folder" << built << lastError();
+            const int error = errno;
+            qCWarning(lcProtection) << "cannot create the key folder" << built << errorText(error);
             return false;
         }
     }
@@ -57,11 +67,7 @@ bool ensurePrivateFolder(const QString& folder) {
         qCWarning(lcProtection) << "the key folder is not a folder:" << clean;
         return false;
     }
-    if ((info.st_mode & 0777) != 0700 && ::chmod(nativePath(clean).constData(), 0700) != 0) {
-        qCWarning(lcProtection) << "cannot restrict the key folder" << clean << lastError();
-        return false;
-    }
-    return true;
+    return restrictKeyFolder(clean);
 }
 
 bool writeAll(int fd, const unsigned char* data, std::size_t size) {
@@ -106,6 +112,8 @@ bool SodiumDataProtection::loadKey(KeyUse use) const {
         return false;
     }
     const QByteArray path = nativePath(keyFilePath_);
+    // A key folder of ours that was opened up (by hand, by a copy) is made private again.
+    restrictKeyFolder(QFileInfo(keyFilePath_).absolutePath());
     int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT && use == KeyUse::ReadOrCreate) {
         const QString folder = QFileInfo(keyFilePath_).absolutePath();
@@ -118,13 +126,22 @@ bool SodiumDataProtection::loadKey(KeyUse use) const {
                                            QString::number(randombytes_uniform(0x7fffffff), 36));
         const int out =
             ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int failure = out >= 0 ? 0 : errno;
         bool written = out >= 0 && ::fchmod(out, 0600) == 0 &&
                        writeAll(out, fresh.data(), fresh.size()) && ::fsync(out) == 0;
-        if (out >= 0) written = ::close(out) == 0 && written;
-        const bool linked =
-            written && (::link(temp.constData(), path.constData()) == 0 || errno == EEXIST);
-        if (!written || !linked)
-            qCWarning(lcProtection) << "cannot create the key file" << keyFilePath_ << lastError();
+        if (out >= 0 && !written) failure = errno;
+        if (out >= 0 && ::close(out) != 0 && written) {
+            failure = errno;
+            written = false;
+        }
+        bool linked = false;
+        if (written) {
+            linked = ::link(temp.constData(), path.constData()) == 0 || errno == EEXIST;
+            if (!linked) failure = errno;
+        }
+        if (!linked)
+            qCWarning(lcProtection)
+                << "cannot create the key file" << keyFilePath_ << errorText(failure);
         ::unlink(temp.constData());
         sodium_memzero(fresh.data(), fresh.size());
         if (!linked) return false;
@@ -132,8 +149,10 @@ bool SodiumDataProtection::loadKey(KeyUse use) const {
         fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     }
     if (fd < 0) {
-        if (errno != ENOENT)
-            qCWarning(lcProtection) << "cannot open the key file" << keyFilePath_ << lastError();
+        const int failure = errno;
+        if (failure != ENOENT)
+            qCWarning(lcProtection)
+                << "cannot open the key file" << keyFilePath_ << errorText(failure);
         return false;
     }
     // Exactly one key and nothing else; a damaged key file is reported, never replaced, since

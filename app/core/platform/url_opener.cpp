@@ -11,9 +11,13 @@ QCoro::Task<UrlOpener::Outcome> DesktopUrlOpener::open(QString target) {
     process.setArguments({target});
     process.setStandardInputFile(QProcess::nullDevice());
     // No time limit: some desktops keep the opener running until the viewer has the file.
-    const bool started = co_await qCoro(process).start();
+    // The wrapper stays alive for as long as its tasks run.
+    auto watched = qCoro(process);
+    auto starting = watched.start();
+    const bool started = co_await starting;
     if (!started) co_return Outcome{-1, process.errorString()};
-    co_await qCoro(process).waitForFinished(-1);
+    auto finishing = watched.waitForFinished(-1);
+    co_await finishing;
     if (process.exitStatus() != QProcess::NormalExit) co_return Outcome{-1, process.errorString()};
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     co_return Outcome{process.exitCode(), process.exitCode() == 0 ? QString() : errors};

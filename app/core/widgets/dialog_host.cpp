@@ -55,6 +55,11 @@ void DialogRoute::place() {
     content_->setGeometry(box);
 }
 
+void DialogRoute::setBarrierColor(const QColor& color) {
+    barrierColor_ = color;
+    update();
+}
+
 void DialogRoute::dismiss() {
     close(settleEmpty_);
 }
@@ -72,7 +77,7 @@ void DialogRoute::close(std::function<void()> settle) {
 
 void DialogRoute::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    painter.fillRect(rect(), barrierColor_);
 }
 
 void DialogRoute::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFuture>
 #include <QList>
 #include <QPointer>
@@ -29,6 +30,8 @@ public:
     bool isClosed() const { return closed_; }
     // Closes the dialog without a value, as a click on a dismissible barrier does.
     void dismiss();
+    // Tints what lies behind the dialog in place of the usual dim shade.
+    void setBarrierColor(const QColor& color);
 
 signals:
     void closed();
@@ -54,6 +57,7 @@ private:
     QPushButton* defaultButton() const;
 
     bool barrierDismissible_;
+    QColor barrierColor_ = QColor(0, 0, 0, 138);
     bool closed_ = false;
     QPointer<QWidget> content_;
     QPointer<QWidget> focusBefore_;

@@ -65,4 +65,70 @@ QIcon LineIcons::close(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::padlock(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
+        p.moveTo(8, 11);
+        p.lineTo(8, 7);
+        p.arcTo(QRectF(8, 3, 8, 8), 180, -180);
+        p.lineTo(16, 11);
+        p.moveTo(12, 15);
+        p.lineTo(12, 17);
+    });
+}
+
+QIcon LineIcons::shield(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 2);
+        p.lineTo(20, 5);
+        p.lineTo(20, 11);
+        p.cubicTo(20, 16, 16.5, 19.5, 12, 22);
+        p.cubicTo(7.5, 19.5, 4, 16, 4, 11);
+        p.lineTo(4, 5);
+        p.closeSubpath();
+        p.moveTo(8.5, 12);
+        p.lineTo(11, 14.5);
+        p.lineTo(15.5, 9.5);
+    });
+}
+
+QIcon LineIcons::person(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(8, 3, 8, 8));
+        p.moveTo(4, 21);
+        p.cubicTo(4, 16, 7.5, 14, 12, 14);
+        p.cubicTo(16.5, 14, 20, 16, 20, 21);
+    });
+}
+
+QIcon LineIcons::swap(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(4, 8);
+        p.lineTo(18, 8);
+        p.moveTo(15, 5);
+        p.lineTo(18, 8);
+        p.lineTo(15, 11);
+        p.moveTo(20, 16);
+        p.lineTo(6, 16);
+        p.moveTo(9, 13);
+        p.lineTo(6, 16);
+        p.lineTo(9, 19);
+    });
+}
+
+QIcon LineIcons::lockReset(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.arcMoveTo(QRectF(4, 4, 16, 16), 120);
+        p.arcTo(QRectF(4, 4, 16, 16), 120, 300);
+        p.moveTo(4, 5);
+        p.lineTo(6, 9);
+        p.lineTo(10, 7.5);
+        p.addRoundedRect(QRectF(9.5, 11.5, 5, 4), 1, 1);
+        p.moveTo(10.5, 11.5);
+        p.lineTo(10.5, 10.5);
+        p.arcTo(QRectF(10.5, 9, 3, 3), 180, -180);
+        p.lineTo(13.5, 11.5);
+    });
+}
+
 }  // namespace quillo

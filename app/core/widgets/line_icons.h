@@ -15,6 +15,16 @@ public:
     static QIcon backspace(const QColor& colour);
     // A cross, for closing a message bar.
     static QIcon close(const QColor& colour);
+    // A closed padlock: signing in.
+    static QIcon padlock(const QColor& colour);
+    // A shield: approvals and administrators.
+    static QIcon shield(const QColor& colour);
+    // A head and shoulders: a staff member.
+    static QIcon person(const QColor& colour);
+    // Two opposed arrows: switching to someone else.
+    static QIcon swap(const QColor& colour);
+    // A circular arrow around a dot: replacing a PIN.
+    static QIcon lockReset(const QColor& colour);
 };
 
 }  // namespace quillo

@@ -231,7 +231,8 @@ void MaintenanceOverlay::runExit() {
     closeButton_->setEnabled(false);
     [](QPointer<MaintenanceOverlay> self, ExitAction action) -> QCoro::Task<> {
         try {
-            co_await action();
+            QCoro::Task<> exiting = action();
+            co_await exiting;
         } catch (const std::exception& error) {
             std::fprintf(stderr, "Close app failed: %s\n",
                          displayTextOf(error).toLocal8Bit().constData());

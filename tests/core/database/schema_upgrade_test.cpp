@@ -132,6 +132,15 @@ qint64 versionOf(Conn& c) {
     return c.queryInteger(QStringLiteral("PRAGMA user_version"));
 }
 
+// The names of the indexes the program made (not SQLite's own), in name order.
+QStringList indexesOf(Conn& c) {
+    QStringList names;
+    const QueryResult rows = c.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+    for (const auto& row : rows.rows()) names << sqlToText(row[0]);
+    return names;
+}
+
 QStringList schemaOf(Conn& c) {
     QStringList out;
     const QueryResult master =
@@ -160,6 +169,8 @@ TEST(SchemaUpgradeTest, EveryOlderVersionEndsWithTheNewSchemaAddedColumnsLastDef
         EXPECT_EQ(c.queryInteger(
                       QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")),
                   29);
+        // The speed indexes come with the upgrade, outside the ladder.
+        EXPECT_EQ(indexesOf(c), indexesOf(fresh.conn()));
         for (const TableInfo* t : tableRegistry()) {
             SCOPED_TRACE(t->sqlName);
             const QString name = QLatin1String(t->sqlName);
@@ -288,9 +299,16 @@ TEST(SchemaUpgradeTest, StepEighteenLooksAtTheFileBeforeAddingTheSalesTaxColumn)
               expected.join(QLatin1Char('\n')).toStdString());
 }
 
-TEST(SchemaUpgradeTest, CurrentAndNewerFilesRunNoStepAndCarryTheCurrentVersion) {
-    for (int version : {18, 20}) {
-        SCOPED_TRACE(version);
+// A current file that lacks a speed index gets it back. A file from a newer build is not touched
+// at all: it keeps its schema and its version, so that build does not run its own later steps
+// again over columns that exist.
+TEST(SchemaUpgradeTest, NewerFilesKeepTheirSchemaAndVersionAndStillSell) {
+    struct Case {
+        int version;
+        bool indexMadeAgain;
+    };
+    for (const Case& c : {Case{18, true}, Case{20, false}}) {
+        SCOPED_TRACE(c.version);
         TempFolder folder;
         const QString path = folder.file(QStringLiteral("quillo.sqlite"));
         QStringList schemaBefore;
@@ -298,17 +316,34 @@ TEST(SchemaUpgradeTest, CurrentAndNewerFilesRunNoStepAndCarryTheCurrentVersion) 
         {
             RawFile file(path);
             createSchema(file.conn());
-            file.conn().executeScript(QStringLiteral("PRAGMA user_version = %1;").arg(version));
+            file.conn().executeScript(
+                QStringLiteral("DROP INDEX \"idx_stock_movements_product_quantity\";"
+                               "PRAGMA user_version = %1;")
+                    .arg(c.version));
             schemaBefore = schemaOf(file.conn());
             cookieBefore = file.conn().queryInteger(QStringLiteral("PRAGMA schema_version"));
         }
         {
             auto db = AppDatabase::inFolder(folder.path());
-            EXPECT_EQ(await(db->run([](Conn& c) { return versionOf(c); })), 18);
+            EXPECT_EQ(await(db->run([](Conn& c) { return versionOf(c); })), c.version);
+            // A newer file still sells: a sale's rows go in with this build's columns.
+            await(db->run([](Conn& conn) {
+                conn.execute(QStringLiteral(
+                    "INSERT INTO stock_movements (id, product_id, movement_type, quantity_delta, "
+                    "reference_type, reference_id, occurred_at) "
+                    "VALUES ('m1', 'p1', 'OUT', -1, 'SALE', 's1', 0)"));
+            }));
         }
         RawFile after(path);
-        EXPECT_EQ(schemaOf(after.conn()), schemaBefore);
-        EXPECT_EQ(after.conn().queryInteger(QStringLiteral("PRAGMA schema_version")), cookieBefore);
+        EXPECT_EQ(indexesOf(after.conn())
+                      .contains(QStringLiteral("idx_stock_movements_product_quantity")),
+                  c.indexMadeAgain);
+        if (!c.indexMadeAgain) {
+            EXPECT_EQ(schemaOf(after.conn()), schemaBefore);
+            EXPECT_EQ(after.conn().queryInteger(QStringLiteral("PRAGMA schema_version")),
+                      cookieBefore);
+        }
+        EXPECT_EQ(versionOf(after.conn()), c.version);
     }
 }
 
@@ -365,7 +400,9 @@ TEST(SchemaUpgradeTest, OpeningACurrentFileMakesAMissingSpeedIndexAgain) {
     const QueryResult rows = after.conn().query(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
     for (const auto& row : rows.rows()) indexes << sqlToText(row[0]);
-    EXPECT_EQ(indexes, (QStringList{"idx_return_lines_return_id", "idx_returns_original_sale_id",
-                                    "idx_sale_lines_sale_id", "idx_sale_payments_sale_id",
-                                    "idx_sales_completed_at", "idx_sales_receipt_number"}));
+    EXPECT_EQ(indexes,
+              (QStringList{"idx_product_batches_product", "idx_return_lines_return_id",
+                           "idx_returns_original_sale_id", "idx_sale_lines_sale_id",
+                           "idx_sale_payments_sale_id", "idx_sales_completed_at",
+                           "idx_sales_receipt_number", "idx_stock_movements_product_quantity"}));
 }

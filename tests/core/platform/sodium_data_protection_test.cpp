@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -113,8 +115,33 @@ TEST(SodiumDataProtectionTest, MakesAnExistingKeyFolderPrivate) {
     QDir().mkpath(folder);
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     SodiumDataProtection protection(folder + QStringLiteral("/device.key"));
-    protection.protect("secret");
+    const QByteArray sealed = protection.protect("secret");
     EXPECT_EQ(modeOf(folder), 0700);
+
+    // Opened up again after the key was made: the next process that reads the key closes it.
+    ::chmod(QFile::encodeName(folder).constData(), 0775);
+    SodiumDataProtection later(folder + QStringLiteral("/device.key"));
+    EXPECT_EQ(later.unprotect(sealed), QByteArray("secret"));
+    EXPECT_EQ(modeOf(folder), 0700);
+}
+
+// The warning names the error of the call that failed, not whatever errno the log left.
+TEST(SodiumDataProtectionTest, AKeyThatCannotBeOpenedIsLoggedWithItsOwnError) {
+    TempFolder home;
+    QFile blocker(home.file(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    SodiumDataProtection protection(blocker.fileName() + QStringLiteral("/device.key"));
+    EXPECT_EQ(protection.unprotect(QByteArray(64, 'x')), std::nullopt);
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.front().contains(QStringLiteral("cannot open the key file")));
+    EXPECT_TRUE(warnings.front().contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))))
+        << warnings.front().toStdString();
 }
 
 TEST(SodiumDataProtectionTest, KeyFileLivesInTheUsersConfigurationFolder) {

@@ -80,12 +80,19 @@ TEST(SupportFolder, CreatesEveryMissingFolderPrivateToTheUser) {
           QStringLiteral("/.local/share/Quillo Retail"), QStringLiteral("/.local/share") + kTail})
         EXPECT_EQ(modeOf(home.path() + created), 0700) << created.toStdString();
 
-    // Asking again leaves the existing folder as it is.
+    // Asking again keeps what the folder holds, and makes it private again when it was opened
+    // up; a folder of ours that is only narrower stays as it is.
     QFile marker(folder + QStringLiteral("/marker"));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_EQ(supportFolder(SupportFolderMode::CreateIfMissing), folder);
     EXPECT_TRUE(marker.exists());
+    EXPECT_EQ(modeOf(folder), 0700);
+    ::chmod(QFile::encodeName(folder).constData(), 0500);
+    supportFolder(SupportFolderMode::CreateIfMissing);
+    EXPECT_EQ(modeOf(folder), 0500);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
 }
 
 TEST(SupportFolder, AFileInTheWayIsAClearFailure) {

@@ -15,7 +15,8 @@ namespace {
 class GuardedCounter : public PermissionEnforcement {
 public:
     QCoro::Task<> write() {
-        co_await enforceAccess();
+        QCoro::Task<> access = enforceAccess();
+        co_await access;
         ++writes;
     }
     int writes = 0;

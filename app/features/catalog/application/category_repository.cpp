@@ -139,7 +139,8 @@ QCoro::Task<> CategoryRepository::ensureDefaultCategories() {
 
 QCoro::Task<Category> CategoryRepository::createCategory(QString name, std::optional<QString> code,
                                                          QString colorHex) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QString trimmed = trimmedNameOrThrow(name);
     const QString id = ids_->next();
     const QDateTime now = clock_.now().toUTC();
@@ -168,7 +169,8 @@ QCoro::Task<Category> CategoryRepository::createCategory(QString name, std::opti
 
 QCoro::Task<> CategoryRepository::updateCategory(QString id, QString name,
                                                  std::optional<QString> code, QString colorHex) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QString trimmed = trimmedNameOrThrow(name);
     const QDateTime now = clock_.now().toUTC();
     const std::optional<QString> storedCode = preparedCode(code);
@@ -207,7 +209,8 @@ QCoro::Task<> CategoryRepository::updateCategory(QString id, QString name,
 }
 
 QCoro::Task<> CategoryRepository::deleteCategory(QString id) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     QFuture<void> writing = db_.run([id](Conn& c) {
         const std::optional<Category> category = c.findById<Category>(id);
         if (!category) return;

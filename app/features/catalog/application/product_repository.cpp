@@ -37,7 +37,8 @@ Stream<std::vector<CatalogProduct>> ProductRepository::watchCatalogue() const {
 }
 
 QCoro::Task<QString> ProductRepository::createProduct(CreateProductCommand command) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     validate(command);
 
     const QString productId = ids_->next();
@@ -80,7 +81,8 @@ QCoro::Task<QString> ProductRepository::createProduct(CreateProductCommand comma
 }
 
 QCoro::Task<> ProductRepository::updateProduct(UpdateProductCommand command) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     if (command.name.trimmed().size() < 2)
         throw ArgumentError(QStringLiteral("Product name must have at least 2 characters."));
     if (command.sellingPriceKobo < 0 || command.reorderLevel < 0)
@@ -116,7 +118,8 @@ QCoro::Task<> ProductRepository::updateProduct(UpdateProductCommand command) {
 }
 
 QCoro::Task<> ProductRepository::setActive(QString productId, bool isActive) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     ProductsCompanion change;
     change.isActive = isActive;
     change.updatedAt = clock_.now().toUTC();
@@ -128,7 +131,8 @@ QCoro::Task<> ProductRepository::setActive(QString productId, bool isActive) {
 }
 
 QCoro::Task<> ProductRepository::updateBarcode(QString productId, QString barcode) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     ProductsCompanion change;
     change.barcode = trimmedOrNull(barcode);
     change.updatedAt = clock_.now().toUTC();

@@ -132,11 +132,13 @@ CheckoutRepository::CheckoutRepository(AppDatabase& database, IdGenerator& idGen
     : database_(database), idGenerator_(idGenerator), clock_(clock) {}
 
 QCoro::Task<CompletedSale> CheckoutRepository::completeSale(CheckoutCommand command) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     if (command.discountKobo > 0 && discountGuard) {
         // A copy, so the guard's captures outlive its suspensions even if it is replaced.
         const Guard guard = discountGuard;
-        co_await guard();
+        QCoro::Task<> approval = guard();
+        co_await approval;
     }
 
     const PreparedSale sale = prepare(std::move(command));
@@ -145,7 +147,8 @@ QCoro::Task<CompletedSale> CheckoutRepository::completeSale(CheckoutCommand comm
     if (sale.creditKobo > 0 || sale.command.customerId) {
         if (customerGuard) {
             const Guard guard = customerGuard;
-            co_await guard();
+            QCoro::Task<> approval = guard();
+            co_await approval;
         }
     }
     if (namesCustomer(sale.command)) {
@@ -157,7 +160,8 @@ QCoro::Task<CompletedSale> CheckoutRepository::completeSale(CheckoutCommand comm
     }
     checkCredit(sale, customer);
 
-    co_await enforceAccess();
+    QCoro::Task<> accessToStore = enforceAccess();
+    co_await accessToStore;
     QFuture<void> stored = database_.transaction(
         [this, sale, customer](Conn& conn) { storeSale(conn, sale, customer); });
     co_await stored;

@@ -15,7 +15,8 @@ QCoro::Task<QString> HoldCartRepository::holdCart(std::optional<QString> cashier
                                                   QString customerTag,
                                                   std::vector<HeldLineDraft> lines,
                                                   bool taxInclusive) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     if (lines.empty()) throw ArgumentError(QStringLiteral("Cannot hold an empty cart."));
 
     const QString orderId = idGenerator_.next();
@@ -75,7 +76,8 @@ QFuture<std::optional<HeldOrderWithLines>> HoldCartRepository::getHeldOrder(QStr
 
 // The read and the delete are one job, so two resumes of the same cart cannot both hand it back.
 QCoro::Task<HeldOrderWithLines> HoldCartRepository::resumeOrder(QString id) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     QFuture<HeldOrderWithLines> resumed = database_.transaction([id](Conn& conn) {
         std::optional<HeldOrderWithLines> held = getHeldOrder(conn, id);
         if (!held) throw StateError(QStringLiteral("Held order %1 not found.").arg(id));
@@ -86,7 +88,8 @@ QCoro::Task<HeldOrderWithLines> HoldCartRepository::resumeOrder(QString id) {
 }
 
 QCoro::Task<> HoldCartRepository::deleteHeldOrder(QString id) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     QFuture<void> deleted = database_.transaction([id](Conn& conn) { deleteHeldOrder(conn, id); });
     co_await deleted;
 }

@@ -141,7 +141,8 @@ QFuture<std::optional<Customer>> CustomerRepository::getCustomer(QString custome
 QCoro::Task<Customer> CustomerRepository::createCustomer(
     QString fullName, std::optional<QString> phone, std::optional<QString> email,
     qint64 creditLimitKobo, std::optional<QString> address, QString customerGroup) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QString name = requiredFullName(fullName);
     const QString id = ids_->next();
     const QString outboxId = ids_->next();
@@ -183,7 +184,8 @@ QCoro::Task<> CustomerRepository::updateCustomer(QString id, QString fullName,
                                                  std::optional<QString> email,
                                                  std::optional<QString> address,
                                                  qint64 creditLimitKobo, QString customerGroup) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QString name = requiredFullName(fullName);
     const QDateTime now = clock_->now().toUTC();
     const QString outboxId = ids_->next();
@@ -225,7 +227,8 @@ Stream<std::vector<CustomerTransaction>> CustomerRepository::watchCustomerTransa
 QCoro::Task<CustomerTransaction> CustomerRepository::recordDebtRepayment(
     QString customerId, qint64 amountKobo, PaymentMethod paymentMethod, std::optional<QString> note,
     std::optional<QString> shiftId) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     if (amountKobo < 1)
         throw ArgumentError(QStringLiteral("Repayment amount must be greater than zero."));
 

@@ -100,7 +100,8 @@ QFuture<BatchRepository::Drawn> BatchRepository::depleteBatchStock(const QString
 }
 
 QCoro::Task<ProductBatchRecord> BatchRepository::createBatch(CreateBatchCommand command) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QDateTime now = clock_->now().toUTC();
     const QString batchId = ids_->next();
     const QString eventId = ids_->next();
@@ -146,7 +147,8 @@ QCoro::Task<ProductBatchRecord> BatchRepository::createBatch(CreateBatchCommand 
 }
 
 QCoro::Task<> BatchRepository::writeOffExpiredBatch(WriteOffBatchCommand command) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QString movementId = ids_->next();
     const QString eventId = ids_->next();
     const QDateTime now = clock_->now().toUTC();

@@ -78,7 +78,8 @@ Stream<std::vector<Promotion>> PromotionsRepository::watchActivePromotions() con
 }
 
 QCoro::Task<Promotion> PromotionsRepository::createPromotion(PromotionDraft draft) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     Promotion row;
     row.id = ids_->next();
     const QString outboxId = ids_->next();
@@ -107,7 +108,8 @@ QCoro::Task<Promotion> PromotionsRepository::createPromotion(PromotionDraft draf
 }
 
 QCoro::Task<> PromotionsRepository::togglePromotion(QString id, bool isActive) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QDateTime now = clock_->now().toUTC();
     const QString outboxId = ids_->next();
 
@@ -129,7 +131,8 @@ QCoro::Task<> PromotionsRepository::togglePromotion(QString id, bool isActive) {
 }
 
 QCoro::Task<> PromotionsRepository::deletePromotion(QString id) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QDateTime now = clock_->now().toUTC();
     const QString outboxId = ids_->next();
 

@@ -47,7 +47,8 @@ Stream<std::optional<RegisterShift>> RegisterShiftRepository::watchActiveShift()
 QCoro::Task<RegisterShift> RegisterShiftRepository::openShift(QString cashierId,
                                                               QString cashierName,
                                                               qint64 openingFloatKobo) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QString id = ids_.next();
     const QDateTime openedAt = clock_.now().toUTC();
     // The check and the insert share one transaction, so two open shifts can never exist.
@@ -68,7 +69,8 @@ QCoro::Task<RegisterShift> RegisterShiftRepository::openShift(QString cashierId,
 
 QCoro::Task<RegisterShift> RegisterShiftRepository::closeShift(
     QString shiftId, qint64 countedCashKobo, std::optional<QString> closingNotes) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QDateTime closedAt = clock_.now().toUTC();
     // One transaction: no sale can land between computing the expected cash and closing.
     auto closed = db_.transaction([=](Conn& conn) {
@@ -91,7 +93,8 @@ QCoro::Task<RegisterShift> RegisterShiftRepository::closeShift(
 
 QCoro::Task<> RegisterShiftRepository::recordCashMovement(QString shiftId, QString movementType,
                                                           qint64 amountKobo, QString reason) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     if (amountKobo < 1)
         throw ArgumentError(QStringLiteral("Must be positive."), QStringLiteral("amountKobo"),
                             amountKobo);

@@ -180,7 +180,8 @@ QFuture<std::optional<OriginalSaleLookup>> ReturnsRepository::getSaleForReturn(
 }
 
 QCoro::Task<ReturnRecord> ReturnsRepository::processReturn(ProcessReturnCommand command) {
-    co_await enforceAccess();
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     const QDateTime at = clock_->now().toUTC();
     auto stored =
         database_.transaction([this, command, at](Conn& conn) { return store(conn, command, at); });

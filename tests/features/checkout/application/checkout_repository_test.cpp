@@ -321,11 +321,12 @@ TEST_F(CheckoutRepositoryTest, CreditNeedsAnActiveCustomer) {
 
 QCoro::Task<> setDebtOnSecondCheck(AppDatabase* db, int* calls, qint64 balanceKobo) {
     if (++*calls != 2) co_return;
-    co_await db->run([balanceKobo](Conn& c) {
+    QFuture<void> raising = db->run([balanceKobo](Conn& c) {
         CustomersCompanion change;
         change.outstandingBalanceKobo = balanceKobo;
         c.updateById(change, QStringLiteral("cust"));
     });
+    co_await raising;
 }
 
 // Another sale raises the debt after the check before the transaction: the transaction checks and

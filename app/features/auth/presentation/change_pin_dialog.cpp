@@ -1,0 +1,175 @@
+#include "features/auth/presentation/change_pin_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/progress_spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcChangePinDialog, "quillo.auth.pin")
+
+constexpr int kWidth = 420;
+
+QLineEdit* pinField(QWidget* parent, const QString& name, const QString& label) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setAccessibleName(label);
+    field->setEchoMode(QLineEdit::Password);
+    // The bullet, whatever the platform style would draw.
+    field->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    field->setMaxLength(4);
+    field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhSensitiveData |
+                               Qt::ImhNoPredictiveText);
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(ChangePinViewModel::kTypedPattern), field));
+    return field;
+}
+
+QLabel* fieldLabel(QWidget* parent, const QString& text, QLineEdit* field) {
+    auto* label = new QLabel(text, parent);
+    label->setProperty("role", QStringLiteral("body"));
+    label->setBuddy(field);
+    return label;
+}
+
+}  // namespace
+
+QFuture<std::optional<StaffUser>> ChangePinDialog::show(QWidget* context, QString currentPin,
+                                                        StaffUser staff,
+                                                        StaffRepository& repository) {
+    DialogHost* host = DialogHost::of(context);
+    if (!host) {
+        qCWarning(lcChangePinDialog) << "no dialog host above the screen; PIN change not shown";
+        return QtFuture::makeReadyFuture(std::optional<StaffUser>());
+    }
+    return host->show<StaffUser>(
+        [&](DialogResult<StaffUser> result) -> QWidget* {
+            auto* vm = new ChangePinViewModel(repository, std::move(staff), std::move(currentPin));
+            auto* dialog = new ChangePinDialog(vm, [result] { result.dismiss(); });
+            connect(vm, &ChangePinViewModel::saved, dialog,
+                    [result](const StaffUser& row) { result.complete(row); });
+            return dialog;
+        },
+        DialogHost::Options{.barrierDismissible = false});
+}
+
+ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<void()> back)
+    : viewModel_(viewModel) {
+    viewModel_->setParent(this);
+    setObjectName(QStringLiteral("changePinDialog"));
+    setAccessibleName(QStringLiteral("Choose a new PIN"));
+    setProperty("card", true);
+    setFixedWidth(kWidth);
+    const AppTheme& theme = AppTheme::lightTheme();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(10);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(LineIcons::lockReset(theme.primary).pixmap(28, 28));
+    titleRow->addWidget(icon);
+    auto* title = new QLabel(QStringLiteral("Choose a new PIN"), this);
+    title->setObjectName(QStringLiteral("changePinTitle"));
+    title->setProperty("role", QStringLiteral("dialogTitle"));
+    titleRow->addWidget(title, 1);
+    column->addLayout(titleRow);
+
+    auto* name = new QLabel(viewModel_->staff().fullName, this);
+    name->setObjectName(QStringLiteral("changePinStaffName"));
+    name->setAccessibleName(QStringLiteral("Staff member"));
+    name->setTextFormat(Qt::PlainText);
+    QFont semiBold = name->font();
+    semiBold.setWeight(QFont::DemiBold);
+    name->setFont(semiBold);
+    column->addWidget(name);
+
+    auto* note = new QLabel(QStringLiteral("You signed in with a default PIN that anyone can look "
+                                           "up. Choose your own PIN to continue."),
+                            this);
+    note->setObjectName(QStringLiteral("changePinNote"));
+    note->setWordWrap(true);
+    QColor amber = theme.warning;
+    amber.setAlpha(46);
+    note->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; "
+                                       "padding: 10px;")
+                            .arg(amber.name(QColor::HexArgb), theme.text.name()));
+    column->addWidget(note);
+
+    newPin_ = pinField(this, QStringLiteral("newPinField"), QStringLiteral("New 4-digit PIN"));
+    column->addWidget(fieldLabel(this, QStringLiteral("New 4-digit PIN"), newPin_));
+    column->addWidget(newPin_);
+    confirmation_ =
+        pinField(this, QStringLiteral("confirmPinField"), QStringLiteral("Confirm new PIN"));
+    column->addWidget(fieldLabel(this, QStringLiteral("Confirm new PIN"), confirmation_));
+    column->addWidget(confirmation_);
+
+    error_ = new QLabel(this);
+    error_->setObjectName(QStringLiteral("changePinError"));
+    error_->setAccessibleName(QStringLiteral("PIN change error"));
+    error_->setProperty("role", QStringLiteral("error"));
+    error_->setTextFormat(Qt::PlainText);
+    error_->setWordWrap(true);
+    error_->setMinimumHeight(2 * error_->fontMetrics().lineSpacing() + 4);
+    column->addWidget(error_);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    back_ = new QPushButton(QStringLiteral("Back"), this);
+    back_->setObjectName(QStringLiteral("changePinBack"));
+    back_->setProperty("variant", QStringLiteral("text"));
+    connect(back_, &QPushButton::clicked, this, [back] { back(); });
+    actions->addWidget(back_);
+    save_ = new QPushButton(QStringLiteral("Save PIN"), this);
+    save_->setObjectName(QStringLiteral("changePinSave"));
+    save_->setProperty("variant", QStringLiteral("filled"));
+    // Enter in either field presses it, through the dialog's default button.
+    save_->setDefault(true);
+    save_->setMinimumWidth(save_->sizeHint().width());
+    auto* inside = new QHBoxLayout(save_);
+    inside->setContentsMargins(0, 0, 0, 0);
+    saving_ = new ProgressSpinner(18, 2.5, save_);
+    saving_->setObjectName(QStringLiteral("changePinSaving"));
+    saving_->setAccessibleName(QStringLiteral("Saving PIN"));
+    saving_->setColor(Qt::white);
+    inside->addWidget(saving_, 0, Qt::AlignCenter);
+    connect(save_, &QPushButton::clicked, this, &ChangePinDialog::save);
+    actions->addWidget(save_);
+    column->addLayout(actions);
+
+    connect(newPin_, &QLineEdit::textEdited, viewModel_, &ChangePinViewModel::edited);
+    connect(confirmation_, &QLineEdit::textEdited, viewModel_, &ChangePinViewModel::edited);
+    connect(viewModel_, &ChangePinViewModel::changed, this, &ChangePinDialog::render);
+    render();
+}
+
+void ChangePinDialog::save() {
+    viewModel_->save(newPin_->text(), confirmation_->text());
+}
+
+void ChangePinDialog::render() {
+    const bool saving = viewModel_->isSaving();
+    const std::optional<QString>& error = viewModel_->error();
+    error_->setText(error.value_or(QString()));
+    error_->setAccessibleDescription(error.value_or(QString()));
+    back_->setEnabled(!saving);
+    save_->setEnabled(!saving);
+    save_->setText(saving ? QString() : QStringLiteral("Save PIN"));
+    save_->setAccessibleName(QStringLiteral("Save PIN"));
+    saving_->setVisible(saving);
+}
+
+}  // namespace quillo

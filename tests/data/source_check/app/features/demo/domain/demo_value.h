@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+struct DemoValue {
+    QString name;
+};
