@@ -56,6 +56,7 @@ QPushButton:hover { background: %background; }
 QPushButton[variant="filled"] { background: %primary; color: white; font-weight: 600; border: none; }
 QPushButton[variant="filled"]:hover { background: %primaryHover; }
 QPushButton[variant="filled"]:disabled { background: %border; color: %hint; }
+QPushButton[variant="success"] { background: %success; color: white; font-weight: 600; border: none; }
 QPushButton[variant="text"] { background: transparent; color: %primary; font-weight: 600; border: none; }
 QPushButton[variant="text"]:hover { background: %primaryContainer; }
 QPushButton[variant="outlined"] { background: %surface; color: %primary; font-weight: 600; border: 1px solid %border; }
