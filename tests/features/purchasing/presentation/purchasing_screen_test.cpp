@@ -28,7 +28,7 @@ protected:
     TestStore store;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kNow);
     PurchasingRepository purchasing{store.db(), std::make_unique<SequenceIdGenerator>(), clock};
-    ProductRepository products{store.db(), std::make_unique<SequenceIdGenerator>(), *clock};
+    ProductRepository products{store.db(), std::make_unique<SequenceIdGenerator>(), clock};
     PurchasingScreen* screen = nullptr;
 
     void SetUp() override {

@@ -56,7 +56,7 @@ protected:
     TestStore store;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kOrdered);
     PurchasingRepository purchasing{store.db(), std::make_unique<SequenceIdGenerator>(), clock};
-    ProductRepository products{store.db(), std::make_unique<SequenceIdGenerator>(), *clock};
+    ProductRepository products{store.db(), std::make_unique<SequenceIdGenerator>(), clock};
     PurchasingScreenViewModel model{{purchasing, products}};
     std::vector<Notice> notices;
 
