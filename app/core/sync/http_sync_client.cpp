@@ -95,6 +95,34 @@ Refusal refusalOf(int status, const nlohmann::ordered_json& body) {
     return refusal;
 }
 
+// Fills a push or pull result for a transport failure or a refusal; false when the service
+// answered with success and the caller reads the body. (The exchange type is a template
+// parameter because it is private to the client.)
+template <typename Answer, typename Result>
+bool settleFailure(const Answer& exchange, const QString& timedOutText, Result& result) {
+    switch (exchange.kind) {
+        case Answer::Kind::SocketError:
+            result.message = QStringLiteral("Network unreachable: ") + exchange.error;
+            result.offline = true;
+            return true;
+        case Answer::Kind::TimedOut:
+            result.message = timedOutText;
+            result.offline = true;
+            return true;
+        case Answer::Kind::ProtocolError:
+            result.message = QStringLiteral("Connection failed: ") + exchange.error;
+            result.offline = true;
+            return true;
+        case Answer::Kind::Answered:
+            break;
+    }
+    if (succeeded(exchange.status, exchange.body)) return false;
+    Refusal refusal = refusalOf(exchange.status, exchange.body);
+    result.message = refusal.message;
+    result.code = refusal.code;
+    return true;
+}
+
 QString jsonText(const nlohmann::ordered_json& value) {
     if (value.is_string()) return QString::fromStdString(value.get<std::string>());
     return QString::fromStdString(value.dump());
@@ -137,28 +165,8 @@ QCoro::Task<SyncPushResult> HttpSyncClient::pushBatch(SyncBatchRequest request) 
     const Exchange exchange = co_await sending;
 
     SyncPushResult result;
-    switch (exchange.kind) {
-        case Exchange::Kind::SocketError:
-            result.message = QStringLiteral("Network unreachable: ") + exchange.error;
-            result.offline = true;
-            co_return result;
-        case Exchange::Kind::TimedOut:
-            result.message = QStringLiteral("Sync request timed out.");
-            result.offline = true;
-            co_return result;
-        case Exchange::Kind::ProtocolError:
-            result.message = QStringLiteral("Connection failed: ") + exchange.error;
-            result.offline = true;
-            co_return result;
-        case Exchange::Kind::Answered:
-            break;
-    }
-    if (!succeeded(exchange.status, exchange.body)) {
-        Refusal refusal = refusalOf(exchange.status, exchange.body);
-        result.message = refusal.message;
-        result.code = refusal.code;
+    if (settleFailure(exchange, QStringLiteral("Sync request timed out."), result))
         co_return result;
-    }
     result.success = true;
     if (const auto ids = exchange.body.find("acknowledgedIds");
         ids != exchange.body.end() && ids->is_array()) {
@@ -172,28 +180,8 @@ QCoro::Task<SyncPullResult> HttpSyncClient::pullDownstreamUpdates(std::optional<
     const Exchange exchange = co_await sending;
 
     SyncPullResult result;
-    switch (exchange.kind) {
-        case Exchange::Kind::SocketError:
-            result.message = QStringLiteral("Network unreachable: ") + exchange.error;
-            result.offline = true;
-            co_return result;
-        case Exchange::Kind::TimedOut:
-            result.message = QStringLiteral("Pull request timed out.");
-            result.offline = true;
-            co_return result;
-        case Exchange::Kind::ProtocolError:
-            result.message = QStringLiteral("Connection failed: ") + exchange.error;
-            result.offline = true;
-            co_return result;
-        case Exchange::Kind::Answered:
-            break;
-    }
-    if (!succeeded(exchange.status, exchange.body)) {
-        Refusal refusal = refusalOf(exchange.status, exchange.body);
-        result.message = refusal.message;
-        result.code = refusal.code;
+    if (settleFailure(exchange, QStringLiteral("Pull request timed out."), result))
         co_return result;
-    }
     result.success = true;
     if (const auto updates = exchange.body.find("productUpdates");
         updates != exchange.body.end() && updates->is_array()) {
