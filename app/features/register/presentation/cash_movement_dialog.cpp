@@ -70,14 +70,8 @@ void CashMovementDialog::submit() {
 }
 
 void CashMovementDialog::render() {
-    const std::optional<QString>& error = viewModel_->error();
-    error_->setVisible(error.has_value());
-    error_->setText(error.value_or(QString()));
-    // A single "&" would mark a shortcut letter instead of showing.
-    submit_->setText(
-        QString(viewModel_->buttonLabel()).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    submit_->setAccessibleName(viewModel_->buttonLabel());
-    submit_->setEnabled(!viewModel_->isBusy());
+    parts::showState(error_, viewModel_->error(), submit_, viewModel_->buttonLabel(),
+                     viewModel_->isBusy());
 }
 
 }  // namespace quillo

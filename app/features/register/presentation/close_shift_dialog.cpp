@@ -229,12 +229,7 @@ void CloseShiftDialog::render() {
 
     const auto rows = vm.summaryRows();
     for (int i = 0; i < kSummaryRows; ++i) summary_[i]->setText(rows[i].second);
-    error_->setVisible(vm.error().has_value());
-    error_->setText(vm.error().value_or(QString()));
-    // A single "&" would mark a shortcut letter instead of showing.
-    submit_->setText(QString(vm.buttonLabel()).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    submit_->setAccessibleName(vm.buttonLabel());
-    submit_->setEnabled(!vm.isBusy());
+    parts::showState(error_, vm.error(), submit_, vm.buttonLabel(), vm.isBusy());
     renderVariance();
     if (!wasShowingForm && isVisible()) counted_->setFocus(Qt::OtherFocusReason);
 }

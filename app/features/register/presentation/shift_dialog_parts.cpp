@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace quillo::shift_dialog_parts {
 
@@ -42,6 +43,16 @@ QLabel* errorLabel(QWidget* parent, const QString& objectName) {
     error->setTextFormat(Qt::PlainText);
     error->setWordWrap(true);
     return error;
+}
+
+void showState(QLabel* error, const std::optional<QString>& text, QPushButton* submit,
+               const QString& submitLabel, bool busy) {
+    error->setVisible(text.has_value());
+    error->setText(text.value_or(QString()));
+    // A single "&" would mark a shortcut letter instead of showing.
+    submit->setText(QString(submitLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    submit->setAccessibleName(submitLabel);
+    submit->setEnabled(!busy);
 }
 
 QIcon registerIcon(const QColor& colour) {

@@ -4,8 +4,11 @@
 #include <QIcon>
 #include <QString>
 
+#include <optional>
+
 class QBoxLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace quillo {
@@ -20,6 +23,9 @@ QLabel* addHeading(QBoxLayout* column, QWidget* parent, const QIcon& icon, const
 QLabel* fieldLabel(QWidget* parent, const QString& text, QWidget* field);
 // The red line that shows a refusal; empty while there is none.
 QLabel* errorLabel(QWidget* parent, const QString& objectName);
+// The error line and the submit button as the dialog's state says.
+void showState(QLabel* error, const std::optional<QString>& text, QPushButton* submit,
+               const QString& submitLabel, bool busy);
 // A stroked register or arrow, drawn so that it needs no icon theme.
 QIcon registerIcon(const QColor& colour);
 QIcon arrowIcon(const QColor& colour, bool down);
