@@ -21,6 +21,16 @@
 
 namespace quillo {
 
+// The tables a live query reads; made by reads<Row...>().
+struct LiveQueryReads {
+    QStringList tables;
+};
+
+template <RowRecord... Rows>
+LiveQueryReads reads() {
+    return LiveQueryReads{{QString::fromLatin1(Rows::table().sqlName)...}};
+}
+
 // The one database object. It owns a worker thread that owns the only SQLite connection; every
 // statement runs there, in order. The file is opened at the first statement, created or upgraded
 // to the current schema, and an opening failure is kept for every later statement.
@@ -56,19 +66,23 @@ public:
     }
 
     // A live query: emits once when listened to, and again after every committed write to one of
-    // `tables` (including deletes propagated to children). The stream and its subscriptions may
-    // outlive the database: listening afterwards fails with a state error, cancelling is a no-op.
+    // the tables it reads (including deletes propagated to children), named by their row types:
+    //   db.watch<std::vector<Sale>>(reads<Sale, SalePayment>(), [](Conn& c) { ... })
+    // Debug builds fail a query that reads a table it did not name. The stream and its
+    // subscriptions may outlive the database: listening afterwards fails with a state error,
+    // cancelling is a no-op.
     template <typename T>
-    Stream<T> watch(QStringList tables, std::function<T(Conn&)> query) {
+    Stream<T> watch(LiveQueryReads reads, std::function<T(Conn&)> query) {
         std::weak_ptr<Shared> shared = shared_;
-        return Stream<T>([this, shared, tables = std::move(tables),
+        return Stream<T>([this, shared, tables = std::move(reads.tables),
                           query = std::move(query)](std::shared_ptr<StreamSink<T>> sink) {
             if (shared.expired()) {
                 sink->fail(std::make_exception_ptr(closedError()));
                 return Subscription();
             }
-            auto rerun = [query, sink](Conn& conn) {
+            auto rerun = [query, sink, tables](Conn& conn) {
                 try {
+                    const Conn::DeclaredReads declared(conn, tables);
                     sink->deliver(query(conn));
                 } catch (...) {
                     logQueryFailure(std::current_exception());

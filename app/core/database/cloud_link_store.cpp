@@ -70,7 +70,7 @@ QFuture<qint64> CloudLinkStore::storePullCursor(const QString& cursor) const {
 Stream<std::optional<CloudLink>> CloudLinkStore::watch() const {
     const DataProtection* protection = &protection_;
     return db_.watch<std::optional<CloudLink>>(
-        {QStringLiteral("cloud_links")}, [protection](Conn& c) { return read(c, *protection); });
+        reads<CloudLink>(), [protection](Conn& c) { return read(c, *protection); });
 }
 
 }  // namespace quillo

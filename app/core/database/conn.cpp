@@ -2,22 +2,34 @@
 
 #include <sqlite3.h>
 
+#include <QRegularExpression>
+
 #include <cstring>
+#include <map>
+#include <string_view>
 
 namespace quillo {
 namespace {
 
-// Children whose live queries must also run again when their parent is deleted.
-const char* deletePropagationChild(const char* parent) {
-    static const std::pair<const char*, const char*> kRules[] = {
-        {"held_orders", "held_order_lines"},
-        {"sales", "sale_payments"},
-        {"purchase_orders", "purchase_order_lines"},
-        {"returns", "return_lines"},
-    };
-    for (const auto& [p, c] : kRules)
-        if (std::strcmp(p, parent) == 0) return c;
-    return nullptr;
+// Children whose live queries must also run again when their parent is deleted: the tables
+// whose references to it cascade, as the schema description declares them.
+const std::vector<const char*>& deletePropagationChildren(const char* parent) {
+    static const std::map<std::string, std::vector<const char*>, std::less<>> kRules = [] {
+        std::map<std::string, std::vector<const char*>, std::less<>> rules;
+        static const QRegularExpression cascade(
+            QStringLiteral("REFERENCES (\\w+) \\(\\w+\\) ON DELETE CASCADE"));
+        for (const TableInfo* table : tableRegistry())
+            for (const ColumnInfo& column : table->columns) {
+                const QRegularExpressionMatch match =
+                    cascade.match(QLatin1String(column.constraint));
+                if (match.hasMatch())
+                    rules[match.captured(1).toStdString()].push_back(table->sqlName);
+            }
+        return rules;
+    }();
+    static const std::vector<const char*> kNone;
+    const auto it = kRules.find(std::string_view(parent));
+    return it == kRules.end() ? kNone : it->second;
 }
 
 }  // namespace
@@ -40,7 +52,7 @@ void Conn::onUpdate(void* self, int op, const char*, const char* table, long lon
         conn->written_.insert(table);
     }
     if (op == SQLITE_DELETE) {
-        if (const char* child = deletePropagationChild(table)) conn->written_.insert(child);
+        for (const char* child : deletePropagationChildren(table)) conn->written_.insert(child);
     }
 }
 
@@ -54,7 +66,48 @@ void Conn::fail(int code) const {
     (void)code;
 }
 
+Conn::DeclaredReads::DeclaredReads(Conn& conn, const QStringList& tables)
+    : conn_(conn), previous_(conn.declaredReads_) {
+    conn_.declaredReads_ = &tables;
+}
+
+Conn::DeclaredReads::~DeclaredReads() {
+    conn_.declaredReads_ = previous_;
+}
+
+// Prepares a throwaway copy of the statement under an authorizer that refuses any read of an
+// undeclared table. Cached statements were authorized when first prepared, perhaps outside any
+// live query, so every statement is checked again here.
+void Conn::checkDeclaredReads(const QByteArray& utf8Sql) {
+    struct Check {
+        const QStringList* declared;
+        QString undeclared;
+    } check{declaredReads_, {}};
+    const auto authorize = [](void* context, int action, const char* table, const char*,
+                              const char*, const char*) -> int {
+        auto* c = static_cast<Check*>(context);
+        if (action != SQLITE_READ || !table || std::strncmp(table, "sqlite_", 7) == 0)
+            return SQLITE_OK;
+        const QString name = QString::fromUtf8(table);
+        if (c->declared->contains(name)) return SQLITE_OK;
+        c->undeclared = name;
+        return SQLITE_DENY;
+    };
+    sqlite3_set_authorizer(db_, authorize, &check);
+    sqlite3_stmt* probe = nullptr;
+    sqlite3_prepare_v2(db_, utf8Sql.constData(), static_cast<int>(utf8Sql.size()), &probe, nullptr);
+    sqlite3_finalize(probe);
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
+    if (!check.undeclared.isEmpty())
+        throw StateError(QStringLiteral("A live query read the table \"%1\", which it does not "
+                                        "declare.")
+                             .arg(check.undeclared));
+}
+
 sqlite3_stmt* Conn::prepare(const QString& sql) {
+#ifndef NDEBUG
+    if (declaredReads_) checkDeclaredReads(sql.toUtf8());
+#endif
     auto it = statements_.find(sql);
     if (it != statements_.end()) {
         sqlite3_reset(it->second);

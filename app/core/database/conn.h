@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/database/insert_args.h"
 #include "core/database/query_result.h"
+#include "core/database/rows.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -45,7 +46,7 @@ public:
         validateOrThrow(changes, true);
         writeColumns(C::table(), columnMap(changes), WriteKind::Insert, {}, {});
     }
-    // A row record that is insertable itself (see insertable() in insert_args.h).
+    // A row record that is insertable itself (see insertable() in rows.h).
     template <RowRecord R>
     requires requires(const R& row) { insertable(row); }
     void insert(const R& row) { insert(insertable(row)); }
@@ -110,6 +111,21 @@ public:
     // Tables written since the last call (with the declared delete propagation applied).
     std::set<std::string> takeWrittenTables();
 
+    // While one lives, in debug builds, a statement prepared on the connection may read only the
+    // listed tables (and SQLite's own): a live query that reads a table it did not declare would
+    // miss that table's changes, so it fails at once instead. Release builds check nothing.
+    class DeclaredReads {
+    public:
+        DeclaredReads(Conn& conn, const QStringList& tables);
+        ~DeclaredReads();
+        DeclaredReads(const DeclaredReads&) = delete;
+        DeclaredReads& operator=(const DeclaredReads&) = delete;
+
+    private:
+        Conn& conn_;
+        const QStringList* previous_;
+    };
+
 private:
     enum class WriteKind { Insert, Upsert, Update };
     qint64 writeColumns(const TableInfo& table, const ColumnValues& values, WriteKind kind,
@@ -124,12 +140,14 @@ private:
     [[noreturn]] void fail(int code) const;
     static void onUpdate(void* self, int op, const char* database, const char* table,
                          long long rowid);
+    void checkDeclaredReads(const QByteArray& utf8Sql);
 
     sqlite3* db_;
     std::unordered_map<QString, sqlite3_stmt*> statements_;
     std::unordered_map<std::uint64_t, sqlite3_stmt*> writeStatements_;
     std::set<std::string> written_;
     std::string lastWritten_;
+    const QStringList* declaredReads_ = nullptr;
 };
 
 }  // namespace quillo

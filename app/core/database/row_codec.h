@@ -188,7 +188,7 @@ QString rowText(const Row& row) {
         const ColumnInfo& c = table.columns[static_cast<std::size_t>(i)];
         if (i > 0) out += QStringLiteral(", ");
         out += QLatin1String(c.fieldName) + QStringLiteral(": ");
-        out += c.secret() ? QStringLiteral("<redacted>") : codec::plainText(field);
+        out += c.secret ? QStringLiteral("<redacted>") : codec::plainText(field);
     });
     return out + QLatin1Char(')');
 }
@@ -200,7 +200,7 @@ nlohmann::ordered_json rowJson(const Row& row) {
     visitFields(row, [&](int i, const auto& field) {
         const ColumnInfo& c = table.columns[static_cast<std::size_t>(i)];
         out[c.fieldName] =
-            c.secret() ? nlohmann::ordered_json("<redacted>") : codec::jsonValue(field);
+            c.secret ? nlohmann::ordered_json("<redacted>") : codec::jsonValue(field);
     });
     return out;
 }
@@ -216,7 +216,7 @@ QString changeSetText(const C& changes) {
     };
     visitSlots(changes, [&](int i, const auto& slot) {
         const ColumnInfo& c = table.columns[static_cast<std::size_t>(i)];
-        out += QLatin1String(c.fieldName) + QStringLiteral(": ") + slotText(slot, c.secret()) +
+        out += QLatin1String(c.fieldName) + QStringLiteral(": ") + slotText(slot, c.secret) +
                QStringLiteral(", ");
     });
     return out + QStringLiteral("rowid: ") + slotText(changes.rowid, false) + QLatin1Char(')');

@@ -9,7 +9,7 @@ namespace {
 
 enum RegistryIndex : int {
 #define QUILLO_TABLE(Row, Comp, Cls, sql, acc, since) k##Row##Index,
-#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since)
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...)
 #define QUILLO_END_TABLE(Row, Comp)
 #include "core/database/schema.def"
 #undef QUILLO_TABLE
@@ -19,19 +19,22 @@ enum RegistryIndex : int {
 };
 
 #define QUILLO_TABLE(Row, Comp, Cls, sql, acc, since) constexpr ColumnInfo k##Row##Columns[] = {
-#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since) \
-    {sql, #field, ColumnKind::Kind, nullable, def, constraint, since},
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...) \
+    {sql, #field, ColumnKind::Kind, nullable, def, constraint, since, false},
+#define QUILLO_SECRET_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...) \
+    {sql, #field, ColumnKind::Kind, nullable, def, constraint, since, true},
 #define QUILLO_END_TABLE(Row, Comp) \
     }                               \
     ;
 #include "core/database/schema.def"
 #undef QUILLO_TABLE
 #undef QUILLO_COLUMN
+#undef QUILLO_SECRET_COLUMN
 #undef QUILLO_END_TABLE
 
 #define QUILLO_TABLE(Row, Comp, Cls, sql, acc, since) \
     const TableInfo k##Row##Table{sql, #Row, #Comp, since, k##Row##Columns, k##Row##Index};
-#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since)
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...)
 #define QUILLO_END_TABLE(Row, Comp)
 #include "core/database/schema.def"
 #undef QUILLO_TABLE
@@ -56,17 +59,39 @@ enum RegistryIndex : int {
     QString Comp::toString() const {                  \
         return changeSetText(*this);                  \
     }
-#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since)
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...)
 #define QUILLO_END_TABLE(Row, Comp)
 #include "core/database/schema.def"
 #undef QUILLO_TABLE
 #undef QUILLO_COLUMN
 #undef QUILLO_END_TABLE
 
+#define QUILLO_INSERT_SET_Req(field, ...) c.field = a.field.value;
+#define QUILLO_INSERT_SET_Opt(field, ...) c.field = a.field;
+#define QUILLO_INSERT_SET_Omit(field, ...)
+#define QUILLO_INSERT_SET_Fixed(field, ...) c.field = __VA_ARGS__;
+#define QUILLO_TABLE(Row, Comp, Cls, sql, acc, since) \
+    Comp Comp::insert(const InsertArgs<Comp>& a) {    \
+        Comp c;
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, role, ...) \
+    QUILLO_INSERT_SET_##role(field, __VA_ARGS__)
+#define QUILLO_END_TABLE(Row, Comp) \
+    (void)a;                        \
+    return c;                       \
+    }
+#include "core/database/schema.def"
+#undef QUILLO_TABLE
+#undef QUILLO_COLUMN
+#undef QUILLO_END_TABLE
+#undef QUILLO_INSERT_SET_Req
+#undef QUILLO_INSERT_SET_Opt
+#undef QUILLO_INSERT_SET_Omit
+#undef QUILLO_INSERT_SET_Fixed
+
 const std::vector<const TableInfo*>& tableRegistry() {
     static const std::vector<const TableInfo*> registry = {
 #define QUILLO_TABLE(Row, Comp, Cls, sql, acc, since) &k##Row##Table,
-#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since)
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...)
 #define QUILLO_END_TABLE(Row, Comp)
 #include "core/database/schema.def"
 #undef QUILLO_TABLE
@@ -113,6 +138,13 @@ QString columnDefinitionSql(const ColumnInfo& column) {
     if (column.constraint[0] != '\0')
         out += QLatin1Char(' ') + QString::fromUtf8(column.constraint);
     return out;
+}
+
+QString columnListSql(const TableInfo& table, const QString& alias) {
+    QStringList columns;
+    for (const ColumnInfo& c : table.columns)
+        columns << QStringLiteral("%1.\"%2\" AS \"%1.%2\"").arg(alias, QLatin1String(c.sqlName));
+    return columns.join(QStringLiteral(", "));
 }
 
 QString createTableSql(const TableInfo& table) {
@@ -198,4 +230,31 @@ QString nullReadMessage(const TableInfo& table, const ColumnInfo& column) {
 }
 
 }  // namespace codec
+namespace {
+template <typename T>
+Slot<std::optional<T>> unlessNull(const std::optional<T>& value) {
+    return value ? Slot<std::optional<T>>(value) : Slot<std::optional<T>>::absent();
+}
+}  // namespace
+
+PromotionsCompanion insertable(const Promotion& p) {
+    PromotionsCompanion c;
+    c.id = p.id;
+    c.name = p.name;
+    c.promoType = p.promoType;
+    c.targetType = p.targetType;
+    c.targetId = unlessNull(p.targetId);
+    c.discountPercent = unlessNull(p.discountPercent);
+    c.discountAmountKobo = unlessNull(p.discountAmountKobo);
+    c.buyQuantity = unlessNull(p.buyQuantity);
+    c.getQuantity = unlessNull(p.getQuantity);
+    c.minimumSpendKobo = unlessNull(p.minimumSpendKobo);
+    c.minimumQuantity = unlessNull(p.minimumQuantity);
+    c.startDate = unlessNull(p.startDate);
+    c.endDate = unlessNull(p.endDate);
+    c.isActive = p.isActive;
+    c.createdAt = p.createdAt;
+    return c;
+}
+
 }  // namespace quillo

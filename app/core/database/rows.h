@@ -14,8 +14,8 @@
 
 namespace quillo {
 
-// Arguments of a change set's `insert` constructor; each table that is written specializes it
-// with its required columns (as Required<T>) and its optional ones (as Slot<T>).
+// Arguments of a change set's `insert` constructor, derived from each column's insert role in
+// the schema description: required columns as Required<T>, optional ones as Slot<T>.
 template <typename Companion>
 struct InsertArgs;
 
@@ -31,7 +31,7 @@ struct Required {
 #define QUILLO_TABLE(Row, Comp, Cls, sql, acc, since) \
     struct Row;                                       \
     struct Comp;
-#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since)
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...)
 #define QUILLO_END_TABLE(Row, Comp)
 #include "core/database/schema.def"
 #undef QUILLO_TABLE
@@ -43,7 +43,7 @@ struct Required {
     struct Row {                                      \
         using CompanionType = Comp;                   \
         static const TableInfo& table();
-#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since) \
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...) \
     FieldType<ColumnKind::Kind, nullable> field{};
 #define QUILLO_END_TABLE(Row, Comp)              \
     bool operator==(const Row&) const = default; \
@@ -62,7 +62,7 @@ struct Required {
         using RowType = Row;                          \
         static const TableInfo& table();              \
         static Comp insert(const InsertArgs<Comp>& args);
-#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since) \
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...) \
     Slot<FieldType<ColumnKind::Kind, nullable>> field;
 #define QUILLO_END_TABLE(Row, Comp)               \
     Slot<qint64> rowid;                           \
@@ -75,6 +75,29 @@ struct Required {
 #undef QUILLO_COLUMN
 #undef QUILLO_END_TABLE
 
+// Insert arguments, in column order so that designated initializers follow it:
+//   ProductsCompanion::insert({.id = id, .name = name, .costPriceKobo = 100, ...})
+#define QUILLO_INSERT_ARG_Req(kind, nullable, field) Required<FieldType<kind, nullable>> field;
+#define QUILLO_INSERT_ARG_Opt(kind, nullable, field) Slot<FieldType<kind, nullable>> field{};
+#define QUILLO_INSERT_ARG_Omit(kind, nullable, field)
+#define QUILLO_INSERT_ARG_Fixed(kind, nullable, field)
+#define QUILLO_TABLE(Row, Comp, Cls, sql, acc, since) \
+    template <>                                       \
+    struct InsertArgs<Comp> {
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, role, ...) \
+    QUILLO_INSERT_ARG_##role(ColumnKind::Kind, nullable, field)
+#define QUILLO_END_TABLE(Row, Comp) \
+    }                               \
+    ;
+#include "core/database/schema.def"
+#undef QUILLO_TABLE
+#undef QUILLO_COLUMN
+#undef QUILLO_END_TABLE
+#undef QUILLO_INSERT_ARG_Req
+#undef QUILLO_INSERT_ARG_Opt
+#undef QUILLO_INSERT_ARG_Omit
+#undef QUILLO_INSERT_ARG_Fixed
+
 // visitFields(row, f) calls f(columnIndex, field) for every column in declared order;
 // visitSlots(changeSet, f) does the same for the slots (rowid excluded).
 #define QUILLO_TABLE(Row, Comp, Cls, sql, acc, since)    \
@@ -82,7 +105,8 @@ struct Required {
     requires std::is_same_v<std::remove_const_t<R>, Row> \
     void visitFields(R& r, F&& f) {                      \
         int i_ = 0;
-#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since) f(i_++, r.field);
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...) \
+    f(i_++, r.field);
 #define QUILLO_END_TABLE(Row, Comp) \
     (void)i_;                       \
     }
@@ -96,7 +120,8 @@ struct Required {
     requires std::is_same_v<std::remove_const_t<C>, Comp> \
     void visitSlots(C& c, F&& f) {                        \
         int i_ = 0;
-#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since) f(i_++, c.field);
+#define QUILLO_COLUMN(Row, field, sql, Kind, nullable, def, constraint, since, ...) \
+    f(i_++, c.field);
 #define QUILLO_END_TABLE(Row, Comp) \
     (void)i_;                       \
     }
@@ -113,6 +138,11 @@ template <typename T>
 concept ChangeSet = requires {
     typename T::RowType;
 };
+
+// A new promotion is written from its row record rather than a change set: every field is
+// present except the optional ones that are null, which are left out so their columns take
+// their default. Conn::insert(promotion) writes it.
+PromotionsCompanion insertable(const Promotion& promotion);
 
 }  // namespace quillo
 

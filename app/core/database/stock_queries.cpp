@@ -162,16 +162,14 @@ QFuture<bool> StockQueries::barcodeInUse(const QString& barcode) const {
 }
 
 Stream<std::vector<CatalogProduct>> StockQueries::watchCatalogue() const {
-    return db_.watch<std::vector<CatalogProduct>>(
-        {QStringLiteral("products"), QStringLiteral("stock_movements")},
-        [](Conn& c) { return catalogue(c); });
+    return db_.watch<std::vector<CatalogProduct>>(reads<Product, StockMovement>(),
+                                                  [](Conn& c) { return catalogue(c); });
 }
 
 Stream<std::vector<InventoryMovement>> StockQueries::watchInventoryMovements(
     const QString& productId) const {
     return db_.watch<std::vector<InventoryMovement>>(
-        {QStringLiteral("stock_movements")},
-        [productId](Conn& c) { return inventoryMovements(c, productId); });
+        reads<StockMovement>(), [productId](Conn& c) { return inventoryMovements(c, productId); });
 }
 
 }  // namespace quillo

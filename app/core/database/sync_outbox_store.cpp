@@ -103,7 +103,7 @@ QFuture<bool> SyncOutboxStore::hasProductUpserted() const {
 }
 
 Stream<std::vector<SyncOutboxData>> SyncOutboxStore::watchRecent() const {
-    return db_.watch<std::vector<SyncOutboxData>>({QStringLiteral("sync_outbox")},
+    return db_.watch<std::vector<SyncOutboxData>>(reads<SyncOutboxData>(),
                                                   [](Conn& c) { return recent(c); });
 }
 

@@ -19,14 +19,10 @@ struct ColumnInfo {
     const char* defaultLiteral;  // nullptr when the column has no default
     const char* constraint;      // "" when none
     int since;                   // schema version that added the column
+    bool secret;                 // never appears in text or JSON forms
 
     // Required on insert: no default and may not hold NULL.
     constexpr bool requiredOnInsert() const { return !nullable && defaultLiteral == nullptr; }
-    // Secrets never appear in text or JSON forms.
-    constexpr bool secret() const {
-        return std::string_view(fieldName) == "deviceToken" ||
-               std::string_view(fieldName) == "pinHash";
-    }
 };
 
 // One table: names, columns in declared order, and where it stands in the registry.
@@ -53,5 +49,9 @@ QString createTableSql(const TableInfo& table);
 QString columnDefinitionSql(const ColumnInfo& column);
 // "ALTER TABLE "t" ADD COLUMN ..."
 QString addColumnSql(const TableInfo& table, const ColumnInfo& column);
+// A join's select list of every column of the table under `alias`, in declared order:
+//   c."id" AS "c.id", c."name" AS "c.name", ...
+// read back with readRows<Row>(result, alias).
+QString columnListSql(const TableInfo& table, const QString& alias);
 
 }  // namespace quillo

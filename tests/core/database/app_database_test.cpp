@@ -245,7 +245,7 @@ TEST(AppDatabaseTest, RollbackLeavesNothingAndNotifiesNobody) {
     std::vector<qint64> counts;
     auto sub = store.db()
                    .watch<qint64>(
-                       {QStringLiteral("products")},
+                       reads<Product>(),
                        [](Conn& c) {
                            return c.queryInteger(QStringLiteral("SELECT count(*) FROM products"));
                        })
@@ -272,12 +272,46 @@ TEST(AppDatabaseTest, RollbackLeavesNothingAndNotifiesNobody) {
     EXPECT_EQ(counts, (std::vector<qint64>{0, 1}));
 }
 
+// A query that reads a table it does not name would miss that table's writes: debug builds
+// fail it at once, even when its statement was first prepared outside any live query.
+TEST(AppDatabaseTest, ALiveQueryMayReadOnlyTheTablesItNames) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "checked in debug builds only";
+#endif
+    TestStore store;
+    const QString sql = QStringLiteral(
+        "SELECT count(*) FROM products p JOIN stock_movements m ON m.product_id = p.id");
+    store.sync([&](Conn& c) { c.queryInteger(sql); });
+    QObject context;
+    std::exception_ptr failure;
+    std::optional<qint64> declared;
+    auto undeclared =
+        store.db()
+            .watch<qint64>(reads<Product>(), [sql](Conn& c) { return c.queryInteger(sql); })
+            .listen(
+                &context, [](const qint64&) { ADD_FAILURE() << "no value"; },
+                [&](std::exception_ptr e) { failure = e; });
+    auto named = store.db()
+                     .watch<qint64>(reads<Product, StockMovement>(),
+                                    [sql](Conn& c) { return c.queryInteger(sql); })
+                     .listen(
+                         &context, [&](const qint64& n) { declared = n; }, failOnError());
+    pumpUntil([&] { return failure && declared; });
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StateError& error) {
+        EXPECT_EQ(error.message(),
+                  "A live query read the table \"stock_movements\", which it does not declare.");
+    }
+    EXPECT_EQ(declared, 0);
+}
+
 TEST(AppDatabaseTest, DeletingAHeldOrderWakesItsLinesQuery) {
     TestStore store;
     QObject context;
     int emissions = 0;
     auto sub = store.db()
-                   .watch<qint64>({QStringLiteral("held_order_lines")},
+                   .watch<qint64>(reads<HeldOrderLine>(),
                                   [](Conn& c) {
                                       return c.queryInteger(
                                           QStringLiteral("SELECT count(*) FROM held_order_lines"));
@@ -326,7 +360,7 @@ TEST(AppDatabaseTest, ShutdownRunsQueuedJobsAndLeavesSubscriptionsSafe) {
     QObject context;
     std::vector<qint64> counts;
     std::exception_ptr lateError;
-    auto watching = db->watch<qint64>({QStringLiteral("products")}, [](Conn& c) {
+    auto watching = db->watch<qint64>(reads<Product>(), [](Conn& c) {
         return c.queryInteger(QStringLiteral("SELECT count(*) FROM products"));
     });
     Subscription live = watching.listen(
@@ -386,7 +420,7 @@ TEST(AppDatabaseTest, AFailingLiveQueryReachesItsListenerAndTheLog) {
     Subscription sub =
         store.db()
             .watch<qint64>(
-                {QStringLiteral("products")},
+                reads<Product>(),
                 [](Conn& c) {
                     return c.queryInteger(QStringLiteral("SELECT count(*) FROM nowhere"));
                 })

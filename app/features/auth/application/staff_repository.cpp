@@ -266,14 +266,14 @@ QFuture<void> StaffRepository::requirePermission(std::optional<QString> id,
 }
 
 Stream<std::vector<StaffUser>> StaffRepository::watchStaff() {
-    return db_.watch<std::vector<StaffUser>>({QStringLiteral("staff_users")}, [](Conn& c) {
+    return db_.watch<std::vector<StaffUser>>(reads<StaffUser>(), [](Conn& c) {
         return c.select<StaffUser>(QStringLiteral("ORDER BY \"full_name\" ASC"));
     });
 }
 
 Stream<std::vector<StaffAccessEvent>> StaffRepository::watchAccessEvents() {
     return db_.watch<std::vector<StaffAccessEvent>>(
-        {QStringLiteral("staff_access_events")}, [](Conn& c) {
+        reads<StaffAccessEvent>(), [](Conn& c) {
             // Times are whole seconds; within one second the later insert is the newer event.
             return c.select<StaffAccessEvent>(
                 QStringLiteral("ORDER BY \"occurred_at\" DESC, rowid DESC LIMIT ?"),

@@ -49,16 +49,18 @@ CategoryRepository::CategoryRepository(AppDatabase& db, std::unique_ptr<IdGenera
 Stream<std::vector<CategoryWithProductCount>> CategoryRepository::watchCategoriesWithCounts()
     const {
     return db_.watch<std::vector<CategoryWithProductCount>>(
-        {QStringLiteral("categories"), QStringLiteral("products")}, [](Conn& c) {
-            const QueryResult result = c.query(QStringLiteral(
-                "SELECT c.id, c.name, c.code, c.color_hex, c.display_order, c.is_active, "
-                "c.created_at, c.updated_at, COUNT(p.id) AS product_count "
-                "FROM categories c "
-                "LEFT JOIN products p ON LOWER(TRIM(p.category_name)) = LOWER(TRIM(c.name)) "
-                "AND p.is_active = 1 "
-                "GROUP BY c.id "
-                "ORDER BY c.display_order ASC, c.name COLLATE NOCASE ASC"));
-            const std::vector<Category> categories = readRows<Category>(result);
+        reads<Category, Product>(), [](Conn& c) {
+            const QueryResult result = c.query(
+                QStringLiteral("SELECT ") + columnListSql(Category::table(), QStringLiteral("c")) +
+                QStringLiteral(
+                    ", COUNT(p.id) AS product_count "
+                    "FROM categories c "
+                    "LEFT JOIN products p ON LOWER(TRIM(p.category_name)) = LOWER(TRIM(c.name)) "
+                    "AND p.is_active = 1 "
+                    "GROUP BY c.id "
+                    "ORDER BY c.display_order ASC, c.name COLLATE NOCASE ASC"));
+            const std::vector<Category> categories =
+                readRows<Category>(result, QStringLiteral("c"));
             const int countAt = result.columnIndex(QStringLiteral("product_count"));
             std::vector<CategoryWithProductCount> out;
             out.reserve(categories.size());

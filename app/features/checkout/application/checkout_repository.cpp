@@ -6,8 +6,9 @@
 #include "core/database/sync_outbox_store.h"
 #include "core/domain/document_numbers.h"
 #include "core/domain/errors.h"
+#include "features/customers/application/customer_repository.h"
 #include "features/inventory/application/batch_repository.h"
-#include "features/register/domain/shift_status.h"
+#include "features/register/application/register_shift_repository.h"
 
 #include <qcoro/qcorofuture.h>
 
@@ -22,7 +23,6 @@ const QString kBundleProductType = QStringLiteral("BUNDLE");
 const QString kMovementOut = QStringLiteral("OUT");
 const QString kSaleReference = QStringLiteral("SALE");
 const QString kBundleSaleReference = QStringLiteral("BUNDLE_SALE");
-const QString kCreditSale = QStringLiteral("CREDIT_SALE");
 const QString kSaleCreated = QStringLiteral("sale.created");
 
 nlohmann::ordered_json jsonText(const QString& text) {
@@ -154,16 +154,16 @@ QCoro::Task<CompletedSale> CheckoutRepository::completeSale(CheckoutCommand comm
     if (namesCustomer(sale.command)) {
         // Futures are named: GCC 12 destroys a capturing lambda's copies twice when the lambda
         // is a temporary of a co_await expression.
-        QFuture<std::optional<Customer>> read = db_.run(
-            [command = sale.command](Conn& conn) { return readCustomer(conn, command); });
+        QFuture<std::optional<Customer>> read =
+            db_.run([command = sale.command](Conn& conn) { return readCustomer(conn, command); });
         customer = co_await read;
     }
-    checkCredit(sale, customer);
+    CustomerRepository::checkCredit(customer, sale.creditKobo);
 
     QCoro::Task<> accessToStore = enforceAccess();
     co_await accessToStore;
-    QFuture<void> stored = db_.transaction(
-        [this, sale, customer](Conn& conn) { storeSale(conn, sale, customer); });
+    QFuture<void> stored =
+        db_.transaction([this, sale, customer](Conn& conn) { storeSale(conn, sale, customer); });
     co_await stored;
     co_return CompletedSale{sale.saleId};
 }
@@ -174,7 +174,7 @@ CompletedSale CheckoutRepository::completeSale(Conn& conn, const CheckoutCommand
     const PreparedSale sale = prepare(command);
     std::optional<Customer> customer;
     if (namesCustomer(sale.command)) customer = readCustomer(conn, sale.command);
-    checkCredit(sale, customer);
+    CustomerRepository::checkCredit(customer, sale.creditKobo);
     storeSale(conn, sale, customer);
     return CompletedSale{sale.saleId};
 }
@@ -235,20 +235,6 @@ std::optional<Customer> CheckoutRepository::readCustomer(Conn& conn,
     return conn.findById<Customer>(*command.customerId);
 }
 
-void CheckoutRepository::checkCredit(const PreparedSale& sale,
-                                     const std::optional<Customer>& customer) {
-    if (sale.creditKobo <= 0) return;
-    if (!customer || !customer->isActive)
-        throw StateError(QStringLiteral("Selected customer is inactive or does not exist."));
-    if (customer->creditLimitKobo < sale.creditKobo + customer->outstandingBalanceKobo) {
-        throw StateError(QStringLiteral("Credit limit exceeded for %1. Credit Limit: %2 kobo, "
-                                        "Current Debt: %3 kobo, New Credit Requested: %4 kobo.")
-                             .arg(customer->fullName, QString::number(customer->creditLimitKobo),
-                                  QString::number(customer->outstandingBalanceKobo),
-                                  QString::number(sale.creditKobo)));
-    }
-}
-
 void CheckoutRepository::storeSale(Conn& conn, const PreparedSale& sale,
                                    const std::optional<Customer>& customer) {
     const CheckoutCommand& command = sale.command;
@@ -284,8 +270,16 @@ void CheckoutRepository::storeSale(Conn& conn, const PreparedSale& sale,
                                                    .referenceNote = tender.reference}));
     }
 
-    if (sale.creditKobo > 0) chargeCustomer(conn, sale);
-    if (command.shiftId) addToShiftTotals(conn, sale);
+    if (sale.creditKobo > 0) {
+        CustomerRepository::chargeCreditSale(conn, {.transactionId = nextId(),
+                                                    .customerId = *command.customerId,
+                                                    .amountKobo = sale.creditKobo,
+                                                    .saleId = sale.saleId,
+                                                    .receiptNumber = sale.receiptNumber,
+                                                    .occurredAt = sale.completedAt});
+    }
+    if (command.shiftId)
+        RegisterShiftRepository::addSaleTotals(conn, *command.shiftId, shiftTotalsOf(sale.tenders));
 
     for (std::size_t i = 0; i < command.lines.size(); ++i) {
         const CheckoutLine& line = command.lines[i];
@@ -329,59 +323,28 @@ void CheckoutRepository::storeSale(Conn& conn, const PreparedSale& sale,
         sale.completedAt);
 }
 
-// The row is read again inside the transaction: the check before it may be stale, and the new
-// balance must build on the debt as it stands now, or two sales would overwrite each other's.
-void CheckoutRepository::chargeCustomer(Conn& conn, const PreparedSale& sale) {
-    const std::optional<Customer> current = readCustomer(conn, sale.command);
-    checkCredit(sale, current);
-    const qint64 balance = current->outstandingBalanceKobo + sale.creditKobo;
-
-    CustomersCompanion change;
-    change.outstandingBalanceKobo = balance;
-    change.updatedAt = sale.completedAt;
-    conn.updateById(change, current->id);
-
-    conn.insert(CustomerTransactionsCompanion::insert(
-        {.id = nextId(),
-         .customerId = current->id,
-         .transactionType = kCreditSale,
-         .amountKobo = sale.creditKobo,
-         .balanceAfterKobo = balance,
-         .saleId = sale.saleId,
-         .note = QStringLiteral("Credit purchase on receipt #") + sale.receiptNumber,
-         .occurredAt = sale.completedAt}));
-}
-
-// Only an open shift takes the sale; one closed meanwhile keeps its reconciled totals.
-void CheckoutRepository::addToShiftTotals(Conn& conn, const PreparedSale& sale) {
-    const std::optional<RegisterShift> shift = conn.findById<RegisterShift>(*sale.command.shiftId);
-    if (!shift || shift->status != shift_status::kOpen) return;
-
-    qint64 cash = 0, card = 0, transfer = 0, credit = 0;
-    for (const PaymentLine& tender : sale.tenders) {
+// What the sale's tenders add to the shift's totals.
+ShiftSaleTotals CheckoutRepository::shiftTotalsOf(const std::vector<PaymentLine>& tenders) {
+    ShiftSaleTotals totals;
+    for (const PaymentLine& tender : tenders) {
         switch (tender.method) {
             case PaymentMethod::cash:
-                cash += tender.amountKobo;
+                totals.cashKobo += tender.amountKobo;
                 break;
             case PaymentMethod::card:
-                card += tender.amountKobo;
+                totals.cardKobo += tender.amountKobo;
                 break;
             case PaymentMethod::transfer:
-                transfer += tender.amountKobo;
+                totals.transferKobo += tender.amountKobo;
                 break;
             case PaymentMethod::credit:
-                credit += tender.amountKobo;
+                totals.creditKobo += tender.amountKobo;
                 break;
             case PaymentMethod::split:
                 break;
         }
     }
-    RegisterShiftsCompanion change;
-    change.totalCashSalesKobo = shift->totalCashSalesKobo + cash;
-    change.totalCardSalesKobo = shift->totalCardSalesKobo + card;
-    change.totalTransferSalesKobo = shift->totalTransferSalesKobo + transfer;
-    change.totalCreditSalesKobo = shift->totalCreditSalesKobo + credit;
-    conn.updateById(change, shift->id);
+    return totals;
 }
 
 QString CheckoutRepository::nextId() {

@@ -7,6 +7,7 @@
 #include "features/checkout/domain/checkout_command.h"
 #include "features/checkout/domain/completed_sale.h"
 #include "features/checkout/domain/sale_calculation.h"
+#include "features/register/domain/shift_sale_totals.h"
 
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
@@ -62,10 +63,8 @@ private:
     PreparedSale prepare(CheckoutCommand command);
     static bool namesCustomer(const CheckoutCommand& command);
     static std::optional<Customer> readCustomer(Conn& conn, const CheckoutCommand& command);
-    static void checkCredit(const PreparedSale& sale, const std::optional<Customer>& customer);
     void storeSale(Conn& conn, const PreparedSale& sale, const std::optional<Customer>& customer);
-    void chargeCustomer(Conn& conn, const PreparedSale& sale);
-    static void addToShiftTotals(Conn& conn, const PreparedSale& sale);
+    static ShiftSaleTotals shiftTotalsOf(const std::vector<PaymentLine>& tenders);
     QString nextId();
 
     AppDatabase& db_;

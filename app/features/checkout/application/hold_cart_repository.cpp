@@ -65,7 +65,7 @@ QCoro::Task<QString> HoldCartRepository::holdCart(std::optional<QString> cashier
 }
 
 Stream<std::vector<HeldOrder>> HoldCartRepository::watchHeldOrders() {
-    return db_.watch<std::vector<HeldOrder>>({QStringLiteral("held_orders")}, [](Conn& conn) {
+    return db_.watch<std::vector<HeldOrder>>(reads<HeldOrder>(), [](Conn& conn) {
         return conn.select<HeldOrder>(QStringLiteral("ORDER BY \"held_at\" DESC, rowid DESC"));
     });
 }

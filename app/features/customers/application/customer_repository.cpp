@@ -119,19 +119,18 @@ CustomerRepository::CustomerRepository(AppDatabase& db, std::unique_ptr<IdGenera
 
 Stream<std::vector<Customer>> CustomerRepository::watchCustomers(QString query) const {
     const QString needle = query.trimmed().toLower();
-    return db_.watch<std::vector<Customer>>(
-        {Customer::table().actualTableName()}, [needle](Conn& conn) {
-            if (needle.isEmpty()) {
-                return conn.select<Customer>(
-                    QStringLiteral("WHERE \"is_active\" = 1 ORDER BY \"full_name\" ASC, rowid"));
-            }
-            const QString pattern = QLatin1Char('%') + needle + QLatin1Char('%');
+    return db_.watch<std::vector<Customer>>(reads<Customer>(), [needle](Conn& conn) {
+        if (needle.isEmpty()) {
             return conn.select<Customer>(
-                QStringLiteral("WHERE \"is_active\" = 1 AND (LOWER(\"full_name\") LIKE ? OR "
-                               "(\"phone\" IS NOT NULL AND \"phone\" LIKE ?)) "
-                               "ORDER BY \"full_name\" ASC, rowid"),
-                {pattern, pattern});
-        });
+                QStringLiteral("WHERE \"is_active\" = 1 ORDER BY \"full_name\" ASC, rowid"));
+        }
+        const QString pattern = QLatin1Char('%') + needle + QLatin1Char('%');
+        return conn.select<Customer>(
+            QStringLiteral("WHERE \"is_active\" = 1 AND (LOWER(\"full_name\") LIKE ? OR "
+                           "(\"phone\" IS NOT NULL AND \"phone\" LIKE ?)) "
+                           "ORDER BY \"full_name\" ASC, rowid"),
+            {pattern, pattern});
+    });
 }
 
 QFuture<std::optional<Customer>> CustomerRepository::getCustomer(QString customerId) const {
@@ -216,7 +215,7 @@ QCoro::Task<> CustomerRepository::updateCustomer(QString id, QString fullName,
 Stream<std::vector<CustomerTransaction>> CustomerRepository::watchCustomerTransactions(
     QString customerId) const {
     return db_.watch<std::vector<CustomerTransaction>>(
-        {CustomerTransaction::table().actualTableName()}, [customerId](Conn& conn) {
+        reads<CustomerTransaction>(), [customerId](Conn& conn) {
             return conn.select<CustomerTransaction>(
                 QStringLiteral("WHERE \"customer_id\" = ? ORDER BY \"occurred_at\" DESC, "
                                "rowid DESC"),
@@ -253,6 +252,40 @@ QCoro::Task<CustomerTransaction> CustomerRepository::recordDebtRepayment(
     QFuture<CustomerTransaction> stored =
         db_.transaction([repayment](Conn& conn) { return storeRepayment(conn, repayment); });
     co_return co_await stored;
+}
+
+void CustomerRepository::checkCredit(const std::optional<Customer>& customer, qint64 creditKobo) {
+    if (creditKobo <= 0) return;
+    if (!customer || !customer->isActive)
+        throw StateError(QStringLiteral("Selected customer is inactive or does not exist."));
+    if (customer->creditLimitKobo < creditKobo + customer->outstandingBalanceKobo) {
+        throw StateError(QStringLiteral("Credit limit exceeded for %1. Credit Limit: %2 kobo, "
+                                        "Current Debt: %3 kobo, New Credit Requested: %4 kobo.")
+                             .arg(customer->fullName, QString::number(customer->creditLimitKobo),
+                                  QString::number(customer->outstandingBalanceKobo),
+                                  QString::number(creditKobo)));
+    }
+}
+
+void CustomerRepository::chargeCreditSale(Conn& conn, const CreditSaleCharge& charge) {
+    const std::optional<Customer> current = conn.findById<Customer>(charge.customerId);
+    checkCredit(current, charge.amountKobo);
+    const qint64 balance = current->outstandingBalanceKobo + charge.amountKobo;
+
+    CustomersCompanion change;
+    change.outstandingBalanceKobo = balance;
+    change.updatedAt = charge.occurredAt;
+    conn.updateById(change, current->id);
+
+    conn.insert(CustomerTransactionsCompanion::insert(
+        {.id = charge.transactionId,
+         .customerId = current->id,
+         .transactionType = QStringLiteral("CREDIT_SALE"),
+         .amountKobo = charge.amountKobo,
+         .balanceAfterKobo = balance,
+         .saleId = charge.saleId,
+         .note = QStringLiteral("Credit purchase on receipt #") + charge.receiptNumber,
+         .occurredAt = charge.occurredAt}));
 }
 
 }  // namespace quillo

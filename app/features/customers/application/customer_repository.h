@@ -3,9 +3,10 @@
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
-#include "core/domain/stream.h"
 #include "core/domain/permission_enforcement.h"
+#include "core/domain/stream.h"
 #include "features/checkout/domain/payment_method.h"
+#include "features/customers/domain/credit_sale_charge.h"
 #include "features/customers/domain/customer_group.h"
 
 #include <qcoro/qcorotask.h>
@@ -54,6 +55,14 @@ public:
     QCoro::Task<CustomerTransaction> recordDebtRepayment(
         QString customerId, qint64 amountKobo, PaymentMethod paymentMethod,
         std::optional<QString> note = std::nullopt, std::optional<QString> shiftId = std::nullopt);
+
+    // Synchronous cores of a credit sale, which the checkout stores in its own transaction.
+    // Refuses a customer who is missing or inactive, and a charge above the credit limit.
+    static void checkCredit(const std::optional<Customer>& customer, qint64 creditKobo);
+    // Reads the account again (a check made before the transaction may be stale, and the new
+    // balance must build on the debt as it stands, or two sales would overwrite each other's),
+    // checks it, and adds the charge to the debt with its ledger row.
+    static void chargeCreditSale(Conn& conn, const CreditSaleCharge& charge);
 
 private:
     AppDatabase& db_;

@@ -84,7 +84,7 @@ QFuture<void> LoyaltyService::recordSalePoints(QString customerId, qint64 points
 Stream<std::vector<LoyaltyPointsLedgerData>> LoyaltyService::watchCustomerLedger(
     QString customerId) const {
     return db_.watch<std::vector<LoyaltyPointsLedgerData>>(
-        {LoyaltyPointsLedgerData::table().actualTableName()}, [customerId](Conn& conn) {
+        reads<LoyaltyPointsLedgerData>(), [customerId](Conn& conn) {
             // Rows of one sale share their time; the later-written row counts as the newer.
             return conn.select<LoyaltyPointsLedgerData>(
                 QStringLiteral("WHERE \"customer_id\" = ? ORDER BY \"occurred_at\" DESC, "

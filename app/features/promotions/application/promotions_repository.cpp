@@ -56,7 +56,7 @@ PromotionsRepository::PromotionsRepository(AppDatabase& db, std::unique_ptr<IdGe
     : db_(db), ids_(std::move(ids)), clock_(std::move(clock)) {}
 
 Stream<std::vector<Promotion>> PromotionsRepository::watchAllPromotions() const {
-    return db_.watch<std::vector<Promotion>>({Promotion::table().actualTableName()},
+    return db_.watch<std::vector<Promotion>>(reads<Promotion>(),
                                              [](Conn& conn) { return newestFirst(conn); });
 }
 
@@ -66,7 +66,7 @@ Stream<std::vector<Promotion>> PromotionsRepository::watchActivePromotions() con
     const QDateTime now = clock_->now();
     const QDateTime asOf = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch());
     return db_.watch<std::vector<Promotion>>(
-        {Promotion::table().actualTableName()}, [asOf](Conn& conn) {
+        reads<Promotion>(), [asOf](Conn& conn) {
             std::vector<Promotion> active =
                 newestFirst(conn, QStringLiteral("WHERE \"is_active\" = 1"));
             // Both bounds of the window count as inside it.

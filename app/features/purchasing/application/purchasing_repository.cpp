@@ -15,10 +15,6 @@ namespace {
 const QString kMovementIn = QStringLiteral("IN");
 const QString kPurchaseOrderReference = QStringLiteral("PURCHASE_ORDER");
 
-QString text(const char* literal) {
-    return QString::fromLatin1(literal);
-}
-
 }  // namespace
 
 PurchasingRepository::PurchasingRepository(AppDatabase& database, std::unique_ptr<IdGenerator> ids,
@@ -45,7 +41,7 @@ std::vector<PurchaseOrderLine> PurchasingRepository::purchaseOrderLines(Conn& co
 }
 
 Stream<std::vector<Supplier>> PurchasingRepository::watchSuppliers() const {
-    return database_->watch<std::vector<Supplier>>({text(Supplier::table().sqlName)},
+    return database_->watch<std::vector<Supplier>>(reads<Supplier>(),
                                                    [](Conn& conn) { return suppliers(conn); });
 }
 
@@ -59,7 +55,7 @@ QFuture<std::optional<Supplier>> PurchasingRepository::getSupplier(const QString
 
 Stream<std::vector<PurchaseOrder>> PurchasingRepository::watchPurchaseOrders() const {
     return database_->watch<std::vector<PurchaseOrder>>(
-        {text(PurchaseOrder::table().sqlName)}, [](Conn& conn) { return purchaseOrders(conn); });
+        reads<PurchaseOrder>(), [](Conn& conn) { return purchaseOrders(conn); });
 }
 
 QFuture<std::optional<PurchaseOrder>> PurchasingRepository::getPurchaseOrder(

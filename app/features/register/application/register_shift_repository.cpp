@@ -40,7 +40,7 @@ QFuture<std::optional<RegisterShift>> RegisterShiftRepository::getActiveShift() 
 }
 
 Stream<std::optional<RegisterShift>> RegisterShiftRepository::watchActiveShift() const {
-    return db_.watch<std::optional<RegisterShift>>({QStringLiteral("register_shifts")},
+    return db_.watch<std::optional<RegisterShift>>(reads<RegisterShift>(),
                                                    [](Conn& conn) { return activeShift(conn); });
 }
 
@@ -121,6 +121,18 @@ QFuture<ShiftSummary> RegisterShiftRepository::generateShiftSummary(const QStrin
         return ShiftSummary{sumOfMovements(conn, shiftId, cash_movement_type::kIn),
                             sumOfMovements(conn, shiftId, cash_movement_type::kOut)};
     });
+}
+
+void RegisterShiftRepository::addSaleTotals(Conn& conn, const QString& shiftId,
+                                            const ShiftSaleTotals& totals) {
+    const std::optional<RegisterShift> shift = conn.findById<RegisterShift>(shiftId);
+    if (!shift || shift->status != shift_status::kOpen) return;
+    RegisterShiftsCompanion change;
+    change.totalCashSalesKobo = shift->totalCashSalesKobo + totals.cashKobo;
+    change.totalCardSalesKobo = shift->totalCardSalesKobo + totals.cardKobo;
+    change.totalTransferSalesKobo = shift->totalTransferSalesKobo + totals.transferKobo;
+    change.totalCreditSalesKobo = shift->totalCreditSalesKobo + totals.creditKobo;
+    conn.updateById(change, shift->id);
 }
 
 }  // namespace quillo

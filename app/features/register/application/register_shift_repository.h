@@ -4,6 +4,7 @@
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "core/domain/permission_enforcement.h"
+#include "features/register/domain/shift_sale_totals.h"
 #include "features/register/domain/shift_summary.h"
 
 #include <qcoro/qcorotask.h>
@@ -38,6 +39,9 @@ public:
     static std::optional<RegisterShift> activeShift(Conn& conn);
     // Float + cash sales + every "IN" − every "OUT"; a missing shift fails with "No element".
     static qint64 expectedCash(Conn& conn, const QString& shiftId);
+    // Adds a sale's tenders to the shift's running totals. Only an open shift takes them: one
+    // closed meanwhile keeps its reconciled totals.
+    static void addSaleTotals(Conn& conn, const QString& shiftId, const ShiftSaleTotals& totals);
 
 private:
     AppDatabase& db_;

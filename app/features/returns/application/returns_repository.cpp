@@ -309,7 +309,7 @@ std::vector<ReturnRecord> ReturnsRepository::allReturns(Conn& conn) {
 
 Stream<std::vector<ReturnRecord>> ReturnsRepository::watchReturns() const {
     // Lines are written in the same transaction as their return, so watching `returns` suffices.
-    return database_.watch<std::vector<ReturnRecord>>({QLatin1String(Return::table().sqlName)},
+    return database_.watch<std::vector<ReturnRecord>>(reads<Return, ReturnLine>(),
                                                       [](Conn& conn) { return allReturns(conn); });
 }
 

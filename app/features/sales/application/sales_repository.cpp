@@ -28,7 +28,7 @@ QFuture<std::optional<Sale>> SalesRepository::latestSale(
 }
 
 Stream<std::vector<Sale>> SalesRepository::watchSales() const {
-    return db_.watch<std::vector<Sale>>({QStringLiteral("sales")}, [](Conn& conn) {
+    return db_.watch<std::vector<Sale>>(reads<Sale>(), [](Conn& conn) {
         return conn.select<Sale>(QStringLiteral("ORDER BY \"completed_at\" DESC"));
     });
 }

@@ -220,7 +220,7 @@ QCoro::Task<> TransfersRepository::setCurrentBranch(QString branchId) {
 
 Stream<std::vector<BranchRecord>> TransfersRepository::watchBranches() const {
     return database_.watch<std::vector<BranchRecord>>(
-        {QLatin1String(Branche::table().sqlName)}, [](Conn& conn) {
+        reads<Branche>(), [](Conn& conn) {
             std::vector<BranchRecord> branches;
             for (const Branche& row : conn.select<Branche>(
                      QStringLiteral("WHERE \"is_active\" = 1 ORDER BY \"is_headquarters\" DESC"))) {
@@ -252,7 +252,7 @@ std::vector<StockTransferRecord> TransfersRepository::allTransfers(Conn& conn) {
 Stream<std::vector<StockTransferRecord>> TransfersRepository::watchTransfers() const {
     // Lines change only with their transfer, so watching the transfers is enough.
     return database_.watch<std::vector<StockTransferRecord>>(
-        {QLatin1String(StockTransfer::table().sqlName)},
+        reads<StockTransfer, StockTransferLine>(),
         [](Conn& conn) { return allTransfers(conn); });
 }
 
