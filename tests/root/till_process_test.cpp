@@ -1,3 +1,4 @@
+#include "features/catalog/domain/default_category.h"
 #include "support/await.h"
 #include "till_fixture.h"
 
@@ -96,10 +97,13 @@ std::optional<qint64> queryStore(const QString& file, const char* sql) {
 
 void awaitStoreReady(const QString& folder) {
     const QString store = QDir(folder).filePath(QStringLiteral("quillo.sqlite"));
-    // The settings row is the last write of start-up; without a journal it is committed.
+    // The default categories are the last writes of start-up, made once the selling screen's
+    // first frame is up; once all are there and no journal is left they are committed.
+    const qint64 standard = qint64(quillo::defaultCategories().size());
     pumpUntil([&] {
         return QFileInfo::exists(store) &&
                queryStore(store, "SELECT count(*) FROM store_settings WHERE id = 'primary'") == 1 &&
+               queryStore(store, "SELECT count(*) FROM categories") == standard &&
                !QFileInfo::exists(store + QStringLiteral("-journal"));
     });
 }
