@@ -192,10 +192,7 @@ void CheckoutSession::configureRepositoryPermissions() {
     services_.storeSettings.accessGuard = access(StaffPermission::settings);
     // A return written after a restore was staged would be lost at restart: the maintenance lock
     // is checked first here too.
-    services_.returns.accessGuard = [this] {
-        return requireApproval(StaffPermission::returns,
-                               config_ ? config_->requirePinForReturns : true);
-    };
+    services_.returns.accessGuard = [this] { return requireReturnsApproval(); };
     services_.checkout.accessGuard = access(StaffPermission::checkout);
     services_.holdCarts.accessGuard = access(StaffPermission::checkout);
     services_.checkout.discountGuard = [this] {
@@ -229,6 +226,13 @@ void CheckoutSession::clearRepositoryPermissions() {
     services_.localBackup.authorize = {};
     services_.localBackup.pauseSync = {};
     services_.localBackup.resumeSync = {};
+}
+
+QCoro::Task<> CheckoutSession::requireReturnsApproval() {
+    services_.localBackup.maintenance().requireNormalAccess();
+    auto approving =
+        requireApproval(StaffPermission::returns, config_ ? config_->requirePinForReturns : true);
+    co_await approving;
 }
 
 QCoro::Task<> CheckoutSession::authorizeBackup() {

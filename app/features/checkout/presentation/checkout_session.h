@@ -179,6 +179,7 @@ private:
     void applyConfig(const StoreConfig& config);
     void applyAutoLock();
     QCoro::Task<> loadInitialConfig();
+    QCoro::Task<> requireReturnsApproval();
     QCoro::Task<> authorizeBackup();
     QCoro::Task<> pauseSyncForBackup();
     QCoro::Task<bool> approveVoid();
