@@ -9,12 +9,14 @@
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/task_launcher.h"
 #include "features/auth/presentation/pin_login_dialog.h"
+#include "features/register/presentation/register_shift_modal.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -318,6 +320,12 @@ void CheckoutHomeScreen::render() {
                           : QStringLiteral("Customer Display"));
 }
 
+// The task launcher gives the control back its state once the action ends: what the action
+// changed is shown after that.
+void CheckoutHomeScreen::renderAfterAction() {
+    QTimer::singleShot(0, this, &CheckoutHomeScreen::render);
+}
+
 void CheckoutHomeScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (firstFrameDone_) return;
@@ -351,47 +359,63 @@ std::optional<QString> CheckoutHomeScreen::selectedCartProduct() const {
 }
 
 QCoro::Task<> CheckoutHomeScreen::charge() {
+    QPointer<CheckoutHomeScreen> self(this);
     auto completing = session_->completeSale();
     co_await completing;
+    if (self) renderAfterAction();
 }
 
 QCoro::Task<> CheckoutHomeScreen::removeOne() {
+    QPointer<CheckoutHomeScreen> self(this);
     const std::optional<QString> id = selectedCartProduct();
     if (!id) co_return;
     auto removing = session_->remove(*id, false);
     co_await removing;
+    if (self) renderAfterAction();
 }
 
 QCoro::Task<> CheckoutHomeScreen::removeLine() {
+    QPointer<CheckoutHomeScreen> self(this);
     const std::optional<QString> id = selectedCartProduct();
     if (!id) co_return;
     auto removing = session_->remove(*id, true);
     co_await removing;
+    if (self) renderAfterAction();
 }
 
 QCoro::Task<> CheckoutHomeScreen::clearCart() {
+    QPointer<CheckoutHomeScreen> self(this);
     auto clearing = session_->clearCart();
     co_await clearing;
+    if (self) renderAfterAction();
 }
 
 QCoro::Task<> CheckoutHomeScreen::switchStaff() {
+    QPointer<CheckoutHomeScreen> self(this);
     auto switching = session_->switchStaff();
     co_await switching;
+    if (self) renderAfterAction();
 }
 
 QCoro::Task<> CheckoutHomeScreen::reprint() {
+    QPointer<CheckoutHomeScreen> self(this);
     auto reprinting = session_->reprintLastReceipt();
     co_await reprinting;
+    if (self) renderAfterAction();
 }
 
 QCoro::Task<> CheckoutHomeScreen::noSale() {
+    QPointer<CheckoutHomeScreen> self(this);
     auto opening = session_->openDrawerNoSale();
     co_await opening;
+    if (self) renderAfterAction();
 }
 
 QCoro::Task<> CheckoutHomeScreen::toggleDisplay() {
+    QPointer<CheckoutHomeScreen> self(this);
     auto toggling = session_->toggleCustomerDisplay();
     co_await toggling;
+    if (self) renderAfterAction();
 }
 
 // Ports.
@@ -420,9 +444,8 @@ QFuture<bool> CheckoutHomeScreen::approve(StaffPermission permission, QString re
                                              services_.staff);
 }
 
-QFuture<std::optional<RegisterShift>> CheckoutHomeScreen::openShift(StaffUser) {
-    qCWarning(lcQuillo) << "The open-shift dialog is not available yet.";
-    return QtFuture::makeReadyFuture(std::optional<RegisterShift>());
+QFuture<std::optional<RegisterShift>> CheckoutHomeScreen::openShift(StaffUser staff) {
+    return RegisterShiftModal::showOpenShift(this, std::move(staff), services_.registerShifts);
 }
 
 QFuture<std::optional<std::vector<PaymentLine>>> CheckoutHomeScreen::allocateSplit(

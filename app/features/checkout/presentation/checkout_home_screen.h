@@ -108,6 +108,7 @@ private:
     QWidget* buildCart();
     QWidget* buildShortcutBar();
     void render();
+    void renderAfterAction();
     void addActivated(const QModelIndex& index);
     std::optional<QString> selectedCartProduct() const;
     void updateShortcutBarVisibility();

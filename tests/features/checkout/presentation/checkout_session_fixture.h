@@ -107,18 +107,14 @@ public:
     int clicks = 0;
 };
 
-// A started selling session over a real temporary store with every service of the till, on
-// fake time, with staff, products and shifts the test adds.
-class CheckoutSessionFixture : public ::testing::Test {
-protected:
-    CheckoutSessionFixture() {
-        ports.pendingSignIn.start();
-        ports.pendingSplit.start();
-    }
-    ~CheckoutSessionFixture() override {
-        delete session;
-        store.db().shutdown();
-    }
+// Every service of the selling screen over a real temporary store on fake time, with the staff,
+// products, shifts and customers a test adds.
+class SellingStore {
+public:
+    SellingStore() = default;
+    virtual ~SellingStore() { store.db().shutdown(); }
+    SellingStore(const SellingStore&) = delete;
+    SellingStore& operator=(const SellingStore&) = delete;
 
     CheckoutSession::Services services() {
         return CheckoutSession::Services{
@@ -146,35 +142,17 @@ protected:
         };
     }
 
-    // Starts the session and lets its streams deliver their first values.
-    CheckoutSession& start() {
-        CheckoutSession::Environment environment;
-        environment.clock = platform.clock;
-        environment.timers = platform.timers;
-        environment.displayLauncher = displayLauncher;
-        session = new CheckoutSession(services(), ports, environment);
-        session->start();
-        pumpUntil([&] { return session->catalogue().has_value() && session->config(); });
-        return *session;
-    }
-    // Start-up with the first frame, signing in as the member given.
-    CheckoutSession& startSignedIn(const StaffUser& member) {
-        start();
-        ports.signInAnswers.push_back(member);
-        await(session->initAuthAndShift());
-        return *session;
-    }
-
+    // The PIN is the id unless given.
     StaffUser addStaff(const QString& id, const QString& name, const QString& role,
-                       const QString& overrides = QStringLiteral("{}")) {
+                       const QString& pin = QString()) {
         const QDateTime t = platform.clock->now();
         store.sync([=](Conn& c) {
             c.insert(StaffUsersCompanion::insert({.id = id,
                                                   .fullName = name,
                                                   .username = id,
-                                                  .pinHash = StaffRepository::hashPin(id),
+                                                  .pinHash = StaffRepository::hashPin(
+                                                      pin.isEmpty() ? id : pin),
                                                   .role = role,
-                                                  .permissionOverrides = overrides,
                                                   .createdAt = t,
                                                   .updatedAt = t}));
         });
@@ -219,19 +197,6 @@ protected:
              .referenceId = productId,
              .occurredAt = t}));
     }
-    // The session's own entry of the product, with its stock on hand.
-    CatalogProduct product(const QString& id) {
-        pumpUntil([&] {
-            if (!session->catalogue()) return false;
-            for (const CatalogProduct& p : *session->catalogue())
-                if (p.id == id) return true;
-            return false;
-        });
-        for (const CatalogProduct& p : *session->catalogue())
-            if (p.id == id) return p;
-        throw std::logic_error("no such product");
-    }
-
     void addOpenShift(const QString& id, const StaffUser& cashier) {
         const QDateTime t = platform.clock->now();
         store.sync([=](Conn& c) {
@@ -242,10 +207,6 @@ protected:
                                                       .openingFloatKobo = 1'000'000}));
         });
     }
-    void awaitOpenShift(const QString& id) {
-        pumpUntil([&] { return session->activeShift() && session->activeShift()->id == id; });
-    }
-
     Customer addCustomer(const QString& id, const QString& fullName) {
         const QDateTime t = platform.clock->now();
         return store.sync([=](Conn& c) {
@@ -294,6 +255,53 @@ protected:
                                       std::make_unique<SequenceIdGenerator>(QStringLiteral("cat-")),
                                       platform.clock};
     CustomerDisplayHost::Launcher displayLauncher = CustomerDisplayHost::defaultLauncher();
+};
+
+// A started selling session with fake ports.
+class CheckoutSessionFixture : public ::testing::Test, public SellingStore {
+protected:
+    CheckoutSessionFixture() {
+        ports.pendingSignIn.start();
+        ports.pendingSplit.start();
+    }
+    ~CheckoutSessionFixture() override { delete session; }
+
+    // Starts the session and lets its streams deliver their first values.
+    CheckoutSession& start() {
+        CheckoutSession::Environment environment;
+        environment.clock = platform.clock;
+        environment.timers = platform.timers;
+        environment.displayLauncher = displayLauncher;
+        session = new CheckoutSession(services(), ports, environment);
+        session->start();
+        pumpUntil([&] { return session->catalogue().has_value() && session->config(); });
+        return *session;
+    }
+    // Start-up with the first frame, signing in as the member given.
+    CheckoutSession& startSignedIn(const StaffUser& member) {
+        start();
+        ports.signInAnswers.push_back(member);
+        await(session->initAuthAndShift());
+        return *session;
+    }
+
+    // The session's own entry of the product, with its stock on hand.
+    CatalogProduct product(const QString& id) {
+        pumpUntil([&] {
+            if (!session->catalogue()) return false;
+            for (const CatalogProduct& p : *session->catalogue())
+                if (p.id == id) return true;
+            return false;
+        });
+        for (const CatalogProduct& p : *session->catalogue())
+            if (p.id == id) return p;
+        throw std::logic_error("no such product");
+    }
+
+    void awaitOpenShift(const QString& id) {
+        pumpUntil([&] { return session->activeShift() && session->activeShift()->id == id; });
+    }
+
     FakeCheckoutPorts ports;
     CheckoutSession* session = nullptr;
 };
