@@ -1,5 +1,6 @@
 #include "features/catalog/domain/default_category.h"
 #include "support/await.h"
+#include "support/store_peek.h"
 #include "till_fixture.h"
 
 #include <QCryptographicHash>
@@ -74,26 +75,6 @@ private:
     QProcess process_;
     QString errors_;
 };
-
-// Runs a query on the store file from outside the till; none while the file or table is missing.
-// The file is read as immutable, taking no lock: a reader's lock at the wrong moment would make
-// the till's own first writes fail. A half-written file just gives no answer yet.
-std::optional<qint64> queryStore(const QString& file, const char* sql) {
-    sqlite3* db = nullptr;
-    std::optional<qint64> value;
-    const QByteArray uri =
-        QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            value = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 void awaitStoreReady(const QString& folder) {
     const QString store = QDir(folder).filePath(QStringLiteral("quillo.sqlite"));
