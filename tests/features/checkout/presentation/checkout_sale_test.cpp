@@ -298,5 +298,61 @@ TEST_F(CheckoutSaleTest, TheDisplayShowsIdleThenTheSaleThenThanksThenIdle) {
     EXPECT_TRUE(states.back().lines.empty());
 }
 
+TEST_F(CheckoutSaleTest, ALoyaltyWriteThatFailsAfterTheSaleWarns) {
+    startSelling();
+    Customer customer = addCustomer(QStringLiteral("bola"), QStringLiteral("Bola Ade"));
+    customer.loyaltyPoints = 100;
+    store.sync([](Conn& c) {
+        c.execute(QStringLiteral("UPDATE customers SET loyalty_points = 100"));
+    });
+    session->setCustomer(customer);
+    session->setPointsToRedeem(100);
+    session->add(product(QStringLiteral("rice")));
+    // The points went on another till meanwhile; the redemption can no longer be recorded.
+    store.sync([](Conn& c) { c.execute(QStringLiteral("UPDATE customers SET loyalty_points = 0")); });
+    ports.approvalAnswer = true;  // the redeemed points are a discount
+
+    await(session->completeSale());
+    EXPECT_EQ(count("sales"), 1);
+    pumpUntil([&] { return !ports.messages.empty(); });
+    EXPECT_TRUE(ports.messages[0].text.startsWith(
+        QStringLiteral("Sale saved, but the loyalty points were not recorded: ")))
+        << ports.messages[0].text.toStdString();
+    EXPECT_EQ(ports.messages[0].kind, Bar::Warning);
+    EXPECT_EQ(ports.messages[0].duration, 6s);
+}
+
+TEST_F(CheckoutSaleTest, ASavedConfigurationResetsTheTaxInclusiveChoice) {
+    const StaffUser manager =
+        addStaff(QStringLiteral("mo"), QStringLiteral("Mo Bello"), QStringLiteral("manager"));
+    startSignedIn(manager);
+    session->setTaxInclusive(false);
+    StoreConfig config = *session->config();
+    config.storeName = QStringLiteral("Corner Shop");
+    await(settings.saveConfig(config));
+    pumpUntil([&] { return session->config()->storeName == QStringLiteral("Corner Shop"); });
+    EXPECT_TRUE(session->taxInclusive());
+}
+
+TEST_F(CheckoutSaleTest, TheDisplayGetsNothingWhileOffAndTheNextSaleEndsTheThanks) {
+    displayLauncher = [](quint16 port) { return launchFakeDisplay(port); };
+    startSelling();
+    session->add(product(QStringLiteral("oil")));
+    EXPECT_FALSE(session->customerDisplay().port()) << "no listener while the display is off";
+    await(session->completeSale());
+
+    await(session->toggleCustomerDisplay());
+    DisplayPeer display(*session->customerDisplay().port());
+    session->add(product(QStringLiteral("rice")));
+    await(session->completeSale());
+    ASSERT_EQ(display.awaitStates(3).back().mode, CustomerDisplayMode::thanks);
+    ASSERT_TRUE(session->customerDisplay().showingThanks());
+    session->add(product(QStringLiteral("oil")));
+    const std::vector<CustomerDisplayState> states = display.awaitStates(4);
+    EXPECT_EQ(states.back().mode, CustomerDisplayMode::sale);
+    EXPECT_EQ(states.back().lines[0].name, QStringLiteral("Palm Oil"));
+    EXPECT_FALSE(session->customerDisplay().showingThanks());
+}
+
 }  // namespace
 }  // namespace quillo::test

@@ -121,6 +121,11 @@ TEST_F(CheckoutSessionTest, GuardsRefuseWithTheirOwnTexts) {
                              "update your permissions."));
     EXPECT_EQ(failureOf(repositories.products.setActive(QStringLiteral("rice"), false)),
               QStringLiteral("(passed)"));
+    // A reprint hands out a copy of a sale: it takes the permission to sell.
+    await(session->reprintLastReceipt());
+    EXPECT_EQ(ports.messageTexts().last(),
+              QStringLiteral("Not reprinted: Access denied: Complete sales. Ask an administrator "
+                             "to update your permissions."));
 
     maintenance.begin();
     EXPECT_EQ(failureOf(repositories.products.setActive(QStringLiteral("rice"), true)),
