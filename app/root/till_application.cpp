@@ -248,8 +248,8 @@ void TillApplication::buildRepositories() {
         };
     repositories_ = std::make_unique<TillRepositories>(*database_, newIds, clock_);
     loyalty_ = std::make_unique<LoyaltyService>(*database_, newIds(), clock_);
-    sampleCatalogue_ = std::make_unique<CatalogSampleData>(
-        *database_, *environment_.platform.http, supportFolder_, newIds(), clock_);
+    sampleCatalogue_ = std::make_unique<CatalogSampleData>(*database_, *environment_.platform.http,
+                                                           supportFolder_, newIds(), clock_);
 }
 
 CheckoutHomeScreen::Services TillApplication::homeServices() const {

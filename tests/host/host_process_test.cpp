@@ -4,9 +4,9 @@
 #include "core/database/app_database.h"
 #include "features/auth/application/staff_repository.h"
 #include "support/await.h"
-#include "support/store_peek.h"
 #include "support/fake_settings_portal.h"
 #include "support/private_session_bus.h"
+#include "support/store_peek.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -356,8 +356,8 @@ void prepareStore(const QString& folder) {
     await(db->run([](Conn& c) {
         const QDateTime t = QDateTime::currentDateTimeUtc();
         int n = 0;
-        for (const auto& [id, name, price] :
-             {std::tuple{"bread", "Agege Bread", 150'000}, std::tuple{"milk", "Peak Milk", 90'000}}) {
+        for (const auto& [id, name, price] : {std::tuple{"bread", "Agege Bread", 150'000},
+                                              std::tuple{"milk", "Peak Milk", 90'000}}) {
             c.insert(ProductsCompanion::insert({.id = id,
                                                 .name = name,
                                                 .costPriceKobo = price / 2,
@@ -391,8 +391,8 @@ TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
     // Points inside the 1280 × 720 window, where the selling screen lays its controls out.
     auto clickAt = [&](int x, int y, int times = 1) {
         xdotool({"mousemove", "--window", QString::number(window), QString::number(x),
-                 QString::number(y), "click", "--repeat", QString::number(times), "--delay",
-                 "60", "1"});
+                 QString::number(y), "click", "--repeat", QString::number(times), "--delay", "60",
+                 "1"});
     };
     const QString file = folder + QStringLiteral("/quillo.sqlite");
     auto query = [&](const QString& sql) { return queryStore(file, sql.toUtf8()).value_or(-1); };
@@ -400,10 +400,11 @@ TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
         "SELECT count(*) FROM staff_users WHERE username = 'cashier1' AND pin_hash = '%1'");
 
     // The sign-in prompt comes once the default accounts exist.
-    ASSERT_TRUE(eventually([&] { return query(cashierHash.arg(StaffRepository::hashPin("7381"))) == 1; }));
+    ASSERT_TRUE(
+        eventually([&] { return query(cashierHash.arg(StaffRepository::hashPin("7381"))) == 1; }));
     QTest::qWait(500);
-    const std::map<QChar, QPoint> keys = {{'1', {535, 379}}, {'3', {743, 379}},
-                                          {'7', {535, 515}}, {'8', {639, 515}}};
+    const std::map<QChar, QPoint> keys = {
+        {'1', {535, 379}}, {'3', {743, 379}}, {'7', {535, 515}}, {'8', {639, 515}}};
     for (QChar digit : QStringLiteral("7381")) clickAt(keys.at(digit).x(), keys.at(digit).y());
 
     // A published PIN must be replaced before the sign-in completes.
@@ -412,14 +413,16 @@ TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
     xdotool({"key", "Tab"});
     xdotool({"type", "--delay", "40", "4826"});
     xdotool({"key", "Return"});
-    ASSERT_TRUE(eventually([&] { return query(cashierHash.arg(StaffRepository::hashPin("4826"))) == 1; }))
-        << "the change-PIN dialog did not take the new PIN";
+    ASSERT_TRUE(eventually([&] {
+        return query(cashierHash.arg(StaffRepository::hashPin("4826"))) == 1;
+    })) << "the change-PIN dialog did not take the new PIN";
 
     // Then the shift prompt, with its opening float filled in.
     QTest::qWait(800);
     xdotool({"key", "Return"});
     ASSERT_TRUE(eventually([&] {
-        return query(QStringLiteral("SELECT count(*) FROM register_shifts WHERE status = 'OPEN'")) == 1;
+        return query(QStringLiteral(
+                   "SELECT count(*) FROM register_shifts WHERE status = 'OPEN'")) == 1;
     })) << "no shift was opened";
 
     // The first product in the list (Agege Bread), then the charge button.
@@ -431,7 +434,8 @@ TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
         return query(QStringLiteral("SELECT count(*) FROM sales WHERE payment_method = 'cash' "
                                     "AND total_kobo = 150000")) == 1;
     })) << "no sale was stored";
-    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM sale_lines WHERE product_id = 'bread'")), 1);
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM sale_lines WHERE product_id = 'bread'")),
+              1);
 }
 
 }  // namespace

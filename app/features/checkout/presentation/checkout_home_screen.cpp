@@ -97,8 +97,8 @@ CheckoutHomeScreen::CheckoutHomeScreen(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("checkoutHome"));
     setAccessibleName(QStringLiteral("Checkout"));
-    session_ = new CheckoutSession(sessionServices(services_), *this, sessionEnvironment(services_),
-                                   this);
+    session_ =
+        new CheckoutSession(sessionServices(services_), *this, sessionEnvironment(services_), this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -146,9 +146,9 @@ QWidget* CheckoutHomeScreen::buildHeader() {
     staffLabel_->setAccessibleName(QStringLiteral("Signed-in staff"));
     row->addWidget(staffLabel_);
     switchStaff_ = button(QStringLiteral("Switch Staff"), "switchStaffButton", header, "outlined");
-    connect(switchStaff_, &QPushButton::clicked, this,
-            [this] { TaskLauncher::run(this, switchStaff_, &CheckoutHomeScreen::switchStaff,
-                                       "switch staff"); });
+    connect(switchStaff_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, switchStaff_, &CheckoutHomeScreen::switchStaff, "switch staff");
+    });
     row->addWidget(switchStaff_);
     return header;
 }

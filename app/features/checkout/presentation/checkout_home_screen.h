@@ -14,7 +14,6 @@ class QLabel;
 class QListView;
 class QPushButton;
 
-
 namespace quillo {
 
 class AutoBackupScheduler;

@@ -68,9 +68,8 @@ VoidedLine voidedLine(const CheckoutLine& line, qint64 quantity) {
 // The first word of the customer's name, for the display's greeting.
 std::optional<QString> firstName(const std::optional<Customer>& customer) {
     if (!customer) return std::nullopt;
-    const QStringList words =
-        customer->fullName.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                           Qt::SkipEmptyParts);
+    const QStringList words = customer->fullName.trimmed().split(
+        QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (words.isEmpty()) return QString();
     return words.first();
 }
@@ -94,8 +93,8 @@ void CheckoutSession::start() {
     if (started_) return;
     started_ = true;
     configureRepositoryPermissions();
-    display_ = std::make_unique<CustomerDisplayHost>(environment_.displayLauncher,
-                                                     environment_.timers);
+    display_ =
+        std::make_unique<CustomerDisplayHost>(environment_.displayLauncher, environment_.timers);
     backupStatusConnection_ =
         connect(&services_.autoBackup, &AutoBackupScheduler::statusChanged, this,
                 [this](const AutoBackupStatus& status) { onAutoBackupStatus(status); });
@@ -236,10 +235,8 @@ QCoro::Task<> CheckoutSession::requireReturnsApproval() {
 }
 
 QCoro::Task<> CheckoutSession::authorizeBackup() {
-    auto checking =
-        services_.staff.requirePermission(currentStaff_ ? std::optional(currentStaff_->id)
-                                                        : std::nullopt,
-                                          StaffPermission::backups);
+    auto checking = services_.staff.requirePermission(
+        currentStaff_ ? std::optional(currentStaff_->id) : std::nullopt, StaffPermission::backups);
     co_await checking;
 }
 
@@ -399,8 +396,9 @@ QCoro::Task<> CheckoutSession::lockForIdle() {
         const StaffUser remembered = *currentStaff_;
         const int minutes = config_ ? config_->autoLockMinutes : 0;
         const QString prompt =
-            QStringLiteral("Locked after %1 min without activity. %2 or another staff member: "
-                           "enter your PIN.")
+            QStringLiteral(
+                "Locked after %1 min without activity. %2 or another staff member: "
+                "enter your PIN.")
                 .arg(minutes)
                 .arg(remembered.fullName);
         std::optional<StaffUser> unlocked;
@@ -430,11 +428,11 @@ QCoro::Task<> CheckoutSession::lockForIdle() {
 }
 
 void CheckoutSession::onAutoBackupStatus(const AutoBackupStatus& status) {
-    if (!ports_.isShown() || !status.isFailing() ||
-        status.lastFailureAt == lastBackupFailureShown_)
+    if (!ports_.isShown() || !status.isFailing() || status.lastFailureAt == lastBackupFailureShown_)
         return;
     lastBackupFailureShown_ = status.lastFailureAt;
-    ports_.showMessage(QStringLiteral("Automatic backup failed: ") + status.lastError.value_or(QString()) +
+    ports_.showMessage(QStringLiteral("Automatic backup failed: ") +
+                           status.lastError.value_or(QString()) +
                            QStringLiteral(". Check Store & POS Settings → Station & System."),
                        Bar::Warning, 10s);
 }
@@ -519,7 +517,8 @@ QCoro::Task<bool> CheckoutSession::approveVoid() {
         co_return true;
     } catch (const std::exception& error) {
         if (self && ports_.isShown())
-            ports_.showMessage(QStringLiteral("Item not removed: ") + plainError(error), Bar::Error);
+            ports_.showMessage(QStringLiteral("Item not removed: ") + plainError(error),
+                               Bar::Error);
     }
     co_return false;
 }
@@ -668,8 +667,8 @@ QCoro::Task<> CheckoutSession::completeSale() {
             auto showing = ports_.openReceipt(CheckoutPorts::ReceiptRequest{
                 .saleId = sale.saleId,
                 .shiftId = shiftId(),
-                .cashierName = currentStaff_ ? std::optional(currentStaff_->fullName)
-                                             : std::nullopt,
+                .cashierName =
+                    currentStaff_ ? std::optional(currentStaff_->fullName) : std::nullopt,
                 .allowReturns = hasPermission(StaffPermission::returns)});
             co_await showing;
             if (!self) co_return;
@@ -764,11 +763,12 @@ QCoro::Task<> CheckoutSession::reprintLastReceipt() {
         if (!self) co_return;
         if (!sale)
             throw StateError(
-                shift ? QStringLiteral("No sales in this shift yet, so there is nothing to reprint.")
-                      : QStringLiteral("There is no receipt to reprint yet."));
-        const ReceiptPrintingService printing(services_.sales, hardware->printer(),
-                                              configLoader());
-        auto printingReceipt = printing.printReceipt(sale->id, ReceiptPrintOptions{.reprint = true});
+                shift
+                    ? QStringLiteral("No sales in this shift yet, so there is nothing to reprint.")
+                    : QStringLiteral("There is no receipt to reprint yet."));
+        const ReceiptPrintingService printing(services_.sales, hardware->printer(), configLoader());
+        auto printingReceipt =
+            printing.printReceipt(sale->id, ReceiptPrintOptions{.reprint = true});
         co_await printingReceipt;
         if (!self) co_return;
         auto recording =
@@ -820,13 +820,14 @@ CustomerDisplayState CheckoutSession::idleDisplayState() const {
     return state;
 }
 
-CustomerDisplayState CheckoutSession::saleDisplayState(const PromotionEvaluation& evaluation) const {
+CustomerDisplayState CheckoutSession::saleDisplayState(
+    const PromotionEvaluation& evaluation) const {
     CustomerDisplayState state;
     state.mode = CustomerDisplayMode::sale;
     state.storeName = config_ ? config_->storeName : QString();
     for (const CheckoutLine& line : cart_)
-        state.lines.push_back(CustomerDisplayLine{line.product.name, line.quantity,
-                                                  line.product.sellingPriceKobo});
+        state.lines.push_back(
+            CustomerDisplayLine{line.product.name, line.quantity, line.product.sellingPriceKobo});
     state.subtotalKobo = evaluation.netKobo;
     state.discountKobo = evaluation.discountKobo;
     state.vatKobo = evaluation.vatKobo;

@@ -109,8 +109,8 @@ TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
     click(home, QStringLiteral("chargeButton"));
     pumpUntil([&] { return count("sales") == 1 && home->session().cart().empty(); });
     EXPECT_EQ(store.sync([](Conn& c) {
-                  return c.queryInteger(QStringLiteral("SELECT total_kobo FROM sales"));
-              }),
+        return c.queryInteger(QStringLiteral("SELECT total_kobo FROM sales"));
+    }),
               1'330'000);
     settle();
     EXPECT_FALSE(charge->isEnabled()) << "nothing left to charge";

@@ -35,7 +35,8 @@ public:
         lines.removeLast();
         std::vector<CustomerDisplayState> out;
         for (const QByteArray& line : lines)
-            out.push_back(CustomerDisplayState::fromJson(nlohmann::json::parse(line.toStdString())));
+            out.push_back(
+                CustomerDisplayState::fromJson(nlohmann::json::parse(line.toStdString())));
         return out;
     }
     std::vector<CustomerDisplayState> awaitStates(std::size_t count) {
@@ -51,7 +52,8 @@ private:
 class CheckoutSaleTest : public CheckoutSessionFixture {
 protected:
     void SetUp() override {
-        cashier = addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"));
+        cashier =
+            addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"));
         addProduct(QStringLiteral("rice"), QStringLiteral("Rice 5kg"), 500'000, 10);
         addProduct(QStringLiteral("oil"), QStringLiteral("Palm Oil"), 250'000, 10);
         addOpenShift(QStringLiteral("shift-1"), cashier);
@@ -125,9 +127,8 @@ TEST_F(CheckoutSaleTest, ACashSaleIsStoredPrintedWithTheDrawerKickAndOpensTheRec
         ++sold;
 
         ASSERT_EQ(count("sales"), sold) << ports.messageTexts().join('\n').toStdString();
-        const Sale sale = store.sync([](Conn& c) {
-            return c.single<Sale>(QStringLiteral("ORDER BY rowid DESC LIMIT 1"));
-        });
+        const Sale sale = store.sync(
+            [](Conn& c) { return c.single<Sale>(QStringLiteral("ORDER BY rowid DESC LIMIT 1")); });
         EXPECT_EQ(sale.paymentMethod, c.method.name());
         EXPECT_EQ(sale.totalKobo, due);
         EXPECT_EQ(sale.shiftId, QStringLiteral("shift-1"));
@@ -164,8 +165,9 @@ TEST_F(CheckoutSaleTest, WithoutAutomaticReceiptsACashSaleSendsTheKickAlone) {
 
 TEST_F(CheckoutSaleTest, AutomaticReceiptsWithoutAPrinterWarnButTheSaleStaysStored) {
     saveConfig([](StoreConfig& config) { config.autoPrintReceipt = true; });
-    expectStoredSaleWarning(QStringLiteral("Sale saved, but the receipt did not print: No receipt "
-                                           "printer is configured for this terminal."));
+    expectStoredSaleWarning(
+        QStringLiteral("Sale saved, but the receipt did not print: No receipt "
+                       "printer is configured for this terminal."));
 }
 
 TEST_F(CheckoutSaleTest, AFailingPrinterWarnsButTheSaleStaysStored) {
@@ -232,9 +234,8 @@ TEST_F(CheckoutSaleTest, ReprintingLooksOnlyAtTheOpenShift) {
     printer.awaitJobs(1);
 
     // The next shift has no sale yet, though an older one has.
-    store.sync([](Conn& c) {
-        c.execute(QStringLiteral("UPDATE register_shifts SET status = 'CLOSED'"));
-    });
+    store.sync(
+        [](Conn& c) { c.execute(QStringLiteral("UPDATE register_shifts SET status = 'CLOSED'")); });
     addOpenShift(QStringLiteral("shift-2"), cashier);
     awaitOpenShift(QStringLiteral("shift-2"));
     await(session->reprintLastReceipt());
@@ -245,9 +246,8 @@ TEST_F(CheckoutSaleTest, ReprintingLooksOnlyAtTheOpenShift) {
 
     session->add(product(QStringLiteral("oil")));
     await(session->completeSale());
-    const Sale latest = store.sync([](Conn& c) {
-        return c.single<Sale>(QStringLiteral("WHERE \"shift_id\" = 'shift-2'"));
-    });
+    const Sale latest = store.sync(
+        [](Conn& c) { return c.single<Sale>(QStringLiteral("WHERE \"shift_id\" = 'shift-2'")); });
     await(session->reprintLastReceipt());
     EXPECT_EQ(ports.messageTexts().last(),
               QStringLiteral("Reprinted receipt %1.").arg(latest.receiptNumber));
@@ -255,9 +255,9 @@ TEST_F(CheckoutSaleTest, ReprintingLooksOnlyAtTheOpenShift) {
     const QList<QByteArray> jobs = printer.awaitJobs(3);
     EXPECT_TRUE(jobs.last().contains(latest.receiptNumber.toLatin1()));
     EXPECT_EQ(store.sync([](Conn& c) {
-                  return c.queryInteger(QStringLiteral(
-                      "SELECT count(*) FROM staff_access_events WHERE action LIKE '%reprint%'"));
-              }),
+        return c.queryInteger(QStringLiteral(
+            "SELECT count(*) FROM staff_access_events WHERE action LIKE '%reprint%'"));
+    }),
               1);
 }
 
@@ -302,14 +302,14 @@ TEST_F(CheckoutSaleTest, ALoyaltyWriteThatFailsAfterTheSaleWarns) {
     startSelling();
     Customer customer = addCustomer(QStringLiteral("bola"), QStringLiteral("Bola Ade"));
     customer.loyaltyPoints = 100;
-    store.sync([](Conn& c) {
-        c.execute(QStringLiteral("UPDATE customers SET loyalty_points = 100"));
-    });
+    store.sync(
+        [](Conn& c) { c.execute(QStringLiteral("UPDATE customers SET loyalty_points = 100")); });
     session->setCustomer(customer);
     session->setPointsToRedeem(100);
     session->add(product(QStringLiteral("rice")));
     // The points went on another till meanwhile; the redemption can no longer be recorded.
-    store.sync([](Conn& c) { c.execute(QStringLiteral("UPDATE customers SET loyalty_points = 0")); });
+    store.sync(
+        [](Conn& c) { c.execute(QStringLiteral("UPDATE customers SET loyalty_points = 0")); });
     ports.approvalAnswer = true;  // the redeemed points are a discount
 
     await(session->completeSale());

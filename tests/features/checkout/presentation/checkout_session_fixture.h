@@ -147,20 +147,21 @@ public:
                        const QString& pin = QString()) {
         const QDateTime t = platform.clock->now();
         store.sync([=](Conn& c) {
-            c.insert(StaffUsersCompanion::insert({.id = id,
-                                                  .fullName = name,
-                                                  .username = id,
-                                                  .pinHash = StaffRepository::hashPin(
-                                                      pin.isEmpty() ? id : pin),
-                                                  .role = role,
-                                                  .createdAt = t,
-                                                  .updatedAt = t}));
+            c.insert(StaffUsersCompanion::insert(
+                {.id = id,
+                 .fullName = name,
+                 .username = id,
+                 .pinHash = StaffRepository::hashPin(pin.isEmpty() ? id : pin),
+                 .role = role,
+                 .createdAt = t,
+                 .updatedAt = t}));
         });
         return staffRow(id);
     }
     StaffUser staffRow(const QString& id) {
-        return store.sync(
-            [id](Conn& c) { return c.single<StaffUser>(QStringLiteral("WHERE \"id\" = ?"), {id}); });
+        return store.sync([id](Conn& c) {
+            return c.single<StaffUser>(QStringLiteral("WHERE \"id\" = ?"), {id});
+        });
     }
     void setActive(const QString& staffId, bool active) {
         store.sync([=](Conn& c) {
@@ -249,8 +250,8 @@ public:
                                [](const nlohmann::ordered_json&) { return QString(); }};
     UserActivity activity;
     AutoBackupScheduler autoBackup{activity, backups, platform.clock};
-    LoyaltyService loyalty{store.db(), std::make_unique<SequenceIdGenerator>(QStringLiteral("pts-")),
-                           platform.clock};
+    LoyaltyService loyalty{
+        store.db(), std::make_unique<SequenceIdGenerator>(QStringLiteral("pts-")), platform.clock};
     CatalogSampleData sampleCatalogue{store.db(), *platform.http, store.folder(),
                                       std::make_unique<SequenceIdGenerator>(QStringLiteral("cat-")),
                                       platform.clock};

@@ -24,10 +24,12 @@ QString failureOf(QCoro::Task<T> task) {
 class CheckoutSessionTest : public CheckoutSessionFixture {
 protected:
     void SetUp() override {
-        cashier = addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"));
-        supervisor =
-            addStaff(QStringLiteral("sam"), QStringLiteral("Sam Eze"), QStringLiteral("supervisor"));
-        clerk = addStaff(QStringLiteral("ike"), QStringLiteral("Ike Uzo"), QStringLiteral("inventory"));
+        cashier =
+            addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"));
+        supervisor = addStaff(QStringLiteral("sam"), QStringLiteral("Sam Eze"),
+                              QStringLiteral("supervisor"));
+        clerk =
+            addStaff(QStringLiteral("ike"), QStringLiteral("Ike Uzo"), QStringLiteral("inventory"));
         addProduct(QStringLiteral("rice"), QStringLiteral("Rice 5kg"), 500'000, 10);
         addProduct(QStringLiteral("oil"), QStringLiteral("Palm Oil"), 250'000, 10);
     }
@@ -42,11 +44,10 @@ TEST_F(CheckoutSessionTest, FirstFrameSeedsTheStoreSignsInAndPromptsForAShift) {
     ports.signInAnswers.push_back(cashier);
     ports.onOpenShift = [&](const StaffUser& staff) {
         addOpenShift(QStringLiteral("shift-1"), staff);
-        return std::optional(
-            store.sync([](Conn& c) {
-                return c.single<RegisterShift>(QStringLiteral("WHERE \"id\" = ?"),
-                                               {QStringLiteral("shift-1")});
-            }));
+        return std::optional(store.sync([](Conn& c) {
+            return c.single<RegisterShift>(QStringLiteral("WHERE \"id\" = ?"),
+                                           {QStringLiteral("shift-1")});
+        }));
     };
     await(session->initAuthAndShift());
 
@@ -87,8 +88,7 @@ TEST_F(CheckoutSessionTest, ApprovalsAskForAPinOnlyWhereTheMemberMayNotPassAlone
          "Bad state: This staff account is disabled."},
         {"supervisor passes alone", &supervisor, false, false, true, false, "(passed)"},
         {"inventory clerk lacks the permission", &clerk, false, false, true, true, denied},
-        {"screen gone", &cashier, true, false, false, false,
-         "Bad state: Approval unavailable."},
+        {"screen gone", &cashier, true, false, false, false, "Bad state: Approval unavailable."},
     };
     startSignedIn(cashier);
     for (const Case& c : cases) {
@@ -132,8 +132,9 @@ TEST_F(CheckoutSessionTest, GuardsRefuseWithTheirOwnTexts) {
               QStringLiteral("Bad state: Store data is locked for backup/restore. Please wait."));
     maintenance.finish(true);
     // Returns check the lock too: a return written now would be lost at the restart.
-    EXPECT_EQ(failureOf(repositories.returns.accessGuard()),
-              QStringLiteral("Bad state: Store data is locked for backup/restore. Restart the app."));
+    EXPECT_EQ(
+        failureOf(repositories.returns.accessGuard()),
+        QStringLiteral("Bad state: Store data is locked for backup/restore. Restart the app."));
     EXPECT_EQ(count("sales"), 0);
 }
 
@@ -165,9 +166,8 @@ TEST_F(CheckoutSessionTest, VoidsAreApprovedThenRecorded) {
     EXPECT_TRUE(session->cart().empty());
     EXPECT_TRUE(ports.approvals.empty()) << "voids need no PIN unless the store asks for one";
     pumpUntil([&] { return count("staff_access_events") == 2; });
-    const auto details = store.sync([](Conn& c) {
-        return c.select<StaffAccessEvent>(QStringLiteral("ORDER BY rowid"));
-    });
+    const auto details = store.sync(
+        [](Conn& c) { return c.select<StaffAccessEvent>(QStringLiteral("ORDER BY rowid")); });
     EXPECT_EQ(details[0].action, QStringLiteral("cart.void"));
     EXPECT_TRUE(details[1].detailsJson.contains(QStringLiteral("\"cleared\":true")))
         << details[1].detailsJson.toStdString();
@@ -227,6 +227,18 @@ TEST_F(CheckoutSessionTest, UnlockingAsAnotherMemberClosesEverythingAboveTheSell
     pumpUntil([&] { return session->currentStaff()->id == supervisor.id; });
     EXPECT_EQ(ports.closedAboveHome, 1);
     EXPECT_EQ(ports.signIns.size(), 4u);
+}
+
+TEST_F(CheckoutSessionTest, ActivityPostponesTheIdleLock) {
+    startSignedIn(cashier);
+    platform.timers->advance(4min);
+    activity.notify();
+    platform.timers->advance(4min);
+    EXPECT_EQ(ports.signIns.size(), 1u);
+    ports.signInAnswers.push_back(cashier);
+    platform.timers->advance(1min);
+    pumpUntil([&] { return ports.signIns.size() == 2; });
+    EXPECT_EQ(ports.signIns[1].title, QStringLiteral("Terminal locked"));
 }
 
 TEST_F(CheckoutSessionTest, DeactivatingTheSignedInMemberSignsThemOut) {
