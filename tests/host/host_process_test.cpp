@@ -399,16 +399,18 @@ TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
     const QString cashierHash = QStringLiteral(
         "SELECT count(*) FROM staff_users WHERE username = 'cashier1' AND pin_hash = '%1'");
 
+    // Nothing outside the window tells that a dialog has come up: each step waits a moment for
+    // its dialog, and its outcome is read from the store.
     // The sign-in prompt comes once the default accounts exist.
     ASSERT_TRUE(
         eventually([&] { return query(cashierHash.arg(StaffRepository::hashPin("7381"))) == 1; }));
-    QTest::qWait(500);
+    QTest::qWait(1000);
     const std::map<QChar, QPoint> keys = {
         {'1', {535, 379}}, {'3', {743, 379}}, {'7', {535, 515}}, {'8', {639, 515}}};
     for (QChar digit : QStringLiteral("7381")) clickAt(keys.at(digit).x(), keys.at(digit).y());
 
     // A published PIN must be replaced before the sign-in completes.
-    QTest::qWait(800);
+    QTest::qWait(1500);
     xdotool({"type", "--delay", "40", "4826"});
     xdotool({"key", "Tab"});
     xdotool({"type", "--delay", "40", "4826"});
@@ -418,7 +420,7 @@ TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
     })) << "the change-PIN dialog did not take the new PIN";
 
     // Then the shift prompt, with its opening float filled in.
-    QTest::qWait(800);
+    QTest::qWait(1500);
     xdotool({"key", "Return"});
     ASSERT_TRUE(eventually([&] {
         return query(QStringLiteral(
@@ -426,7 +428,7 @@ TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
     })) << "no shift was opened";
 
     // The first product in the list (Agege Bread), then the charge button.
-    QTest::qWait(500);
+    QTest::qWait(1000);
     clickAt(200, 99, 2);
     QTest::qWait(300);
     clickAt(1064, 639);
