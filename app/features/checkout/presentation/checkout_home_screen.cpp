@@ -2,6 +2,7 @@
 
 #include "core/domain/log.h"
 #include "core/domain/money.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
@@ -108,9 +109,13 @@ CheckoutHomeScreen::CheckoutHomeScreen(Services services, QWidget* parent)
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(buildCatalogue(), 3);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::VLine);
+    auto* divider = new QWidget(this);
+    divider->setObjectName(QStringLiteral("checkoutDivider"));
     divider->setFixedWidth(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, AppTheme::lightTheme().border);
+    divider->setPalette(line);
     body->addWidget(divider);
     body->addWidget(buildCart());
     column->addLayout(body, 1);
