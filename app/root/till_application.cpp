@@ -247,6 +247,9 @@ void TillApplication::buildRepositories() {
             return std::unique_ptr<IdGenerator>(std::make_unique<UuidV7Generator>());
         };
     repositories_ = std::make_unique<TillRepositories>(*database_, newIds, clock_);
+    loyalty_ = std::make_unique<LoyaltyService>(*database_, newIds(), clock_);
+    sampleCatalogue_ = std::make_unique<CatalogSampleData>(*database_, *environment_.platform.http,
+                                                           supportFolder_, newIds(), clock_);
 }
 
 CheckoutHomeScreen::Services TillApplication::homeServices() const {
@@ -272,6 +275,9 @@ CheckoutHomeScreen::Services TillApplication::homeServices() const {
         .localBackup = *localBackup_,
         .userActivity = *userActivity_,
         .autoBackup = *autoBackup_,
+        .loyalty = *loyalty_,
+        .sampleCatalogue = *sampleCatalogue_,
+        .platform = environment_.platform,
     };
 }
 

@@ -10,7 +10,9 @@
 #include "core/idle/user_activity.h"
 #include "core/platform/platform_services.h"
 #include "core/sync/sync_service.h"
+#include "features/catalog/application/catalog_sample_data.h"
 #include "features/checkout/presentation/checkout_home_screen.h"
+#include "features/loyalty/application/loyalty_service.h"
 #include "features/settings/application/store_settings_repository.h"
 #include "root/till_repositories.h"
 
@@ -108,6 +110,9 @@ private:
     std::unique_ptr<AutoBackupScheduler> autoBackup_;
     Subscription configSubscription_;
     std::unique_ptr<TillRepositories> repositories_;
+    // Services of the selling screen that rest on the store.
+    std::unique_ptr<LoyaltyService> loyalty_;
+    std::unique_ptr<CatalogSampleData> sampleCatalogue_;
 
     QPointer<QuilloApp> root_;
     QPointer<StartupFailureScreen> failureScreen_;

@@ -1,9 +1,12 @@
 // Starts the real quillo_desktop, as a till and as a customer display, on a display of the
 // test's own and with a settings portal of the test's own.
 
+#include "core/database/app_database.h"
+#include "features/auth/application/staff_repository.h"
 #include "support/await.h"
 #include "support/fake_settings_portal.h"
 #include "support/private_session_bus.h"
+#include "support/store_peek.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +24,9 @@
 #include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace quillo::test {
 namespace {
@@ -341,6 +346,98 @@ TEST_F(HostProcessTest, DisplayModeEndsWithCodeZeroWhenTheSellingProcessClosesTh
     EXPECT_EQ(till_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(till_.exitCode(), 0);
     EXPECT_TRUE(dataHomeEntries().isEmpty()) << dataHomeEntries().join(u' ').toStdString();
+}
+
+// A store with two stocked products, made before the till's first start.
+void prepareStore(const QString& folder) {
+    QDir().mkpath(folder);
+    std::unique_ptr<AppDatabase> db = AppDatabase::inFolder(folder);
+    await(db->openForWriting());
+    await(db->run([](Conn& c) {
+        const QDateTime t = QDateTime::currentDateTimeUtc();
+        int n = 0;
+        for (const auto& [id, name, price] : {std::tuple{"bread", "Agege Bread", 150'000},
+                                              std::tuple{"milk", "Peak Milk", 90'000}}) {
+            c.insert(ProductsCompanion::insert({.id = id,
+                                                .name = name,
+                                                .costPriceKobo = price / 2,
+                                                .sellingPriceKobo = price,
+                                                .createdAt = t,
+                                                .updatedAt = t}));
+            c.insert(StockMovementsCompanion::insert({.id = QStringLiteral("open-%1").arg(++n),
+                                                      .productId = id,
+                                                      .movementType = "IN",
+                                                      .quantityDelta = 20,
+                                                      .referenceType = "OPENING_STOCK",
+                                                      .referenceId = id,
+                                                      .occurredAt = t}));
+        }
+    }));
+    await(db->close());
+}
+
+// The first start of a till, driven through its window as staff would: the sign-in prompt with
+// the cashier's published PIN, the forced change of that PIN, the opening float, then a cash sale
+// of a product double-clicked in the list. Each step shows in the store.
+TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
+    const QString folder = dataHome() + QStringLiteral("/Quillo Retail/quillo_desktop");
+    prepareStore(folder);
+    startTill(QStringLiteral(QUILLO_DESKTOP_PATH));
+    xcb_window_t window = 0;
+    ASSERT_TRUE(eventually([&] { return (window = findTillWindow()) != 0; }));
+    auto xdotool = [&](QStringList arguments) {
+        return runXTool(display_->name(), QStringLiteral("xdotool"), arguments);
+    };
+    // Points inside the 1280 × 720 window, where the selling screen lays its controls out.
+    auto clickAt = [&](int x, int y, int times = 1) {
+        xdotool({"mousemove", "--window", QString::number(window), QString::number(x),
+                 QString::number(y), "click", "--repeat", QString::number(times), "--delay", "60",
+                 "1"});
+    };
+    const QString file = folder + QStringLiteral("/quillo.sqlite");
+    auto query = [&](const QString& sql) { return queryStore(file, sql.toUtf8()).value_or(-1); };
+    const QString cashierHash = QStringLiteral(
+        "SELECT count(*) FROM staff_users WHERE username = 'cashier1' AND pin_hash = '%1'");
+
+    // Nothing outside the window tells that a dialog has come up: each step waits a moment for
+    // its dialog, and its outcome is read from the store.
+    // The sign-in prompt comes once the default accounts exist.
+    ASSERT_TRUE(
+        eventually([&] { return query(cashierHash.arg(StaffRepository::hashPin("7381"))) == 1; }));
+    QTest::qWait(1000);
+    const std::map<QChar, QPoint> keys = {
+        {'1', {535, 379}}, {'3', {743, 379}}, {'7', {535, 515}}, {'8', {639, 515}}};
+    for (QChar digit : QStringLiteral("7381")) clickAt(keys.at(digit).x(), keys.at(digit).y());
+
+    // A published PIN must be replaced before the sign-in completes.
+    QTest::qWait(1500);
+    xdotool({"type", "--delay", "40", "4826"});
+    xdotool({"key", "Tab"});
+    xdotool({"type", "--delay", "40", "4826"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(eventually([&] {
+        return query(cashierHash.arg(StaffRepository::hashPin("4826"))) == 1;
+    })) << "the change-PIN dialog did not take the new PIN";
+
+    // Then the shift prompt, with its opening float filled in.
+    QTest::qWait(1500);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(eventually([&] {
+        return query(QStringLiteral(
+                   "SELECT count(*) FROM register_shifts WHERE status = 'OPEN'")) == 1;
+    })) << "no shift was opened";
+
+    // The first product in the list (Agege Bread), then the charge button.
+    QTest::qWait(1000);
+    clickAt(200, 99, 2);
+    QTest::qWait(300);
+    clickAt(1064, 639);
+    ASSERT_TRUE(eventually([&] {
+        return query(QStringLiteral("SELECT count(*) FROM sales WHERE payment_method = 'cash' "
+                                    "AND total_kobo = 150000")) == 1;
+    })) << "no sale was stored";
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM sale_lines WHERE product_id = 'bread'")),
+              1);
 }
 
 }  // namespace

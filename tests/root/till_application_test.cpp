@@ -108,7 +108,7 @@ TEST_F(TillApplicationTest, AFirstStartOpensTheStoreAndShowsTheRootAroundTheHome
     // maintenance overlay, the activity detector and the hardware scope, in that order outwards.
     CheckoutHomeScreen* home = till->root()->home();
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->objectName(), QStringLiteral("placeholderHome"));
+    EXPECT_EQ(home->objectName(), QStringLiteral("checkoutHome"));
     QStringList chain;
     for (QWidget* w = home->parentWidget(); w && w != &window; w = w->parentWidget())
         chain << QString::fromLatin1(w->metaObject()->className());
@@ -172,6 +172,8 @@ TEST_F(TillApplicationTest, SavedConfigurationsKeepThePrinterAndBackupsInStep) {
     TillApplication* till = start();
     PosHardware& hardware = *till->hardware();
     StoreSettingsRepository& settings = *till->storeSettings();
+    // The selling screen's guard wants a signed-in member; this is about the saved file's path.
+    settings.accessGuard = {};
     const auto firstTransport = hardware.transport();
 
     int saves = 0;
@@ -380,6 +382,9 @@ TEST_F(TillApplicationTest, ClosingTheWindowRunsQueuedJobsBeforeTheRepositoriesG
     ASSERT_NE(till->root(), nullptr);
     const CheckoutHomeScreen::Services& services = till->root()->home()->services();
     AppDatabase& db = *till->database();
+    // Nobody signs in here: the selling screen's guards would refuse the queued writes.
+    services.checkout.accessGuard = {};
+    services.registerShifts.accessGuard = {};
     await(db.run([](Conn& c) {
         c.insert(ProductsCompanion::insert({.id = "soap",
                                             .name = "Soap",

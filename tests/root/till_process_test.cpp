@@ -1,4 +1,6 @@
+#include "features/catalog/domain/default_category.h"
 #include "support/await.h"
+#include "support/store_peek.h"
 #include "till_fixture.h"
 
 #include <QCryptographicHash>
@@ -74,32 +76,15 @@ private:
     QString errors_;
 };
 
-// Runs a query on the store file from outside the till; none while the file or table is missing.
-// The file is read as immutable, taking no lock: a reader's lock at the wrong moment would make
-// the till's own first writes fail. A half-written file just gives no answer yet.
-std::optional<qint64> queryStore(const QString& file, const char* sql) {
-    sqlite3* db = nullptr;
-    std::optional<qint64> value;
-    const QByteArray uri =
-        QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            value = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
 void awaitStoreReady(const QString& folder) {
     const QString store = QDir(folder).filePath(QStringLiteral("quillo.sqlite"));
-    // The settings row is the last write of start-up; without a journal it is committed.
+    // The default categories are the last writes of start-up, made once the selling screen's
+    // first frame is up; once all are there and no journal is left they are committed.
+    const qint64 standard = qint64(quillo::defaultCategories().size());
     pumpUntil([&] {
         return QFileInfo::exists(store) &&
                queryStore(store, "SELECT count(*) FROM store_settings WHERE id = 'primary'") == 1 &&
+               queryStore(store, "SELECT count(*) FROM categories") == standard &&
                !QFileInfo::exists(store + QStringLiteral("-journal"));
     });
 }

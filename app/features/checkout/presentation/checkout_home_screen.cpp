@@ -1,18 +1,481 @@
 #include "features/checkout/presentation/checkout_home_screen.h"
 
+#include "core/domain/log.h"
+#include "core/domain/money.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/list_state_view.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/page_navigator.h"
+#include "core/widgets/pos_hardware_scope.h"
+#include "core/widgets/task_launcher.h"
+#include "features/auth/presentation/pin_login_dialog.h"
+#include "features/register/presentation/register_shift_modal.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
 
+namespace {
+
+constexpr int kCartWidth = 430;
+constexpr int kShortcutBarMinHeight = 700;
+
+MessageKind messageKind(CheckoutPorts::Bar bar) {
+    switch (bar) {
+        case CheckoutPorts::Bar::Error:
+            return MessageKind::Error;
+        case CheckoutPorts::Bar::Warning:
+            return MessageKind::Warning;
+        case CheckoutPorts::Bar::Success:
+            return MessageKind::Success;
+        case CheckoutPorts::Bar::Default:
+            break;
+    }
+    return MessageKind::Default;
+}
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent,
+                    const char* variant = nullptr) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (variant) b->setProperty("variant", QString::fromLatin1(variant));
+    return b;
+}
+
+QFrame* region(const char* name, const QString& accessibleName, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setAccessibleName(accessibleName);
+    return frame;
+}
+
+CheckoutSession::Services sessionServices(const CheckoutHomeScreen::Services& s) {
+    return CheckoutSession::Services{
+        .products = s.products,
+        .categories = s.categories,
+        .checkout = s.checkout,
+        .sales = s.sales,
+        .inventory = s.inventory,
+        .storeSettings = s.storeSettings,
+        .staff = s.staff,
+        .registerShifts = s.registerShifts,
+        .holdCarts = s.holdCarts,
+        .customers = s.customers,
+        .purchasing = s.purchasing,
+        .sync = s.sync,
+        .promotions = s.promotions,
+        .returns = s.returns,
+        .batches = s.batches,
+        .transfers = s.transfers,
+        .localBackup = s.localBackup,
+        .userActivity = s.userActivity,
+        .autoBackup = s.autoBackup,
+        .loyalty = s.loyalty,
+        .sampleCatalogue = s.sampleCatalogue,
+    };
+}
+
+CheckoutSession::Environment sessionEnvironment(const CheckoutHomeScreen::Services& s) {
+    CheckoutSession::Environment environment;
+    if (s.platform.clock) environment.clock = s.platform.clock;
+    if (s.platform.timers) environment.timers = s.platform.timers;
+    environment.displayLauncher = s.displayLauncher;
+    return environment;
+}
+
+}  // namespace
+
 CheckoutHomeScreen::CheckoutHomeScreen(Services services, QWidget* parent)
-    : QWidget(parent), services_(services) {
-    setObjectName(QStringLiteral("placeholderHome"));
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("QUILLO"), this);
-    title->setProperty("role", QStringLiteral("title"));
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+    : QWidget(parent), services_(std::move(services)) {
+    setObjectName(QStringLiteral("checkoutHome"));
+    setAccessibleName(QStringLiteral("Checkout"));
+    session_ =
+        new CheckoutSession(sessionServices(services_), *this, sessionEnvironment(services_), this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(buildCatalogue(), 3);
+    auto* divider = new QWidget(this);
+    divider->setObjectName(QStringLiteral("checkoutDivider"));
+    divider->setFixedWidth(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, AppTheme::lightTheme().border);
+    divider->setPalette(line);
+    body->addWidget(divider);
+    body->addWidget(buildCart());
+    column->addLayout(body, 1);
+    column->addWidget(buildShortcutBar());
+
+    connect(session_, &CheckoutSession::changed, this, &CheckoutHomeScreen::render);
+    session_->start();
+    render();
+}
+
+CheckoutHomeScreen::~CheckoutHomeScreen() {
+    session_->dispose();
+}
+
+// Regions that later work fills with the full header, catalogue panel, cart panel and shortcut
+// bar; until then each holds a plain form that is enough to sell.
+QWidget* CheckoutHomeScreen::buildHeader() {
+    QFrame* header = region("checkoutHeader", QStringLiteral("Checkout header"), this);
+    header->setProperty("appBar", true);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 8, 16, 8);
+    auto* title = new QLabel(QStringLiteral("QUILLO"), header);
+    title->setProperty("role", QStringLiteral("appBarTitle"));
+    row->addWidget(title);
+    row->addStretch(1);
+    shiftLabel_ = new QLabel(header);
+    shiftLabel_->setObjectName(QStringLiteral("shiftStatus"));
+    shiftLabel_->setAccessibleName(QStringLiteral("Shift status"));
+    shiftLabel_->setProperty("role", QStringLiteral("hint"));
+    row->addWidget(shiftLabel_);
+    staffLabel_ = new QLabel(header);
+    staffLabel_->setObjectName(QStringLiteral("signedInStaff"));
+    staffLabel_->setAccessibleName(QStringLiteral("Signed-in staff"));
+    row->addWidget(staffLabel_);
+    switchStaff_ = button(QStringLiteral("Switch Staff"), "switchStaffButton", header, "outlined");
+    connect(switchStaff_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, switchStaff_, &CheckoutHomeScreen::switchStaff, "switch staff");
+    });
+    row->addWidget(switchStaff_);
+    return header;
+}
+
+QWidget* CheckoutHomeScreen::buildCatalogue() {
+    QFrame* panel = region("cataloguePanel", QStringLiteral("Products"), this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 12, 16, 12);
+    auto* hint = new QLabel(QStringLiteral("Double-click a product to add it to the cart."), panel);
+    hint->setProperty("role", QStringLiteral("hint"));
+    column->addWidget(hint);
+    products_ = new LiveListModel<CatalogProduct>(
+        [](const CatalogProduct& p) { return p.id; },
+        {{QStringLiteral("Product"),
+          [](const CatalogProduct& p, int role) -> QVariant {
+              if (role != Qt::DisplayRole) return {};
+              return QStringLiteral("%1    %2    (%3 in stock)")
+                  .arg(p.name, Money::formatNaira(p.sellingPriceKobo),
+                       Money::formatInt(p.stockOnHand));
+          }}},
+        this);
+    productList_ = new QListView(panel);
+    productList_->setObjectName(QStringLiteral("productList"));
+    productList_->setAccessibleName(QStringLiteral("Product list"));
+    productList_->setModel(products_);
+    productList_->setUniformItemSizes(true);
+    productList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(productList_, &QListView::activated, this, &CheckoutHomeScreen::addActivated);
+    catalogueState_ = new ListStateView(productList_, products_, products_, panel);
+    catalogueState_->setEmptyText(QStringLiteral("No products yet."));
+    column->addWidget(catalogueState_, 1);
+    return panel;
+}
+
+QWidget* CheckoutHomeScreen::buildCart() {
+    QFrame* panel = region("cartPanel", QStringLiteral("Cart"), this);
+    panel->setFixedWidth(kCartWidth);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 12, 16, 12);
+    auto* title = new QLabel(QStringLiteral("Cart"), panel);
+    title->setProperty("role", QStringLiteral("appBarTitle"));
+    column->addWidget(title);
+
+    cartModel_ = new LiveListModel<CheckoutLine>(
+        [](const CheckoutLine& l) { return l.product.id; },
+        {{QStringLiteral("Line"),
+          [](const CheckoutLine& l, int role) -> QVariant {
+              if (role != Qt::DisplayRole) return {};
+              return QStringLiteral("%1  × %2    %3")
+                  .arg(l.product.name, Money::formatInt(l.quantity),
+                       Money::formatNaira(l.product.sellingPriceKobo * l.quantity));
+          }}},
+        this);
+    cartList_ = new QListView(panel);
+    cartList_->setObjectName(QStringLiteral("cartList"));
+    cartList_->setAccessibleName(QStringLiteral("Cart lines"));
+    cartList_->setModel(cartModel_);
+    cartList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cartState_ = new ListStateView(cartList_, cartModel_, cartModel_, panel);
+    cartState_->setEmptyText(QStringLiteral("Cart is empty"));
+    column->addWidget(cartState_, 1);
+
+    auto* lineActions = new QHBoxLayout;
+    removeOne_ = button(QStringLiteral("Remove One"), "removeOneButton", panel);
+    removeLine_ = button(QStringLiteral("Remove Line"), "removeLineButton", panel);
+    clearCart_ = button(QStringLiteral("Clear Cart"), "clearCartButton", panel);
+    connect(removeOne_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, removeOne_, &CheckoutHomeScreen::removeOne, "remove one unit");
+    });
+    connect(removeLine_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, removeLine_, &CheckoutHomeScreen::removeLine, "remove line");
+    });
+    connect(clearCart_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, clearCart_, &CheckoutHomeScreen::clearCart, "clear cart");
+    });
+    lineActions->addWidget(removeOne_);
+    lineActions->addWidget(removeLine_);
+    lineActions->addWidget(clearCart_);
+    column->addLayout(lineActions);
+
+    totals_ = new QLabel(panel);
+    totals_->setObjectName(QStringLiteral("cartTotals"));
+    totals_->setAccessibleName(QStringLiteral("Cart totals"));
+    totals_->setTextFormat(Qt::PlainText);
+    column->addWidget(totals_);
+
+    tender_ = new ChipRow(panel);
+    tender_->setObjectName(QStringLiteral("tenderChooser"));
+    tender_->setAccessibleName(QStringLiteral("Payment method"));
+    // Split tenders wait for the split dialog.
+    tender_->setChips({{QStringLiteral("cash"), QStringLiteral("Cash")},
+                       {QStringLiteral("card"), QStringLiteral("Card")},
+                       {QStringLiteral("transfer"), QStringLiteral("Transfer")},
+                       {QStringLiteral("credit"), QStringLiteral("Credit")}});
+    connect(tender_, &ChipRow::selectionChanged, this, [this](const QString& key) {
+        if (const std::optional<PaymentMethod> method = PaymentMethod::fromName(key))
+            session_->setPaymentMethod(*method);
+    });
+    column->addWidget(tender_);
+
+    charge_ = button(QStringLiteral("Charge"), "chargeButton", panel, "filled");
+    charge_->setMinimumHeight(48);
+    connect(charge_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, charge_, &CheckoutHomeScreen::charge, "complete sale");
+    });
+    column->addWidget(charge_);
+    return panel;
+}
+
+QWidget* CheckoutHomeScreen::buildShortcutBar() {
+    QFrame* bar = region("shortcutBar", QStringLiteral("Shortcuts"), this);
+    bar->setProperty("appBar", true);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 6, 16, 6);
+    reprint_ = button(QStringLiteral("Reprint Last Receipt"), "reprintButton", bar);
+    noSale_ = button(QStringLiteral("No Sale"), "noSaleButton", bar);
+    display_ = button(QStringLiteral("Customer Display"), "customerDisplayButton", bar);
+    connect(reprint_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, reprint_, &CheckoutHomeScreen::reprint, "reprint receipt");
+    });
+    connect(noSale_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, noSale_, &CheckoutHomeScreen::noSale, "open drawer");
+    });
+    connect(display_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, display_, &CheckoutHomeScreen::toggleDisplay,
+                          "toggle customer display");
+    });
+    row->addWidget(reprint_);
+    row->addWidget(noSale_);
+    row->addWidget(display_);
+    row->addStretch(1);
+    shortcutBar_ = bar;
+    return bar;
+}
+
+void CheckoutHomeScreen::render() {
+    const CheckoutSession& s = *session_;
+    staffLabel_->setText(s.currentStaff() ? s.currentStaff()->fullName
+                                          : QStringLiteral("Not signed in"));
+    shiftLabel_->setText(s.activeShift() ? QStringLiteral("Shift open")
+                                         : QStringLiteral("No open shift"));
+    if (s.catalogue()) products_->setRows(*s.catalogue());
+    cartModel_->setRows(s.cart());
+
+    const PromotionEvaluation evaluation = session_->evaluateCart();
+    const qint64 due = session_->amountDueKobo(evaluation);
+    QStringList lines{QStringLiteral("Subtotal: ") + Money::formatNaira(evaluation.netKobo)};
+    if (evaluation.discountKobo > 0)
+        lines << QStringLiteral("Discount: ") + Money::formatNaira(evaluation.discountKobo);
+    lines << QStringLiteral("VAT: ") + Money::formatNaira(evaluation.vatKobo);
+    if (evaluation.salesTaxKobo > 0)
+        lines << (s.config() ? s.config()->salesTaxLabel : QStringLiteral("Sales Tax")) +
+                     QStringLiteral(": ") + Money::formatNaira(evaluation.salesTaxKobo);
+    lines << QStringLiteral("Total: ") + Money::formatNaira(due);
+    totals_->setText(lines.join(QLatin1Char('\n')));
+
+    tender_->setSelectedKey(s.paymentMethod().name());
+    const bool busy = s.isProcessing();
+    charge_->setText(QStringLiteral("Charge ") + Money::formatNaira(due));
+    charge_->setEnabled(!busy && !s.cart().empty() && s.currentStaff().has_value());
+    const bool hasLines = !s.cart().empty();
+    removeOne_->setEnabled(hasLines);
+    removeLine_->setEnabled(hasLines);
+    clearCart_->setEnabled(hasLines);
+    reprint_->setEnabled(!busy && s.hasPermission(StaffPermission::checkout));
+    updateShortcutBarVisibility();
+    display_->setText(session_->customerDisplay().isRunning()
+                          ? QStringLiteral("Turn Off Customer Display")
+                          : QStringLiteral("Customer Display"));
+}
+
+// The task launcher gives the control back its state once the action ends: what the action
+// changed is shown after that.
+void CheckoutHomeScreen::renderAfterAction() {
+    QTimer::singleShot(0, this, &CheckoutHomeScreen::render);
+}
+
+void CheckoutHomeScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (firstFrameDone_) return;
+    firstFrameDone_ = true;
+    // Once the first frame is up: the defaults, then the sign-in and the shift prompts.
+    QTimer::singleShot(0, this, [this] { session_->initAuthAndShift(); });
+}
+
+void CheckoutHomeScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateShortcutBarVisibility();
+}
+
+void CheckoutHomeScreen::updateShortcutBarVisibility() {
+    const std::optional<StoreConfig>& config = session_->config();
+    const QWidget* window = this->window();
+    shortcutBar_->setVisible((!config || config->showShortcutBar) &&
+                             window->height() >= kShortcutBarMinHeight);
+}
+
+void CheckoutHomeScreen::addActivated(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    session_->add(products_->rowAt(index.row()));
+}
+
+std::optional<QString> CheckoutHomeScreen::selectedCartProduct() const {
+    const QModelIndex current = cartList_->currentIndex();
+    if (current.isValid()) return cartModel_->rowAt(current.row()).product.id;
+    if (!session_->cart().empty()) return session_->cart().back().product.id;
+    return std::nullopt;
+}
+
+QCoro::Task<> CheckoutHomeScreen::charge() {
+    QPointer<CheckoutHomeScreen> self(this);
+    auto completing = session_->completeSale();
+    co_await completing;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CheckoutHomeScreen::removeOne() {
+    QPointer<CheckoutHomeScreen> self(this);
+    const std::optional<QString> id = selectedCartProduct();
+    if (!id) co_return;
+    auto removing = session_->remove(*id, false);
+    co_await removing;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CheckoutHomeScreen::removeLine() {
+    QPointer<CheckoutHomeScreen> self(this);
+    const std::optional<QString> id = selectedCartProduct();
+    if (!id) co_return;
+    auto removing = session_->remove(*id, true);
+    co_await removing;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CheckoutHomeScreen::clearCart() {
+    QPointer<CheckoutHomeScreen> self(this);
+    auto clearing = session_->clearCart();
+    co_await clearing;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CheckoutHomeScreen::switchStaff() {
+    QPointer<CheckoutHomeScreen> self(this);
+    auto switching = session_->switchStaff();
+    co_await switching;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CheckoutHomeScreen::reprint() {
+    QPointer<CheckoutHomeScreen> self(this);
+    auto reprinting = session_->reprintLastReceipt();
+    co_await reprinting;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CheckoutHomeScreen::noSale() {
+    QPointer<CheckoutHomeScreen> self(this);
+    auto opening = session_->openDrawerNoSale();
+    co_await opening;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CheckoutHomeScreen::toggleDisplay() {
+    QPointer<CheckoutHomeScreen> self(this);
+    auto toggling = session_->toggleCustomerDisplay();
+    co_await toggling;
+    if (self) renderAfterAction();
+}
+
+// Ports.
+
+bool CheckoutHomeScreen::isShown() const {
+    const PageNavigator* navigator = PageNavigator::of(this);
+    return !navigator || navigator->isShown(this);
+}
+
+void CheckoutHomeScreen::showMessage(const QString& text, Bar kind,
+                                     std::chrono::milliseconds duration) {
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(text, messageKind(kind), duration);
+    else
+        qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
+}
+
+QFuture<std::optional<StaffUser>> CheckoutHomeScreen::signIn(QString prompt, QString title,
+                                                             std::optional<QColor> barrier) {
+    return PinLoginDialog::showLogin(this, services_.staff, std::move(prompt), std::move(title),
+                                     barrier);
+}
+
+QFuture<bool> CheckoutHomeScreen::approve(StaffPermission permission, QString requesterId) {
+    return PinLoginDialog::requirePermission(this, permission, std::move(requesterId),
+                                             services_.staff);
+}
+
+QFuture<std::optional<RegisterShift>> CheckoutHomeScreen::openShift(StaffUser staff) {
+    return RegisterShiftModal::showOpenShift(this, std::move(staff), services_.registerShifts);
+}
+
+QFuture<std::optional<std::vector<PaymentLine>>> CheckoutHomeScreen::allocateSplit(
+    std::optional<Customer>, qint64) {
+    // The tender chooser offers no split until the split dialog exists.
+    qCWarning(lcQuillo) << "The split payment dialog is not available yet.";
+    return QtFuture::makeReadyFuture(std::optional<std::vector<PaymentLine>>());
+}
+
+QFuture<void> CheckoutHomeScreen::openReceipt(ReceiptRequest request) {
+    // The receipt page is wired in once it lands.
+    qCInfo(lcQuillo).noquote() << "Receipt page requested for sale" << request.saleId;
+    return QtFuture::makeReadyFuture();
+}
+
+void CheckoutHomeScreen::closeAboveHome() {
+    if (PageNavigator* navigator = PageNavigator::of(this)) navigator->closeAboveRoot();
+}
+
+PosHardware* CheckoutHomeScreen::hardware() const {
+    return PosHardwareScope::maybeOf(this);
+}
+
+void CheckoutHomeScreen::click() {
+    if (services_.platform.sound) services_.platform.sound->beep();
 }
 
 }  // namespace quillo

@@ -1,17 +1,33 @@
 #pragma once
 
+#include "core/models/live_list_model.h"
+#include "core/platform/platform_services.h"
+#include "features/checkout/presentation/checkout_ports.h"
+#include "features/checkout/presentation/checkout_session.h"
+#include "features/customer_display/application/customer_display_host.h"
+
+#include <qcoro/qcorotask.h>
 #include <QWidget>
+
+class QFrame;
+class QLabel;
+class QListView;
+class QPushButton;
 
 namespace quillo {
 
 class AutoBackupScheduler;
+class ChipRow;
+class ListStateView;
 class BatchRepository;
+class CatalogSampleData;
 class CategoryRepository;
 class CheckoutRepository;
 class CustomerRepository;
 class HoldCartRepository;
 class InventoryRepository;
 class LocalBackupService;
+class LoyaltyService;
 class ProductRepository;
 class PromotionsRepository;
 class PurchasingRepository;
@@ -25,9 +41,10 @@ class SyncService;
 class TransfersRepository;
 class UserActivity;
 
-// The application's home. Until the selling screen is built this placeholder shows the program's
-// name; it takes the same services the selling screen will.
-class CheckoutHomeScreen : public QWidget {
+// The application's home: the selling screen. Its rules live in the CheckoutSession it owns; the
+// screen binds the session's ports to the window (dialogs, pages, message bars, the printer
+// scope) and lays out the frame: the header, the catalogue, the cart and the shortcut bar.
+class CheckoutHomeScreen : public QWidget, private CheckoutPorts {
     Q_OBJECT
 public:
     // What the selling screen uses and installs its access guards on; it hands each screen it
@@ -54,14 +71,80 @@ public:
         LocalBackupService& localBackup;
         UserActivity& userActivity;
         AutoBackupScheduler& autoBackup;
+        LoyaltyService& loyalty;
+        CatalogSampleData& sampleCatalogue;
+        PlatformServices platform;
+        CustomerDisplayHost::Launcher displayLauncher = CustomerDisplayHost::defaultLauncher();
     };
 
     explicit CheckoutHomeScreen(Services services, QWidget* parent = nullptr);
+    ~CheckoutHomeScreen() override;
 
     const Services& services() const { return services_; }
+    CheckoutSession& session() { return *session_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // CheckoutPorts.
+    bool isShown() const override;
+    void showMessage(const QString& text, Bar kind, std::chrono::milliseconds duration) override;
+    QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,
+                                             std::optional<QColor> barrier) override;
+    QFuture<bool> approve(StaffPermission permission, QString requesterId) override;
+    QFuture<std::optional<RegisterShift>> openShift(StaffUser staff) override;
+    QFuture<std::optional<std::vector<PaymentLine>>> allocateSplit(std::optional<Customer> customer,
+                                                                   qint64 amountDueKobo) override;
+    QFuture<void> openReceipt(ReceiptRequest request) override;
+    void closeAboveHome() override;
+    PosHardware* hardware() const override;
+    void click() override;
+
+    QWidget* buildHeader();
+    QWidget* buildCatalogue();
+    QWidget* buildCart();
+    QWidget* buildShortcutBar();
+    void render();
+    void renderAfterAction();
+    void addActivated(const QModelIndex& index);
+    std::optional<QString> selectedCartProduct() const;
+    void updateShortcutBarVisibility();
+
+    // Actions started through the task launcher.
+    QCoro::Task<> charge();
+    QCoro::Task<> removeOne();
+    QCoro::Task<> removeLine();
+    QCoro::Task<> clearCart();
+    QCoro::Task<> switchStaff();
+    QCoro::Task<> reprint();
+    QCoro::Task<> noSale();
+    QCoro::Task<> toggleDisplay();
+
     Services services_;
+    CheckoutSession* session_;
+    bool firstFrameDone_ = false;
+
+    QLabel* staffLabel_;
+    QLabel* shiftLabel_;
+    QPushButton* switchStaff_;
+    ListStateView* catalogueState_;
+    QListView* productList_;
+    LiveListModel<CatalogProduct>* products_;
+    QListView* cartList_;
+    LiveListModel<CheckoutLine>* cartModel_;
+    ListStateView* cartState_;
+    QLabel* totals_;
+    ChipRow* tender_;
+    QPushButton* removeOne_;
+    QPushButton* removeLine_;
+    QPushButton* clearCart_;
+    QPushButton* charge_;
+    QWidget* shortcutBar_;
+    QPushButton* reprint_;
+    QPushButton* noSale_;
+    QPushButton* display_;
 };
 
 }  // namespace quillo

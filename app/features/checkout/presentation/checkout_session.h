@@ -1,0 +1,234 @@
+#pragma once
+
+#include "core/backup/auto_backup_status.h"
+#include "core/database/catalog_product.h"
+#include "core/domain/clock.h"
+#include "core/domain/stream.h"
+#include "core/domain/timer_factory.h"
+#include "core/idle/idle_timer.h"
+#include "features/auth/domain/voided_line.h"
+#include "features/checkout/domain/checkout_line.h"
+#include "features/checkout/domain/payment_line.h"
+#include "features/checkout/presentation/checkout_ports.h"
+#include "features/customer_display/application/customer_display_host.h"
+#include "features/customer_display/domain/customer_display_state.h"
+#include "features/promotions/domain/promotion_engine.h"
+#include "features/promotions/domain/promotion_evaluation.h"
+#include "features/settings/domain/store_config.h"
+
+#include <qcoro/qcorotask.h>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quillo {
+
+class AutoBackupScheduler;
+class BatchRepository;
+class CatalogSampleData;
+class CategoryRepository;
+class CheckoutRepository;
+class CustomerRepository;
+class HoldCartRepository;
+class InventoryRepository;
+class LocalBackupService;
+class LoyaltyService;
+class ProductRepository;
+class PromotionsRepository;
+class PurchasingRepository;
+class RegisterShiftRepository;
+class ReturnsRepository;
+class SalesRepository;
+class StaffRepository;
+class StoreSettingsRepository;
+class SyncService;
+class TransfersRepository;
+class UserActivity;
+
+// The selling screen's state and every rule of it: who is signed in, the open shift, the cart and
+// its tender, the guards it installs on the repositories, approvals, the idle lock, completing a
+// sale with what follows it on the till, and the customer display. It reaches the window only
+// through its ports, so it runs without widgets. Every change goes through one update, which
+// tells the screen and republishes the customer display.
+class CheckoutSession : public QObject {
+    Q_OBJECT
+public:
+    // Owned by the composition root; they outlive the session.
+    struct Services {
+        ProductRepository& products;
+        CategoryRepository& categories;
+        CheckoutRepository& checkout;
+        SalesRepository& sales;
+        InventoryRepository& inventory;
+        StoreSettingsRepository& storeSettings;
+        StaffRepository& staff;
+        RegisterShiftRepository& registerShifts;
+        HoldCartRepository& holdCarts;
+        CustomerRepository& customers;
+        PurchasingRepository& purchasing;
+        SyncService& sync;
+        PromotionsRepository& promotions;
+        ReturnsRepository& returns;
+        BatchRepository& batches;
+        TransfersRepository& transfers;
+        LocalBackupService& localBackup;
+        UserActivity& userActivity;
+        AutoBackupScheduler& autoBackup;
+        LoyaltyService& loyalty;
+        CatalogSampleData& sampleCatalogue;
+    };
+    struct Environment {
+        std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>();
+        std::shared_ptr<TimerFactory> timers = std::make_shared<QtTimerFactory>();
+        CustomerDisplayHost::Launcher displayLauncher = CustomerDisplayHost::defaultLauncher();
+    };
+
+    static inline const QString kSignInTitle = QStringLiteral("Staff Sign-in");
+    static inline const QString kSwitchTitle = QStringLiteral("Switch Staff / Unlock");
+    static inline const QString kSwitchPrompt = QStringLiteral("Enter your 4-digit PIN");
+    static inline const QString kLockTitle = QStringLiteral("Terminal locked");
+    static inline const QColor kLockBarrier = QColor::fromRgba(0xF20F172A);
+    static constexpr std::chrono::milliseconds kAfterSaleWarning{6000};
+
+    CheckoutSession(Services services, CheckoutPorts& ports, Environment environment,
+                    QObject* parent = nullptr);
+    ~CheckoutSession() override;
+
+    // The start-up steps: guards and hooks, the display host, the idle timer, the streams and the
+    // first configuration load.
+    void start();
+    // After the first frame: default staff and categories, the sample barcodes, the sign-in
+    // prompt and the open-shift prompt.
+    QCoro::Task<> initAuthAndShift();
+    // Ends the timers, the display and the subscriptions.
+    void dispose();
+
+    // State.
+    const std::vector<CheckoutLine>& cart() const { return cart_; }
+    const std::optional<StaffUser>& currentStaff() const { return currentStaff_; }
+    const std::optional<RegisterShift>& activeShift() const { return activeShift_; }
+    const std::optional<Customer>& customer() const { return customer_; }
+    const std::optional<std::vector<PaymentLine>>& splitPayments() const { return splitPayments_; }
+    PaymentMethod paymentMethod() const { return paymentMethod_; }
+    const std::optional<StoreConfig>& config() const { return config_; }
+    bool taxInclusive() const { return taxInclusive_; }
+    bool isProcessing() const { return processing_; }
+    bool idleLockShowing() const { return idleLockShowing_; }
+    const std::optional<std::vector<CatalogProduct>>& catalogue() const { return catalogue_; }
+    const std::optional<QString>& updateVersion() const { return updateVersion_; }
+    const std::optional<QString>& updateUrl() const { return updateUrl_; }
+    CustomerDisplayHost& customerDisplay() { return *display_; }
+    IdleTimer& idleTimer() { return *idleTimer_; }
+
+    bool hasPermission(StaffPermission permission) const;
+    // The cart priced as a sale would be.
+    PromotionEvaluation evaluateCart() const;
+    // What the tenders must cover: the stored total of the priced cart.
+    qint64 amountDueKobo() const;
+    qint64 amountDueKobo(const PromotionEvaluation& evaluation) const;
+
+    // Edits that need no approval.
+    void setPaymentMethod(PaymentMethod method);
+    void setCustomer(std::optional<Customer> customer);
+    void setSplitPayments(std::optional<std::vector<PaymentLine>> payments);
+    void setPointsToRedeem(qint64 points);
+    void setTaxInclusive(bool taxInclusive);
+
+    // Access.
+    QCoro::Task<> requireAccess(StaffPermission permission);
+    // Like requireAccess, but a refusal shows in a bar and answers false.
+    QCoro::Task<bool> mayAccess(StaffPermission permission);
+    QCoro::Task<> requireApproval(StaffPermission permission, bool requirePin);
+    QCoro::Task<> switchStaff();
+    QCoro::Task<> promptOpenShiftIfNeeded();
+    QCoro::Task<> lockForIdle();
+    void onAutoBackupStatus(const AutoBackupStatus& status);
+
+    // Sale actions.
+    bool add(const CatalogProduct& product);
+    QCoro::Task<> remove(QString productId, bool removeAll = false);
+    QCoro::Task<> clearCart();
+    QCoro::Task<> completeSale();
+    QCoro::Task<> reprintLastReceipt();
+    QCoro::Task<> openDrawerNoSale();
+
+    // Customer display.
+    QCoro::Task<> toggleCustomerDisplay();
+    CustomerDisplayState idleDisplayState() const;
+    CustomerDisplayState saleDisplayState(const PromotionEvaluation& evaluation) const;
+
+    // The failure's text without a leading "Bad state: " (or "Exception: ").
+    static QString plainError(const std::exception& error);
+
+signals:
+    void changed();
+
+private:
+    template <typename Change>
+    void update(Change change) {
+        change();
+        emit changed();
+        publishCustomerDisplay();
+    }
+
+    void configureRepositoryPermissions();
+    void clearRepositoryPermissions();
+    void applyConfig(const StoreConfig& config);
+    void applyAutoLock();
+    QCoro::Task<> loadInitialConfig();
+    QCoro::Task<> requireReturnsApproval();
+    QCoro::Task<> authorizeBackup();
+    QCoro::Task<> pauseSyncForBackup();
+    QCoro::Task<bool> approveVoid();
+    void logVoid(std::vector<VoidedLine> lines, bool cleared);
+    QCoro::Task<> recordVoid(std::vector<VoidedLine> lines, bool cleared);
+    QCoro::Task<> recordSalePoints(QString customerId, qint64 earned, qint64 redeemed,
+                                   QString saleId);
+    QCoro::Task<> dispatchSaleHardware(PaymentMethod method, std::vector<PaymentLine> tenders,
+                                       QString saleId);
+    std::function<QFuture<std::optional<StoreConfig>>()> configLoader() const;
+    qint64 vatBasisPoints() const;
+    qint64 salesTaxBasisPoints() const;
+    void publishCustomerDisplay();
+    void thankCustomerOnDisplay(const PromotionEvaluation& evaluation);
+    std::optional<QString> staffId() const;
+    std::optional<QString> shiftId() const;
+
+    Services services_;
+    CheckoutPorts& ports_;
+    Environment environment_;
+    PromotionEngine promotionEngine_;
+    std::unique_ptr<CustomerDisplayHost> display_;
+    std::unique_ptr<IdleTimer> idleTimer_;
+    bool started_ = false;
+
+    std::vector<CheckoutLine> cart_;
+    std::optional<StaffUser> currentStaff_;
+    std::optional<RegisterShift> activeShift_;
+    std::optional<Customer> customer_;
+    std::optional<std::vector<PaymentLine>> splitPayments_;
+    std::vector<Promotion> activePromotions_;
+    qint64 pointsToRedeem_ = 0;
+    std::optional<StoreConfig> config_;
+    bool idleLockShowing_ = false;
+    std::optional<QString> updateVersion_;
+    std::optional<QString> updateUrl_;
+    std::optional<std::vector<CatalogProduct>> catalogue_;
+    PaymentMethod paymentMethod_ = PaymentMethod::cash;
+    bool taxInclusive_ = true;
+    bool processing_ = false;
+    std::optional<QDateTime> lastBackupFailureShown_;
+
+    Subscription catalogueSubscription_;
+    Subscription shiftSubscription_;
+    Subscription promotionsSubscription_;
+    Subscription configSubscription_;
+    Subscription staffSubscription_;
+    Subscription syncSubscription_;
+    QMetaObject::Connection backupStatusConnection_;
+};
+
+}  // namespace quillo

@@ -1,0 +1,137 @@
+#include "features/checkout/presentation/checkout_home_screen.h"
+
+#include "checkout_session_fixture.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/messenger.h"
+#include "support/screen_fixture.h"
+#include "support/widget_driver.h"
+
+#include <gtest/gtest.h>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+namespace quillo::test {
+namespace {
+
+// The store goes after the window: the screen's session still holds its services when it closes.
+class CheckoutHomeScreenTest : public SellingStore, public ScreenFixture {
+protected:
+    void SetUp() override {
+        addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"),
+                 QStringLiteral("2468"));
+        addProduct(QStringLiteral("rice"), QStringLiteral("Rice 5kg"), 500'000, 10);
+        addProduct(QStringLiteral("oil"), QStringLiteral("Palm Oil 1L"), 250'000, 10);
+        addProduct(QStringLiteral("sugar"), QStringLiteral("Sugar 500g"), 80'000, 4);
+    }
+
+    CheckoutHomeScreen* showHome() {
+        CheckoutSession::Services s = services();
+        home = new CheckoutHomeScreen(CheckoutHomeScreen::Services{
+            .products = s.products,
+            .categories = s.categories,
+            .checkout = s.checkout,
+            .sales = s.sales,
+            .inventory = s.inventory,
+            .reports = repositories.reports,
+            .storeSettings = s.storeSettings,
+            .staff = s.staff,
+            .registerShifts = s.registerShifts,
+            .holdCarts = s.holdCarts,
+            .customers = s.customers,
+            .purchasing = s.purchasing,
+            .sync = s.sync,
+            .promotions = s.promotions,
+            .returns = s.returns,
+            .batches = s.batches,
+            .transfers = s.transfers,
+            .localBackup = s.localBackup,
+            .userActivity = s.userActivity,
+            .autoBackup = s.autoBackup,
+            .loyalty = s.loyalty,
+            .sampleCatalogue = s.sampleCatalogue,
+            .platform = platform.services(),
+        });
+        showRoot(home);
+        return home;
+    }
+    QWidget* top() {
+        DialogRoute* route = dialogs().topRoute();
+        return route ? route->content() : nullptr;
+    }
+    void awaitDialog(const char* name) {
+        pumpUntil([&] { return top() && top()->objectName() == QLatin1String(name); });
+        settle();
+    }
+    void addByDoubleClick(int row) {
+        auto* list = control<QListView>(home, QStringLiteral("productList"));
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        // A click of another button first, so that the pointer presses made before cannot
+        // pair up with this double-click's.
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    CheckoutHomeScreen* home = nullptr;
+};
+
+TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
+    showHome();
+    awaitDialog("pinLoginDialog");
+    EXPECT_EQ(control<QLabel>(top(), QStringLiteral("pinLoginTitle"))->text(),
+              QStringLiteral("Staff Sign-in"));
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("sign-in"));
+
+    for (QChar k : QStringLiteral("2468")) click(top(), QStringLiteral("pinKey") + k);
+    awaitDialog("openShiftDialog");
+    click(top(), QStringLiteral("openShiftButton"));
+    pumpUntil([&] { return home->session().activeShift().has_value(); });
+    settle();
+    EXPECT_TRUE(dialogs().routes().isEmpty());
+    EXPECT_EQ(control<QLabel>(home, QStringLiteral("signedInStaff"))->text(),
+              QStringLiteral("Ada Obi"));
+
+    pumpUntil([&] { return control<QListView>(home, "productList")->model()->rowCount() == 3; });
+    // The catalogue is ordered by name: Palm Oil, Rice, Sugar.
+    addByDoubleClick(0);
+    addByDoubleClick(1);
+    addByDoubleClick(1);
+    addByDoubleClick(2);
+    ASSERT_EQ(home->session().cart().size(), 3u);
+    EXPECT_EQ(home->session().cart()[1].quantity, 2);
+    auto* charge = control<QPushButton>(home, QStringLiteral("chargeButton"));
+    EXPECT_EQ(charge->text(), QStringLiteral("Charge ₦13,300.00"));
+    settle();
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("cart"));
+
+    click(home, QStringLiteral("chargeButton"));
+    pumpUntil([&] { return count("sales") == 1 && home->session().cart().empty(); });
+    EXPECT_EQ(store.sync([](Conn& c) {
+        return c.queryInteger(QStringLiteral("SELECT total_kobo FROM sales"));
+    }),
+              1'330'000);
+    settle();
+    EXPECT_FALSE(charge->isEnabled()) << "nothing left to charge";
+}
+
+TEST_F(CheckoutHomeScreenTest, TheSellingScreenStaysUsableOnASmallTill) {
+    resizeWindow(1024, 600);
+    showHome();
+    awaitDialog("pinLoginDialog");
+    for (QChar k : QStringLiteral("2468")) click(top(), QStringLiteral("pinKey") + k);
+    awaitDialog("openShiftDialog");
+    click(top(), QStringLiteral("openShiftButton"));
+    pumpUntil([&] { return home->session().activeShift().has_value(); });
+    pumpUntil([&] { return control<QListView>(home, "productList")->model()->rowCount() == 3; });
+    addByDoubleClick(0);
+    settle();
+    EXPECT_TRUE(control<QPushButton>(home, QStringLiteral("chargeButton"))->isVisible());
+    EXPECT_FALSE(control<QWidget>(home, QStringLiteral("shortcutBar"))->isVisible())
+        << "a window under 700 pixels tall has no shortcut bar";
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("small"));
+}
+
+}  // namespace
+}  // namespace quillo::test

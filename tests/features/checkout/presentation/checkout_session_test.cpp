@@ -1,0 +1,268 @@
+#include "checkout_session_fixture.h"
+
+#include "core/domain/errors.h"
+#include "support/printer_peers.h"
+
+#include <gtest/gtest.h>
+
+namespace quillo::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Bar = CheckoutPorts::Bar;
+
+template <typename T>
+QString failureOf(QCoro::Task<T> task) {
+    try {
+        await(std::move(task));
+    } catch (const std::exception& error) {
+        return displayTextOf(error);
+    }
+    return QStringLiteral("(passed)");
+}
+
+class CheckoutSessionTest : public CheckoutSessionFixture {
+protected:
+    void SetUp() override {
+        cashier =
+            addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"));
+        supervisor = addStaff(QStringLiteral("sam"), QStringLiteral("Sam Eze"),
+                              QStringLiteral("supervisor"));
+        clerk =
+            addStaff(QStringLiteral("ike"), QStringLiteral("Ike Uzo"), QStringLiteral("inventory"));
+        addProduct(QStringLiteral("rice"), QStringLiteral("Rice 5kg"), 500'000, 10);
+        addProduct(QStringLiteral("oil"), QStringLiteral("Palm Oil"), 250'000, 10);
+    }
+
+    StaffUser cashier;
+    StaffUser supervisor;
+    StaffUser clerk;
+};
+
+TEST_F(CheckoutSessionTest, FirstFrameSeedsTheStoreSignsInAndPromptsForAShift) {
+    start();
+    ports.signInAnswers.push_back(cashier);
+    ports.onOpenShift = [&](const StaffUser& staff) {
+        addOpenShift(QStringLiteral("shift-1"), staff);
+        return std::optional(store.sync([](Conn& c) {
+            return c.single<RegisterShift>(QStringLiteral("WHERE \"id\" = ?"),
+                                           {QStringLiteral("shift-1")});
+        }));
+    };
+    await(session->initAuthAndShift());
+
+    ASSERT_EQ(ports.signIns.size(), 1u);
+    EXPECT_EQ(ports.signIns[0].title, QStringLiteral("Staff Sign-in"));
+    EXPECT_EQ(ports.signIns[0].prompt,
+              QStringLiteral("Enter your 4-digit PIN. First launch: 9536 (manager) or 7381 "
+                             "(cashier); you will be asked to choose your own."));
+    EXPECT_EQ(session->currentStaff()->id, cashier.id);
+    ASSERT_EQ(ports.shiftPrompts.size(), 1u);
+    EXPECT_EQ(ports.shiftPrompts[0].id, cashier.id);
+    EXPECT_EQ(session->activeShift()->id, QStringLiteral("shift-1"));
+    EXPECT_GE(count("categories"), 1);
+}
+
+TEST_F(CheckoutSessionTest, StaffWithoutTheRegisterPermissionAreNeverAskedToOpenAShift) {
+    startSignedIn(clerk);
+    EXPECT_EQ(session->currentStaff()->id, clerk.id);
+    EXPECT_TRUE(ports.shiftPrompts.empty());
+}
+
+// Discounted sales with the store's default of a supervisor PIN.
+TEST_F(CheckoutSessionTest, ApprovalsAskForAPinOnlyWhereTheMemberMayNotPassAlone) {
+    struct Case {
+        const char* what;
+        StaffUser* member;
+        bool answer;
+        bool disableMeanwhile;
+        bool shown;
+        bool dialog;
+        QString outcome;
+    };
+    const QString denied = QStringLiteral("Bad state: Approval denied: Discounted sales.");
+    Case cases[] = {
+        {"cashier approved by a supervisor", &cashier, true, false, true, true, "(passed)"},
+        {"cashier refused", &cashier, false, false, true, true, denied},
+        {"cashier disabled while the dialog was up", &cashier, true, true, true, true,
+         "Bad state: This staff account is disabled."},
+        {"supervisor passes alone", &supervisor, false, false, true, false, "(passed)"},
+        {"inventory clerk lacks the permission", &clerk, false, false, true, true, denied},
+        {"screen gone", &cashier, true, false, false, false, "Bad state: Approval unavailable."},
+    };
+    startSignedIn(cashier);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setActive(cashier.id, true);
+        ports.signInAnswers.push_back(*c.member);
+        await(session->switchStaff());
+        ports.approvals.clear();
+        ports.approvalAnswer = c.answer;
+        ports.whileApproving = [&] {
+            if (c.disableMeanwhile) setActive(c.member->id, false);
+        };
+        ports.shown = c.shown;
+        EXPECT_EQ(failureOf(repositories.checkout.discountGuard()), c.outcome);
+        ports.shown = true;
+        ASSERT_EQ(ports.approvals.size(), c.dialog ? 1u : 0u);
+        if (c.dialog) {
+            EXPECT_EQ(ports.approvals[0].permission, StaffPermission::discounts);
+            EXPECT_EQ(ports.approvals[0].requesterId, c.member->id);
+        }
+    }
+}
+
+TEST_F(CheckoutSessionTest, GuardsRefuseWithTheirOwnTexts) {
+    startSignedIn(clerk);
+    CheckoutCommand sale;
+    sale.lines = {CheckoutLine{product(QStringLiteral("rice")), 1}};
+    EXPECT_EQ(failureOf(repositories.checkout.completeSale(sale)),
+              QStringLiteral("Bad state: Access denied: Complete sales. Ask an administrator to "
+                             "update your permissions."));
+    EXPECT_EQ(failureOf(repositories.products.setActive(QStringLiteral("rice"), false)),
+              QStringLiteral("(passed)"));
+    // A reprint hands out a copy of a sale: it takes the permission to sell.
+    await(session->reprintLastReceipt());
+    EXPECT_EQ(ports.messageTexts().last(),
+              QStringLiteral("Not reprinted: Access denied: Complete sales. Ask an administrator "
+                             "to update your permissions."));
+
+    maintenance.begin();
+    EXPECT_EQ(failureOf(repositories.products.setActive(QStringLiteral("rice"), true)),
+              QStringLiteral("Bad state: Store data is locked for backup/restore. Please wait."));
+    maintenance.finish(true);
+    // Returns check the lock too: a return written now would be lost at the restart.
+    EXPECT_EQ(
+        failureOf(repositories.returns.accessGuard()),
+        QStringLiteral("Bad state: Store data is locked for backup/restore. Restart the app."));
+    EXPECT_EQ(count("sales"), 0);
+}
+
+TEST_F(CheckoutSessionTest, AddingStopsAtTheStockOnHand) {
+    addProduct(QStringLiteral("salt"), QStringLiteral("Salt"), 10'000, 0);
+    startSignedIn(cashier);
+    const CatalogProduct salt = product(QStringLiteral("salt"));
+    EXPECT_TRUE(session->add(salt));
+    EXPECT_FALSE(session->add(salt));
+    ASSERT_EQ(ports.messages.size(), 1u);
+    EXPECT_EQ(ports.messages[0].text,
+              QStringLiteral("Cannot add more \"Salt\". Max stock (0) reached."));
+    EXPECT_EQ(ports.messages[0].kind, Bar::Warning);
+    EXPECT_EQ(ports.messages[0].duration, 2s);
+    EXPECT_EQ(session->cart().size(), 1u);
+    EXPECT_EQ(ports.clicks, 1);
+}
+
+TEST_F(CheckoutSessionTest, VoidsAreApprovedThenRecorded) {
+    startSignedIn(cashier);
+    session->add(product(QStringLiteral("rice")));
+    session->add(product(QStringLiteral("rice")));
+    session->add(product(QStringLiteral("rice")));
+    session->add(product(QStringLiteral("oil")));
+
+    await(session->remove(QStringLiteral("rice")));
+    EXPECT_EQ(session->cart()[0].quantity, 2);
+    await(session->clearCart());
+    EXPECT_TRUE(session->cart().empty());
+    EXPECT_TRUE(ports.approvals.empty()) << "voids need no PIN unless the store asks for one";
+    pumpUntil([&] { return count("staff_access_events") == 2; });
+    const auto details = store.sync(
+        [](Conn& c) { return c.select<StaffAccessEvent>(QStringLiteral("ORDER BY rowid")); });
+    EXPECT_EQ(details[0].action, QStringLiteral("cart.void"));
+    EXPECT_TRUE(details[1].detailsJson.contains(QStringLiteral("\"cleared\":true")))
+        << details[1].detailsJson.toStdString();
+    EXPECT_TRUE(details[1].detailsJson.contains(QStringLiteral("Palm Oil")));
+
+    // A void the signed-in member may not make alone, refused by the supervisor.
+    ports.signInAnswers.push_back(clerk);
+    await(session->switchStaff());
+    session->add(product(QStringLiteral("oil")));
+    await(session->remove(QStringLiteral("oil"), true));
+    EXPECT_EQ(session->cart().size(), 1u);
+    EXPECT_EQ(ports.messageTexts().last(),
+              QStringLiteral("Item not removed: Approval denied: Void items."));
+}
+
+TEST_F(CheckoutSessionTest, TheIdleLockWaitsForASaleBeingCompleted) {
+    addOpenShift(QStringLiteral("shift-1"), cashier);
+    startSignedIn(cashier);
+    awaitOpenShift(QStringLiteral("shift-1"));
+    session->add(product(QStringLiteral("rice")));
+    session->setPaymentMethod(PaymentMethod::split);
+    auto completing = session->completeSale();  // waits in the split dialog
+    pumpUntil([&] { return !ports.splitTotals.empty(); });
+    ASSERT_TRUE(session->isProcessing());
+
+    platform.timers->advance(5min);
+    EXPECT_EQ(ports.signIns.size(), 1u) << "only the first sign-in";
+    EXPECT_FALSE(session->idleLockShowing());
+
+    ports.pendingSplit.addResult(std::nullopt);
+    ports.pendingSplit.finish();
+    await(std::move(completing));
+    EXPECT_FALSE(session->isProcessing());
+    EXPECT_EQ(session->cart().size(), 1u);
+    // The timer was restarted, so the lock comes after another quiet spell.
+    ports.signInAnswers.push_back(cashier);
+    platform.timers->advance(5min);
+    pumpUntil([&] { return ports.signIns.size() == 2; });
+    EXPECT_EQ(ports.signIns[1].title, QStringLiteral("Terminal locked"));
+    EXPECT_EQ(ports.signIns[1].prompt,
+              QStringLiteral("Locked after 5 min without activity. Ada Obi or another staff "
+                             "member: enter your PIN."));
+    EXPECT_EQ(ports.signIns[1].barrier, QColor::fromRgba(0xF20F172A));
+}
+
+TEST_F(CheckoutSessionTest, UnlockingAsAnotherMemberClosesEverythingAboveTheSellingScreen) {
+    startSignedIn(cashier);
+    // The same member first (after one empty answer, the lock shows again), then another.
+    ports.signInAnswers = {std::nullopt, cashier};
+    platform.timers->advance(5min);
+    pumpUntil([&] { return ports.signInAnswers.empty() && !session->idleLockShowing(); });
+    EXPECT_EQ(ports.closedAboveHome, 0);
+    EXPECT_EQ(session->currentStaff()->id, cashier.id);
+
+    ports.signInAnswers = {supervisor};
+    platform.timers->advance(5min);
+    pumpUntil([&] { return session->currentStaff()->id == supervisor.id; });
+    EXPECT_EQ(ports.closedAboveHome, 1);
+    EXPECT_EQ(ports.signIns.size(), 4u);
+}
+
+TEST_F(CheckoutSessionTest, ActivityPostponesTheIdleLock) {
+    startSignedIn(cashier);
+    platform.timers->advance(4min);
+    activity.notify();
+    platform.timers->advance(4min);
+    EXPECT_EQ(ports.signIns.size(), 1u);
+    ports.signInAnswers.push_back(cashier);
+    platform.timers->advance(1min);
+    pumpUntil([&] { return ports.signIns.size() == 2; });
+    EXPECT_EQ(ports.signIns[1].title, QStringLiteral("Terminal locked"));
+}
+
+TEST_F(CheckoutSessionTest, DeactivatingTheSignedInMemberSignsThemOut) {
+    startSignedIn(cashier);
+    setActive(cashier.id, false);
+    pumpUntil([&] { return !session->currentStaff(); });
+}
+
+TEST_F(CheckoutSessionTest, AnAutomaticBackupFailureIsAnnouncedOnce) {
+    start();
+    AutoBackupStatus status;
+    status.lastFailureAt = platform.clock->now();
+    status.lastError = QStringLiteral("Disk full");
+    session->onAutoBackupStatus(status);
+    session->onAutoBackupStatus(status);
+    status.lastFailureAt = status.lastFailureAt->addSecs(3600);
+    session->onAutoBackupStatus(status);
+    ASSERT_EQ(ports.messages.size(), 2u);
+    EXPECT_EQ(ports.messages[0].text,
+              QStringLiteral("Automatic backup failed: Disk full. Check Store & POS Settings → "
+                             "Station & System."));
+    EXPECT_EQ(ports.messages[0].kind, Bar::Warning);
+    EXPECT_EQ(ports.messages[0].duration, 10s);
+}
+
+}  // namespace
+}  // namespace quillo::test
