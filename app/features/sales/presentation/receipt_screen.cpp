@@ -253,6 +253,9 @@ QWidget* buildSlip(const ReceiptCard& card) {
     slip.text(QStringLiteral("POWERED BY QUILLO RETAIL CLOUD"), QStringLiteral("receiptPoweredBy"),
               Qt::AlignHCenter, 11)
         ->setProperty("role", QStringLiteral("hint"));
+    // Wrapped lines need the height they take at the slip's width, which a plain size hint
+    // does not give.
+    paper->setFixedHeight(column->totalHeightForWidth(kCardWidth));
     return paper;
 }
 

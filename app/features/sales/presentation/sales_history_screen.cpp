@@ -315,7 +315,8 @@ SalesHistoryScreen::SalesHistoryScreen(SalesRepository& sales, ReturnsRepository
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("salesHistoryTabs"));
     tabs_->addTab(buildSalesTab(), QStringLiteral("Completed Sales"));
-    tabs_->addTab(buildReturnsTab(), QStringLiteral("Returns & Credit Notes"));
+    // "&&" shows one ampersand instead of marking a shortcut key.
+    tabs_->addTab(buildReturnsTab(), QStringLiteral("Returns && Credit Notes"));
     setBody(tabs_);
 
     connect(viewModel_, &SalesHistoryViewModel::changed, this, &SalesHistoryScreen::render);
@@ -385,6 +386,7 @@ QWidget* SalesHistoryScreen::buildReturnsTab() {
         QStringLiteral("Use the \"Process Return\" button above to initiate an item return."),
         returnsStack_));
     auto* page = new QWidget(returnsStack_);
+    page->setObjectName(QStringLiteral("returnsList"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 0);
     LiveListModel<ReturnRecord>* rows = viewModel_->returns();
