@@ -202,7 +202,8 @@ QWidget* buildSlip(const ReceiptCard& card) {
     for (int i = 0; i < card.lines.size(); ++i) {
         const ReceiptCardLine& line = card.lines[i];
         slip.text(line.name, QStringLiteral("receiptLine%1").arg(i), Qt::AlignLeft, 13, true);
-        slip.row(line.detail, line.total, QStringLiteral("receiptLineTotal%1").arg(i));
+        slip.row(line.detail, line.total, QStringLiteral("receiptLineTotal%1").arg(i))
+            ->setAccessibleName(QStringLiteral("Line %1 total").arg(i + 1));
     }
     slip.rule();
     slip.row(QStringLiteral("TOTAL ITEMS SOLD:"), card.itemsSold,
