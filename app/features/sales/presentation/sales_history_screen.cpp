@@ -237,6 +237,8 @@ QListView* listView(const QString& name, const QString& accessible, QAbstractIte
     view->setObjectName(name);
     view->setAccessibleName(accessible);
     view->setModel(model);
+    // Every row of a list has one height: the view need not measure 100,000 of them.
+    view->setUniformItemSizes(true);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setFrameShape(QFrame::NoFrame);
