@@ -9,6 +9,9 @@ namespace {
 constexpr std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+constexpr std::array<const char*, 7> kWeekdayNames = {"Mon", "Tue", "Wed", "Thu",
+                                                       "Fri", "Sat", "Sun"};
+
 QString twoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
@@ -51,6 +54,22 @@ QString formatDateTimeWithMonthName(const QDateTime& instant) {
     return twoDigits(d.day()) + QLatin1Char(' ') + QLatin1String(kMonthNames.at(d.month() - 1)) +
            QLatin1Char(' ') + QString::number(d.year()) + QLatin1Char(' ') +
            hoursMinutes(local.time());
+}
+
+QString formatWeekdayDate(const QDateTime& instant) {
+    if (!instant.isValid()) return {};
+    const QDate d = instant.toLocalTime().date();
+    return QLatin1String(kWeekdayNames.at(d.dayOfWeek() - 1)) + QStringLiteral(", ") +
+           twoDigits(d.day()) + QLatin1Char(' ') + QLatin1String(kMonthNames.at(d.month() - 1)) +
+           QLatin1Char(' ') + QString::number(d.year());
+}
+
+QString formatTime12Hour(const QDateTime& instant) {
+    if (!instant.isValid()) return {};
+    const QTime t = instant.toLocalTime().time();
+    const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    return twoDigits(hour) + QLatin1Char(':') + twoDigits(t.minute()) + QLatin1Char(':') +
+           twoDigits(t.second()) + (t.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 }  // namespace quillo

@@ -19,5 +19,9 @@ QString formatDateTimeWithMonthName(const QDateTime& instant);
 QString formatDate(const QDate& day);
 // "dd/MM/yyyy" of the instant's local day.
 QString formatDate(const QDateTime& instant);
+// "ddd, dd MMM yyyy" of the instant's local day (Sat, 07 Mar 2026).
+QString formatWeekdayDate(const QDateTime& instant);
+// "hh:mm:ss AP" in local time, 12 for noon and midnight (12:05:00 AM).
+QString formatTime12Hour(const QDateTime& instant);
 
 }  // namespace quillo

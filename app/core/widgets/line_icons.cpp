@@ -131,4 +131,67 @@ QIcon LineIcons::lockReset(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::printer(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(7, 9);
+        p.lineTo(7, 3);
+        p.lineTo(17, 3);
+        p.lineTo(17, 9);
+        p.moveTo(7, 17);
+        p.lineTo(4, 17);
+        p.lineTo(4, 9);
+        p.lineTo(20, 9);
+        p.lineTo(20, 17);
+        p.lineTo(17, 17);
+        p.addRect(QRectF(7, 14, 10, 7));
+    });
+}
+
+QIcon LineIcons::undo(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(9, 14);
+        p.lineTo(4, 9);
+        p.lineTo(9, 4);
+        p.moveTo(4, 9);
+        p.lineTo(14, 9);
+        p.cubicTo(17.5, 9, 20, 11.5, 20, 15);
+        p.cubicTo(20, 18.5, 17.5, 21, 14, 21);
+        p.lineTo(11, 21);
+    });
+}
+
+QIcon LineIcons::storefront(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 9);
+        p.lineTo(5, 3);
+        p.lineTo(19, 3);
+        p.lineTo(21, 9);
+        p.closeSubpath();
+        p.moveTo(5, 12);
+        p.lineTo(5, 21);
+        p.lineTo(19, 21);
+        p.lineTo(19, 12);
+        p.moveTo(10, 21);
+        p.lineTo(10, 15);
+        p.lineTo(14, 15);
+        p.lineTo(14, 21);
+    });
+}
+
+QIcon LineIcons::check(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(4, 12.5);
+        p.lineTo(9.5, 18);
+        p.lineTo(20, 6.5);
+    });
+}
+
+QIcon LineIcons::chevronRight(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(9, 5);
+        p.lineTo(16, 12);
+        p.lineTo(9, 19);
+    });
+}
+
 }  // namespace quillo

@@ -25,6 +25,16 @@ public:
     static QIcon swap(const QColor& colour);
     // A circular arrow around a dot: replacing a PIN.
     static QIcon lockReset(const QColor& colour);
+    // A printer with a sheet coming out: printing.
+    static QIcon printer(const QColor& colour);
+    // An arrow turning back on itself: taking goods back.
+    static QIcon undo(const QColor& colour);
+    // A shop front with its awning.
+    static QIcon storefront(const QColor& colour);
+    // A tick: done.
+    static QIcon check(const QColor& colour);
+    // An arrow head pointing right: a row that opens more.
+    static QIcon chevronRight(const QColor& colour);
 };
 
 }  // namespace quillo

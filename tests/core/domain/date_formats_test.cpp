@@ -48,9 +48,33 @@ TEST(DateFormatsTest, PadsEveryFieldAndNamesEveryMonthInEnglish) {
     QLocale::setDefault(before);
 }
 
+TEST(DateFormatsTest, ReceiptDateAndTwelveHourClockInEnglish) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    struct Case {
+        QTime time;
+        const char* shown;
+    };
+    const Case cases[] = {{QTime(0, 5, 0), "12:05:00 AM"},  {QTime(11, 59, 59), "11:59:59 AM"},
+                          {QTime(12, 30, 0), "12:30:00 PM"}, {QTime(13, 2, 3), "01:02:03 PM"},
+                          {QTime(23, 0, 9), "11:00:09 PM"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(formatTime12Hour(QDateTime(QDate(2026, 3, 7), c.time)), c.shown);
+    // 2 March 2026 is a Monday: every weekday name in turn.
+    const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(formatWeekdayDate(QDateTime(QDate(2026, 3, 2 + i), QTime(9, 0))),
+                  QStringLiteral("%1, 0%2 Mar 2026").arg(QLatin1String(days[i])).arg(2 + i));
+    // Local time decides the day: the far side of the date line is already Saturday.
+    EXPECT_EQ(formatWeekdayDate(instant()), farFromUtc() ? "Sat, 08 Mar 2025" : "Fri, 07 Mar 2025");
+    QLocale::setDefault(before);
+}
+
 TEST(DateFormatsTest, InvalidValuesShowNothing) {
     EXPECT_EQ(formatDateTime(QDateTime()), "");
     EXPECT_EQ(formatTimestamp(QDateTime()), "");
     EXPECT_EQ(formatDateTimeWithMonthName(QDateTime()), "");
     EXPECT_EQ(formatDate(QDate()), "");
+    EXPECT_EQ(formatWeekdayDate(QDateTime()), "");
+    EXPECT_EQ(formatTime12Hour(QDateTime()), "");
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/widgets/page_frame.h"
+#include "features/sales/presentation/receipt_screen_view_model.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace quillo {
+
+class ReturnsRepository;
+class SalesRepository;
+
+// One stored sale as an on-screen thermal receipt: printed again on the screen's receipt printer,
+// and the start of a return against it. Pushed as a full page; it loads its sale when first
+// shown. Without a configuration loader it shows and prints the store's fallbacks.
+class ReceiptScreen : public PageFrame {
+    Q_OBJECT
+public:
+    using ConfigLoader = ReceiptScreenViewModel::ConfigLoader;
+
+    ReceiptScreen(SalesRepository& sales, QString saleId, ReturnsRepository& returns,
+                  std::optional<QString> shiftId, std::optional<QString> cashierName,
+                  bool allowReturns, QWidget* parent = nullptr, ConfigLoader configLoader = {});
+    ~ReceiptScreen() override;
+
+    ReceiptScreenViewModel* viewModel() const { return viewModel_; }
+
+    // The card's drawing width less its margins is shared by the bars in proportion, every bar
+    // at full height.
+    static QList<QRectF> barRects(const QList<int>& widths, const QRectF& area);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void render();
+    void print();
+    QCoro::Task<> startReturn();
+    bool isShownPage() const;
+
+    ReceiptScreenViewModel* viewModel_;
+    ReturnsRepository& returns_;
+    bool started_ = false;
+    QStackedWidget* stack_;
+    QScrollArea* scroll_;
+    QWidget* card_ = nullptr;
+    QPushButton* printIcon_;
+    QPushButton* returnIcon_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QPushButton* returnButton_ = nullptr;
+};
+
+}  // namespace quillo

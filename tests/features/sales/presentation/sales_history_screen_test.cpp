@@ -1,0 +1,178 @@
+#include "features/sales/presentation/sales_history_screen.h"
+
+#include "core/widgets/messenger.h"
+#include "core/widgets/page_navigator.h"
+#include "features/returns/application/returns_repository.h"
+#include "features/sales/application/sales_repository.h"
+#include "features/sales/presentation/process_return_entry.h"
+#include "features/sales/presentation/receipt_screen.h"
+#include "features/sales/presentation/sales_test_data.h"
+#include "support/screen_fixture.h"
+#include "support/sequence_id_generator.h"
+#include "support/test_store.h"
+#include "support/widget_driver.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+const QDateTime kMorning(QDate(2026, 3, 7), QTime(9, 5));
+
+void insertReturn(Conn& c, const QString& id, const QString& number, qint64 refund,
+                  const QString& method, std::optional<QString> receipt,
+                  std::optional<QString> customer, const QDateTime& at) {
+    ReturnsCompanion row = ReturnsCompanion::insert({.id = id,
+                                                     .returnNumber = number,
+                                                     .subtotalKobo = refund,
+                                                     .vatKobo = 0,
+                                                     .totalRefundKobo = refund,
+                                                     .refundMethod = method,
+                                                     .reason = QStringLiteral("DAMAGED"),
+                                                     .createdAt = at});
+    row.originalReceiptNumber = std::move(receipt);
+    row.customerName = std::move(customer);
+    c.insert(row);
+}
+
+class SalesHistoryScreenTest : public ScreenFixture {
+protected:
+    TestStore store;
+    SalesRepository sales{store.db()};
+    ReturnsRepository returns{store.db(), std::make_unique<SequenceIdGenerator>()};
+    SalesHistoryScreen* screen = nullptr;
+
+    void open(bool showProcessReturn) {
+        screen = new SalesHistoryScreen(sales, returns, QStringLiteral("shift-1"),
+                                        QStringLiteral("Ada Obi"), showProcessReturn);
+        showRoot(screen);
+    }
+    QString page(const QString& stack) {
+        auto* shown = control<QStackedWidget>(screen, stack);
+        return shown && shown->currentWidget() ? shown->currentWidget()->objectName() : QString();
+    }
+    void waitForPage(const QString& stack, const QString& name) {
+        pumpUntil([&] { return page(stack) == name; });
+        settle();
+        EXPECT_EQ(page(stack), name);
+    }
+    QString text(const QString& name) { return control<QLabel>(screen, name)->text(); }
+    void waitForMessage(const QString& message) {
+        pumpUntil([&] { return messenger().currentText() == message; });
+        EXPECT_EQ(messenger().currentText(), message);
+        messenger().hideCurrent();
+    }
+    // Presses a point of the row, measured from the row's right edge.
+    void pressRow(const QString& list, int row, int fromRight) {
+        auto* view = control<QListView>(screen, list);
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.right() - fromRight, rect.center().y()));
+    }
+};
+
+}  // namespace
+
+TEST_F(SalesHistoryScreenTest, EmptyAndFilledTabsWithTheirFigures) {
+    open(true);
+    auto* tabs = control<QTabWidget>(screen, QStringLiteral("salesHistoryTabs"));
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Completed Sales");
+    EXPECT_EQ(tabs->tabText(1).replace("&&", "&"), "Returns & Credit Notes");
+    EXPECT_EQ(screen->title(), "Sales & Returns Hub");
+    waitForPage(QStringLiteral("salesState"), QStringLiteral("salesEmpty"));
+    EXPECT_FALSE(screenshot("sales_history", "sales_empty").isEmpty());
+    tabs->setCurrentIndex(1);
+    waitForPage(QStringLiteral("returnsState"), QStringLiteral("returnsEmpty"));
+    EXPECT_FALSE(screenshot("sales_history", "returns_empty").isEmpty());
+
+    store.sync([](Conn& c) {
+        insertSale(c, {.id = "s1",
+                       .receiptNumber = "R-1772874300000",
+                       .totalKobo = 1000,
+                       .completedAt = kMorning});
+        insertSale(c, {.id = "s2",
+                       .receiptNumber = "R-1772874360000",
+                       .totalKobo = 2001,
+                       .completedAt = kMorning.addSecs(60),
+                       .paymentMethod = "card",
+                       .customerName = QStringLiteral("Chinedu Eze")});
+        insertSale(c, {.id = "s3",
+                       .receiptNumber = "R-1772874420000",
+                       .totalKobo = 1234500,
+                       .completedAt = kMorning.addSecs(120),
+                       .paymentMethod = "transfer"});
+        insertReturn(c, "r1", "RET-0001", 50000, "CASH", std::nullopt, std::nullopt, kMorning);
+        insertReturn(c, "r2", "RET-0002", 120000, "STORE_CREDIT", "R-1772874360000", "Chinedu Eze",
+                     kMorning.addSecs(300));
+        insertReturn(c, "r3", "RET-0003", 7500, "CARD_REVERSAL", "R-1772874300000", std::nullopt,
+                     kMorning.addSecs(600));
+    });
+    waitForPage(QStringLiteral("returnsState"), QStringLiteral("returnsList"));
+    EXPECT_FALSE(screenshot("sales_history", "returns").isEmpty());
+    tabs->setCurrentIndex(0);
+    waitForPage(QStringLiteral("salesState"), QStringLiteral("salesList"));
+    EXPECT_EQ(text(QStringLiteral("totalRevenue")), "₦12,375.01");
+    EXPECT_EQ(text(QStringLiteral("transactionCount")), "3 Orders");
+    EXPECT_EQ(text(QStringLiteral("averageBasket")), "₦4,125.00");
+    EXPECT_EQ(text(QStringLiteral("historyHeading")), "Transaction History (3)");
+    auto* list = control<QListView>(screen, QStringLiteral("saleList"));
+    EXPECT_TRUE(list->model()
+                    ->index(0, 0)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .startsWith("R-1772874420000, TRANSFER"));
+    EXPECT_FALSE(screenshot("sales_history", "sales").isEmpty());
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("sales_history", "sales_small").isEmpty());
+}
+
+TEST_F(SalesHistoryScreenTest, CardsOpenTheirReceiptAndReturnsAreNotAvailableYet) {
+    store.sync([](Conn& c) {
+        insertSale(
+            c, {.id = "s1", .receiptNumber = "R-1", .totalKobo = 1000, .completedAt = kMorning});
+        insertReturn(c, "r1", "RET-0001", 500, "CASH", "R-1", std::nullopt, kMorning);
+    });
+    open(false);
+    // Without the permission the app bar has no "Process Return", yet every card has its icon.
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("historyProcessReturn")), nullptr);
+    waitForPage(QStringLiteral("salesState"), QStringLiteral("salesList"));
+    pressRow(QStringLiteral("saleList"), 0, 4 + 16 + 18);
+    waitForMessage(ProcessReturnEntry::kReturnsUnavailable);
+    EXPECT_EQ(navigator().topPage(), nullptr);
+
+    // "View Receipt" pushes the receipt with the history's shift, cashier and returns flag.
+    pressRow(QStringLiteral("saleList"), 0, 16 + 36 + 12 + 60);
+    pumpUntil([&] { return navigator().topPage() != nullptr; });
+    auto* receipt = qobject_cast<ReceiptScreen*>(navigator().topPage());
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_EQ(receipt->viewModel()->saleId(), "s1");
+    EXPECT_EQ(receipt->viewModel()->shiftId(), QStringLiteral("shift-1"));
+    EXPECT_EQ(receipt->viewModel()->cashierName(), QStringLiteral("Ada Obi"));
+    EXPECT_FALSE(receipt->viewModel()->allowReturns());
+    navigator().back();
+    settle();
+
+    // A press on the card itself opens the receipt too.
+    pressRow(QStringLiteral("saleList"), 0, 500);
+    pumpUntil([&] { return navigator().topPage() != nullptr; });
+    EXPECT_NE(qobject_cast<ReceiptScreen*>(navigator().topPage()), nullptr);
+    navigator().back();
+    settle();
+
+    control<QTabWidget>(screen, QStringLiteral("salesHistoryTabs"))->setCurrentIndex(1);
+    waitForPage(QStringLiteral("returnsState"), QStringLiteral("returnsList"));
+    pressRow(QStringLiteral("returnList"), 0, 300);
+    waitForMessage(ProcessReturnEntry::kCreditNotesUnavailable);
+}
+
+TEST_F(SalesHistoryScreenTest, ProcessReturnInTheAppBarWithThePermission) {
+    open(true);
+    ASSERT_TRUE(click(screen, QStringLiteral("historyProcessReturn")));
+    waitForMessage(ProcessReturnEntry::kReturnsUnavailable);
+}
