@@ -248,6 +248,8 @@ PromotionsScreen::PromotionsScreen(Services services, QWidget* parent)
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("promotionList"));
     list_->setAccessibleName(QStringLiteral("Promotions"));
+    list_->setAccessibleDescription(
+        QStringLiteral("Space switches the current promotion on or off; Delete removes it."));
     list_->setModel(rows);
     list_->setUniformItemSizes(false);
     list_->setSelectionMode(QAbstractItemView::NoSelection);

@@ -11,8 +11,11 @@
 #include "support/test_store.h"
 #include "support/widget_driver.h"
 
+#include <qcoro/qcorofuture.h>
+
 #include <QLabel>
 #include <QListView>
+#include <QPromise>
 #include <QStackedWidget>
 
 using namespace quillo;
@@ -25,6 +28,11 @@ const QDateTime kNow(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
 QCoro::Task<> maintenanceGuard(const BackupMaintenance* maintenance) {
     maintenance->requireNormalAccess();
     co_return;
+}
+
+// Holds the access check until the test lets it go, so the dialog can be seen saving.
+QCoro::Task<> heldGuard(QFuture<void> released) {
+    co_await released;
 }
 
 class PromotionsScreenTest : public ScreenFixture {
@@ -144,7 +152,15 @@ TEST_F(PromotionsScreenTest, FromTheEmptyListToANewPromotionThroughTheDialog) {
     chooseChip(QStringLiteral("ALL"));
     chooseChip(QStringLiteral("PERCENTAGE"));
     typeInto(dialog(), QStringLiteral("promoName"), QStringLiteral("Weekend Deal"));
+    QPromise<void> release;
+    release.start();
+    repo.accessGuard = [held = release.future()] { return heldGuard(held); };
     ASSERT_TRUE(click(dialog(), QStringLiteral("promoCreate")));
+    settle();
+    EXPECT_FALSE(control<QWidget>(dialog(), QStringLiteral("promoCreate"))->isEnabled());
+    EXPECT_TRUE(control<QWidget>(dialog(), QStringLiteral("promoSaving"))->isVisible());
+    EXPECT_FALSE(screenshot("promotions_screen", "dialog_saving").isEmpty());
+    release.finish();
     waitForMessage(QStringLiteral("Promotion \"Weekend Deal\" created!"));
     EXPECT_EQ(messenger().currentKind(), MessageKind::Success);
     EXPECT_EQ(dialog(), nullptr);
@@ -213,6 +229,17 @@ TEST_F(PromotionsScreenTest, CardsSwitchOffGreyAndLeaveThePricingThenDeleteAfter
     EXPECT_TRUE(
         list()->model()->index(1, 0).data().toString().endsWith(QStringLiteral("Inactive")));
     EXPECT_FALSE(screenshot("promotions_screen", "list_switched_off").isEmpty());
+
+    // From the keyboard, Space works the current card's switch.
+    list()->setFocus();
+    list()->setCurrentIndex(list()->model()->index(1, 0));
+    QTest::keyClick(list(), Qt::Key_Space);
+    EXPECT_EQ(active.waitFor(3).size(), 3u);
+    pumpUntil([&] { return screen->viewModel()->promotions()->rowAt(1).isActive; });
+    pumpUntil([&] { return list()->isEnabled(); });
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("promotions_screen", "list_small").isEmpty());
+    resizeWindow(1280, 720);
 
     // Delete asks first; "Cancel" keeps the card.
     press(PromotionsScreen::deleteRect(row(0)));
