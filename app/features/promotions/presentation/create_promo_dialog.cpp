@@ -202,11 +202,11 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("promoCancel"));
-    cancel_->setProperty("variant", QStringLiteral("text"));
-    connect(cancel_, &QPushButton::clicked, this, [cancel] { cancel(); });
-    actions->addWidget(cancel_);
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("promoCancel"));
+    cancelButton->setProperty("variant", QStringLiteral("text"));
+    connect(cancelButton, &QPushButton::clicked, this, [cancel] { cancel(); });
+    actions->addWidget(cancelButton);
     create_ = new QPushButton(QStringLiteral("Create Promotion"), this);
     create_->setObjectName(QStringLiteral("promoCreate"));
     create_->setProperty("variant", QStringLiteral("filled"));

@@ -58,7 +58,6 @@ private:
     QScrollArea* scroll_;
     ChipRow* types_;
     ChipRow* targets_;
-    QPushButton* cancel_;
     QPushButton* create_;
     ProgressSpinner* saving_;
 };

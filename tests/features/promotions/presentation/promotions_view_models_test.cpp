@@ -3,6 +3,7 @@
 
 #include "core/backup/backup_maintenance.h"
 #include "features/promotions/application/promotions_repository.h"
+#include "features/promotions/domain/engine_fixtures.h"
 #include "support/sequence_id_generator.h"
 #include "support/stream_recorder.h"
 #include "support/test_store.h"
@@ -24,12 +25,6 @@ const QString kLocked =
 QCoro::Task<> maintenanceGuard(const BackupMaintenance* maintenance) {
     maintenance->requireNormalAccess();
     co_return;
-}
-
-QStringList names(const std::vector<Promotion>& promotions) {
-    QStringList out;
-    for (const Promotion& p : promotions) out << p.name;
-    return out;
 }
 
 class PromotionsViewModelsTest : public ::testing::Test {
