@@ -194,6 +194,9 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
          {PromotionTargetType::all, PromotionTargetType::category, PromotionTargetType::product})
         targetChips.append({target.code(), targetChip(target)});
     targets_->setChips(targetChips);
+    // The product chip and the product field it brings up both read "Product ID" on screen.
+    for (const ChipRow::Chip& chip : targetChips)
+        targets_->chip(chip.key)->setAccessibleName(QStringLiteral("Apply To: ") + chip.label);
     form->addWidget(targets_);
     addField(Field::targetId, QStringLiteral("promoTargetId"), false);
     addField(Field::minimumSpend, QStringLiteral("promoMinimumSpend"), true);
