@@ -25,8 +25,6 @@ Q_LOGGING_CATEGORY(lcCreatePromoDialog, "quillo.promotions.create")
 using Field = PromotionForm::Field;
 
 constexpr int kWidth = 520;
-// The dialog host keeps this far from the window's edges.
-constexpr int kHostMargin = 24;
 
 QString typeChip(PromotionType type) {
     switch (type) {
@@ -307,22 +305,9 @@ void CreatePromoDialog::render() {
     create_->setEnabled(!saving);
     create_->setText(saving ? QString() : QStringLiteral("Create Promotion"));
     saving_->setVisible(saving);
-    refit();
-}
-
-void CreatePromoDialog::refit() {
-    QWidget* route = parentWidget();
-    if (!route || !isVisible()) return;
-    fields_->layout()->activate();
+    // The fields on view set the height the dialog asks for; the host centres it again.
+    fields_->layout()->invalidate();
     scroll_->updateGeometry();
-    layout()->activate();
-    const QRect area = route->rect().adjusted(kHostMargin, kHostMargin, -kHostMargin, -kHostMargin);
-    // As the host places it: what it asks for, within the window, never below its fixed width.
-    const QSize size =
-        sizeHint().expandedTo(minimumSizeHint()).boundedTo(area.size()).expandedTo(minimumSize());
-    QRect box(QPoint(0, 0), size);
-    box.moveCenter(route->rect().center());
-    setGeometry(box);
 }
 
 }  // namespace quillo

@@ -49,8 +49,6 @@ private:
     void addField(PromotionForm::Field field, const QString& name, bool money);
     FieldRow& row(PromotionForm::Field field);
     void render();
-    // The dialog host places a dialog once; a new set of fields changes the height it needs.
-    void refit();
 
     CreatePromoDialogViewModel* viewModel_;
     std::vector<FieldRow> rows_;

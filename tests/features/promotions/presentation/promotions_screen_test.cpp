@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPromise>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 using namespace quillo;
@@ -144,6 +146,10 @@ TEST_F(PromotionsScreenTest, FromTheEmptyListToANewPromotionThroughTheDialog) {
     EXPECT_EQ(control<QLineEdit>(dialog(), QStringLiteral("promoPercent"))->text(), "12.5");
     EXPECT_EQ(control<QLineEdit>(dialog(), QStringLiteral("promoPercent"))->accessibleName(),
               "Discount % (or ₦ below)");
+    // The dialog grew to hold the volume fields: nothing scrolls at the full window size.
+    EXPECT_FALSE(control<QScrollArea>(dialog(), QStringLiteral("createPromoScroll"))
+                     ->verticalScrollBar()
+                     ->isVisible());
     EXPECT_FALSE(screenshot("promotions_screen", "dialog_volume").isEmpty());
     resizeWindow(1024, 600);
     EXPECT_FALSE(screenshot("promotions_screen", "dialog_volume_small").isEmpty());
