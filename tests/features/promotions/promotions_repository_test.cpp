@@ -1,6 +1,7 @@
 #include "features/promotions/application/promotions_repository.h"
 
 #include "core/domain/errors.h"
+#include "features/promotions/domain/engine_fixtures.h"
 #include "support/sequence_id_generator.h"
 #include "support/stream_recorder.h"
 #include "support/test_store.h"
@@ -37,12 +38,6 @@ PromotionDraft percentOff(const QString& name, double percent) {
     draft.targetType = PromotionTargetType::all;
     draft.discountPercent = percent;
     return draft;
-}
-
-QStringList names(const std::vector<Promotion>& promotions) {
-    QStringList out;
-    for (const Promotion& p : promotions) out << p.name;
-    return out;
 }
 
 class PromotionsRepositoryTest : public ::testing::Test {

@@ -5,8 +5,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // Small builders for carts, customers and promotions, so each case shows only what it is about.
 namespace quillo::test {
@@ -73,6 +75,13 @@ inline Promotion promotion(const QString& name, const QString& type, PromotionOp
     p.isActive = o.active;
     p.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
     return p;
+}
+
+// The names of promotions in list order: what a person reads down the list.
+inline QStringList names(const std::vector<Promotion>& promotions) {
+    QStringList out;
+    for (const Promotion& p : promotions) out << p.name;
+    return out;
 }
 
 }  // namespace quillo::test
