@@ -1,5 +1,6 @@
 #include "features/auth/presentation/staff_editor_dialog.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 
 #include <QCheckBox>
@@ -203,6 +204,13 @@ QWidget* StaffEditorDialog::buildSwitches() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget(scroll);
+    // The switches sit on the dialog's own surface.
+    QPalette surface = scroll->palette();
+    surface.setColor(QPalette::Window, AppTheme::lightTheme().surface);
+    scroll->viewport()->setPalette(surface);
+    scroll->viewport()->setAutoFillBackground(true);
+    holder->setPalette(surface);
+    holder->setAutoFillBackground(true);
     auto* grid = new QGridLayout(holder);
     grid->setContentsMargins(0, 4, 8, 4);
     grid->setHorizontalSpacing(16);
@@ -216,8 +224,10 @@ QWidget* StaffEditorDialog::buildSwitches() {
         auto* texts = new QVBoxLayout(cell);
         texts->setContentsMargins(0, 4, 0, 4);
         texts->setSpacing(0);
-        auto* box = new QCheckBox(item.label, cell);
+        // "&" in a label is text, not a keyboard mnemonic.
+        auto* box = new QCheckBox(QString(item.label).replace(u'&', QStringLiteral("&&")), cell);
         box->setObjectName(QStringLiteral("permission_") + item.permission.name());
+        box->setAccessibleName(item.label);
         box->setAccessibleDescription(item.description);
         QLabel* description = label(item.description, QStringLiteral("hint"), cell);
         description->setWordWrap(true);

@@ -269,7 +269,9 @@ void StaffPermissionsScreen::openActions(int row, const QPoint& globalPosition) 
     menu->setObjectName(QStringLiteral("staffActionsMenu"));
     menu->setAccessibleName(card.actionsName);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* edit = menu->addAction(StaffPermissionsViewModel::kEdit);
+    // "&" in an entry is text, not a keyboard mnemonic.
+    QAction* edit =
+        menu->addAction(QString(StaffPermissionsViewModel::kEdit).replace(u'&', QStringLiteral("&&")));
     edit->setObjectName(QStringLiteral("staffEditAction"));
     connect(edit, &QAction::triggered, this, [this, id = card.id] { startEdit(id); });
     if (card.toggleLabel) {
