@@ -102,14 +102,14 @@ public:
         painter->setFont(bold);
         painter->setPen(theme.text);
         const QFontMetrics boldMetrics(bold);
-        painter->drawText(QRect(left, r.top() + 8, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                          boldMetrics.elidedText(viewModel_->headline(event), Qt::ElideRight,
-                                                 width));
+        painter->drawText(
+            QRect(left, r.top() + 8, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
+            boldMetrics.elidedText(viewModel_->headline(event), Qt::ElideRight, width));
         painter->setFont(option.font);
         painter->setPen(theme.hint);
-        painter->drawText(QRect(left, r.top() + 31, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(viewModel_->byline(event), Qt::ElideRight,
-                                                        width));
+        painter->drawText(
+            QRect(left, r.top() + 31, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(viewModel_->byline(event), Qt::ElideRight, width));
         // The information button: a ringed "i".
         painter->setPen(QPen(theme.primary, 1.6));
         painter->setBrush(Qt::NoBrush);
@@ -218,8 +218,8 @@ StaffAccessHistoryDialog::StaffAccessHistoryDialog(StaffAccessHistoryViewModel* 
     list_->setResizeMode(QListView::Adjust);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setMouseTracking(true);
-    list_->setItemDelegate(
-        new EventDelegate(viewModel_, [this](int row) { showDetails(row); }, list_));
+    list_->setItemDelegate(new EventDelegate(
+        viewModel_, [this](int row) { showDetails(row); }, list_));
     // Enter on a line opens its details from the keyboard.
     connect(list_, &QListView::activated, this,
             [this](const QModelIndex& index) { showDetails(index.row()); });

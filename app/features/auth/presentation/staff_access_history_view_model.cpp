@@ -19,8 +19,7 @@ StaffAccessHistoryViewModel::StaffAccessHistoryViewModel(StaffRepository& staff,
     connect(events_, &KeyedListModel::stateChanged, this, &StaffAccessHistoryViewModel::changed);
     connect(events_, &QAbstractItemModel::rowsInserted, this,
             &StaffAccessHistoryViewModel::changed);
-    connect(events_, &QAbstractItemModel::rowsRemoved, this,
-            &StaffAccessHistoryViewModel::changed);
+    connect(events_, &QAbstractItemModel::rowsRemoved, this, &StaffAccessHistoryViewModel::changed);
     connect(events_, &QAbstractItemModel::modelReset, this, &StaffAccessHistoryViewModel::changed);
     events_->listen(staff.watchAccessEvents());
 }

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -47,6 +49,24 @@ void showError(QLabel* label, const std::optional<QString>& error) {
     label->setText(error.value_or(QString()));
     label->setAccessibleDescription(error.value_or(QString()));
     label->setVisible(error.has_value());
+}
+
+// An open eye, or a crossed-out one while the PIN shows: the show/hide button's face.
+QIcon eyeIcon(const QColor& colour, bool crossed) {
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath lids;
+    lids.moveTo(4, 24);
+    lids.quadTo(24, 4, 44, 24);
+    lids.quadTo(24, 44, 4, 24);
+    painter.drawPath(lids);
+    painter.drawEllipse(QPointF(24, 24), 6.5, 6.5);
+    if (crossed) painter.drawLine(QPointF(8, 40), QPointF(40, 8));
+    painter.end();
+    return QIcon(pixmap);
 }
 
 // Sets a field's text only when the model holds another, so typing keeps the cursor.
@@ -141,8 +161,8 @@ QWidget* StaffEditorDialog::buildFields() {
 
     name_ = lineEdit(QStringLiteral("staffFullName"), QStringLiteral("Full name"), fields);
     name_->setPlaceholderText(StaffEditorViewModel::nameHint());
-    nameError_ = fieldError(QStringLiteral("staffFullNameError"), QStringLiteral("Full name"),
-                            fields);
+    nameError_ =
+        fieldError(QStringLiteral("staffFullNameError"), QStringLiteral("Full name"), fields);
     grid->addWidget(label(QStringLiteral("Full name"), QStringLiteral("body"), fields), 0, 0);
     grid->addWidget(name_, 1, 0);
     grid->addWidget(nameError_, 2, 0);
@@ -164,7 +184,8 @@ QWidget* StaffEditorDialog::buildFields() {
                               Qt::ImhNoPredictiveText);
     showPin_ = new QPushButton(fields);
     showPin_->setObjectName(QStringLiteral("staffShowPin"));
-    showPin_->setProperty("variant", QStringLiteral("text"));
+    showPin_->setProperty("variant", QStringLiteral("icon"));
+    showPin_->setIconSize(QSize(22, 22));
     connect(showPin_, &QPushButton::clicked, viewModel_, &StaffEditorViewModel::toggleShowPin);
     auto* pinRow = new QHBoxLayout;
     pinRow->setSpacing(6);
@@ -256,7 +277,7 @@ void StaffEditorDialog::render() {
     showError(usernameError_, vm.usernameError());
     showError(pinError_, vm.pinError());
     pin_->setEchoMode(vm.showPin() ? QLineEdit::Normal : QLineEdit::Password);
-    showPin_->setText(vm.showPinTooltip());
+    showPin_->setIcon(eyeIcon(AppTheme::lightTheme().text, vm.showPin()));
     showPin_->setToolTip(vm.showPinTooltip());
     showPin_->setAccessibleName(vm.showPinTooltip());
 

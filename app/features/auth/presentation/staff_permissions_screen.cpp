@@ -222,6 +222,12 @@ StaffPermissionsScreen::StaffPermissionsScreen(Services services, std::optional<
     connect(list_, &QListView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid()) startEdit(cards_->rowAt(index.row()).id);
     });
+    // The menu key or a right click opens a card's menu too, for those not aiming at its button.
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = list_->indexAt(at);
+        if (index.isValid()) openActions(index.row(), list_->viewport()->mapToGlobal(at));
+    });
     column->addWidget(list_, 1);
     body_->addWidget(page);
     setBody(body_);
@@ -270,8 +276,8 @@ void StaffPermissionsScreen::openActions(int row, const QPoint& globalPosition) 
     menu->setAccessibleName(card.actionsName);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // "&" in an entry is text, not a keyboard mnemonic.
-    QAction* edit =
-        menu->addAction(QString(StaffPermissionsViewModel::kEdit).replace(u'&', QStringLiteral("&&")));
+    QAction* edit = menu->addAction(
+        QString(StaffPermissionsViewModel::kEdit).replace(u'&', QStringLiteral("&&")));
     edit->setObjectName(QStringLiteral("staffEditAction"));
     connect(edit, &QAction::triggered, this, [this, id = card.id] { startEdit(id); });
     if (card.toggleLabel) {
@@ -323,11 +329,11 @@ QCoro::Task<> StaffPermissionsScreen::toggle() {
     QPointer<StaffPermissionsScreen> self(this);
     const std::optional<StaffUser> row = viewModel_->row(toggling_);
     if (!row) co_return;
-    const StaffToggleConfirmation confirmation = StaffPermissionsViewModel::toggleConfirmation(*row);
-    QFuture<bool> asking =
-        ConfirmDialog::show(DialogHost::of(this), confirmation.title, confirmation.text,
-                            confirmation.confirmLabel, QStringLiteral("Cancel"),
-                            confirmation.destructive);
+    const StaffToggleConfirmation confirmation =
+        StaffPermissionsViewModel::toggleConfirmation(*row);
+    QFuture<bool> asking = ConfirmDialog::show(DialogHost::of(this), confirmation.title,
+                                               confirmation.text, confirmation.confirmLabel,
+                                               QStringLiteral("Cancel"), confirmation.destructive);
     const bool confirmed = co_await asking;
     if (!self || !confirmed || !stillShown()) co_return;
     auto writing = viewModel_->toggleActive(*row);
@@ -339,8 +345,7 @@ QCoro::Task<> StaffPermissionsScreen::toggle() {
 
 void StaffPermissionsScreen::openHistory() {
     // The names as listed now: the history reads accounts by the names they had when it opened.
-    StaffAccessHistoryDialog::show(DialogHost::of(this), services_.staff,
-                                   viewModel_->namesById());
+    StaffAccessHistoryDialog::show(DialogHost::of(this), services_.staff, viewModel_->namesById());
 }
 
 }  // namespace quillo

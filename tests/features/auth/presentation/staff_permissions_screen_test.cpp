@@ -109,8 +109,8 @@ protected:
     }
 
     TestStore store_;
-    std::shared_ptr<FakeClock> clock_ =
-        std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7), QTimeZone::utc()));
+    std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>(
+        QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7), QTimeZone::utc()));
     StaffRepository repo_{store_.db(), std::make_unique<SequenceIdGenerator>(), clock_};
     StaffUser boss_;
     StaffUser cashier_;
@@ -160,6 +160,14 @@ TEST_F(StaffPermissionsScreenTest, ATapOnACardOpensTheEditorThatOnlyItsButtonsCl
     ASSERT_TRUE(click(screen_, QStringLiteral("addStaff")));
     editor = waitForDialog(QStringLiteral("staffEditorDialog"));
     EXPECT_EQ(control<QLabel>(editor, QStringLiteral("staffEditorTitle"))->text(), "Add Staff");
+    // No admin yet: the seeded manager may make the first.
+    EXPECT_EQ(control<QComboBox>(editor, QStringLiteral("staffRole"))->itemText(0), "Admin");
+    // The small till screen: the switches scroll, the buttons stay in reach.
+    resizeWindow(1024, 600);
+    EXPECT_LE(editor->geometry().bottom(), 600);
+    EXPECT_TRUE(control<QWidget>(editor, QStringLiteral("staffEditorSave"))->isVisible());
+    EXPECT_FALSE(screenshot("staff_permissions_screen", "editor_small_screen").isEmpty());
+    resizeWindow(1280, 720);
     typeInto(editor, QStringLiteral("staffFullName"), QStringLiteral("Second Cashier"));
     typeInto(editor, QStringLiteral("staffUsername"), QStringLiteral("Cashier1"));
     typeInto(editor, QStringLiteral("staffPin"), QStringLiteral("5937"));

@@ -1,6 +1,6 @@
+#include "features/auth/presentation/staff_permissions_view_model.h"
 #include "features/auth/presentation/staff_access_history_view_model.h"
 #include "features/auth/presentation/staff_editor_view_model.h"
-#include "features/auth/presentation/staff_permissions_view_model.h"
 
 #include "features/auth/domain/permission_rules.h"
 #include "features/auth/staff_fixture.h"
@@ -141,8 +141,7 @@ TEST_F(StaffScreenModelTest, CardsReadTheirAccountsAndTheActorCannotDisableThems
 }
 
 TEST_F(StaffScreenModelTest, ConfirmationsAndTogglingFollowTheAccounts) {
-    const StaffToggleConfirmation disable =
-        StaffPermissionsViewModel::toggleConfirmation(cashier_);
+    const StaffToggleConfirmation disable = StaffPermissionsViewModel::toggleConfirmation(cashier_);
     EXPECT_EQ(disable.title, "Disable staff account?");
     EXPECT_EQ(disable.text,
               "Cashier 1 will lose access immediately. Sales and shift history will be kept.");
@@ -308,7 +307,17 @@ TEST_F(StaffScreenModelTest, AddingAndEditingSaveThroughTheAccounts) {
     adding->setPin(QStringLiteral("4826"));
     adding->chooseRole(StaffRole::supervisor);
     adding->setPermission(P::reports, true);
-    EXPECT_TRUE(save(*adding));
+    // While it saves nothing can be changed or pressed.
+    QSignalSpy saved(adding.get(), &StaffEditorViewModel::saved);
+    auto saving = adding->save();
+    EXPECT_TRUE(adding->isSaving());
+    EXPECT_EQ(adding->saveLabel(), "Saving…");
+    EXPECT_FALSE(adding->canChangeRole());
+    for (const StaffPermissionSwitch& s : adding->switches()) EXPECT_FALSE(s.enabled);
+    adding->chooseRole(StaffRole::cashier);
+    EXPECT_EQ(adding->role(), StaffRole::supervisor);
+    await(std::move(saving));
+    EXPECT_EQ(saved.size(), 1);
     const StaffUser ngozi = byUsername(QStringLiteral("ngozi.eze"));
     PermissionSet expected = StaffRole(StaffRole::supervisor).defaults();
     expected.insert(P::reports);
@@ -337,7 +346,8 @@ TEST_F(StaffScreenModelTest, AUsernameInUseInAnyLetterCaseKeepsTheEditorOpen) {
     model->setPermission(P::voids, false);
     const auto before = tables();
     EXPECT_FALSE(save(*model));
-    EXPECT_EQ(model->error(), QStringLiteral("Invalid argument(s): This username is already in use."));
+    EXPECT_EQ(model->error(),
+              QStringLiteral("Invalid argument(s): This username is already in use."));
     EXPECT_EQ(model->name(), "Second Cashier");
     EXPECT_EQ(model->username(), "CASHIER1");
     EXPECT_EQ(model->pin(), "4826");
@@ -349,6 +359,22 @@ TEST_F(StaffScreenModelTest, AUsernameInUseInAnyLetterCaseKeepsTheEditorOpen) {
     EXPECT_TRUE(save(*model));
     EXPECT_EQ(model->error(), std::nullopt);
     test::expectNoDanglingReferences(store_.db());
+}
+
+TEST_F(StaffScreenModelTest, FailedListsShowTheirOwnTexts) {
+    store_.sync([](Conn& c) {
+        c.execute(QStringLiteral("DROP TABLE staff_access_events"));
+        c.execute(QStringLiteral("DROP TABLE staff_users"));
+    });
+    auto model = screen(boss_.id);
+    EXPECT_EQ(model->showing(), Showing::Failed);
+    EXPECT_FALSE(model->managementOpen());
+    EXPECT_TRUE(model->cards().empty());
+
+    StaffAccessHistoryViewModel history(repo_, {});
+    pumpUntil([&] { return history.showing() != StaffAccessHistoryViewModel::Showing::Loading; });
+    EXPECT_EQ(history.showing(), StaffAccessHistoryViewModel::Showing::Failed);
+    EXPECT_EQ(history.stateText(), "Could not load access history.");
 }
 
 TEST_F(StaffScreenModelTest, HistoryFollowsNewEventsAndNamesAccountsAsListed) {
