@@ -54,7 +54,7 @@ QWidget* detailsDialog(const QString& json, DialogResult<bool> result) {
     column->addWidget(dialogTitle(StaffAccessHistoryViewModel::kDetailsTitle, card));
     auto* text = new QPlainTextEdit(json, card);
     text->setObjectName(QStringLiteral("changeDetailsText"));
-    text->setAccessibleName(StaffAccessHistoryViewModel::kDetailsTitle);
+    text->setAccessibleName(QStringLiteral("Raw change details"));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -210,7 +210,7 @@ StaffAccessHistoryDialog::StaffAccessHistoryDialog(StaffAccessHistoryViewModel* 
     body_->addWidget(state_);
     list_ = new QListView(body_);
     list_->setObjectName(QStringLiteral("staffAccessHistoryList"));
-    list_->setAccessibleName(StaffAccessHistoryViewModel::kTitle);
+    list_->setAccessibleName(QStringLiteral("Access events"));
     list_->setModel(viewModel_->events());
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

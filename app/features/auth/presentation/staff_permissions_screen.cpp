@@ -187,7 +187,7 @@ StaffPermissionsScreen::StaffPermissionsScreen(Services services, std::optional<
     column->setSpacing(6);
     header_ = label({}, QStringLiteral("title"), page);
     header_->setObjectName(QStringLiteral("staffCounts"));
-    header_->setAccessibleName(QStringLiteral("Staff accounts"));
+    header_->setAccessibleName(QStringLiteral("Staff account counts"));
     column->addWidget(header_);
     QLabel* note = label(StaffPermissionsViewModel::kNote, QStringLiteral("hint"), page);
     note->setObjectName(QStringLiteral("staffNote"));

@@ -116,9 +116,7 @@ void StaffPermissionsViewModel::rebuild(std::vector<StaffUser> rows) {
     if (failed_) return;
     loaded_ = true;
     rows_ = std::move(rows);
-    actor_.reset();
-    if (signedInId_)
-        if (std::optional<StaffUser> found = row(*signedInId_)) actor_ = std::move(found);
+    actor_ = signedInId_ ? row(*signedInId_) : std::nullopt;
     cards_.clear();
     cards_.reserve(rows_.size());
     for (const StaffUser& r : rows_) {
