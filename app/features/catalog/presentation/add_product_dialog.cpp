@@ -24,6 +24,7 @@ namespace quillo {
 
 namespace {
 
+constexpr int kHeaderAndFooter = 170;
 QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
     auto* label = new QLabel(shown, parent);
     label->setTextFormat(Qt::PlainText);
@@ -108,6 +109,10 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
     columns->addWidget(buildIdentity(), 1, Qt::AlignTop);
     columns->addWidget(buildPricing(), 1, Qt::AlignTop);
     scroll->setWidget(body);
+    // The card's own ground shows through the scrolling body.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    body_ = body;
     column->addWidget(scroll, 1);
 
     auto* footer = new QHBoxLayout;
@@ -244,7 +249,10 @@ QWidget* AddProductDialog::buildPricing() {
 }
 
 QSize AddProductDialog::sizeHint() const {
-    return {kWidth, 760};
+    // The whole body when the window has room for it; the dialog host bounds it otherwise.
+    const int body =
+        body_->hasHeightForWidth() ? body_->heightForWidth(kWidth) : body_->sizeHint().height();
+    return {kWidth, body + kHeaderAndFooter};
 }
 
 QCoro::Task<> AddProductDialog::newCategory() {

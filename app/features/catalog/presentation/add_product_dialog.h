@@ -58,6 +58,7 @@ private:
     QLabel* marginIcon_;
     QLabel* marginText_;
     QCheckBox* taxable_;
+    QWidget* body_;
 };
 
 }  // namespace quillo

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace quillo {
 
@@ -58,11 +59,13 @@ private:
     QColor color_;
 };
 
-// The badge preview: the text on a tint of the colour, in the colour.
-class PreviewTag : public QLabel {
+// Text on a tint of a colour, in the colour: the badge preview, and the error banner with its
+// round "!" in front.
+class TintedLabel : public QLabel {
 public:
-    explicit PreviewTag(QWidget* parent) : QLabel(parent) {
-        setContentsMargins(12, 5, 12, 5);
+    explicit TintedLabel(QWidget* parent, bool withIcon = false)
+        : QLabel(parent), withIcon_(withIcon) {
+        setContentsMargins(withIcon ? 36 : 12, withIcon ? 10 : 5, 12, withIcon ? 10 : 5);
         QFont f = font();
         f.setBold(true);
         setFont(f);
@@ -85,12 +88,31 @@ protected:
             p.setBrush(tint);
             p.setPen(QPen(color_, 1));
             p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            if (withIcon_) {
+                const QRectF icon(12, height() / 2.0 - 8, 16, 16);
+                p.setBrush(color_);
+                p.setPen(Qt::NoPen);
+                p.drawEllipse(icon);
+                p.setPen(Qt::white);
+                p.drawText(icon, Qt::AlignCenter, QStringLiteral("!"));
+            }
         }
         QLabel::paintEvent(event);
     }
 
 private:
+    bool withIcon_;
     QColor color_;
+};
+
+// Letters turn to capitals as they are typed, without moving the cursor.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
 };
 
 QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
@@ -156,12 +178,12 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     header->addWidget(close_, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    errorBanner_ = text({}, QStringLiteral("error"), this);
+    auto* banner = new TintedLabel(this, true);
+    banner->setColor(theme.error);
+    errorBanner_ = banner;
     errorBanner_->setObjectName(QStringLiteral("categoryError"));
     errorBanner_->setAccessibleName(QStringLiteral("Error"));
     errorBanner_->setWordWrap(true);
-    errorBanner_->setFrameShape(QFrame::StyledPanel);
-    errorBanner_->setContentsMargins(10, 8, 10, 8);
     column->addWidget(errorBanner_);
 
     column->addWidget(text(QStringLiteral("Category Name *"), QStringLiteral("hint"), this));
@@ -183,6 +205,7 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     code_->setPlaceholderText(QStringLiteral("e.g. BEV, GROC, BAKERY"));
     code_->setMaxLength(CreateCategoryViewModel::kMaxCodeLength);
     code_->setInputMethodHints(Qt::ImhUppercaseOnly);
+    code_->setValidator(new UpperCaseValidator(code_));
     column->addWidget(code_);
     column->addWidget(text(QStringLiteral("Short tag for receipts and quick lookups"),
                            QStringLiteral("hint"), this));
@@ -204,7 +227,7 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
 
     auto* previewRow = new QHBoxLayout;
     previewRow->addWidget(text(QStringLiteral("Badge Preview:"), QStringLiteral("hint"), this));
-    auto* tag = new PreviewTag(this);
+    auto* tag = new TintedLabel(this);
     preview_ = tag;
     preview_->setObjectName(QStringLiteral("categoryPreview"));
     preview_->setAccessibleName(QStringLiteral("Badge preview"));
@@ -256,7 +279,20 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
 }
 
 QSize CreateCategoryDialog::sizeHint() const {
-    return {kMaxWidth, QFrame::sizeHint().height()};
+    // Wrapped texts need the height that goes with the dialog's own width.
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kMaxWidth)
+                                                     : QFrame::sizeHint().height();
+    return {kMaxWidth, height};
+}
+
+void CreateCategoryDialog::refit() {
+    QWidget* route = parentWidget();
+    if (!route) return;
+    // The banner and the field message make the dialog taller while it is shown.
+    const QRect area = route->rect().adjusted(24, 24, -24, -24);
+    QRect box(QPoint(0, 0), sizeHint().boundedTo(area.size()));
+    box.moveCenter(route->rect().center());
+    setGeometry(box);
 }
 
 QCoro::Task<> CreateCategoryDialog::submit() {
@@ -284,7 +320,7 @@ void CreateCategoryDialog::render() {
         swatches_[i]->setChecked(i == selected);
         swatches_[i]->update();
     }
-    static_cast<PreviewTag*>(preview_)->setColor(color);
+    static_cast<TintedLabel*>(preview_)->setColor(color);
     preview_->setText(vm.previewText());
     const bool saving = vm.isSaving();
     close_->setEnabled(!saving);
@@ -292,6 +328,7 @@ void CreateCategoryDialog::render() {
     submit_->setEnabled(!saving);
     submit_->setText(saving ? QString() : vm.submitLabel());
     spinner_->setVisible(saving);
+    refit();
 }
 
 }  // namespace quillo

@@ -45,6 +45,7 @@ public:
 private:
     QCoro::Task<> submit();
     void render();
+    void refit();
 
     CreateCategoryViewModel* viewModel_;
     DialogResult<Category> result_;

@@ -24,6 +24,7 @@ namespace quillo {
 
 namespace {
 
+constexpr int kHeaderAndFooter = 170;
 constexpr int kSectionsSideBySide = 700;
 constexpr int kPricesSideBySide = 340;
 
@@ -140,6 +141,10 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
     bodyColumn->addWidget(sections);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
+    // The card's own ground shows through the scrolling body.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    body_ = body;
     column->addWidget(scroll, 1);
 
     auto* footer = new QHBoxLayout;
@@ -293,7 +298,8 @@ QWidget* EditProductDialog::buildPricing() {
 }
 
 QSize EditProductDialog::sizeHint() const {
-    return {kMaxWidth, 900};
+    // The whole body when the window has room for it; the dialog host bounds it otherwise.
+    return {kMaxWidth, body_->sizeHint().height() + kHeaderAndFooter};
 }
 
 QCoro::Task<> EditProductDialog::newCategory() {

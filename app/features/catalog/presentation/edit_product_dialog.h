@@ -64,6 +64,7 @@ private:
     QLabel* marginAmount_;
     QLabel* marginPercent_;
     QCheckBox* taxable_;
+    QWidget* body_;
 };
 
 }  // namespace quillo

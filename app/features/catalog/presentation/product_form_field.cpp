@@ -17,6 +17,7 @@ ProductFormField::ProductFormField(const QString& objectName, const QString& lab
     label_ = new QLabel(label, this);
     label_->setTextFormat(Qt::PlainText);
     label_->setProperty("role", QStringLiteral("hint"));
+    label_->setWordWrap(true);
     column->addWidget(label_);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(objectName);
