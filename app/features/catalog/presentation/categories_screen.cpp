@@ -283,7 +283,8 @@ CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
     render();
 }
 
-QWidget* CategoriesScreen::metricCard(const QString& name, const QString& label, QLabel** value,
+QWidget* CategoriesScreen::metricCard(const QString& name, const QString& label,
+                                      const QString& glyph, const QColor& color, QLabel** value,
                                       QLabel** caption) {
     auto* card = new QFrame(this);
     card->setObjectName(name);
@@ -292,13 +293,24 @@ QWidget* CategoriesScreen::metricCard(const QString& name, const QString& label,
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(18, 14, 18, 14);
     column->setSpacing(4);
-    column->addWidget(text(label, QStringLiteral("hint"), card));
+    auto* head = new QHBoxLayout;
+    head->addWidget(text(label, QStringLiteral("hint"), card), 1);
+    auto* icon = text(glyph, {}, card);
+    QFont big = icon->font();
+    big.setPixelSize(20);
+    icon->setFont(big);
+    QPalette pal = icon->palette();
+    pal.setColor(QPalette::WindowText, color);
+    icon->setPalette(pal);
+    head->addWidget(icon);
+    column->addLayout(head);
     *value = text({}, QStringLiteral("title"), card);
     (*value)->setObjectName(name + QStringLiteral("Value"));
     (*value)->setAccessibleName(label);
     column->addWidget(*value);
     if (caption) {
-        *caption = text({}, QStringLiteral("hint"), card);
+        // Coloured by its state, so no role colour of the style sheet applies.
+        *caption = text({}, {}, card);
         (*caption)->setObjectName(name + QStringLiteral("Caption"));
         (*caption)->setAccessibleName(label + QStringLiteral(" status"));
         column->addWidget(*caption);
@@ -313,15 +325,18 @@ QWidget* CategoriesScreen::buildContent() {
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(14);
 
+    const AppTheme& theme = AppTheme::lightTheme();
     auto* cards = new QHBoxLayout;
     cards->setSpacing(14);
     cards->addWidget(metricCard(QStringLiteral("totalCategories"),
-                                QStringLiteral("Total Categories"), &totalValue_, nullptr));
+                                QStringLiteral("Total Categories"), QStringLiteral("▦"),
+                                theme.primary, &totalValue_, nullptr));
     cards->addWidget(metricCard(QStringLiteral("assignedProducts"),
-                                QStringLiteral("Assigned Products"), &assignedValue_, nullptr));
+                                QStringLiteral("Assigned Products"), QStringLiteral("▣"),
+                                theme.success, &assignedValue_, nullptr));
     cards->addWidget(metricCard(QStringLiteral("uncategorizedItems"),
-                                QStringLiteral("Uncategorized Items"), &uncategorizedValue_,
-                                &uncategorizedCaption_));
+                                QStringLiteral("Uncategorized Items"), QStringLiteral("⚠"),
+                                theme.warning, &uncategorizedValue_, &uncategorizedCaption_));
     column->addLayout(cards);
 
     auto* searchRow = new QHBoxLayout;
@@ -393,10 +408,6 @@ void CategoriesScreen::render() {
     pal.setColor(QPalette::WindowText,
                  vm.uncategorizedNeedsAttention() ? theme.warning : theme.hint);
     uncategorizedCaption_->setPalette(pal);
-    uncategorizedCaption_->setProperty(
-        "role", vm.uncategorizedNeedsAttention() ? QString() : QStringLiteral("hint"));
-    uncategorizedCaption_->style()->unpolish(uncategorizedCaption_);
-    uncategorizedCaption_->style()->polish(uncategorizedCaption_);
     showing_->setText(vm.showingText());
 
     const auto empty = vm.emptyState();

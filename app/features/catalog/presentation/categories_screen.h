@@ -33,8 +33,8 @@ public:
 
 private:
     QWidget* buildContent();
-    QWidget* metricCard(const QString& name, const QString& label, QLabel** value,
-                        QLabel** caption);
+    QWidget* metricCard(const QString& name, const QString& label, const QString& glyph,
+                        const QColor& color, QLabel** value, QLabel** caption);
     void render();
     std::optional<CategoryWithProductCount> shownAt(int shownRow) const;
 
