@@ -285,16 +285,6 @@ QSize CreateCategoryDialog::sizeHint() const {
     return {kMaxWidth, height};
 }
 
-void CreateCategoryDialog::refit() {
-    QWidget* route = parentWidget();
-    if (!route) return;
-    // The banner and the field message make the dialog taller while it is shown.
-    const QRect area = route->rect().adjusted(24, 24, -24, -24);
-    QRect box(QPoint(0, 0), sizeHint().boundedTo(area.size()));
-    box.moveCenter(route->rect().center());
-    setGeometry(box);
-}
-
 QCoro::Task<> CreateCategoryDialog::submit() {
     QPointer<CreateCategoryDialog> self(this);
     auto saving = viewModel_->submit();
@@ -328,7 +318,6 @@ void CreateCategoryDialog::render() {
     submit_->setEnabled(!saving);
     submit_->setText(saving ? QString() : vm.submitLabel());
     spinner_->setVisible(saving);
-    refit();
 }
 
 }  // namespace quillo

@@ -45,7 +45,6 @@ public:
 private:
     QCoro::Task<> submit();
     void render();
-    void refit();
 
     CreateCategoryViewModel* viewModel_;
     DialogResult<Category> result_;
