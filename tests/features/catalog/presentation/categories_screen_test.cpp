@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -202,4 +203,20 @@ TEST_F(CategoriesScreenTest, CategoryDialogCancelAndCloseGiveNothing) {
     ASSERT_TRUE(click(dialog(), "categoryDialogClose"));
     EXPECT_EQ(await(closed), std::nullopt);
     EXPECT_EQ(countRows(store, "categories"), 0);
+}
+
+TEST_F(CategoriesScreenTest, ACategoryMadeAfterTheScreenClosedShowsNoMessage) {
+    open();
+    ASSERT_TRUE(click(screen, "newCategory"));
+    waitForDialog("createCategoryDialog");
+    QWidget* categoryDialog = dialog();
+    // The screen goes while its dialog is still open.
+    QPointer<CategoriesScreen> closing(screen);
+    showRoot(new QWidget);
+    pumpUntil([&] { return closing.isNull(); });
+    ASSERT_TRUE(typeInto(categoryDialog, "categoryName", "Spices"));
+    ASSERT_TRUE(click(categoryDialog, "categorySubmit"));
+    waitForNoDialog();
+    EXPECT_EQ(countRows(store, "categories"), 1);
+    EXPECT_FALSE(messenger().isShowing());
 }
