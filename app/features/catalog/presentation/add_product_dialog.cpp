@@ -1,0 +1,291 @@
+#include "features/catalog/presentation/add_product_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/task_launcher.h"
+#include "features/catalog/presentation/category_suggestion_field.h"
+#include "features/catalog/presentation/create_category_dialog.h"
+#include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/product_form_field.h"
+#include "features/catalog/presentation/product_image_picker_field.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kHeaderAndFooter = 170;
+QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
+    auto* label = new QLabel(shown, parent);
+    label->setTextFormat(Qt::PlainText);
+    if (!role.isEmpty()) label->setProperty("role", role);
+    return label;
+}
+
+QPushButton* button(const QString& shown, const QString& name, const QString& variant,
+                    QWidget* parent) {
+    auto* pressed = new QPushButton(shown, parent);
+    pressed->setObjectName(name);
+    pressed->setProperty("variant", variant);
+    return pressed;
+}
+
+}  // namespace
+
+QFuture<std::optional<CreateProductCommand>> AddProductDialog::show(
+    QWidget* context, ProductDialogServices services, AddProductViewModel::RandomInt random) {
+    DialogHost* host = DialogHost::of(context);
+    if (!host) return QtFuture::makeReadyFuture(std::optional<CreateProductCommand>());
+    return host->show<CreateProductCommand>(
+        [services, random](DialogResult<CreateProductCommand> result) -> QWidget* {
+            return new AddProductDialog(services, random, result);
+        },
+        DialogHost::Options{.barrierDismissible = false});
+}
+
+AddProductDialog::AddProductDialog(ProductDialogServices services,
+                                   AddProductViewModel::RandomInt random,
+                                   DialogResult<CreateProductCommand> result, QWidget* parent)
+    : QFrame(parent),
+      services_(services),
+      viewModel_(new AddProductViewModel(services.categories, std::move(random), this)),
+      result_(result) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    setObjectName(QStringLiteral("addProductDialog"));
+    setAccessibleName(QStringLiteral("Add New Product"));
+    setProperty("card", true);
+    setFixedWidth(kWidth);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 16, 12, 12);
+    header->setSpacing(12);
+    auto* icon = text(QStringLiteral("▦"), {}, this);
+    icon->setAccessibleName(QStringLiteral("Inventory"));
+    QFont iconFont = icon->font();
+    iconFont.setPixelSize(26);
+    icon->setFont(iconFont);
+    QPalette iconPalette = icon->palette();
+    iconPalette.setColor(QPalette::WindowText, theme.primary);
+    icon->setPalette(iconPalette);
+    header->addWidget(icon, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(text(QStringLiteral("Add New Product"), QStringLiteral("dialogTitle"), this));
+    auto* subtitle =
+        text(QStringLiteral("Enter catalog specifications, commercial pricing and opening stock"),
+             QStringLiteral("hint"), this);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    auto* close = button({}, QStringLiteral("addProductClose"), QStringLiteral("icon"), this);
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setIcon(LineIcons::close(theme.hint));
+    header->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("addProductBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* columns = new QHBoxLayout(body);
+    columns->setContentsMargins(20, 4, 20, 12);
+    columns->setSpacing(20);
+    columns->addWidget(buildIdentity(), 1, Qt::AlignTop);
+    columns->addWidget(buildPricing(), 1, Qt::AlignTop);
+    scroll->setWidget(body);
+    // The card's own ground shows through the scrolling body.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    body_ = body;
+    column->addWidget(scroll, 1);
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(20, 12, 20, 16);
+    footer->addStretch(1);
+    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("addProductCancel"),
+                          QStringLiteral("text"), this);
+    footer->addWidget(cancel);
+    auto* save = button(QStringLiteral("✓  Save Product"), QStringLiteral("addProductSave"),
+                        QStringLiteral("filled"), this);
+    save->setAccessibleName(QStringLiteral("Save Product"));
+    save->setDefault(true);
+    footer->addWidget(save);
+    column->addLayout(footer);
+
+    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (std::optional<CreateProductCommand> command = viewModel_->submit())
+            result_.complete(*command);
+    });
+    connect(viewModel_, &AddProductViewModel::notify, this, [this](const QString& shown) {
+        if (Messenger* messenger = Messenger::of(this))
+            messenger->showMessage(shown, MessageKind::Error);
+    });
+    connect(viewModel_, &AddProductViewModel::changed, this, &AddProductDialog::render);
+    render();
+    viewModel_->categories()->load();
+    fields_.at(Field::Name)->edit()->setFocus(Qt::OtherFocusReason);
+}
+
+ProductFormField* AddProductDialog::addField(Field field, const QString& name,
+                                             Qt::InputMethodHints hints) {
+    auto* shown = new ProductFormField(name, AddProductViewModel::label(field), this);
+    shown->edit()->setInputMethodHints(hints);
+    shown->setText(viewModel_->text(field));
+    connect(shown->edit(), &QLineEdit::textEdited, viewModel_,
+            [this, field](const QString& typed) { viewModel_->setText(field, typed); });
+    fields_[field] = shown;
+    return shown;
+}
+
+QWidget* AddProductDialog::buildIdentity() {
+    auto* section = new QWidget(this);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(text(QStringLiteral("Product Identity"), QStringLiteral("body"), section));
+    column->addWidget(addField(Field::Name, QStringLiteral("productName"), Qt::ImhNone));
+
+    column->addWidget(
+        text(AddProductViewModel::label(Field::Category), QStringLiteral("hint"), section));
+    auto* categoryRow = new QHBoxLayout;
+    category_ = new CategorySuggestionField(viewModel_->categories(), section);
+    category_->setObjectName(QStringLiteral("productCategory"));
+    category_->setAccessibleName(AddProductViewModel::label(Field::Category));
+    connect(category_, &CategorySuggestionField::chosen, viewModel_,
+            [this](const QString& typed) { viewModel_->setText(Field::Category, typed); });
+    categoryRow->addWidget(category_, 1);
+    newCategory_ = button(QStringLiteral("New"), QStringLiteral("productNewCategory"),
+                          QStringLiteral("outlined"), section);
+    newCategory_->setToolTip(QStringLiteral("Create new category"));
+    connect(newCategory_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, newCategory_, &AddProductDialog::newCategory, "new category");
+    });
+    categoryRow->addWidget(newCategory_);
+    column->addLayout(categoryRow);
+
+    auto* barcodeRow = new QHBoxLayout;
+    barcodeRow->addWidget(addField(Field::Barcode, QStringLiteral("productBarcode"), Qt::ImhNone),
+                          1);
+    auto* generate = button(QStringLiteral("Generate"), QStringLiteral("productGenerateBarcode"),
+                            QStringLiteral("outlined"), section);
+    generate->setToolTip(QStringLiteral("Auto-generate 12-digit barcode"));
+    connect(generate, &QPushButton::clicked, viewModel_, &AddProductViewModel::generateBarcode);
+    barcodeRow->addWidget(generate, 0, Qt::AlignBottom);
+    column->addLayout(barcodeRow);
+
+    picture_ = new ProductImagePickerField(
+        std::nullopt,
+        [vm = QPointer<AddProductViewModel>(viewModel_)](std::optional<QString> path) {
+            if (vm) vm->setImagePath(std::move(path));
+        },
+        services_.fileDialogs, services_.supportFolder, section);
+    picture_->setObjectName(QStringLiteral("productPicture"));
+    column->addWidget(picture_);
+    return section;
+}
+
+QWidget* AddProductDialog::buildPricing() {
+    auto* section = new QWidget(this);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(text(QStringLiteral("Pricing & Inventory"), QStringLiteral("body"), section));
+    const Qt::InputMethodHints money = Qt::ImhFormattedNumbersOnly;
+    const Qt::InputMethodHints count = Qt::ImhDigitsOnly;
+    auto* prices = new QHBoxLayout;
+    prices->addWidget(addField(Field::Cost, QStringLiteral("productCost"), money), 1, Qt::AlignTop);
+    prices->addWidget(addField(Field::Selling, QStringLiteral("productSelling"), money), 1,
+                      Qt::AlignTop);
+    column->addLayout(prices);
+
+    marginCard_ = new QFrame(section);
+    marginCard_->setObjectName(QStringLiteral("productMarginCard"));
+    marginCard_->setProperty("card", true);
+    auto* cardRow = new QHBoxLayout(marginCard_);
+    cardRow->setContentsMargins(12, 8, 12, 8);
+    marginIcon_ = text({}, {}, marginCard_);
+    cardRow->addWidget(marginIcon_, 0, Qt::AlignTop);
+    marginText_ = text({}, {}, marginCard_);
+    marginText_->setObjectName(QStringLiteral("productMarginText"));
+    marginText_->setAccessibleName(QStringLiteral("Margin"));
+    marginText_->setWordWrap(true);
+    cardRow->addWidget(marginText_, 1);
+    column->addWidget(marginCard_);
+
+    column->addWidget(addField(Field::Wholesale, QStringLiteral("productWholesale"), money));
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(addField(Field::OpeningStock, QStringLiteral("productOpeningStock"), count),
+                      1, Qt::AlignTop);
+    counts->addWidget(addField(Field::ReorderLevel, QStringLiteral("productReorderLevel"), count),
+                      1, Qt::AlignTop);
+    column->addLayout(counts);
+
+    taxable_ = new QCheckBox(QStringLiteral("7.5% Nigerian VAT"), section);
+    taxable_->setObjectName(QStringLiteral("productTaxable"));
+    taxable_->setChecked(viewModel_->isTaxable());
+    connect(taxable_, &QCheckBox::toggled, viewModel_, &AddProductViewModel::setTaxable);
+    column->addWidget(taxable_);
+    column->addWidget(
+        text(QStringLiteral("Taxable item for VAT calculation"), QStringLiteral("hint"), section));
+    return section;
+}
+
+QSize AddProductDialog::sizeHint() const {
+    // The whole body when the window has room for it; the dialog host bounds it otherwise.
+    const int body =
+        body_->hasHeightForWidth() ? body_->heightForWidth(kWidth) : body_->sizeHint().height();
+    return {kWidth, body + kHeaderAndFooter};
+}
+
+QCoro::Task<> AddProductDialog::newCategory() {
+    QPointer<AddProductDialog> self(this);
+    auto created = CreateCategoryDialog::show(this, services_.categories);
+    std::optional<Category> category = co_await created;
+    if (!self || !result_.isOpen() || !category) co_return;
+    viewModel_->categoryCreated(*category);
+}
+
+void AddProductDialog::render() {
+    const AppTheme& theme = AppTheme::lightTheme();
+    for (const auto& [field, shown] : fields_) {
+        shown->setText(viewModel_->text(field));
+        shown->setError(viewModel_->error(field));
+    }
+    if (category_->text() != viewModel_->text(Field::Category))
+        category_->setText(viewModel_->text(Field::Category));
+    const std::optional<AddProductViewModel::MarginCard> card = viewModel_->marginCard();
+    marginCard_->setVisible(card.has_value());
+    if (card) {
+        const bool loss = card->kind == AddProductViewModel::MarginCard::Kind::Loss;
+        marginIcon_->setText(loss ? QStringLiteral("⚠") : QStringLiteral("↗"));
+        marginText_->setText(card->text);
+        for (QLabel* label : {marginIcon_, marginText_}) {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, loss ? theme.error : theme.success);
+            label->setPalette(pal);
+        }
+    }
+    if (taxable_->isChecked() != viewModel_->isTaxable())
+        taxable_->setChecked(viewModel_->isTaxable());
+    picture_->setImagePath(viewModel_->imagePath());
+}
+
+}  // namespace quillo

@@ -1,0 +1,323 @@
+#include "features/catalog/presentation/create_category_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/progress_spinner.h"
+#include "core/widgets/task_launcher.h"
+#include "features/catalog/domain/category_color.h"
+#include "features/catalog/presentation/category_badge.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QValidator>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kSwatch = 32;
+
+// One palette colour: a disc, with a dark ring and a check mark while it is the chosen one.
+class Swatch : public QPushButton {
+public:
+    Swatch(const QString& hex, QWidget* parent) : QPushButton(parent), color_(categoryColor(hex)) {
+        setCheckable(true);
+        setFixedSize(kSwatch + 8, kSwatch + 8);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(QStringLiteral("Badge color ") + hex);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const AppTheme& theme = AppTheme::lightTheme();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF disc = QRectF(rect()).adjusted(4, 4, -4, -4);
+        if (isChecked()) {
+            p.setPen(QPen(theme.text, 2.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(color_);
+        p.drawEllipse(disc);
+        if (isChecked()) {
+            p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF c = disc.center();
+            const QPointF check[] = {c + QPointF(-6, 0), c + QPointF(-2, 4), c + QPointF(6, -4)};
+            p.drawPolyline(check, 3);
+        }
+    }
+
+private:
+    QColor color_;
+};
+
+// Text on a tint of a colour, in the colour: the badge preview, and the error banner with its
+// round "!" in front.
+class TintedLabel : public QLabel {
+public:
+    explicit TintedLabel(QWidget* parent, bool withIcon = false)
+        : QLabel(parent), withIcon_(withIcon) {
+        setContentsMargins(withIcon ? 36 : 12, withIcon ? 10 : 5, 12, withIcon ? 10 : 5);
+        QFont f = font();
+        f.setBold(true);
+        setFont(f);
+    }
+    void setColor(const QColor& color) {
+        color_ = color;
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, color);
+        setPalette(pal);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            QColor tint = color_;
+            tint.setAlphaF(0.12);
+            p.setBrush(tint);
+            p.setPen(QPen(color_, 1));
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            if (withIcon_) {
+                const QRectF icon(12, height() / 2.0 - 8, 16, 16);
+                p.setBrush(color_);
+                p.setPen(Qt::NoPen);
+                p.drawEllipse(icon);
+                p.setPen(Qt::white);
+                p.drawText(icon, Qt::AlignCenter, QStringLiteral("!"));
+            }
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    bool withIcon_;
+    QColor color_;
+};
+
+// Letters turn to capitals as they are typed, without moving the cursor.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
+    auto* label = new QLabel(shown, parent);
+    label->setTextFormat(Qt::PlainText);
+    if (!role.isEmpty()) label->setProperty("role", role);
+    return label;
+}
+
+}  // namespace
+
+QFuture<std::optional<Category>> CreateCategoryDialog::show(QWidget* context,
+                                                            CategoryRepository& repository,
+                                                            std::optional<Category> category,
+                                                            std::shared_ptr<const Clock> clock) {
+    DialogHost* host = DialogHost::of(context);
+    if (!host) return QtFuture::makeReadyFuture(std::optional<Category>());
+    return host->show<Category>(
+        [&repository, category, clock](DialogResult<Category> result) -> QWidget* {
+            return new CreateCategoryDialog(repository, category, clock, result);
+        },
+        DialogHost::Options{.barrierDismissible = false});
+}
+
+CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
+                                           std::optional<Category> category,
+                                           std::shared_ptr<const Clock> clock,
+                                           DialogResult<Category> result, QWidget* parent)
+    : QFrame(parent),
+      viewModel_(
+          new CreateCategoryViewModel(repository, std::move(category), std::move(clock), this)),
+      result_(result) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    setObjectName(QStringLiteral("createCategoryDialog"));
+    setAccessibleName(viewModel_->title());
+    setProperty("card", true);
+    setMaximumWidth(kMaxWidth);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    icon_ = new CategoryBadge(44, this);
+    icon_->setObjectName(QStringLiteral("categoryDialogIcon"));
+    icon_->setAccessibleName(QStringLiteral("Category color"));
+    header->addWidget(icon_, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* title = text(viewModel_->title(), QStringLiteral("dialogTitle"), this);
+    title->setObjectName(QStringLiteral("categoryDialogTitle"));
+    titles->addWidget(title);
+    auto* subtitle = text(viewModel_->subtitle(), QStringLiteral("hint"), this);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("categoryDialogClose"));
+    close_->setAccessibleName(QStringLiteral("Close"));
+    close_->setProperty("variant", QStringLiteral("icon"));
+    close_->setIcon(LineIcons::close(theme.hint));
+    header->addWidget(close_, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    auto* banner = new TintedLabel(this, true);
+    banner->setColor(theme.error);
+    errorBanner_ = banner;
+    errorBanner_->setObjectName(QStringLiteral("categoryError"));
+    errorBanner_->setAccessibleName(QStringLiteral("Error"));
+    errorBanner_->setWordWrap(true);
+    column->addWidget(errorBanner_);
+
+    column->addWidget(text(QStringLiteral("Category Name *"), QStringLiteral("hint"), this));
+    name_ = new QLineEdit(viewModel_->name(), this);
+    name_->setObjectName(QStringLiteral("categoryName"));
+    name_->setAccessibleName(QStringLiteral("Category Name *"));
+    name_->setPlaceholderText(QStringLiteral("e.g. Beverages, Canned Goods, Bakery"));
+    column->addWidget(name_);
+    nameError_ = text({}, QStringLiteral("error"), this);
+    nameError_->setObjectName(QStringLiteral("categoryNameError"));
+    nameError_->setAccessibleName(QStringLiteral("Category name error"));
+    column->addWidget(nameError_);
+
+    column->addWidget(
+        text(QStringLiteral("Category Code (Optional)"), QStringLiteral("hint"), this));
+    code_ = new QLineEdit(viewModel_->code(), this);
+    code_->setObjectName(QStringLiteral("categoryCode"));
+    code_->setAccessibleName(QStringLiteral("Category Code (Optional)"));
+    code_->setPlaceholderText(QStringLiteral("e.g. BEV, GROC, BAKERY"));
+    code_->setMaxLength(CreateCategoryViewModel::kMaxCodeLength);
+    code_->setInputMethodHints(Qt::ImhUppercaseOnly);
+    code_->setValidator(new UpperCaseValidator(code_));
+    column->addWidget(code_);
+    column->addWidget(text(QStringLiteral("Short tag for receipts and quick lookups"),
+                           QStringLiteral("hint"), this));
+
+    column->addSpacing(4);
+    column->addWidget(text(QStringLiteral("Badge Color"), QStringLiteral("body"), this));
+    auto* palette = new QHBoxLayout;
+    palette->setSpacing(2);
+    for (std::size_t i = 0; i < kCategoryPalette.size(); ++i) {
+        const QString hex = QLatin1String(kCategoryPalette[i]);
+        auto* swatch = new Swatch(hex, this);
+        swatch->setObjectName(QStringLiteral("categorySwatch%1").arg(i));
+        connect(swatch, &QPushButton::clicked, this, [this, hex] { viewModel_->selectColor(hex); });
+        swatches_ << swatch;
+        palette->addWidget(swatch);
+    }
+    palette->addStretch(1);
+    column->addLayout(palette);
+
+    auto* previewRow = new QHBoxLayout;
+    previewRow->addWidget(text(QStringLiteral("Badge Preview:"), QStringLiteral("hint"), this));
+    auto* tag = new TintedLabel(this);
+    preview_ = tag;
+    preview_->setObjectName(QStringLiteral("categoryPreview"));
+    preview_->setAccessibleName(QStringLiteral("Badge preview"));
+    previewRow->addWidget(preview_);
+    previewRow->addStretch(1);
+    column->addLayout(previewRow);
+
+    if (viewModel_->isEditing()) {
+        auto* note = text(QStringLiteral("Renaming will automatically update all existing "
+                                         "products in this category."),
+                          QStringLiteral("hint"), this);
+        note->setObjectName(QStringLiteral("categoryRenameNote"));
+        note->setWordWrap(true);
+        column->addWidget(note);
+    }
+
+    column->addSpacing(6);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("categoryCancel"));
+    cancel_->setProperty("variant", QStringLiteral("text"));
+    buttons->addWidget(cancel_);
+    submit_ = new QPushButton(viewModel_->submitLabel(), this);
+    submit_->setObjectName(QStringLiteral("categorySubmit"));
+    submit_->setAccessibleName(viewModel_->submitLabel());
+    submit_->setProperty("variant", QStringLiteral("filled"));
+    submit_->setDefault(true);
+    submit_->setMinimumWidth(140);
+    auto* inner = new QHBoxLayout(submit_);
+    inner->setContentsMargins(0, 0, 0, 0);
+    spinner_ = new ProgressSpinner(18, 2.5, submit_);
+    spinner_->setColor(Qt::white);
+    inner->addWidget(spinner_, 0, Qt::AlignCenter);
+    buttons->addWidget(submit_);
+    column->addLayout(buttons);
+
+    connect(name_, &QLineEdit::textEdited, viewModel_, &CreateCategoryViewModel::setName);
+    connect(code_, &QLineEdit::textEdited, viewModel_, &CreateCategoryViewModel::setCode);
+    connect(close_, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(submit_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, submit_, &CreateCategoryDialog::submit, "save category");
+    });
+    connect(name_, &QLineEdit::returnPressed, submit_, &QPushButton::click);
+    connect(viewModel_, &CreateCategoryViewModel::changed, this, &CreateCategoryDialog::render);
+    render();
+    name_->setFocus(Qt::OtherFocusReason);
+}
+
+QSize CreateCategoryDialog::sizeHint() const {
+    // Wrapped texts need the height that goes with the dialog's own width.
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kMaxWidth)
+                                                     : QFrame::sizeHint().height();
+    return {kMaxWidth, height};
+}
+
+QCoro::Task<> CreateCategoryDialog::submit() {
+    QPointer<CreateCategoryDialog> self(this);
+    auto saving = viewModel_->submit();
+    std::optional<Category> saved = co_await saving;
+    if (!self || !saved) co_return;
+    result_.complete(*saved);
+}
+
+void CreateCategoryDialog::render() {
+    const CreateCategoryViewModel& vm = *viewModel_;
+    const QColor color = vm.color();
+    icon_->setColor(color);
+    errorBanner_->setVisible(vm.error().has_value());
+    errorBanner_->setText(vm.error().value_or(QString()));
+    nameError_->setVisible(vm.nameError().has_value());
+    nameError_->setText(vm.nameError().value_or(QString()));
+    name_->setProperty("invalid", vm.nameError().has_value());
+    name_->style()->unpolish(name_);
+    name_->style()->polish(name_);
+    if (code_->text() != vm.code()) code_->setText(vm.code());
+    const int selected = vm.selectedSwatch();
+    for (int i = 0; i < swatches_.size(); ++i) {
+        swatches_[i]->setChecked(i == selected);
+        swatches_[i]->update();
+    }
+    static_cast<TintedLabel*>(preview_)->setColor(color);
+    preview_->setText(vm.previewText());
+    const bool saving = vm.isSaving();
+    close_->setEnabled(!saving);
+    cancel_->setEnabled(!saving);
+    submit_->setEnabled(!saving);
+    submit_->setText(saving ? QString() : vm.submitLabel());
+    spinner_->setVisible(saving);
+}
+
+}  // namespace quillo

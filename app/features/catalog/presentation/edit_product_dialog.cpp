@@ -1,0 +1,337 @@
+#include "features/catalog/presentation/edit_product_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/task_launcher.h"
+#include "features/catalog/presentation/category_suggestion_field.h"
+#include "features/catalog/presentation/create_category_dialog.h"
+#include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/product_form_field.h"
+#include "features/catalog/presentation/product_image_picker_field.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kHeaderAndFooter = 170;
+constexpr int kSectionsSideBySide = 700;
+constexpr int kPricesSideBySide = 340;
+
+// Children side by side from a given width on, else one above the other.
+class WrapRow : public QWidget {
+public:
+    WrapRow(int sideBySideFrom, QWidget* parent)
+        : QWidget(parent),
+          threshold_(sideBySideFrom),
+          layout_(new QBoxLayout(QBoxLayout::TopToBottom, this)) {
+        layout_->setContentsMargins(0, 0, 0, 0);
+        layout_->setSpacing(16);
+    }
+    void add(QWidget* child) { layout_->addWidget(child, 1, Qt::AlignTop); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        layout_->setDirection(event->size().width() >= threshold_ ? QBoxLayout::LeftToRight
+                                                                  : QBoxLayout::TopToBottom);
+    }
+
+private:
+    int threshold_;
+    QBoxLayout* layout_;
+};
+
+QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
+    auto* label = new QLabel(shown, parent);
+    label->setTextFormat(Qt::PlainText);
+    if (!role.isEmpty()) label->setProperty("role", role);
+    return label;
+}
+
+QPushButton* button(const QString& shown, const QString& name, const QString& variant,
+                    QWidget* parent) {
+    auto* pressed = new QPushButton(shown, parent);
+    pressed->setObjectName(name);
+    pressed->setProperty("variant", variant);
+    return pressed;
+}
+
+void paintText(QLabel* label, const QColor& color) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+}
+
+}  // namespace
+
+QFuture<std::optional<UpdateProductCommand>> EditProductDialog::show(
+    QWidget* context, CatalogProduct product, ProductDialogServices services) {
+    DialogHost* host = DialogHost::of(context);
+    if (!host) return QtFuture::makeReadyFuture(std::optional<UpdateProductCommand>());
+    return host->show<UpdateProductCommand>(
+        [product, services](DialogResult<UpdateProductCommand> result) -> QWidget* {
+            return new EditProductDialog(product, services, result);
+        },
+        DialogHost::Options{.barrierDismissible = false});
+}
+
+EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServices services,
+                                     DialogResult<UpdateProductCommand> result, QWidget* parent)
+    : QFrame(parent),
+      services_(services),
+      viewModel_(new EditProductViewModel(std::move(product), services.categories, this)),
+      result_(result) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    setObjectName(QStringLiteral("editProductDialog"));
+    setAccessibleName(QStringLiteral("Edit Product"));
+    setProperty("card", true);
+    setMaximumWidth(kMaxWidth);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 16, 12, 12);
+    header->setSpacing(12);
+    auto* icon = text(QStringLiteral("✎"), {}, this);
+    icon->setAccessibleName(QStringLiteral("Edit"));
+    QFont iconFont = icon->font();
+    iconFont.setPixelSize(24);
+    icon->setFont(iconFont);
+    paintText(icon, theme.primary);
+    header->addWidget(icon, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(text(QStringLiteral("Edit Product"), QStringLiteral("dialogTitle"), this));
+    titles->addWidget(text(QStringLiteral("Update details, pricing and stock rules."),
+                           QStringLiteral("hint"), this));
+    header->addLayout(titles, 1);
+    auto* close = button({}, QStringLiteral("editProductClose"), QStringLiteral("icon"), this);
+    close->setAccessibleName(QStringLiteral("Close product editor"));
+    close->setToolTip(QStringLiteral("Close product editor"));
+    close->setIcon(LineIcons::close(theme.hint));
+    header->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("editProductBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(20, 4, 20, 12);
+    bodyColumn->setSpacing(14);
+    bodyColumn->addWidget(addField(Field::Name, QStringLiteral("productName"), Qt::ImhNone));
+    auto* sections = new WrapRow(kSectionsSideBySide, body);
+    sections->add(buildDetails());
+    sections->add(buildPricing());
+    bodyColumn->addWidget(sections);
+    bodyColumn->addStretch(1);
+    scroll->setWidget(body);
+    // The card's own ground shows through the scrolling body.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    body_ = body;
+    column->addWidget(scroll, 1);
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(20, 12, 20, 16);
+    footer->addStretch(1);
+    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("editProductCancel"),
+                          QStringLiteral("text"), this);
+    footer->addWidget(cancel);
+    auto* save = button(QStringLiteral("Save Changes"), QStringLiteral("editProductSave"),
+                        QStringLiteral("filled"), this);
+    save->setDefault(true);
+    footer->addWidget(save);
+    column->addLayout(footer);
+
+    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (std::optional<UpdateProductCommand> command = viewModel_->submit())
+            result_.complete(*command);
+    });
+    connect(viewModel_, &EditProductViewModel::notify, this, [this](const QString& shown) {
+        if (Messenger* messenger = Messenger::of(this))
+            messenger->showMessage(shown, MessageKind::Error);
+    });
+    connect(viewModel_, &EditProductViewModel::changed, this, &EditProductDialog::render);
+    render();
+    viewModel_->categories()->load();
+    fields_.at(Field::Name)->edit()->setFocus(Qt::OtherFocusReason);
+}
+
+ProductFormField* EditProductDialog::addField(Field field, const QString& name,
+                                              Qt::InputMethodHints hints, const QString& prefix) {
+    auto* shown = new ProductFormField(name, EditProductViewModel::label(field), this, prefix);
+    shown->edit()->setInputMethodHints(hints);
+    shown->setText(viewModel_->text(field));
+    connect(shown->edit(), &QLineEdit::textEdited, viewModel_,
+            [this, field](const QString& typed) { viewModel_->setText(field, typed); });
+    fields_[field] = shown;
+    return shown;
+}
+
+QWidget* EditProductDialog::buildDetails() {
+    auto* section = new QFrame(this);
+    section->setProperty("card", true);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(10);
+    column->addWidget(text(QStringLiteral("Product details"), QStringLiteral("body"), section));
+
+    auto* categoryHead = new QHBoxLayout;
+    categoryHead->addWidget(text(QStringLiteral("Category"), QStringLiteral("hint"), section), 1);
+    newCategory_ = button(QStringLiteral("New category"), QStringLiteral("productNewCategory"),
+                          QStringLiteral("text"), section);
+    connect(newCategory_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, newCategory_, &EditProductDialog::newCategory, "new category");
+    });
+    categoryHead->addWidget(newCategory_);
+    column->addLayout(categoryHead);
+    category_ = new CategorySuggestionField(viewModel_->categories(), section);
+    category_->setObjectName(QStringLiteral("productCategory"));
+    category_->setAccessibleName(QStringLiteral("Category"));
+    category_->setPlaceholderText(QStringLiteral("Choose or type a category"));
+    category_->setText(viewModel_->text(Field::Category));
+    connect(category_, &CategorySuggestionField::chosen, viewModel_,
+            [this](const QString& typed) { viewModel_->setText(Field::Category, typed); });
+    column->addWidget(category_);
+
+    column->addWidget(text(QStringLiteral("Barcode"), QStringLiteral("hint"), section));
+    auto* barcode = text(viewModel_->barcodeText(), QStringLiteral("body"), section);
+    barcode->setObjectName(QStringLiteral("productBarcode"));
+    barcode->setAccessibleName(QStringLiteral("Barcode"));
+    barcode->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(barcode);
+
+    column->addWidget(text(QStringLiteral("Product photo"), QStringLiteral("hint"), section));
+    picture_ = new ProductImagePickerField(
+        viewModel_->imagePath(),
+        [vm = QPointer<EditProductViewModel>(viewModel_)](std::optional<QString> path) {
+            if (vm) vm->setImagePath(std::move(path));
+        },
+        services_.fileDialogs, services_.supportFolder, section);
+    picture_->setObjectName(QStringLiteral("productPicture"));
+    column->addWidget(picture_);
+    return section;
+}
+
+QWidget* EditProductDialog::buildPricing() {
+    auto* section = new QFrame(this);
+    section->setProperty("card", true);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(10);
+    column->addWidget(text(QStringLiteral("Pricing & inventory"), QStringLiteral("body"), section));
+    const Qt::InputMethodHints money = Qt::ImhFormattedNumbersOnly;
+    const QString naira = QStringLiteral("₦ ");
+    auto* prices = new WrapRow(kPricesSideBySide, section);
+    prices->add(addField(Field::Cost, QStringLiteral("productCost"), money, naira));
+    prices->add(addField(Field::Selling, QStringLiteral("productSelling"), money, naira));
+    column->addWidget(prices);
+
+    marginHint_ = text(EditProductViewModel::kEnterValidPrices, QStringLiteral("hint"), section);
+    marginHint_->setObjectName(QStringLiteral("productMarginHint"));
+    column->addWidget(marginHint_);
+    marginPanel_ = new QFrame(section);
+    marginPanel_->setObjectName(QStringLiteral("productMarginPanel"));
+    marginPanel_->setProperty("card", true);
+    auto* panelRow = new QHBoxLayout(marginPanel_);
+    panelRow->setContentsMargins(12, 10, 12, 10);
+    marginIcon_ = text({}, {}, marginPanel_);
+    QFont iconFont = marginIcon_->font();
+    iconFont.setPixelSize(22);
+    marginIcon_->setFont(iconFont);
+    panelRow->addWidget(marginIcon_, 0, Qt::AlignTop);
+    auto* panelText = new QVBoxLayout;
+    panelText->setSpacing(2);
+    marginCaption_ = text({}, QStringLiteral("hint"), marginPanel_);
+    marginCaption_->setObjectName(QStringLiteral("productMarginCaption"));
+    panelText->addWidget(marginCaption_);
+    marginAmount_ = text({}, {}, marginPanel_);
+    marginAmount_->setObjectName(QStringLiteral("productMarginAmount"));
+    marginAmount_->setAccessibleName(QStringLiteral("Margin per unit"));
+    QFont large = marginAmount_->font();
+    large.setPixelSize(22);
+    large.setBold(true);
+    marginAmount_->setFont(large);
+    panelText->addWidget(marginAmount_);
+    marginPercent_ = text({}, QStringLiteral("hint"), marginPanel_);
+    marginPercent_->setObjectName(QStringLiteral("productMarginPercent"));
+    marginPercent_->setAccessibleName(QStringLiteral("Gross margin"));
+    panelText->addWidget(marginPercent_);
+    panelRow->addLayout(panelText, 1);
+    column->addWidget(marginPanel_);
+
+    column->addWidget(addField(Field::Wholesale, QStringLiteral("productWholesale"), money, naira));
+    column->addWidget(
+        addField(Field::ReorderLevel, QStringLiteral("productReorderLevel"), Qt::ImhDigitsOnly));
+    auto* thresholdHelp =
+        text(QStringLiteral("Flag this product when stock reaches this quantity."),
+             QStringLiteral("hint"), section);
+    thresholdHelp->setWordWrap(true);
+    column->addWidget(thresholdHelp);
+
+    taxable_ = new QCheckBox(QStringLiteral("Taxable product"), section);
+    taxable_->setObjectName(QStringLiteral("productTaxable"));
+    taxable_->setChecked(viewModel_->isTaxable());
+    connect(taxable_, &QCheckBox::toggled, viewModel_, &EditProductViewModel::setTaxable);
+    column->addWidget(taxable_);
+    column->addWidget(text(QStringLiteral("Use the store’s configured VAT rate."),
+                           QStringLiteral("hint"), section));
+    return section;
+}
+
+QSize EditProductDialog::sizeHint() const {
+    // The whole body when the window has room for it; the dialog host bounds it otherwise.
+    return {kMaxWidth, body_->sizeHint().height() + kHeaderAndFooter};
+}
+
+QCoro::Task<> EditProductDialog::newCategory() {
+    QPointer<EditProductDialog> self(this);
+    auto created = CreateCategoryDialog::show(this, services_.categories);
+    std::optional<Category> category = co_await created;
+    if (!self || !result_.isOpen() || !category) co_return;
+    viewModel_->categoryCreated(*category);
+}
+
+void EditProductDialog::render() {
+    const AppTheme& theme = AppTheme::lightTheme();
+    for (const auto& [field, shown] : fields_) {
+        shown->setText(viewModel_->text(field));
+        shown->setError(viewModel_->error(field));
+    }
+    if (category_->text() != viewModel_->text(Field::Category))
+        category_->setText(viewModel_->text(Field::Category));
+    const EditProductViewModel::MarginPanel panel = viewModel_->marginPanel();
+    marginHint_->setVisible(!panel.valid);
+    marginPanel_->setVisible(panel.valid);
+    if (panel.valid) {
+        marginIcon_->setText(panel.loss ? QStringLiteral("↘") : QStringLiteral("↗"));
+        paintText(marginIcon_, panel.loss ? theme.error : theme.primary);
+        marginCaption_->setText(panel.caption);
+        marginAmount_->setText(panel.amount);
+        paintText(marginAmount_, panel.loss ? theme.error : theme.primary);
+        marginPercent_->setText(panel.margin);
+    }
+    if (taxable_->isChecked() != viewModel_->isTaxable())
+        taxable_->setChecked(viewModel_->isTaxable());
+    picture_->setImagePath(viewModel_->imagePath());
+}
+
+}  // namespace quillo

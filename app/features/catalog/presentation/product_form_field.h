@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace quillo {
+
+// One field of the product dialogs: its label, the text field (with an optional unit prefix such
+// as "₦ ") and the error line under it, shown only while there is an error.
+class ProductFormField : public QWidget {
+    Q_OBJECT
+public:
+    ProductFormField(const QString& objectName, const QString& label, QWidget* parent = nullptr,
+                     const QString& prefix = {});
+
+    QLineEdit* edit() const { return edit_; }
+    QLabel* label() const { return label_; }
+    QString errorText() const;
+    void setError(const std::optional<QString>& error);
+    // Puts the text in unless the field already holds it, so the cursor stays where it is.
+    void setText(const QString& text);
+
+private:
+    QLabel* label_;
+    QLineEdit* edit_;
+    QLabel* error_;
+};
+
+}  // namespace quillo

@@ -1,0 +1,86 @@
+#include "features/catalog/presentation/product_image_picker_field.h"
+
+#include "core/domain/errors.h"
+#include "core/domain/log.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/product_photo.h"
+#include "core/widgets/task_launcher.h"
+#include "features/catalog/application/product_image_storage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+ProductImagePickerField::ProductImagePickerField(std::optional<QString> imagePath,
+                                                 OnChanged onChanged, FileDialogs& fileDialogs,
+                                                 QString supportFolder, QWidget* parent)
+    : QWidget(parent),
+      onChanged_(std::move(onChanged)),
+      fileDialogs_(fileDialogs),
+      supportFolder_(std::move(supportFolder)) {
+    setAccessibleName(QStringLiteral("Product photo"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    photo_ = new ProductPhoto(std::nullopt, 72, this);
+    photo_->setObjectName(QStringLiteral("productPhoto"));
+    photo_->setAccessibleName(QStringLiteral("Product photo preview"));
+    photo_->setFit(ProductPhoto::Fit::Cover);
+    row->addWidget(photo_, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    pick_ = new QPushButton(this);
+    pick_->setObjectName(QStringLiteral("pickPhoto"));
+    pick_->setProperty("variant", QStringLiteral("outlined"));
+    buttons->addWidget(pick_);
+    remove_ = new QPushButton(QStringLiteral("Remove photo"), this);
+    remove_->setObjectName(QStringLiteral("removePhoto"));
+    remove_->setProperty("variant", QStringLiteral("destructive"));
+    buttons->addWidget(remove_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    auto* hint = new QLabel(QStringLiteral("JPG, PNG or WebP · up to 8 MB"), this);
+    hint->setProperty("role", QStringLiteral("hint"));
+    column->addWidget(hint);
+    column->addStretch(1);
+    row->addLayout(column, 1);
+
+    connect(pick_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, pick_, &ProductImagePickerField::pick, "pick product photo");
+    });
+    connect(remove_, &QPushButton::clicked, this, [this] { onChanged_(std::nullopt); });
+    setImagePath(std::move(imagePath));
+}
+
+void ProductImagePickerField::setImagePath(std::optional<QString> imagePath) {
+    if (shown_ && *shown_ == imagePath) return;
+    shown_ = imagePath;
+    const bool has = imagePath.has_value();
+    photo_->setImagePath(std::move(imagePath));
+    pick_->setText(has ? QStringLiteral("Change photo") : QStringLiteral("Add photo"));
+    remove_->setVisible(has);
+}
+
+QCoro::Task<> ProductImagePickerField::pick() {
+    QPointer<ProductImagePickerField> self(this);
+    ProductImageStorage storage(fileDialogs_, supportFolder_);
+    try {
+        auto picking = storage.pickAndStore();
+        std::optional<QString> path = co_await picking;
+        // A picture stored after the dialog closed is dropped.
+        if (!self || !self->isVisible() || !path) co_return;
+        onChanged_(path);
+    } catch (const std::exception& e) {
+        qCWarning(lcQuillo) << "product photo not stored:" << e.what();
+        if (!self || !self->isVisible()) co_return;
+        if (Messenger* messenger = Messenger::of(this)) messenger->showFailure(e);
+    }
+}
+
+}  // namespace quillo
