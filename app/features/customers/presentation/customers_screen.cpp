@@ -33,7 +33,7 @@ namespace {
 
 using Texts = CustomerAccountTexts;
 
-constexpr int kListWidth = 380;
+constexpr int kListWidth = 430;
 constexpr int kDialogWidth = 520;
 const QString kCreditChip = QStringLiteral("credit");
 const QString kPointsChip = QStringLiteral("points");
