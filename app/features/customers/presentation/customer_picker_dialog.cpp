@@ -31,6 +31,8 @@ using Mode = CustomerPickerViewModel::Mode;
 
 constexpr int kWidth = 550;
 constexpr int kHeight = 600;
+// On a small till screen the dialog gives up height before it clips its list.
+constexpr int kMinimumHeight = 380;
 
 QLabel* label(const QString& text, const QString& role, QWidget* parent) {
     auto* shown = new QLabel(text, parent);
@@ -57,6 +59,18 @@ QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, cons
     column->addWidget(edit);
     return edit;
 }
+
+// A button whose face is laid out by its own layout (a title over a line of detail): it is as
+// tall as that layout needs.
+class LaidOutButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override {
+        const QSize own = QPushButton::sizeHint();
+        return layout() ? own.expandedTo(layout()->sizeHint()) : own;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 }  // namespace
 
@@ -86,7 +100,8 @@ CustomerPickerDialog::CustomerPickerDialog(CustomerRepository& customers,
     setAccessibleName(QStringLiteral("Select Customer"));
     setProperty("card", true);
     setFixedWidth(kWidth);
-    setFixedHeight(kHeight);
+    setMinimumHeight(kMinimumHeight);
+    setMaximumHeight(kHeight);
     const AppTheme& theme = AppTheme::lightTheme();
 
     auto* column = new QVBoxLayout(this);
@@ -138,13 +153,14 @@ QWidget* CustomerPickerDialog::buildSearch() {
     top->addWidget(create);
     column->addLayout(top);
 
-    auto* walkIn = button({}, QStringLiteral("pickerWalkIn"), QStringLiteral("outlined"), page);
+    auto* walkIn = new LaidOutButton(page);
+    walkIn->setObjectName(QStringLiteral("pickerWalkIn"));
+    walkIn->setProperty("variant", QStringLiteral("outlined"));
     walkIn->setAccessibleName(QStringLiteral("Walk-in Customer (Anonymous)"));
     walkIn->setAccessibleDescription(
         QStringLiteral("Standard cash/card/transfer sales without account ledger"));
-    walkIn->setMinimumHeight(60);
     auto* walkInRow = new QHBoxLayout(walkIn);
-    walkInRow->setContentsMargins(14, 6, 14, 6);
+    walkInRow->setContentsMargins(14, 10, 14, 10);
     auto* walkInTexts = new QVBoxLayout;
     walkInTexts->setSpacing(0);
     auto* walkInTitle = label(QStringLiteral("Walk-in Customer (Anonymous)"), {}, walkIn);
@@ -238,7 +254,8 @@ QWidget* CustomerPickerDialog::buildCreate() {
     auto* actions = new QHBoxLayout;
     back_ = button(QStringLiteral("Back to Search"), QStringLiteral("pickerBack"),
                    QStringLiteral("text"), page);
-    save_ = button(QStringLiteral("Save & Select Customer"), QStringLiteral("pickerSave"),
+    // "&&": a single "&" would mark a keyboard mnemonic and not show.
+    save_ = button(QStringLiteral("Save && Select Customer"), QStringLiteral("pickerSave"),
                    QStringLiteral("filled"), page);
     save_->setAccessibleName(QStringLiteral("Save & Select Customer"));
     save_->setMinimumWidth(220);
@@ -271,6 +288,10 @@ QWidget* CustomerPickerDialog::buildCreate() {
     return page;
 }
 
+QSize CustomerPickerDialog::sizeHint() const {
+    return QSize(kWidth, kHeight);
+}
+
 void CustomerPickerDialog::render() {
     const bool create = viewModel_->mode() == Mode::create;
     title_->setText(viewModel_->title());
@@ -294,7 +315,7 @@ void CustomerPickerDialog::render() {
     const bool saving = viewModel_->isSaving();
     back_->setEnabled(!saving);
     save_->setEnabled(!saving);
-    save_->setText(saving ? QString() : QStringLiteral("Save & Select Customer"));
+    save_->setText(saving ? QString() : QStringLiteral("Save && Select Customer"));
     saving_->setVisible(saving);
 
     if (switched) {

@@ -37,6 +37,7 @@ public:
                          DialogResult<Customer> result, QWidget* parent = nullptr);
 
     CustomerPickerViewModel* viewModel() const { return viewModel_; }
+    QSize sizeHint() const override;
 
 private:
     QWidget* buildSearch();

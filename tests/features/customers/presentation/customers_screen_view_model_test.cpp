@@ -286,9 +286,8 @@ TEST_F(CustomersScreenViewModelTest, FailuresShowTheirTextAndKeepTheSelection) {
     run(model->saveCustomer({"Chidi Eze", "0803 555 0101", "", "", "0", "RETAIL"}, std::nullopt));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].tone, Tone::error);
-    EXPECT_TRUE(notices[0].text.startsWith("Error: ")) << notices[0].text.toStdString();
-    EXPECT_TRUE(notices[0].text.contains("UNIQUE constraint failed: customers.phone"))
-        << notices[0].text.toStdString();
+    EXPECT_EQ(notices[0].text,
+              "Error: SqliteException(2067): UNIQUE constraint failed: customers.phone");
     EXPECT_EQ(model->selected(), before);
     EXPECT_EQ(everyRow(store.db()), rowsBefore);
 
