@@ -11,6 +11,7 @@ namespace {
 constexpr int kRowHeight = 64;
 constexpr int kMargin = 14;
 constexpr int kBadgeSize = 40;
+constexpr int kShortestTitle = 64;
 
 QColor colourOf(AccountRow::Tone tone, const AppTheme& theme) {
     switch (tone) {
@@ -92,17 +93,20 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         right -= width + kMargin;
     }
 
-    // Title and badges on the first line.
+    // Title and badges on the first line; a long title gives way to its badges.
+    int badgesWidth = 0;
+    for (const AccountRow::Badge& badge : row.badges)
+        badgesWidth += 6 + smallMetrics.horizontalAdvance(badge.text) + 12;
     painter->setFont(bold);
     painter->setPen(theme.text);
-    const QString title =
-        boldMetrics.elidedText(row.title, Qt::ElideRight, std::max(0, right - left));
+    const QString title = boldMetrics.elidedText(
+        row.title, Qt::ElideRight, std::max(kShortestTitle, right - left - badgesWidth));
     const QRect titleRect(left, r.top() + 10, boldMetrics.horizontalAdvance(title), 22);
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
-    int x = titleRect.right() + 8;
+    int x = titleRect.right() + 1 + 6;
     painter->setFont(small);
     for (const AccountRow::Badge& badge : row.badges) {
-        const int width = smallMetrics.horizontalAdvance(badge.text) + 14;
+        const int width = smallMetrics.horizontalAdvance(badge.text) + 12;
         if (x + width > right) break;
         const QRect chip(x, titleRect.top() + 2, width, 18);
         QColor tint =
@@ -114,7 +118,7 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->drawRoundedRect(chip, 9, 9);
         painter->setPen(badge.tone == AccountRow::Tone::plain ? theme.text : tint);
         painter->drawText(chip, Qt::AlignCenter, badge.text);
-        x = chip.right() + 6;
+        x = chip.right() + 1 + 6;
     }
 
     // The second line.

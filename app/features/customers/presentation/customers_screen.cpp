@@ -33,7 +33,9 @@ namespace {
 
 using Texts = CustomerAccountTexts;
 
-constexpr int kListWidth = 430;
+constexpr int kListWidth = 460;
+// On a small till screen the list gives up width to the account before the window grows.
+constexpr int kNarrowListWidth = 420;
 constexpr int kDialogWidth = 520;
 const QString kCreditChip = QStringLiteral("credit");
 const QString kPointsChip = QStringLiteral("points");
@@ -289,8 +291,8 @@ CustomersScreen::CustomersScreen(Services services, QWidget* parent)
     auto* across = new QHBoxLayout(body);
     across->setContentsMargins(16, 16, 16, 16);
     across->setSpacing(16);
-    across->addWidget(buildList());
-    across->addWidget(buildAccount(), 1);
+    across->addWidget(buildList(), 3);
+    across->addWidget(buildAccount(), 5);
     setBody(body);
 
     connect(newCustomer_, &QPushButton::clicked, this, [this] {
@@ -322,7 +324,9 @@ QWidget* CustomersScreen::buildList() {
     pane->setObjectName(QStringLiteral("customerListPane"));
     pane->setAccessibleName(QStringLiteral("Customers"));
     pane->setProperty("card", true);
-    pane->setFixedWidth(kListWidth);
+    pane->setMinimumWidth(kNarrowListWidth);
+    pane->setMaximumWidth(kListWidth);
+    pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(12, 12, 12, 12);
     search_ = new QLineEdit(pane);
@@ -387,6 +391,7 @@ QWidget* CustomersScreen::buildAccount() {
     name_ = label({}, QStringLiteral("title"), account);
     name_->setObjectName(QStringLiteral("customerName"));
     name_->setAccessibleName(QStringLiteral("Customer name"));
+    name_->setWordWrap(true);
     profile->addWidget(name_);
     phoneRow_ = contactRow(QStringLiteral("☎"), QStringLiteral("customerPhoneText"),
                            QStringLiteral("Phone"), &phone_, account);

@@ -57,6 +57,9 @@ protected:
         addCustomer("cus-b", "Bola Ade", std::nullopt, std::nullopt, 0, 0, "RETAIL", "BRONZE", 40);
         addCustomer("cus-c", "Chidi Eze", "0809 111 2222", std::nullopt, 2'000'000, -50'000, "VIP",
                     "PLATINUM", 6'120);
+        // A long name still leaves room for its badges.
+        addCustomer("cus-d", "Oluwaseun Adebayo-Williams Enterprises", "0701 000 0000",
+                    std::nullopt, 10'000'000, 9'876'543, "DISTRIBUTOR", "SILVER", 800);
         store.sync([](Conn& c) {
             c.insert(CustomerTransactionsCompanion::insert({.id = "tx-1",
                                                             .customerId = "cus-a",
@@ -128,7 +131,7 @@ TEST_F(CustomersScreenTest, EmptyStore) {
 TEST_F(CustomersScreenTest, AccountsLedgersAndARepaymentThroughTheScreen) {
     seedAccounts();
     open();
-    waitForRows(QStringLiteral("customerList"), 3);
+    waitForRows(QStringLiteral("customerList"), 4);
     waitForRows(QStringLiteral("creditLedger"), 2);
     EXPECT_EQ(text(QStringLiteral("customerName")), "Adaeze Okafor");
     EXPECT_EQ(text(QStringLiteral("customerPhoneText")), "0803 555 0101");
