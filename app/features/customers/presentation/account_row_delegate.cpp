@@ -1,0 +1,134 @@
+#include "features/customers/presentation/account_row_delegate.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QPainter>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kRowHeight = 64;
+constexpr int kMargin = 14;
+constexpr int kBadgeSize = 40;
+constexpr int kShortestTitle = 64;
+
+QColor colourOf(AccountRow::Tone tone, const AppTheme& theme) {
+    switch (tone) {
+        case AccountRow::Tone::success:
+            return theme.success;
+        case AccountRow::Tone::error:
+            return theme.error;
+        case AccountRow::Tone::plain:
+            break;
+    }
+    return theme.text;
+}
+
+}  // namespace
+
+AccountRowDelegate::AccountRowDelegate(std::function<AccountRow(int row)> rowAt, QObject* parent)
+    : QStyledItemDelegate(parent), rowAt_(std::move(rowAt)) {}
+
+QSize AccountRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return QSize(0, kRowHeight);
+}
+
+void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    const AppTheme& theme = AppTheme::lightTheme();
+    const AccountRow row = rowAt_(index.row());
+    const QRect r = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillRect(r, row.highlighted ? theme.primaryContainer : theme.surface);
+    painter->setPen(theme.border);
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+
+    QFont bold = option.font;
+    bold.setBold(true);
+    QFont small = option.font;
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    const QFontMetrics boldMetrics(bold);
+    const QFontMetrics smallMetrics(small);
+
+    int left = r.left() + kMargin;
+    if (row.initial) {
+        const QRect badge(left, r.center().y() - kBadgeSize / 2, kBadgeSize, kBadgeSize);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(row.highlighted ? theme.primary : theme.primaryContainer);
+        painter->drawEllipse(badge);
+        painter->setFont(bold);
+        painter->setPen(row.highlighted ? theme.surface : theme.primary);
+        painter->drawText(badge, Qt::AlignCenter, *row.initial);
+        left = badge.right() + kMargin;
+    }
+
+    // The right side first, so that the texts on the left stop short of it.
+    int right = r.right() - kMargin;
+    if (!row.marker.isEmpty()) {
+        painter->setFont(bold);
+        painter->setPen(row.highlighted ? theme.primary : theme.hint);
+        const int width = boldMetrics.horizontalAdvance(row.marker) + 4;
+        painter->drawText(QRect(right - width, r.top(), width, r.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, row.marker);
+        right -= width + kMargin;
+    }
+    if (!row.figure.isEmpty() || !row.figureDetail.isEmpty()) {
+        const int width = std::max(boldMetrics.horizontalAdvance(row.figure),
+                                   smallMetrics.horizontalAdvance(row.figureDetail)) +
+                          4;
+        const bool twoLines = !row.figureDetail.isEmpty();
+        painter->setFont(bold);
+        painter->setPen(colourOf(row.figureTone, theme));
+        painter->drawText(QRect(right - width, twoLines ? r.top() + 10 : r.top(), width,
+                                twoLines ? 22 : r.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, row.figure);
+        if (twoLines) {
+            painter->setFont(small);
+            painter->setPen(theme.hint);
+            painter->drawText(QRect(right - width, r.top() + 34, width, 20),
+                              Qt::AlignRight | Qt::AlignVCenter, row.figureDetail);
+        }
+        right -= width + kMargin;
+    }
+
+    // Title and badges on the first line; a long title gives way to its badges.
+    int badgesWidth = 0;
+    for (const AccountRow::Badge& badge : row.badges)
+        badgesWidth += 6 + smallMetrics.horizontalAdvance(badge.text) + 12;
+    painter->setFont(bold);
+    painter->setPen(theme.text);
+    const QString title = boldMetrics.elidedText(
+        row.title, Qt::ElideRight, std::max(kShortestTitle, right - left - badgesWidth));
+    const QRect titleRect(left, r.top() + 10, boldMetrics.horizontalAdvance(title), 22);
+    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
+    int x = titleRect.right() + 1 + 6;
+    painter->setFont(small);
+    for (const AccountRow::Badge& badge : row.badges) {
+        const int width = smallMetrics.horizontalAdvance(badge.text) + 12;
+        if (x + width > right) break;
+        const QRect chip(x, titleRect.top() + 2, width, 18);
+        QColor tint =
+            badge.tone == AccountRow::Tone::plain ? theme.hint : colourOf(badge.tone, theme);
+        QColor fill = tint;
+        fill.setAlpha(32);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(chip, 9, 9);
+        painter->setPen(badge.tone == AccountRow::Tone::plain ? theme.text : tint);
+        painter->drawText(chip, Qt::AlignCenter, badge.text);
+        x = chip.right() + 1 + 6;
+    }
+
+    // The second line.
+    painter->setFont(option.font);
+    painter->setPen(theme.hint);
+    const QFontMetrics plain(option.font);
+    painter->drawText(QRect(left, r.top() + 34, std::max(0, right - left), 20),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      plain.elidedText(row.detail, Qt::ElideRight, std::max(0, right - left)));
+    painter->restore();
+}
+
+}  // namespace quillo

@@ -1,0 +1,335 @@
+#include "features/customers/presentation/customer_picker_dialog.h"
+
+#include "core/domain/log.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/money_field.h"
+#include "core/widgets/progress_spinner.h"
+#include "core/widgets/task_launcher.h"
+#include "features/customers/domain/customer_account_texts.h"
+#include "features/customers/presentation/account_row_delegate.h"
+
+#include <qcoro/qcorotask.h>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+using Texts = CustomerAccountTexts;
+using Mode = CustomerPickerViewModel::Mode;
+
+constexpr int kWidth = 550;
+constexpr int kHeight = 600;
+// On a small till screen the dialog gives up height before it clips its list.
+constexpr int kMinimumHeight = 380;
+
+QLabel* label(const QString& text, const QString& role, QWidget* parent) {
+    auto* shown = new QLabel(text, parent);
+    if (!role.isEmpty()) shown->setProperty("role", role);
+    return shown;
+}
+
+QPushButton* button(const QString& text, const QString& name, const QString& variant,
+                    QWidget* parent) {
+    auto* pressed = new QPushButton(text, parent);
+    pressed->setObjectName(name);
+    pressed->setProperty("variant", variant);
+    return pressed;
+}
+
+QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,
+                 const QString& hint, Qt::InputMethodHints hints = Qt::ImhNone) {
+    column->addWidget(label(caption, QStringLiteral("hint"), parent));
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(caption);
+    edit->setPlaceholderText(hint);
+    edit->setInputMethodHints(hints);
+    column->addWidget(edit);
+    return edit;
+}
+
+// A button whose face is laid out by its own layout (a title over a line of detail): it is as
+// tall as that layout needs.
+class LaidOutButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override {
+        const QSize own = QPushButton::sizeHint();
+        return layout() ? own.expandedTo(layout()->sizeHint()) : own;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+}  // namespace
+
+QFuture<std::optional<Customer>> CustomerPickerDialog::show(QWidget* context,
+                                                            CustomerRepository& customers,
+                                                            std::optional<Customer> current) {
+    DialogHost* host = DialogHost::of(context);
+    if (!host) {
+        qCWarning(lcQuillo) << "customer picker: no dialog host above the screen; not shown";
+        return QtFuture::makeReadyFuture(std::optional<Customer>());
+    }
+    CustomerRepository* repository = &customers;
+    return host->show<Customer>(
+        [repository, current](DialogResult<Customer> result) -> QWidget* {
+            return new CustomerPickerDialog(*repository, current, result);
+        },
+        DialogHost::Options{.barrierDismissible = true});
+}
+
+CustomerPickerDialog::CustomerPickerDialog(CustomerRepository& customers,
+                                           std::optional<Customer> current,
+                                           DialogResult<Customer> result, QWidget* parent)
+    : QFrame(parent),
+      viewModel_(new CustomerPickerViewModel(customers, std::move(current), this)),
+      result_(std::move(result)) {
+    setObjectName(QStringLiteral("customerPicker"));
+    setAccessibleName(QStringLiteral("Select Customer"));
+    setProperty("card", true);
+    setFixedWidth(kWidth);
+    setMinimumHeight(kMinimumHeight);
+    setMaximumHeight(kHeight);
+    const AppTheme& theme = AppTheme::lightTheme();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(LineIcons::person(theme.primary).pixmap(28, 28));
+    icon->setAccessibleName(QStringLiteral("Customer"));
+    header->addWidget(icon);
+    title_ = label({}, QStringLiteral("dialogTitle"), this);
+    title_->setObjectName(QStringLiteral("pickerTitle"));
+    header->addWidget(title_, 1);
+    auto* close = button({}, QStringLiteral("pickerClose"), QStringLiteral("icon"), this);
+    close->setIcon(LineIcons::close(theme.text));
+    close->setAccessibleName(QStringLiteral("Close"));
+    header->addWidget(close);
+    column->addLayout(header);
+
+    modes_ = new QStackedWidget(this);
+    modes_->addWidget(buildSearch());
+    modes_->addWidget(buildCreate());
+    column->addWidget(modes_, 1);
+
+    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(viewModel_, &CustomerPickerViewModel::changed, this, &CustomerPickerDialog::render);
+    connect(viewModel_, &CustomerPickerViewModel::failed, this, [this](const QString& text) {
+        if (Messenger* messenger = Messenger::of(this))
+            messenger->showMessage(text, MessageKind::Error);
+    });
+    render();
+}
+
+QWidget* CustomerPickerDialog::buildSearch() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto* top = new QHBoxLayout;
+    search_ = new QLineEdit(page);
+    search_->setObjectName(QStringLiteral("pickerSearch"));
+    search_->setAccessibleName(QStringLiteral("Search customers"));
+    search_->setPlaceholderText(QStringLiteral("Search by name or phone…"));
+    search_->setClearButtonEnabled(true);
+    top->addWidget(search_, 1);
+    auto* create = button(QStringLiteral("New"), QStringLiteral("pickerNew"),
+                          QStringLiteral("outlined"), page);
+    top->addWidget(create);
+    column->addLayout(top);
+
+    auto* walkIn = new LaidOutButton(page);
+    walkIn->setObjectName(QStringLiteral("pickerWalkIn"));
+    walkIn->setProperty("variant", QStringLiteral("outlined"));
+    walkIn->setAccessibleName(QStringLiteral("Walk-in Customer (Anonymous)"));
+    walkIn->setAccessibleDescription(
+        QStringLiteral("Standard cash/card/transfer sales without account ledger"));
+    auto* walkInRow = new QHBoxLayout(walkIn);
+    walkInRow->setContentsMargins(14, 10, 14, 10);
+    auto* walkInTexts = new QVBoxLayout;
+    walkInTexts->setSpacing(0);
+    auto* walkInTitle = label(QStringLiteral("Walk-in Customer (Anonymous)"), {}, walkIn);
+    QFont bold = walkInTitle->font();
+    bold.setBold(true);
+    walkInTitle->setFont(bold);
+    walkInTexts->addWidget(walkInTitle);
+    walkInTexts->addWidget(
+        label(QStringLiteral("Standard cash/card/transfer sales without account ledger"),
+              QStringLiteral("hint"), walkIn));
+    walkInRow->addLayout(walkInTexts, 1);
+    walkInMark_ = label(QStringLiteral("✓"), QStringLiteral("success"), walkIn);
+    walkInMark_->setObjectName(QStringLiteral("pickerWalkInMark"));
+    walkInMark_->setFont(bold);
+    walkInRow->addWidget(walkInMark_);
+    for (QLabel* shown : walkIn->findChildren<QLabel*>())
+        shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(walkIn);
+
+    LiveListModel<Customer>* rows = viewModel_->customers();
+    list_ = new QListView(page);
+    list_->setObjectName(QStringLiteral("pickerList"));
+    list_->setAccessibleName(QStringLiteral("Customers"));
+    list_->setModel(rows);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setUniformItemSizes(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setItemDelegate(new AccountRowDelegate(
+        [this, rows](int row) {
+            const Customer& c = rows->rowAt(row);
+            AccountRow shown;
+            shown.initial = Texts::initial(c.fullName);
+            shown.title = c.fullName;
+            if (auto debt = Texts::pickerDebt(c))
+                shown.badges << AccountRow::Badge{*debt, Texts::Tone::error};
+            shown.detail = Texts::pickerCredit(c);
+            shown.highlighted = viewModel_->isCurrent(c);
+            shown.marker = shown.highlighted ? QStringLiteral("✓") : QStringLiteral("›");
+            return shown;
+        },
+        list_));
+    listState_ = new ListStateView(list_, rows, rows, page);
+    listState_->setObjectName(QStringLiteral("pickerListState"));
+    column->addWidget(listState_, 1);
+    addThis_ = button(QStringLiteral("Add This Customer"), QStringLiteral("pickerAddThis"),
+                      QStringLiteral("filled"), page);
+    column->addWidget(addThis_, 0, Qt::AlignHCenter);
+    column->addStretch(0);
+
+    connect(search_, &QLineEdit::textChanged, viewModel_,
+            [this](const QString& text) { viewModel_->setSearchText(text); });
+    connect(create, &QPushButton::clicked, viewModel_,
+            [this] { viewModel_->setMode(Mode::create); });
+    connect(walkIn, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(list_, &QListView::clicked, this, [this, rows](const QModelIndex& index) {
+        if (index.isValid()) result_.complete(rows->rowAt(index.row()));
+    });
+    connect(list_, &QListView::activated, this, [this, rows](const QModelIndex& index) {
+        if (index.isValid()) result_.complete(rows->rowAt(index.row()));
+    });
+    connect(addThis_, &QPushButton::clicked, viewModel_,
+            [this] { viewModel_->addSearchedCustomer(); });
+    return page;
+}
+
+QWidget* CustomerPickerDialog::buildCreate() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    fullName_ = field(page, column, QStringLiteral("pickerFullName"),
+                      QStringLiteral("Customer Full Name *"), QStringLiteral("e.g. Adaeze Okafor"));
+    phone_ = field(page, column, QStringLiteral("pickerPhone"), QStringLiteral("Phone Number"),
+                   QStringLiteral("e.g. 0803 123 4567"), Qt::ImhDialableCharactersOnly);
+    email_ = field(page, column, QStringLiteral("pickerEmail"),
+                   QStringLiteral("Email Address (Optional)"),
+                   QStringLiteral("e.g. adaeze@example.com"), Qt::ImhEmailCharactersOnly);
+    column->addWidget(label(QStringLiteral("Credit Limit (₦)"), QStringLiteral("hint"), page));
+    creditLimit_ = new MoneyField(page);
+    creditLimit_->edit()->setObjectName(QStringLiteral("pickerCreditLimit"));
+    creditLimit_->edit()->setAccessibleName(QStringLiteral("Credit Limit (₦)"));
+    creditLimit_->setPlaceholderText(QStringLiteral("e.g. 50000"));
+    column->addWidget(creditLimit_);
+    column->addWidget(label(QStringLiteral("Maximum amount this customer can purchase on credit."),
+                            QStringLiteral("hint"), page));
+    column->addStretch(1);
+
+    auto* actions = new QHBoxLayout;
+    back_ = button(QStringLiteral("Back to Search"), QStringLiteral("pickerBack"),
+                   QStringLiteral("text"), page);
+    // "&&": a single "&" would mark a keyboard mnemonic and not show.
+    save_ = button(QStringLiteral("Save && Select Customer"), QStringLiteral("pickerSave"),
+                   QStringLiteral("filled"), page);
+    save_->setAccessibleName(QStringLiteral("Save & Select Customer"));
+    save_->setMinimumWidth(220);
+    save_->setDefault(true);
+    auto* inside = new QHBoxLayout(save_);
+    inside->setContentsMargins(0, 0, 0, 0);
+    saving_ = new ProgressSpinner(18, 2.5, save_);
+    saving_->setObjectName(QStringLiteral("pickerSaving"));
+    saving_->setColor(AppTheme::lightTheme().primary);
+    saving_->hide();
+    inside->addWidget(saving_, 0, Qt::AlignCenter);
+    actions->addWidget(back_);
+    actions->addStretch(1);
+    actions->addWidget(save_);
+    column->addLayout(actions);
+
+    connect(fullName_, &QLineEdit::textEdited, viewModel_,
+            [this](const QString& text) { viewModel_->setFullName(text); });
+    connect(phone_, &QLineEdit::textEdited, viewModel_,
+            [this](const QString& text) { viewModel_->setPhone(text); });
+    connect(email_, &QLineEdit::textEdited, viewModel_,
+            [this](const QString& text) { viewModel_->setEmail(text); });
+    connect(creditLimit_, &MoneyField::textEdited, viewModel_,
+            [this](const QString& text) { viewModel_->setCreditLimit(text); });
+    connect(back_, &QPushButton::clicked, viewModel_,
+            [this] { viewModel_->setMode(Mode::search); });
+    connect(save_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, nullptr, &CustomerPickerDialog::save, "save customer");
+    });
+    return page;
+}
+
+QSize CustomerPickerDialog::sizeHint() const {
+    return QSize(kWidth, kHeight);
+}
+
+void CustomerPickerDialog::render() {
+    const bool create = viewModel_->mode() == Mode::create;
+    title_->setText(viewModel_->title());
+    setAccessibleName(viewModel_->title());
+    const int page = create ? 1 : 0;
+    const bool switched = modes_->currentIndex() != page;
+    modes_->setCurrentIndex(page);
+
+    walkInMark_->setVisible(viewModel_->walkInIsCurrent());
+    listState_->setEmptyText(viewModel_->emptyText());
+    LiveListModel<Customer>* rows = viewModel_->customers();
+    addThis_->setVisible(rows->state() == KeyedListModel::State::Ready && rows->rowCount() == 0);
+    list_->viewport()->update();
+
+    // The fields keep their text across modes; the model holds it.
+    if (fullName_->text() != viewModel_->fullName()) fullName_->setText(viewModel_->fullName());
+    if (phone_->text() != viewModel_->phone()) phone_->setText(viewModel_->phone());
+    if (email_->text() != viewModel_->email()) email_->setText(viewModel_->email());
+    if (creditLimit_->text() != viewModel_->creditLimit())
+        creditLimit_->setText(viewModel_->creditLimit());
+    const bool saving = viewModel_->isSaving();
+    back_->setEnabled(!saving);
+    save_->setEnabled(!saving);
+    save_->setText(saving ? QString() : QStringLiteral("Save && Select Customer"));
+    saving_->setVisible(saving);
+
+    if (switched) {
+        QWidget* first = create ? static_cast<QWidget*>(fullName_) : search_;
+        QTimer::singleShot(0, first, [first] { first->setFocus(Qt::OtherFocusReason); });
+    }
+}
+
+QCoro::Task<> CustomerPickerDialog::save() {
+    QPointer<CustomerPickerDialog> self(this);
+    auto saved = viewModel_->save();
+    std::optional<Customer> customer = co_await saved;
+    if (!self || !customer) co_return;
+    result_.complete(*customer);
+}
+
+}  // namespace quillo

@@ -1,0 +1,561 @@
+#include "features/customers/presentation/customers_screen.h"
+
+#include "core/domain/money.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/list_state_view.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/money_field.h"
+#include "core/widgets/task_launcher.h"
+#include "features/customers/domain/customer_account_texts.h"
+#include "features/customers/domain/customer_group.h"
+#include "features/customers/presentation/account_row_delegate.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+using Texts = CustomerAccountTexts;
+
+constexpr int kListWidth = 460;
+// On a small till screen the list gives up width to the account before the window grows.
+constexpr int kNarrowListWidth = 420;
+constexpr int kDialogWidth = 520;
+const QString kCreditChip = QStringLiteral("credit");
+const QString kPointsChip = QStringLiteral("points");
+
+QLabel* label(const QString& text, const QString& role, QWidget* parent) {
+    auto* shown = new QLabel(text, parent);
+    if (!role.isEmpty()) shown->setProperty("role", role);
+    return shown;
+}
+
+QPushButton* button(const QString& text, const QString& name, const QString& variant,
+                    QWidget* parent) {
+    auto* pressed = new QPushButton(text, parent);
+    pressed->setObjectName(name);
+    pressed->setProperty("variant", variant);
+    return pressed;
+}
+
+// A label whose colour follows a tone, through the theme's label roles.
+void setTone(QLabel* shown, Texts::Tone tone) {
+    const char* role = tone == Texts::Tone::error     ? "error"
+                       : tone == Texts::Tone::success ? "success"
+                                                      : "body";
+    if (shown->property("role").toString() == QLatin1String(role)) return;
+    shown->setProperty("role", QString::fromLatin1(role));
+    shown->style()->unpolish(shown);
+    shown->style()->polish(shown);
+}
+
+QFrame* dialogCard(const QString& name, const QString& title, QVBoxLayout** column) {
+    auto* card = new QFrame;
+    card->setObjectName(name);
+    card->setAccessibleName(title);
+    card->setProperty("card", true);
+    card->setFixedWidth(kDialogWidth);
+    *column = new QVBoxLayout(card);
+    (*column)->setContentsMargins(24, 20, 24, 20);
+    (*column)->setSpacing(8);
+    auto* heading = label(title, QStringLiteral("dialogTitle"), card);
+    heading->setWordWrap(true);
+    (*column)->addWidget(heading);
+    return card;
+}
+
+QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,
+                 const QString& text, Qt::InputMethodHints hints = Qt::ImhNone) {
+    column->addWidget(label(caption, QStringLiteral("hint"), parent));
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(caption);
+    edit->setInputMethodHints(hints);
+    column->addWidget(edit);
+    return edit;
+}
+
+MoneyField* moneyField(QWidget* parent, QVBoxLayout* column, const QString& name,
+                       const QString& caption, const QString& text) {
+    column->addWidget(label(caption, QStringLiteral("hint"), parent));
+    auto* money = new MoneyField(parent);
+    money->edit()->setObjectName(name);
+    money->edit()->setAccessibleName(caption);
+    money->setText(text);
+    column->addWidget(money);
+    return money;
+}
+
+QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    return row;
+}
+
+// "Register New Customer" or "Edit Customer Profile": closes only with a full name.
+QWidget* customerDialog(const CustomerForm& form, bool editing, DialogResult<CustomerForm> result) {
+    QVBoxLayout* column = nullptr;
+    QFrame* card = dialogCard(QStringLiteral("customerDialog"),
+                              CustomersScreenViewModel::customerDialogTitle(editing), &column);
+    QLineEdit* name = field(card, column, QStringLiteral("customerFullName"),
+                            QStringLiteral("Full Name *"), form.fullName);
+    QLineEdit* phone =
+        field(card, column, QStringLiteral("customerPhone"), QStringLiteral("Phone Number"),
+              form.phone, Qt::ImhDialableCharactersOnly);
+    QLineEdit* email =
+        field(card, column, QStringLiteral("customerEmail"), QStringLiteral("Email Address"),
+              form.email, Qt::ImhEmailCharactersOnly);
+    QLineEdit* address = field(card, column, QStringLiteral("customerAddress"),
+                               QStringLiteral("Physical Address"), form.address);
+    MoneyField* limit = moneyField(card, column, QStringLiteral("customerCreditLimit"),
+                                   QStringLiteral("Credit Limit (₦)"), form.creditLimit);
+    column->addWidget(label(QStringLiteral("Max debt allowed for credit purchases."),
+                            QStringLiteral("hint"), card));
+    column->addWidget(label(QStringLiteral("Pricing & Trade Group"), QStringLiteral("hint"), card));
+    auto* group = new QComboBox(card);
+    group->setObjectName(QStringLiteral("customerGroup"));
+    group->setAccessibleName(QStringLiteral("Pricing & Trade Group"));
+    for (CustomerGroup::Value value : CustomerGroup::values()) {
+        const CustomerGroup choice(value);
+        group->addItem(choice.label(), choice.code());
+    }
+    const int chosen = group->findData(form.group);
+    // A group this screen does not offer stays as stored until another is chosen.
+    if (chosen >= 0) {
+        group->setCurrentIndex(chosen);
+    } else {
+        group->addItem(form.group, form.group);
+        group->setCurrentIndex(group->count() - 1);
+    }
+    column->addWidget(group);
+    column->addWidget(
+        label(QStringLiteral("Wholesale group automatically applies wholesale pricing."),
+              QStringLiteral("hint"), card));
+    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("customerCancel"),
+                          QStringLiteral("text"), card);
+    auto* save = button(QStringLiteral("Save Customer"), QStringLiteral("customerSave"),
+                        QStringLiteral("filled"), card);
+    save->setDefault(true);
+    column->addSpacing(6);
+    column->addLayout(actionRow(cancel, save));
+    QObject::connect(cancel, &QPushButton::clicked, card, [result] { result.dismiss(); });
+    QObject::connect(save, &QPushButton::clicked, card, [=] {
+        const CustomerForm typed{name->text(),    phone->text(), email->text(),
+                                 address->text(), limit->text(), group->currentData().toString()};
+        if (CustomersScreenViewModel::canSave(typed)) result.complete(typed);
+    });
+    return card;
+}
+
+// "Record Repayment: " + the name: the debt, the amount, the method and a note.
+QWidget* repaymentDialog(const QString& title, const QString& debt, const RepaymentForm& form,
+                         DialogResult<RepaymentForm> result) {
+    QVBoxLayout* column = nullptr;
+    QFrame* card = dialogCard(QStringLiteral("repaymentDialog"), title, &column);
+    auto* box = new QFrame(card);
+    box->setObjectName(QStringLiteral("repaymentDebtBox"));
+    box->setProperty("card", true);
+    auto* boxRow = new QHBoxLayout(box);
+    boxRow->addWidget(label(QStringLiteral("Current Debt:"), QStringLiteral("error"), box));
+    boxRow->addStretch(1);
+    auto* debtText = label(debt, QStringLiteral("error"), box);
+    debtText->setObjectName(QStringLiteral("repaymentDebt"));
+    debtText->setAccessibleName(QStringLiteral("Current Debt"));
+    QFont strong = debtText->font();
+    strong.setBold(true);
+    strong.setPointSizeF(strong.pointSizeF() * 1.3);
+    debtText->setFont(strong);
+    boxRow->addWidget(debtText);
+    column->addWidget(box);
+
+    MoneyField* amount = moneyField(card, column, QStringLiteral("repaymentAmount"),
+                                    QStringLiteral("Amount Paid (₦) *"), form.amount);
+    column->addWidget(label(QStringLiteral("Payment Method"), QStringLiteral("hint"), card));
+    auto* methods = new QButtonGroup(card);
+    auto* methodRow = new QHBoxLayout;
+    const std::pair<PaymentMethod, QString> choices[] = {
+        {PaymentMethod::cash, QStringLiteral("Cash")},
+        {PaymentMethod::card, QStringLiteral("Card")},
+        {PaymentMethod::transfer, QStringLiteral("Transfer")},
+    };
+    for (const auto& [method, text] : choices) {
+        auto* choice = new QRadioButton(text, card);
+        choice->setObjectName(QStringLiteral("repaymentMethod_") + method.name());
+        choice->setChecked(method == form.method);
+        methods->addButton(choice, int(PaymentMethod::Value(method)));
+        methodRow->addWidget(choice);
+    }
+    methodRow->addStretch(1);
+    column->addLayout(methodRow);
+    QLineEdit* note = field(card, column, QStringLiteral("repaymentNote"),
+                            QStringLiteral("Notes / Reference (Optional)"), form.note);
+    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("repaymentCancel"),
+                          QStringLiteral("text"), card);
+    auto* record = button(QStringLiteral("Record Payment"), QStringLiteral("repaymentRecord"),
+                          QStringLiteral("filled"), card);
+    record->setDefault(true);
+    column->addSpacing(6);
+    column->addLayout(actionRow(cancel, record));
+    QObject::connect(cancel, &QPushButton::clicked, card, [result] { result.dismiss(); });
+    QObject::connect(record, &QPushButton::clicked, card, [=] {
+        const RepaymentForm typed{amount->text(),
+                                  PaymentMethod(PaymentMethod::Value(methods->checkedId())),
+                                  note->text()};
+        if (CustomersScreenViewModel::canRecord(typed)) result.complete(typed);
+    });
+    return card;
+}
+
+QListView* listView(const QString& name, const QString& accessible, QAbstractItemModel* model,
+                    QWidget* parent) {
+    auto* view = new QListView(parent);
+    view->setObjectName(name);
+    view->setAccessibleName(accessible);
+    view->setModel(model);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setResizeMode(QListView::Adjust);
+    view->setUniformItemSizes(true);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return view;
+}
+
+// One of the four figures of an account: a caption over a value.
+QFrame* figure(const QString& caption, const QString& name, QLabel** value, QWidget* parent) {
+    auto* card = new QFrame(parent);
+    card->setProperty("card", true);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 10, 14, 10);
+    column->addWidget(label(caption, QStringLiteral("hint"), card));
+    *value = label({}, QStringLiteral("body"), card);
+    (*value)->setObjectName(name);
+    (*value)->setAccessibleName(caption);
+    QFont strong = (*value)->font();
+    strong.setBold(true);
+    strong.setPointSizeF(strong.pointSizeF() * 1.25);
+    (*value)->setFont(strong);
+    column->addWidget(*value);
+    return card;
+}
+
+// A phone or e-mail line of the profile: an icon and the text.
+QWidget* contactRow(const QString& icon, const QString& name, const QString& accessible,
+                    QLabel** text, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* across = new QHBoxLayout(row);
+    across->setContentsMargins(0, 0, 0, 0);
+    across->setSpacing(6);
+    auto* glyph = label(icon, QStringLiteral("hint"), row);
+    glyph->setAccessibleName(accessible + QStringLiteral(" icon"));
+    across->addWidget(glyph);
+    *text = label({}, QStringLiteral("hint"), row);
+    (*text)->setObjectName(name);
+    (*text)->setAccessibleName(accessible);
+    (*text)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    across->addWidget(*text);
+    across->addStretch(1);
+    return row;
+}
+
+}  // namespace
+
+CustomersScreen::CustomersScreen(Services services, QWidget* parent)
+    : PageFrame(QStringLiteral("Customer Accounts & Credit Ledger"), nullptr, parent),
+      viewModel_(new CustomersScreenViewModel(services, this)) {
+    setObjectName(QStringLiteral("customersScreen"));
+    setAccessibleName(QStringLiteral("Customer Accounts & Credit Ledger"));
+    newCustomer_ = button(QStringLiteral("New Customer"), QStringLiteral("newCustomer"),
+                          QStringLiteral("filled"), this);
+    addAction(newCustomer_);
+
+    auto* body = new QWidget;
+    auto* across = new QHBoxLayout(body);
+    across->setContentsMargins(16, 16, 16, 16);
+    across->setSpacing(16);
+    across->addWidget(buildList(), 3);
+    across->addWidget(buildAccount(), 5);
+    setBody(body);
+
+    connect(newCustomer_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, newCustomer_, &CustomersScreen::newCustomer, "new customer");
+    });
+    // The whole account pane waits for an edit or a repayment: the launcher gives its control
+    // back enabled, and the repayment button must stay as the repaid account decides.
+    connect(edit_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, pane_, &CustomersScreen::editCustomer, "edit customer");
+    });
+    connect(repay_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, pane_, &CustomersScreen::recordRepayment, "record repayment");
+    });
+    connect(viewModel_, &CustomersScreenViewModel::changed, this, &CustomersScreen::render);
+    connect(viewModel_, &CustomersScreenViewModel::notify, this,
+            [this](const QString& text, CustomersScreenViewModel::Tone tone) {
+                if (Messenger* messenger = Messenger::of(this))
+                    messenger->showMessage(text, tone == CustomersScreenViewModel::Tone::success
+                                                     ? MessageKind::Success
+                                                     : MessageKind::Error);
+            });
+    render();
+}
+
+CustomersScreen::~CustomersScreen() = default;
+
+QWidget* CustomersScreen::buildList() {
+    auto* pane = new QFrame;
+    pane->setObjectName(QStringLiteral("customerListPane"));
+    pane->setAccessibleName(QStringLiteral("Customers"));
+    pane->setProperty("card", true);
+    pane->setMinimumWidth(kNarrowListWidth);
+    pane->setMaximumWidth(kListWidth);
+    pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(12, 12, 12, 12);
+    search_ = new QLineEdit(pane);
+    search_->setObjectName(QStringLiteral("customerSearch"));
+    search_->setAccessibleName(QStringLiteral("Search customers"));
+    search_->setPlaceholderText(QStringLiteral("Search customer name or phone…"));
+    search_->setClearButtonEnabled(true);
+    column->addWidget(search_);
+    connect(search_, &QLineEdit::textChanged, viewModel_,
+            [this](const QString& text) { viewModel_->setSearchText(text); });
+
+    LiveListModel<Customer>* rows = viewModel_->customers();
+    list_ = listView(QStringLiteral("customerList"), QStringLiteral("Customer list"), rows, pane);
+    list_->setItemDelegate(new AccountRowDelegate(
+        [this, rows](int row) {
+            const Customer& c = rows->rowAt(row);
+            AccountRow shown;
+            shown.initial = Texts::initial(c.fullName);
+            shown.title = c.fullName;
+            shown.badges << AccountRow::Badge{Texts::tierBadge(c.loyaltyTier)};
+            if (auto group = Texts::groupBadge(c)) shown.badges << AccountRow::Badge{*group};
+            shown.detail = Texts::phoneOrNone(c) + QStringLiteral("   ") + Texts::points(c);
+            if (auto debt = Texts::listedDebt(c)) {
+                shown.figure = *debt;
+                shown.figureTone = Texts::Tone::error;
+            }
+            const auto& selected = viewModel_->selected();
+            shown.highlighted = selected && selected->id == c.id;
+            return shown;
+        },
+        list_));
+    connect(list_, &QListView::clicked, viewModel_, [this, rows](const QModelIndex& index) {
+        if (index.isValid()) viewModel_->select(rows->rowAt(index.row()));
+    });
+    connect(list_, &QListView::activated, viewModel_, [this, rows](const QModelIndex& index) {
+        if (index.isValid()) viewModel_->select(rows->rowAt(index.row()));
+    });
+    auto* state = new ListStateView(list_, rows, rows, pane);
+    state->setObjectName(QStringLiteral("customerListState"));
+    state->setEmptyText(CustomersScreenViewModel::kNoCustomers);
+    column->addWidget(state, 1);
+    return pane;
+}
+
+QWidget* CustomersScreen::buildAccount() {
+    pane_ = new QStackedWidget;
+    pane_->setObjectName(QStringLiteral("accountPane"));
+    auto* none = label(CustomersScreenViewModel::kNoSelection, QStringLiteral("state"), pane_);
+    none->setObjectName(QStringLiteral("noSelection"));
+    none->setAlignment(Qt::AlignCenter);
+    pane_->addWidget(none);
+
+    auto* account = new QWidget(pane_);
+    account->setAccessibleName(QStringLiteral("Customer account"));
+    auto* column = new QVBoxLayout(account);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* top = new QHBoxLayout;
+    auto* profile = new QVBoxLayout;
+    profile->setSpacing(2);
+    name_ = label({}, QStringLiteral("title"), account);
+    name_->setObjectName(QStringLiteral("customerName"));
+    name_->setAccessibleName(QStringLiteral("Customer name"));
+    name_->setWordWrap(true);
+    profile->addWidget(name_);
+    phoneRow_ = contactRow(QStringLiteral("☎"), QStringLiteral("customerPhoneText"),
+                           QStringLiteral("Phone"), &phone_, account);
+    emailRow_ = contactRow(QStringLiteral("✉"), QStringLiteral("customerEmailText"),
+                           QStringLiteral("Email"), &email_, account);
+    profile->addWidget(phoneRow_);
+    profile->addWidget(emailRow_);
+    top->addLayout(profile, 1);
+    edit_ = button(QStringLiteral("Edit Profile"), QStringLiteral("editProfile"),
+                   QStringLiteral("outlined"), account);
+    repay_ = button(QStringLiteral("Record Repayment"), QStringLiteral("recordRepayment"),
+                    QStringLiteral("filled"), account);
+    top->addWidget(edit_, 0, Qt::AlignTop);
+    top->addWidget(repay_, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    auto* figures = new QGridLayout;
+    figures->setSpacing(12);
+    figures->addWidget(
+        figure(QStringLiteral("Outstanding Debt"), QStringLiteral("figureDebt"), &debt_, account),
+        0, 0);
+    figures->addWidget(
+        figure(QStringLiteral("Credit Limit"), QStringLiteral("figureLimit"), &limit_, account), 0,
+        1);
+    figures->addWidget(figure(QStringLiteral("Available Credit"), QStringLiteral("figureAvailable"),
+                              &available_, account),
+                       1, 0);
+    figures->addWidget(figure(QStringLiteral("Loyalty Tier & Balance"),
+                              QStringLiteral("figureTier"), &tier_, account),
+                       1, 1);
+    column->addLayout(figures);
+
+    ledgerChips_ = new ChipRow(account);
+    ledgerChips_->setObjectName(QStringLiteral("ledgerChips"));
+    ledgerChips_->setAccessibleName(QStringLiteral("Ledger"));
+    ledgerChips_->setChips({{kCreditChip, QStringLiteral("Credit Account Ledger")},
+                            {kPointsChip, QStringLiteral("Loyalty Points Ledger")}});
+    connect(ledgerChips_, &ChipRow::selectionChanged, viewModel_, [this](const QString& key) {
+        viewModel_->setLedger(key == kPointsChip ? CustomersScreenViewModel::Ledger::points
+                                                 : CustomersScreenViewModel::Ledger::credit);
+    });
+    column->addWidget(ledgerChips_);
+
+    ledgers_ = new QStackedWidget(account);
+    ledgers_->setObjectName(QStringLiteral("ledgers"));
+    LiveListModel<CustomerTransaction>* credit = viewModel_->transactions();
+    creditList_ = listView(QStringLiteral("creditLedger"), QStringLiteral("Credit account ledger"),
+                           credit, ledgers_);
+    creditList_->setItemDelegate(new AccountRowDelegate(
+        [credit](int row) {
+            const CustomerTransaction& t = credit->rowAt(row);
+            AccountRow shown;
+            shown.title = Texts::transactionTitle(t);
+            const QString note = Texts::transactionNote(t);
+            if (!note.isEmpty()) shown.title += QStringLiteral("  ") + note;
+            shown.detail = Texts::ledgerTime(t.occurredAt);
+            shown.figure = Texts::transactionAmount(t);
+            shown.figureTone = Texts::transactionTone(t);
+            shown.figureDetail = Texts::transactionBalance(t);
+            return shown;
+        },
+        creditList_));
+    auto* creditState = new ListStateView(creditList_, credit, credit, ledgers_);
+    creditState->setEmptyText(CustomersScreenViewModel::kNoTransactions);
+    ledgers_->addWidget(creditState);
+
+    LiveListModel<LoyaltyPointsLedgerData>* points = viewModel_->pointsLedger();
+    pointsList_ = listView(QStringLiteral("pointsLedger"), QStringLiteral("Loyalty points ledger"),
+                           points, ledgers_);
+    pointsList_->setItemDelegate(new AccountRowDelegate(
+        [points](int row) {
+            const LoyaltyPointsLedgerData& p = points->rowAt(row);
+            AccountRow shown;
+            shown.title = Texts::pointsReason(p);
+            const QString sale = Texts::pointsSale(p);
+            if (!sale.isEmpty()) shown.title += QStringLiteral("  ") + sale;
+            shown.detail = Texts::ledgerTime(p.occurredAt);
+            shown.figure = Texts::pointsDelta(p);
+            shown.figureTone = Texts::pointsTone(p);
+            shown.figureDetail = Texts::pointsBalance(p);
+            return shown;
+        },
+        pointsList_));
+    auto* pointsState = new ListStateView(pointsList_, points, points, ledgers_);
+    pointsState->setEmptyText(CustomersScreenViewModel::kNoPointsActivity);
+    ledgers_->addWidget(pointsState);
+    auto* ledgerCard = new QFrame(account);
+    ledgerCard->setProperty("card", true);
+    auto* ledgerColumn = new QVBoxLayout(ledgerCard);
+    ledgerColumn->setContentsMargins(1, 1, 1, 1);
+    ledgerColumn->addWidget(ledgers_);
+    column->addWidget(ledgerCard, 1);
+
+    pane_->addWidget(account);
+    return pane_;
+}
+
+void CustomersScreen::render() {
+    if (search_->text() != viewModel_->searchText()) search_->setText(viewModel_->searchText());
+    list_->viewport()->update();
+    const std::optional<Customer>& selected = viewModel_->selected();
+    pane_->setCurrentIndex(selected ? 1 : 0);
+    if (!selected) return;
+    const Customer& c = *selected;
+    name_->setText(c.fullName);
+    phoneRow_->setVisible(c.phone.has_value());
+    phone_->setText(c.phone.value_or(QString()));
+    emailRow_->setVisible(c.email.has_value());
+    email_->setText(c.email.value_or(QString()));
+    repay_->setEnabled(viewModel_->canRecordRepayment());
+    debt_->setText(Money::formatNaira(c.outstandingBalanceKobo));
+    setTone(debt_, Texts::debtTone(c));
+    limit_->setText(Money::formatNaira(c.creditLimitKobo));
+    available_->setText(Money::formatNaira(Texts::availableCreditKobo(c)));
+    setTone(available_, Texts::availableCreditTone(c));
+    tier_->setText(Texts::tierAndBalance(c));
+    const bool points = viewModel_->ledger() == CustomersScreenViewModel::Ledger::points;
+    ledgerChips_->setSelectedKey(points ? kPointsChip : kCreditChip);
+    ledgers_->setCurrentIndex(points ? 1 : 0);
+}
+
+QCoro::Task<> CustomersScreen::newCustomer() {
+    QPointer<CustomersScreen> self(this);
+    DialogHost* host = DialogHost::of(this);
+    if (!host) co_return;
+    auto closed = host->show<CustomerForm>([](DialogResult<CustomerForm> result) {
+        return customerDialog(CustomersScreenViewModel::newCustomerForm(), false, result);
+    });
+    std::optional<CustomerForm> form = co_await closed;
+    if (!self || !form) co_return;
+    auto saved = viewModel_->saveCustomer(std::move(*form), std::nullopt);
+    co_await saved;
+}
+
+QCoro::Task<> CustomersScreen::editCustomer() {
+    QPointer<CustomersScreen> self(this);
+    DialogHost* host = DialogHost::of(this);
+    const std::optional<CustomerForm> filled = viewModel_->editForm();
+    if (!host || !filled) co_return;
+    const QString id = viewModel_->selected()->id;
+    auto closed = host->show<CustomerForm>([filled](DialogResult<CustomerForm> result) {
+        return customerDialog(*filled, true, result);
+    });
+    std::optional<CustomerForm> form = co_await closed;
+    if (!self || !form) co_return;
+    auto saved = viewModel_->saveCustomer(std::move(*form), id);
+    co_await saved;
+}
+
+QCoro::Task<> CustomersScreen::recordRepayment() {
+    QPointer<CustomersScreen> self(this);
+    DialogHost* host = DialogHost::of(this);
+    const std::optional<RepaymentForm> proposed = viewModel_->repaymentForm();
+    if (!host || !proposed) co_return;
+    const QString title = viewModel_->repaymentTitle();
+    const QString debt = Money::formatNaira(viewModel_->selected()->outstandingBalanceKobo);
+    auto closed =
+        host->show<RepaymentForm>([title, debt, proposed](DialogResult<RepaymentForm> result) {
+            return repaymentDialog(title, debt, *proposed, result);
+        });
+    std::optional<RepaymentForm> form = co_await closed;
+    if (!self || !form) co_return;
+    auto recorded = viewModel_->recordRepayment(std::move(*form));
+    co_await recorded;
+}
+
+}  // namespace quillo
