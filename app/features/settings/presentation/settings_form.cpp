@@ -79,6 +79,10 @@ QLabel* SettingsForm::caption(const QString& text) {
     return label;
 }
 
+QString SettingsForm::buttonText(const QString& caption) {
+    return QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 // ---- SettingsTextField ----
 
 SettingsTextField::SettingsTextField(SettingsScreenViewModel* model, SettingsFormBuffer::Text key,
@@ -224,6 +228,8 @@ SettingsFormList::SettingsFormList(QWidget* parent) : QScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("settingsFormContent"));
+    content->setStyleSheet(QStringLiteral("QWidget#settingsFormContent { background: %1; }")
+                               .arg(AppTheme::lightTheme().background.name()));
     column_ = new QVBoxLayout(content);
     column_->setSpacing(12);
     column_->setContentsMargins(32, 20, 32, 32);

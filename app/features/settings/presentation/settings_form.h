@@ -38,6 +38,8 @@ public:
     // A divider line inside a card.
     static QFrame* divider();
     static QLabel* caption(const QString& text);
+    // A caption for a button or tab, whose "&" would otherwise mark a shortcut letter.
+    static QString buttonText(const QString& caption);
 };
 
 // A small grey label over an outlined field bound to one text key. The label is also the field's

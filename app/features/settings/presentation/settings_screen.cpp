@@ -98,7 +98,7 @@ QWidget* SettingsScreen::buildBody() {
     tabBar_->setDrawBase(false);
     for (const char* caption :
          {"Store Profile", "Tax & Fiscal", "Receipt & Print", "Checkout Rules", "Station & System"})
-        tabBar_->addTab(QString::fromUtf8(caption));
+        tabBar_->addTab(SettingsForm::buttonText(QString::fromUtf8(caption)));
     auto* tabRow = new QWidget(body);
     tabRow->setProperty("appBar", true);
     tabRow->setAttribute(Qt::WA_StyledBackground);

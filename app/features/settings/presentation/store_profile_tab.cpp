@@ -43,7 +43,8 @@ QWidget* StoreProfileTab::logoCard() {
     const QList<SettingsScreenViewModel::Choice> tiles = SettingsScreenViewModel::logoTiles();
     for (int i = 0; i < tiles.size(); ++i) {
         const QString value = tiles[i].value;
-        auto* tile = new QPushButton(tiles[i].label, card);
+        auto* tile = new QPushButton(SettingsForm::buttonText(tiles[i].label), card);
+        tile->setAccessibleName(tiles[i].label);
         tile->setObjectName(QStringLiteral("logo-") + value);
         tile->setProperty("chip", true);
         tile->setCheckable(true);
