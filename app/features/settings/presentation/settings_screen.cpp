@@ -65,7 +65,16 @@ SettingsScreen::SettingsScreen(Services services, Access access, QWidget* parent
                             QStringLiteral("outlined"));
     save_ = titleButton(QStringLiteral("Save Settings"), QStringLiteral("saveSettings"),
                         QStringLiteral("filled"));
-    save_->setAccessibleName(QStringLiteral("Save Settings"));
+    // A small spinner at the start of the button while a save or reset runs.
+    auto* spinner = new ProgressSpinner(14, 2, save_);
+    spinner->setColor(Qt::white);
+    spinner->setObjectName(QStringLiteral("savingSpinner"));
+    auto* saveRow = new QHBoxLayout(save_);
+    saveRow->setContentsMargins(4, 0, 0, 0);
+    saveRow->addWidget(spinner, 0, Qt::AlignVCenter);
+    saveRow->addStretch(1);
+    spinner->hide();
+    saveSpinner_ = spinner;
     addAction(discard_);
     addAction(defaults_);
     addAction(save_);
@@ -194,6 +203,7 @@ void SettingsScreen::follow() {
     discard_->setVisible(unsaved);
     save_->setEnabled(!model.isSaving());
     save_->setText(model.isSaving() ? QStringLiteral("Saving…") : QStringLiteral("Save Settings"));
+    saveSpinner_->setVisible(model.isSaving());
 
     body_->setCurrentWidget(model.isLoading() ? loadingPage_ : editingPage_);
     const bool wide = isWideLayout();

@@ -47,6 +47,7 @@ private:
     QPushButton* discard_;
     QPushButton* defaults_;
     QPushButton* save_;
+    QWidget* saveSpinner_;
     QTabBar* tabBar_;
     QStackedWidget* body_;
     QWidget* loadingPage_;

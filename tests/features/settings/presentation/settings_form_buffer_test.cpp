@@ -2,6 +2,7 @@
 
 #include "features/settings/presentation/settings_fixture.h"
 #include "features/settings/presentation/settings_numbers.h"
+#include "features/settings/store_config_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -19,61 +20,11 @@ namespace {
 using Text = SettingsFormBuffer::Text;
 using Switch = SettingsFormBuffer::Switch;
 
-// A configuration in which every key differs from its default.
-StoreConfig everyKeyChanged() {
-    StoreConfig c;
-    c.storeName = "Kora Mart";
-    c.tagline = "Fresh every day";
-    c.branchName = "Lekki Branch";
-    c.phone = "+234 809 000 1122";
-    c.email = "hello@koramart.ng";
-    c.address = "3 Admiralty Way,\nLekki Phase 1";
-    c.website = "koramart.ng";
-    c.cacRcNumber = "RC 998877";
-    c.operatingHours = "Daily 7:00 AM - 10:00 PM";
-    c.logoIcon = "a_tile_from_a_later_version";
-    c.tin = "55667788-0002";
-    c.vatEnabled = false;
-    c.vatRatePercent = 0.125;
-    c.salesTaxEnabled = true;
-    c.salesTaxRatePercent = 2.5;
-    c.salesTaxLabel = "State Levy";
-    c.taxInclusiveByDefault = false;
-    c.currencySymbol = "$";
-    c.currencyCode = "USD";
-    c.showVatBreakdown = false;
-    c.receiptHeader = "RECEIPT";
-    c.receiptFooter = "Come again.";
-    c.returnPolicyNotice = "No returns on sale items.";
-    c.perishableAdvisory = "Keep frozen.";
-    c.returnWindowDays = 0;
-    c.showBarcodeOnReceipt = false;
-    c.showCashierName = false;
-    c.autoPrintReceipt = true;
-    c.paperWidthMm = 58;
-    c.enableScannerSound = false;
-    c.promptCustomerOnCheckout = true;
-    c.requirePinForReturns = false;
-    c.requirePinForDiscounts = false;
-    c.requirePinForVoids = true;
-    c.showShortcutBar = false;
-    c.openCustomerDisplayOnStart = true;
-    c.allowNegativeStock = true;
-    c.lowStockThreshold = -2;
-    c.defaultPaymentMethod = "cheque";
-    c.autoLockMinutes = 240;
-    c.terminalId = "REG-07";
-    c.stationLocation = "Back Counter";
-    c.printer = PrinterSettings(PrinterConnection::network, "Kitchen", "10.0.0.9", 9101, false, 1);
-    c.autoBackup = AutoBackupSettings(false, "/media/usb/backups", 30);
-    return c;
-}
-
 TEST(SettingsFormBufferTest, PopulateThenBuildGivesASavedConfigurationBackUnchanged) {
     test::SettingsServices services;
-    services.storeConfig(everyKeyChanged());
+    services.storeConfig(test::everythingChanged());
     const StoreConfig stored = services.storedConfig();
-    ASSERT_EQ(stored, everyKeyChanged());
+    ASSERT_EQ(stored, test::everythingChanged());
 
     SettingsFormBuffer buffer;
     buffer.populate(stored);

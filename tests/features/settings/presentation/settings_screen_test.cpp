@@ -40,7 +40,12 @@ protected:
     QString status() { return control<QLabel>(screen, QStringLiteral("settingsStatus"))->text(); }
     void saveAndWait() {
         ASSERT_TRUE(click(screen, QStringLiteral("saveSettings")));
+        auto* save = control<QPushButton>(screen, QStringLiteral("saveSettings"));
+        EXPECT_EQ(save->text(), "Saving…");
+        EXPECT_FALSE(save->isEnabled());
         pumpUntil([&] { return !messenger().currentText().isEmpty(); });
+        EXPECT_EQ(save->text(), "Save Settings");
+        EXPECT_TRUE(save->isEnabled());
         settle();
     }
     // Chooses an entry of a drop-down as a person would.

@@ -31,7 +31,10 @@ struct Notice {
 
 class SettingsScreenViewModelTest : public ::testing::Test {
 protected:
-    void TearDown() override { test::expectNoDanglingReferences(services.store.db()); }
+    void TearDown() override {
+        if (services.store.db().state() != AppDatabase::State::Closed)
+            test::expectNoDanglingReferences(services.store.db());
+    }
     void open(SettingsScreenViewModel::Access access = {.canManageBackups = true}) {
         model = std::make_unique<SettingsScreenViewModel>(services.services(), access);
         QObject::connect(model.get(), &SettingsScreenViewModel::notify,
@@ -174,6 +177,19 @@ TEST_F(SettingsScreenViewModelTest, WithoutBackupRightsTheLoadedBackupSettingsGo
     await(model->save());
     EXPECT_EQ(services.storedConfig().autoBackup, stored.autoBackup);
     EXPECT_EQ((*services.configFile())["autoBackup"], stored.autoBackup.toJson());
+}
+
+TEST_F(SettingsScreenViewModelTest, AFailedLoadKeepsTheInitialFormEditable) {
+    await(services.store.db().close());
+    open();
+    EXPECT_FALSE(model->isLoading());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].text.startsWith("Failed to load settings: Bad state: "))
+        << notices[0].text.toStdString();
+    EXPECT_EQ(notices[0].tone, Tone::failure);
+    EXPECT_FALSE(model->savedConfig().has_value());
+    EXPECT_EQ(model->buffer().text(Text::printerPort), "9100");
+    EXPECT_EQ(model->buffer().text(Text::storeName), "");
 }
 
 TEST_F(SettingsScreenViewModelTest, DiscardBeforeAnyLoadRestoresTheInitialForm) {
