@@ -1,5 +1,7 @@
 #include "features/settings/presentation/checkout_rules_tab.h"
 
+#include "core/theme/app_theme.h"
+#include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QComboBox>
@@ -63,15 +65,17 @@ QComboBox* dropDown(const QString& accessibleName, QWidget* parent) {
 CheckoutRulesTab::CheckoutRulesTab(SettingsScreenViewModel* model, QWidget* parent)
     : SettingsFormList(parent), model_(model) {
     setObjectName(QStringLiteral("checkoutRulesTab"));
-    addBlock(QStringLiteral("Register & Checkout Behavior"),
+    addBlock(SettingsIcons::checklist(AppTheme::lightTheme().primary),
+             QStringLiteral("Register & Checkout Behavior"),
              QStringLiteral("Configure operational safeguards, sound feedback, and permission "
                             "rules."),
              behaviourCard());
-    addBlock(QStringLiteral("Stock Alert Threshold & Default Tender"),
+    addBlock(SettingsIcons::coins(AppTheme::lightTheme().primary),
+             QStringLiteral("Stock Alert Threshold & Default Tender"),
              QStringLiteral("Alert thresholds for low inventory badges and default cashier "
                             "payment mode."),
              stockAndTenderCard());
-    addBlock(QStringLiteral("Idle Auto-Lock"),
+    addBlock(SettingsIcons::clock(AppTheme::lightTheme().primary), QStringLiteral("Idle Auto-Lock"),
              QStringLiteral("Hide the till behind the PIN pad when nobody has touched it for a "
                             "while."),
              autoLockCard());
@@ -92,6 +96,7 @@ QWidget* CheckoutRulesTab::behaviourCard() {
             auto* beep = new QPushButton(QStringLiteral("Test Beep"), row);
             beep->setObjectName(QStringLiteral("testBeep"));
             beep->setProperty("variant", "outlined");
+            beep->setIcon(SettingsIcons::speaker(AppTheme::lightTheme().primary));
             // Sounds whatever the switch says and changes nothing in the form.
             connect(beep, &QPushButton::clicked, this, [this] { model_->testBeep(); });
             row->addToTitleLine(beep);

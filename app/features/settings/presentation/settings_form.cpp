@@ -33,19 +33,19 @@ QLabel* textLabel(const QString& text, const QString& role, QWidget* parent = nu
 
 // ---- SettingsForm ----
 
-QWidget* SettingsForm::sectionHeader(const QString& title, const QString& subtitle) {
+QWidget* SettingsForm::sectionHeader(const QIcon& icon, const QString& title,
+                                     const QString& subtitle) {
     const AppTheme& theme = AppTheme::lightTheme();
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 8, 0, 4);
     row->setSpacing(12);
-    auto* mark = new QLabel(title.left(1), header);
+    auto* mark = new QLabel(header);
     mark->setAlignment(Qt::AlignCenter);
     mark->setFixedSize(36, 36);
-    mark->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; "
-                                       "font-weight: 700; font-size: 16px;")
-                            .arg(theme.primaryContainer.name(), theme.primary.name()));
-    mark->setAccessibleName(title);
+    mark->setPixmap(icon.pixmap(20, 20));
+    mark->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;").arg(theme.primaryContainer.name()));
     row->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -242,8 +242,9 @@ int SettingsFormList::sideMargin(int width) {
     return std::max(least, (width - kMaxContentWidth) / 2);
 }
 
-void SettingsFormList::addBlock(const QString& title, const QString& subtitle, QWidget* card) {
-    addWidget(SettingsForm::sectionHeader(title, subtitle));
+void SettingsFormList::addBlock(const QIcon& icon, const QString& title, const QString& subtitle,
+                                QWidget* card) {
+    addWidget(SettingsForm::sectionHeader(icon, title, subtitle));
     addWidget(card);
 }
 

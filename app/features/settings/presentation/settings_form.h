@@ -2,6 +2,7 @@
 
 #include "features/settings/presentation/settings_form_buffer.h"
 
+#include <QIcon>
 #include <QScrollArea>
 #include <QString>
 #include <QWidget>
@@ -31,8 +32,8 @@ public:
         bool readOnly = false;
     };
 
-    // An initial in a tinted square, a bold title and a grey subtitle beneath.
-    static QWidget* sectionHeader(const QString& title, const QString& subtitle);
+    // An icon in a tinted square, a bold title and a grey subtitle beneath.
+    static QWidget* sectionHeader(const QIcon& icon, const QString& title, const QString& subtitle);
     // A white rounded card with a thin border; `column` receives its layout.
     static QFrame* card(QVBoxLayout** column);
     // A divider line inside a card.
@@ -110,7 +111,7 @@ public:
     explicit SettingsFormList(QWidget* parent = nullptr);
 
     static int sideMargin(int width);
-    void addBlock(const QString& title, const QString& subtitle, QWidget* card);
+    void addBlock(const QIcon& icon, const QString& title, const QString& subtitle, QWidget* card);
     void addWidget(QWidget* widget);
 
 protected:

@@ -8,6 +8,7 @@
 #include "core/widgets/task_launcher.h"
 #include "features/settings/presentation/checkout_rules_tab.h"
 #include "features/settings/presentation/settings_form.h"
+#include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/store_profile_tab.h"
 #include "features/settings/presentation/tax_and_fiscal_tab.h"
 
@@ -75,6 +76,7 @@ SettingsScreen::SettingsScreen(Services services, Access access, QWidget* parent
     saveRow->addStretch(1);
     spinner->hide();
     saveSpinner_ = spinner;
+    defaults_->setIcon(SettingsIcons::restart(AppTheme::lightTheme().primary));
     addAction(discard_);
     addAction(defaults_);
     addAction(save_);
@@ -105,9 +107,16 @@ QWidget* SettingsScreen::buildBody() {
     tabBar_->setUsesScrollButtons(true);
     tabBar_->setExpanding(false);
     tabBar_->setDrawBase(false);
-    for (const char* caption :
-         {"Store Profile", "Tax & Fiscal", "Receipt & Print", "Checkout Rules", "Station & System"})
-        tabBar_->addTab(SettingsForm::buttonText(QString::fromUtf8(caption)));
+    const QColor tint = AppTheme::lightTheme().primary;
+    const std::pair<QIcon, const char*> tabs[] = {
+        {SettingsIcons::storefront(tint), "Store Profile"},
+        {SettingsIcons::percent(tint), "Tax & Fiscal"},
+        {SettingsIcons::receipt(tint), "Receipt & Print"},
+        {SettingsIcons::checklist(tint), "Checkout Rules"},
+        {SettingsIcons::monitor(tint), "Station & System"},
+    };
+    for (const auto& [icon, caption] : tabs)
+        tabBar_->addTab(icon, SettingsForm::buttonText(QString::fromUtf8(caption)));
     auto* tabRow = new QWidget(body);
     tabRow->setProperty("appBar", true);
     tabRow->setAttribute(Qt::WA_StyledBackground);
@@ -204,6 +213,8 @@ void SettingsScreen::follow() {
     save_->setEnabled(!model.isSaving());
     save_->setText(model.isSaving() ? QStringLiteral("Saving…") : QStringLiteral("Save Settings"));
     saveSpinner_->setVisible(model.isSaving());
+    // The spinner takes the icon's place while saving.
+    save_->setIcon(model.isSaving() ? QIcon() : SettingsIcons::save(Qt::white));
 
     body_->setCurrentWidget(model.isLoading() ? loadingPage_ : editingPage_);
     const bool wide = isWideLayout();

@@ -1,5 +1,7 @@
 #include "features/settings/presentation/store_profile_tab.h"
 
+#include "core/theme/app_theme.h"
+#include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QFrame>
@@ -19,15 +21,18 @@ constexpr int kTilesPerRow = 4;
 StoreProfileTab::StoreProfileTab(SettingsScreenViewModel* model, QWidget* parent)
     : SettingsFormList(parent), model_(model) {
     setObjectName(QStringLiteral("storeProfileTab"));
-    addBlock(QStringLiteral("Store Brand Icon & Business Category"),
+    addBlock(SettingsIcons::storefront(AppTheme::lightTheme().primary),
+             QStringLiteral("Store Brand Icon & Business Category"),
              QStringLiteral("Choose an icon representing your retail business. Updates the top of "
                             "customer receipts."),
              logoCard());
-    addBlock(QStringLiteral("Store Profile & Brand Identity"),
+    addBlock(SettingsIcons::receipt(AppTheme::lightTheme().primary),
+             QStringLiteral("Store Profile & Brand Identity"),
              QStringLiteral("Define your business name, branch branding, and customer contact "
                             "details."),
              identityCard());
-    addBlock(QStringLiteral("Location & Official Contact"),
+    addBlock(SettingsIcons::clock(AppTheme::lightTheme().primary),
+             QStringLiteral("Location & Official Contact"),
              QStringLiteral("These details print directly at the top of customer thermal "
                             "receipts."),
              contactCard());
@@ -49,6 +54,8 @@ QWidget* StoreProfileTab::logoCard() {
         tile->setProperty("chip", true);
         tile->setCheckable(true);
         tile->setMinimumHeight(44);
+        tile->setIcon(SettingsIcons::logo(value, AppTheme::lightTheme().primary));
+        tile->setIconSize(QSize(20, 20));
         connect(tile, &QPushButton::clicked, this, [this, value] {
             model_->buffer().setLogoIcon(value);
             model_->markChanged();
