@@ -8,10 +8,8 @@
 
 namespace quillo {
 
-namespace {
-
 // Drawn on a 24-unit grid at twice the size, so the icon stays sharp on dense screens.
-QIcon drawn(const QColor& colour, const std::function<void(QPainterPath&)>& shape) {
+QIcon LineIcons::drawn(const QColor& colour, const std::function<void(QPainterPath&)>& shape) {
     constexpr int kScale = 2;
     QPixmap pixmap(24 * kScale, 24 * kScale);
     pixmap.fill(Qt::transparent);
@@ -28,8 +26,6 @@ QIcon drawn(const QColor& colour, const std::function<void(QPainterPath&)>& shap
     QIcon icon(pixmap);
     return icon;
 }
-
-}  // namespace
 
 QIcon LineIcons::back(const QColor& colour) {
     return drawn(colour, [](QPainterPath& p) {

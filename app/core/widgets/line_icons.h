@@ -3,12 +3,18 @@
 #include <QColor>
 #include <QIcon>
 
+#include <functional>
+
+class QPainterPath;
+
 namespace quillo {
 
 // The few line icons the kit's own controls draw, in the theme's colours, so that they look the
 // same under every platform style.
 class LineIcons {
 public:
+    // A line icon of the kit's look: the shape is drawn on a 24-unit grid with a 2-unit round pen.
+    static QIcon drawn(const QColor& colour, const std::function<void(QPainterPath&)>& shape);
     // An arrow pointing left, for the app bar's back button.
     static QIcon back(const QColor& colour);
     // The erase-left key of a keypad.

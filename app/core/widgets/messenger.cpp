@@ -30,6 +30,9 @@ QString barStyle(MessageKind kind) {
         case MessageKind::Success:
             background = AppTheme::lightTheme().success.name();
             break;
+        case MessageKind::Accent:
+            background = AppTheme::lightTheme().primary.name();
+            break;
         case MessageKind::Default:
             background = QStringLiteral("#1E293B");
             break;

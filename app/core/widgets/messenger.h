@@ -16,9 +16,10 @@ class QPushButton;
 
 namespace quillo {
 
-// How a message bar looks: red for failures, amber for warnings, green for successes, and the
-// default dark bar for everything else (refused access checks among them).
-enum class MessageKind { Default, Error, Warning, Success };
+// How a message bar looks: red for failures, amber for warnings, green for successes, the
+// theme's teal for news in the screen's own colour, and the default dark bar for everything else
+// (refused access checks among them).
+enum class MessageKind { Default, Error, Warning, Success, Accent };
 
 // The message bars of the application: one bar at a time at the bottom of the window, above
 // the screens and dialogs it holds. A new message replaces the one showing, so the latest news

@@ -38,7 +38,15 @@ PageFrame::PageFrame(const QString& title, QWidget* body, QWidget* parent) : QWi
     title_->setObjectName(QStringLiteral("pageTitle"));
     title_->setProperty("role", "appBarTitle");
     title_->setTextFormat(Qt::PlainText);
-    row->addWidget(title_, 1);
+    subtitle_ = new QLabel(bar);
+    subtitle_->setObjectName(QStringLiteral("pageSubtitle"));
+    subtitle_->setTextFormat(Qt::PlainText);
+    subtitle_->hide();
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addWidget(title_);
+    titles->addWidget(subtitle_);
+    row->addLayout(titles, 1);
 
     actions_ = new QHBoxLayout;
     actions_->setSpacing(8);
@@ -60,6 +68,12 @@ QString PageFrame::title() const {
 void PageFrame::setTitle(const QString& title) {
     title_->setText(title);
     setAccessibleName(title);
+}
+
+void PageFrame::setSubtitle(const QString& subtitle) {
+    subtitle_->setText(subtitle);
+    subtitle_->setAccessibleName(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
 }
 
 void PageFrame::setBody(QWidget* body) {

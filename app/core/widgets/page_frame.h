@@ -18,6 +18,9 @@ public:
 
     QString title() const;
     void setTitle(const QString& title);
+    // A second line beneath the title (a screen's status); hidden while empty.
+    void setSubtitle(const QString& subtitle);
+    QLabel* subtitleLabel() const { return subtitle_; }
     QWidget* body() const { return body_; }
     // Fills the page with the body, replacing (and deleting) the previous one.
     void setBody(QWidget* body);
@@ -31,6 +34,7 @@ signals:
 
 private:
     QLabel* title_;
+    QLabel* subtitle_;
     QPushButton* back_;
     QHBoxLayout* actions_;
     QWidget* body_ = nullptr;

@@ -1,0 +1,263 @@
+#include "features/settings/presentation/settings_form.h"
+
+#include "core/theme/app_theme.h"
+#include "features/settings/presentation/settings_screen_view_model.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kNarrowWidth = 600;
+constexpr int kMaxContentWidth = 900;
+
+QLabel* textLabel(const QString& text, const QString& role, QWidget* parent = nullptr) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!role.isEmpty()) label->setProperty("role", role);
+    return label;
+}
+
+}  // namespace
+
+// ---- SettingsForm ----
+
+QWidget* SettingsForm::sectionHeader(const QIcon& icon, const QString& title,
+                                     const QString& subtitle) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 8, 0, 4);
+    row->setSpacing(12);
+    auto* mark = new QLabel(header);
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setFixedSize(36, 36);
+    mark->setPixmap(icon.pixmap(20, 20));
+    mark->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;").arg(theme.primaryContainer.name()));
+    row->addWidget(mark, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* heading = textLabel(title, {}, header);
+    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    texts->addWidget(heading);
+    texts->addWidget(textLabel(subtitle, QStringLiteral("hint"), header));
+    row->addLayout(texts, 1);
+    return header;
+}
+
+QFrame* SettingsForm::card(QVBoxLayout** column) {
+    auto* card = new QFrame;
+    card->setProperty("card", true);
+    *column = new QVBoxLayout(card);
+    (*column)->setContentsMargins(20, 16, 20, 16);
+    (*column)->setSpacing(12);
+    return card;
+}
+
+QFrame* SettingsForm::divider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::lightTheme().border.name()));
+    return line;
+}
+
+QLabel* SettingsForm::caption(const QString& text) {
+    auto* label = textLabel(text, QStringLiteral("hint"));
+    label->setWordWrap(false);
+    return label;
+}
+
+QString SettingsForm::buttonText(const QString& caption) {
+    return QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// ---- SettingsTextField ----
+
+SettingsTextField::SettingsTextField(SettingsScreenViewModel* model, SettingsFormBuffer::Text key,
+                                     const QString& objectName, const QString& label,
+                                     const QString& hint, SettingsForm::FieldOptions options,
+                                     QWidget* parent)
+    : QWidget(parent), model_(model), key_(key) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* caption = textLabel(label, QStringLiteral("hint"), this);
+    caption->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    column->addWidget(caption);
+    QWidget* editor = nullptr;
+    if (options.lines > 1) {
+        lines_ = new QPlainTextEdit(this);
+        lines_->setPlaceholderText(hint);
+        lines_->setTabChangesFocus(true);
+        const int lineHeight = lines_->fontMetrics().lineSpacing();
+        lines_->setFixedHeight(lineHeight * options.lines + 22);
+        connect(lines_, &QPlainTextEdit::textChanged, this, [this] {
+            model_->buffer().setText(key_, lines_->toPlainText());
+            model_->markChanged();
+        });
+        editor = lines_;
+    } else {
+        line_ = new QLineEdit(this);
+        line_->setPlaceholderText(hint);
+        // No input filter: any text can be typed, and the save's reading decides.
+        if (options.keyboard == SettingsForm::Keyboard::wholeNumber)
+            line_->setInputMethodHints(Qt::ImhDigitsOnly);
+        else if (options.keyboard == SettingsForm::Keyboard::decimal)
+            line_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(line_, &QLineEdit::textEdited, this, [this](const QString& text) {
+            model_->buffer().setText(key_, text);
+            model_->markChanged();
+        });
+        editor = line_;
+    }
+    editor->setObjectName(objectName);
+    editor->setAccessibleName(label);
+    column->addWidget(editor);
+    setReadOnly(options.readOnly);
+    connect(&model_->buffer(), &SettingsFormBuffer::changed, this, &SettingsTextField::follow);
+    follow();
+}
+
+QWidget* SettingsTextField::editor() const {
+    return line_ ? static_cast<QWidget*>(line_) : static_cast<QWidget*>(lines_);
+}
+
+void SettingsTextField::setReadOnly(bool readOnly) {
+    if (line_) line_->setReadOnly(readOnly);
+    if (lines_) lines_->setReadOnly(readOnly);
+}
+
+// Only a text that differs is put in, so the field being typed into keeps its cursor.
+void SettingsTextField::follow() {
+    const QString& value = model_->buffer().text(key_);
+    if (line_ && line_->text() != value) {
+        line_->setText(value);
+    } else if (lines_ && lines_->toPlainText() != value) {
+        const QSignalBlocker quiet(lines_);
+        lines_->setPlainText(value);
+    }
+}
+
+// ---- SettingsSwitchRow ----
+
+SettingsSwitchRow::SettingsSwitchRow(SettingsScreenViewModel* model, SettingsFormBuffer::Switch key,
+                                     const QString& objectName, const QString& title,
+                                     const QString& subtitle, QWidget* parent)
+    : QWidget(parent), model_(model), key_(key) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    titleLine_ = new QHBoxLayout;
+    titleLine_->setSpacing(8);
+    auto* heading = textLabel(title, QStringLiteral("body"), this);
+    heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    titleLine_->addWidget(heading, 1);
+    texts->addLayout(titleLine_);
+    subtitle_ = textLabel(subtitle, QStringLiteral("hint"), this);
+    texts->addWidget(subtitle_);
+    row->addLayout(texts, 1);
+    toggle_ = new QCheckBox(this);
+    toggle_->setObjectName(objectName);
+    toggle_->setAccessibleName(title);
+    toggle_->setAccessibleDescription(subtitle);
+    row->addWidget(toggle_, 0, Qt::AlignVCenter);
+    // clicked comes only from a person, never from following the buffer.
+    connect(toggle_, &QCheckBox::clicked, this, [this](bool on) {
+        model_->buffer().setOn(key_, on);
+        model_->markChanged();
+    });
+    auto follow = [this] {
+        const bool on = model_->buffer().isOn(key_);
+        if (toggle_->isChecked() != on) toggle_->setChecked(on);
+    };
+    connect(&model_->buffer(), &SettingsFormBuffer::changed, this, follow);
+    follow();
+}
+
+void SettingsSwitchRow::setSubtitle(const QString& subtitle) {
+    subtitle_->setText(subtitle);
+    toggle_->setAccessibleDescription(subtitle);
+}
+
+void SettingsSwitchRow::addToTitleLine(QWidget* control) {
+    titleLine_->addWidget(control, 0, Qt::AlignVCenter);
+}
+
+// ---- SettingsFieldPair ----
+
+SettingsFieldPair::SettingsFieldPair(QWidget* first, QWidget* second, int firstStretch,
+                                     int secondStretch, QWidget* parent)
+    : QWidget(parent) {
+    layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(16);
+    layout_->addWidget(first, firstStretch);
+    layout_->addWidget(second, secondStretch);
+}
+
+bool SettingsFieldPair::isSideBySide() const {
+    return layout_->direction() == QBoxLayout::LeftToRight;
+}
+
+void SettingsFieldPair::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const auto direction = event->size().width() >= kSideBySideWidth ? QBoxLayout::LeftToRight
+                                                                     : QBoxLayout::TopToBottom;
+    if (layout_->direction() != direction) layout_->setDirection(direction);
+}
+
+// ---- SettingsFormList ----
+
+SettingsFormList::SettingsFormList(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("settingsFormContent"));
+    content->setStyleSheet(QStringLiteral("QWidget#settingsFormContent { background: %1; }")
+                               .arg(AppTheme::lightTheme().background.name()));
+    column_ = new QVBoxLayout(content);
+    column_->setSpacing(12);
+    column_->setContentsMargins(32, 20, 32, 32);
+    column_->addStretch(1);
+    setWidget(content);
+}
+
+int SettingsFormList::sideMargin(int width) {
+    const int least = width < kNarrowWidth ? 20 : 32;
+    return std::max(least, (width - kMaxContentWidth) / 2);
+}
+
+void SettingsFormList::addBlock(const QIcon& icon, const QString& title, const QString& subtitle,
+                                QWidget* card) {
+    addWidget(SettingsForm::sectionHeader(icon, title, subtitle));
+    addWidget(card);
+}
+
+void SettingsFormList::addWidget(QWidget* widget) {
+    column_->insertWidget(column_->count() - 1, widget);
+}
+
+void SettingsFormList::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    const int margin = sideMargin(viewport()->width());
+    const QMargins current = column_->contentsMargins();
+    if (current.left() != margin)
+        column_->setContentsMargins(margin, current.top(), margin, current.bottom());
+}
+
+}  // namespace quillo

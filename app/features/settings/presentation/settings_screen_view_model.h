@@ -1,0 +1,123 @@
+#pragma once
+
+#include "features/settings/domain/store_config.h"
+#include "features/settings/presentation/settings_form_buffer.h"
+
+#include <qcoro/qcorotask.h>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace quillo {
+
+class AutoBackupScheduler;
+class LocalBackupService;
+class Sound;
+class StoreSettingsRepository;
+
+// The rules of the store settings screen: loading the configuration into the edit buffer,
+// change tracking, the checks before a save, saving, discarding and resetting, and the choices
+// its tabs offer. Nothing is stored until a save or a reset; leaving the screen drops the edits.
+// Work that ends after the screen closed ends with it: every step after a wait first asks
+// whether this object still exists.
+class SettingsScreenViewModel : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        StoreSettingsRepository& settings;
+        // The station tab's backup panel and automatic backups use these two.
+        LocalBackupService& backups;
+        AutoBackupScheduler& scheduler;
+        Sound& sound;
+    };
+    // Who is editing, fixed for the screen's life.
+    struct Access {
+        // Holds the backups permission.
+        bool canManageBackups = false;
+        // Stored role exactly "admin": may switch sales tax.
+        bool isAdmin = false;
+    };
+
+    // The colour of a message bar: red, green, the plain dark bar, or the theme's teal.
+    enum class Tone { failure, success, plain, accent };
+
+    struct Choice {
+        QString value;
+        QString label;
+    };
+
+    static constexpr std::chrono::milliseconds kMessageDuration{4000};
+
+    SettingsScreenViewModel(Services services, Access access, QObject* parent = nullptr);
+
+    SettingsFormBuffer& buffer() { return buffer_; }
+    const SettingsFormBuffer& buffer() const { return buffer_; }
+    const Access& access() const { return access_; }
+
+    bool isLoading() const { return loading_; }
+    bool isSaving() const { return saving_; }
+    bool hasUnsavedChanges() const { return unsaved_; }
+    // The configuration last loaded, saved or reset; none before the first success.
+    const std::optional<StoreConfig>& savedConfig() const { return savedConfig_; }
+    QString statusText() const;
+
+    // Narrow windows show either the form or the receipt preview.
+    bool isPreviewShown() const { return previewShown_; }
+    void togglePreview();
+
+    // Reads the stored configuration into the form and clears the unsaved-changes flag.
+    QCoro::Task<> load();
+    // The screen's checks, then the repository's save of the built configuration.
+    QCoro::Task<> save();
+    // Puts back the last loaded or saved configuration (the initial form before any).
+    void discard();
+    // Stores the defaults (the repository keeps the printer and automatic-backup settings) and
+    // shows them, dropping every edit. Asked for only after the person confirmed.
+    QCoro::Task<> resetToDefaults();
+    // Called by every control after it changed the buffer.
+    void markChanged();
+    // The scanner beep, whatever its switch says; changes nothing.
+    void testBeep();
+
+    // Choices and labels the tabs show.
+    static QList<Choice> logoTiles();
+    static QList<double> vatPresets();
+    static QList<double> salesTaxPresets();
+    static QString presetLabel(double percent, const QString& note = {});
+    struct Currency {
+        QString label;
+        QString symbol;
+        QString code;
+    };
+    static QList<Currency> currencies();
+    // "cash", "card" and "transfer", and a stored value other than these as its raw text, so it
+    // saves back unchanged.
+    static QList<Choice> paymentChoices(const QString& current);
+    // The standard delays with the current one added, ascending.
+    static QList<int> autoLockChoices(int current);
+    static QString autoLockLabel(int minutes);
+
+signals:
+    // Flags or the saved configuration changed (the buffer announces its own changes).
+    void changed();
+    void notify(const QString& text, SettingsScreenViewModel::Tone tone,
+                std::chrono::milliseconds duration);
+
+private:
+    void refuse(const QString& text);
+    void setSaving(bool saving);
+
+    Services services_;
+    Access access_;
+    SettingsFormBuffer buffer_;
+    std::optional<StoreConfig> savedConfig_;
+    bool loading_ = true;
+    bool saving_ = false;
+    bool unsaved_ = false;
+    bool previewShown_ = false;
+};
+
+}  // namespace quillo
