@@ -167,6 +167,7 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     issues_->setLayoutMode(QListView::Batched);
     issues_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     previewColumn->addWidget(issues_, 1);
+    previewColumn->addStretch(0);
     previewArea_->addWidget(shown);
     column->addWidget(previewArea_, 1);
     setBody(body);
@@ -213,6 +214,8 @@ void CatalogImportScreen::refresh() {
     count_->setText(viewModel_->countText());
     import_->setText(viewModel_->importButtonText());
     import_->setVisible(viewModel_->canImport());
+    // No empty frame under a clean file's count line.
+    issues_->setVisible(viewModel_->issues()->rowCount() > 0);
     if (!TaskLauncher::isBusy(import_)) import_->setEnabled(!busy);
 }
 
