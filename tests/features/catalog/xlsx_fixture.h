@@ -2,7 +2,6 @@
 
 #include "support/temp_folder.h"
 
-#include <gtest/gtest.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 #include <QFile>
@@ -42,8 +41,9 @@ struct XlsxSheet {
     std::vector<XlsxCell> cells;
 };
 
-// A workbook written with libxlsxwriter. Inline strings are what its constant-memory mode
-// writes; otherwise texts are shared strings.
+// A workbook written with libxlsxwriter, empty when it could not be written. Inline strings are
+// what its constant-memory mode writes; otherwise texts are shared strings. Also used by the
+// benchmarks, so it reports failure by value rather than through the test framework.
 inline QByteArray writeWorkbook(const std::vector<XlsxSheet>& sheets, bool inlineStrings = false) {
     TempFolder folder;
     const QByteArray path = folder.file(QStringLiteral("fixture.xlsx")).toUtf8();
@@ -88,26 +88,34 @@ inline QByteArray writeWorkbook(const std::vector<XlsxSheet>& sheets, bool inlin
             }
         }
     }
-    EXPECT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+    if (workbook_close(workbook) != LXW_NO_ERROR) return {};
     QFile written(QString::fromUtf8(path));
-    EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+    if (!written.open(QIODevice::ReadOnly)) return {};
     return written.readAll();
 }
 
-// A ZIP package of the given parts, deflated, written with libzip.
+// A ZIP package of the given parts, deflated, written with libzip; empty when it could not be.
 inline QByteArray zipParts(const std::vector<std::pair<QString, QByteArray>>& parts) {
     TempFolder folder;
     const QByteArray path = folder.file(QStringLiteral("package.zip")).toUtf8();
     int error = 0;
     zip_t* zip = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    EXPECT_NE(zip, nullptr) << error;
+    if (!zip) return {};
     for (const auto& [name, bytes] : parts) {
-        zip_source_t* source = zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        EXPECT_GE(zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0);
+        zip_source_t* source =
+            zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(zip);
+            return {};
+        }
     }
-    EXPECT_EQ(zip_close(zip), 0);
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        return {};
+    }
     QFile written(QString::fromUtf8(path));
-    EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+    if (!written.open(QIODevice::ReadOnly)) return {};
     return written.readAll();
 }
 
