@@ -21,10 +21,14 @@ constexpr int kPreviewRows = 10'000;
 constexpr int kImportRows = 1'000;
 
 QStringList rowCells(int i) {
-    return {QStringLiteral("Product %1 500g").arg(i), QStringLiteral("Category %1").arg(i % 40),
-            QStringLiteral("%1.50").arg(100 + i % 900), QStringLiteral("%1.00").arg(1000 + i % 900),
-            QStringLiteral("615%1").arg(i, 10, 10, QLatin1Char('0')), QString::number(i % 50),
-            QString::number(i % 10), i % 3 == 0 ? QStringLiteral("NO") : QStringLiteral("YES")};
+    return {QStringLiteral("Product %1 500g").arg(i),
+            QStringLiteral("Category %1").arg(i % 40),
+            QStringLiteral("%1.50").arg(100 + i % 900),
+            QStringLiteral("%1.00").arg(1000 + i % 900),
+            QStringLiteral("615%1").arg(i, 10, 10, QLatin1Char('0')),
+            QString::number(i % 50),
+            QString::number(i % 10),
+            i % 3 == 0 ? QStringLiteral("NO") : QStringLiteral("YES")};
 }
 
 QString priceListCsv(int rows) {
@@ -34,7 +38,8 @@ QString priceListCsv(int rows) {
 }
 
 QByteArray priceListWorkbook(int rows) {
-    std::vector<test::XlsxCell> cells = test::textRow(0, CatalogCsvImportService::templateHeaders());
+    std::vector<test::XlsxCell> cells =
+        test::textRow(0, CatalogCsvImportService::templateHeaders());
     for (int i = 0; i < rows; ++i)
         for (const test::XlsxCell& cell : test::textRow(lxw_row_t(i + 1), rowCells(i)))
             cells.push_back(cell);
@@ -75,7 +80,8 @@ void BM_CatalogImport1000Rows(benchmark::State& state) {
         state.PauseTiming();
         auto folder = std::make_unique<test::TempFolder>();
         auto db = AppDatabase::inFolder(folder->path());
-        auto products = std::make_unique<ProductRepository>(*db, std::make_unique<UuidV7Generator>());
+        auto products =
+            std::make_unique<ProductRepository>(*db, std::make_unique<UuidV7Generator>());
         CatalogCsvImportService importer(*products);
         const CatalogImportPreview preview = importer.preview(text);
         state.ResumeTiming();

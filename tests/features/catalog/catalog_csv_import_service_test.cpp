@@ -12,9 +12,9 @@ using namespace quillo::test;
 
 namespace {
 
-const QString kHeader =
-    QStringLiteral("product_name,category,cost_price,selling_price,barcode,opening_stock,"
-                   "reorder_level,is_taxable\n");
+const QString kHeader = QStringLiteral(
+    "product_name,category,cost_price,selling_price,barcode,opening_stock,"
+    "reorder_level,is_taxable\n");
 
 class CatalogCsvImportTest : public ::testing::Test {
 protected:
@@ -67,23 +67,25 @@ TEST_F(CatalogCsvImportTest, AcceptedRowsBecomeCommandsAsTyped) {
 }
 
 TEST_F(CatalogCsvImportTest, RowTestsGiveTheirMessagesInOrder) {
-    const QString csv = kHeader + QStringLiteral(
-        "A,,abc,1.234,,,,\n"                 // 2: four messages
-        "Sugar,Baking,100,99.99,,,,\n"       // 3: selling below cost
-        "Salt,Baking,100,100,,,,\n"          // 4: equal prices pass
-        ",,,,,\n"                            // dropped, not counted
-        "Oil,Cooking,1,2,,-1,,\n"            // 5
-        "Yam,Produce,1,2,,2.5,x,\n"          // 6
-        "Egg,Dairy,1,2,,,,N\n"               // 7
-        "Tea,Drinks,1,2,,,,yes\n"            // 8 passes
-        "Rice,Grains,1,2,777,,,\n"           // 9 passes, barcode met
-        "Beans,Grains,1,2,777,,,\n"          // 10 duplicate
-        "Corn,Grains,1,2,777,,,maybe\n"      // 11 duplicate and flag
-        "Big,Bulk,0,92233720368547758.08,,9223372036854775808,,\n"  // 12 past 64 bits
-        "Max,Bulk,0,92233720368547758.07,,9223372036854775807,,\n"  // 13 the largest pass
-        "Odd,Shop,\u20A61,1,,,,\n"           // 14 currency sign
-        "Pad,Shop,1,1,,,\u00A05\u00A0,\n"    // 15 blanks around a whole number pass
-        "Neg,Shop,-1,1,,,,\n");              // 16 sign
+    const QString csv =
+        kHeader +
+        QStringLiteral(
+            "A,,abc,1.234,,,,\n"                                        // 2: four messages
+            "Sugar,Baking,100,99.99,,,,\n"                              // 3: selling below cost
+            "Salt,Baking,100,100,,,,\n"                                 // 4: equal prices pass
+            ",,,,,\n"                                                   // dropped, not counted
+            "Oil,Cooking,1,2,,-1,,\n"                                   // 5
+            "Yam,Produce,1,2,,2.5,x,\n"                                 // 6
+            "Egg,Dairy,1,2,,,,N\n"                                      // 7
+            "Tea,Drinks,1,2,,,,yes\n"                                   // 8 passes
+            "Rice,Grains,1,2,777,,,\n"                                  // 9 passes, barcode met
+            "Beans,Grains,1,2,777,,,\n"                                 // 10 duplicate
+            "Corn,Grains,1,2,777,,,maybe\n"                             // 11 duplicate and flag
+            "Big,Bulk,0,92233720368547758.08,,9223372036854775808,,\n"  // 12 past 64 bits
+            "Max,Bulk,0,92233720368547758.07,,9223372036854775807,,\n"  // 13 the largest pass
+            "Odd,Shop,\u20A61,1,,,,\n"                                  // 14 currency sign
+            "Pad,Shop,1,1,,,\u00A05\u00A0,\n"  // 15 blanks around a whole number pass
+            "Neg,Shop,-1,1,,,,\n");            // 16 sign
     EXPECT_EQ(issuesOf(csv),
               (QStringList{
                   "2: Product name must have at least 2 characters; Category is required; "
@@ -137,12 +139,13 @@ TEST_F(CatalogCsvImportTest, HeaderOnlyPreviewsEmptyAndCannotImport) {
 TEST_F(CatalogCsvImportTest, AmountsAreReadFromTheCellAsItStands) {
     // A workbook's cells reach the checks untrimmed; whole numbers allow blanks, amounts do not.
     CsvTable table;
-    table.headers = QStringList{"product_name", "category", "cost_price", "selling_price",
-                                "opening_stock"};
+    table.headers =
+        QStringList{"product_name", "category", "cost_price", "selling_price", "opening_stock"};
     table.rows = {{"Milk", "Dairy", " 450", "500", " 3 "}, {"Tea", "Drinks", "450", "500", " 3 "}};
     const CatalogImportPreview preview = importer.previewTable(table);
     ASSERT_EQ(preview.issues.size(), 1u);
-    EXPECT_EQ(preview.issues[0], (CatalogImportIssue{2, "Cost price must be a non-negative amount"}));
+    EXPECT_EQ(preview.issues[0],
+              (CatalogImportIssue{2, "Cost price must be a non-negative amount"}));
     ASSERT_EQ(preview.commands.size(), 1u);
     EXPECT_EQ(preview.commands[0].openingStock, 3);
 }
@@ -167,8 +170,11 @@ TEST_F(CatalogCsvImportTest, ImportCreatesEveryRowWithItsStock) {
 
 TEST_F(CatalogCsvImportTest, ABarcodeOfAnInactiveProductStopsTheImportBeforeAnyWrite) {
     store.sync([](Conn& c) {
-        insertProduct(c, {.id = "old", .name = "Old Milk", .categoryName = std::nullopt,
-                          .isActive = false, .barcode = QStringLiteral("222")});
+        insertProduct(c, {.id = "old",
+                          .name = "Old Milk",
+                          .categoryName = std::nullopt,
+                          .isActive = false,
+                          .barcode = QStringLiteral("222")});
     });
     const QStringList before = everyRow(store.db());
     const CatalogImportPreview preview =
@@ -181,8 +187,8 @@ TEST_F(CatalogCsvImportTest, ABarcodeOfAnInactiveProductStopsTheImportBeforeAnyW
 TEST_F(CatalogCsvImportTest, AFailingRowKeepsTheRowsBeforeIt) {
     // "  X" passes the file's length test and fails the repository's trimmed one.
     CsvTable table;
-    table.headers = QStringList{"product_name", "category", "cost_price", "selling_price",
-                                "barcode"};
+    table.headers =
+        QStringList{"product_name", "category", "cost_price", "selling_price", "barcode"};
     table.rows = {{"Tea", "Drinks", "1", "2", "111"},
                   {"Rice", "Grains", "1", "2", ""},
                   {"  X", "Shop", "1", "2", ""}};

@@ -57,7 +57,8 @@ TEST_F(CatalogXlsxImportTest, TheFirstSheetWithAValueIsRead) {
 }
 
 TEST_F(CatalogXlsxImportTest, HeadersAreLowerCasedButNotTrimmed) {
-    std::vector<XlsxCell> found = textRow(0, {"Product_Name", "CATEGORY", "Cost_Price", "Selling_Price"});
+    std::vector<XlsxCell> found =
+        textRow(0, {"Product_Name", "CATEGORY", "Cost_Price", "Selling_Price"});
     for (const XlsxCell& c : textRow(1, {"Rice", "Grains", "1", "2"})) found.push_back(c);
     EXPECT_TRUE(issuesOf(writeWorkbook({{"Sheet1", found}})).isEmpty());
 
@@ -92,15 +93,19 @@ TEST_F(CatalogXlsxImportTest, NumbersReadInPlainDecimalAndTextIsTakenAsItStands)
     EXPECT_EQ(preview.commands[0].sellingPriceKobo, 45050);
     EXPECT_EQ(preview.commands[0].barcode, QStringLiteral("6151000003456"));
     ASSERT_EQ(preview.issues.size(), 1u);
-    EXPECT_EQ(preview.issues[0], (CatalogImportIssue{3, "Cost price must be a non-negative amount"}));
+    EXPECT_EQ(preview.issues[0],
+              (CatalogImportIssue{3, "Cost price must be a non-negative amount"}));
 }
 
 TEST_F(CatalogXlsxImportTest, CellKindsReadAsTheirTexts) {
     using Kind = XlsxCell::Kind;
     const std::vector<XlsxCell> cells{
-        {0, 0, Kind::RichText, "Peak |Milk", 0},   {0, 1, Kind::FormulaText, "Peak Milk", 0},
-        {0, 2, Kind::Boolean, {}, 1},              {0, 3, Kind::Boolean, {}, 0},
-        {0, 4, Kind::Number, {}, -2.25},           {0, 5, Kind::Number, {}, 1e15},
+        {0, 0, Kind::RichText, "Peak |Milk", 0},
+        {0, 1, Kind::FormulaText, "Peak Milk", 0},
+        {0, 2, Kind::Boolean, {}, 1},
+        {0, 3, Kind::Boolean, {}, 0},
+        {0, 4, Kind::Number, {}, -2.25},
+        {0, 5, Kind::Number, {}, 1e15},
     };
     for (bool inlineStrings : {false, true}) {
         const std::vector<QStringList> rows =
@@ -117,8 +122,9 @@ TEST_F(CatalogXlsxImportTest, CellsAndRowsWithoutReferencesFollowTheirNeighbours
         "<row><c t=\"inlineStr\"><is><t>a</t></is></c><c t=\"inlineStr\"><is><t>b</t></is></c>"
         "</row><row r=\"3\"><c r=\"C3\"><v>6.151000003456E12</v></c><c><v>450.50</v></c>"
         "<c r=\"F3\"/><c r=\"G3\" t=\"s\"/></row><row><c t=\"str\"><f>A1</f><v>x</v></c></row>"));
-    EXPECT_EQ(XlsxWorkbookReader(workbook).sheetRows(0),
-              (std::vector<QStringList>{{"a", "b"}, {}, {"", "", "6151000003456", "450.5"}, {"x"}}));
+    EXPECT_EQ(
+        XlsxWorkbookReader(workbook).sheetRows(0),
+        (std::vector<QStringList>{{"a", "b"}, {}, {"", "", "6151000003456", "450.5"}, {"x"}}));
 }
 
 TEST_F(CatalogXlsxImportTest, ALoneFarCellCostsOnlyItsOwnRow) {
@@ -165,8 +171,9 @@ TEST_F(CatalogXlsxImportTest, AWorkbookWithoutValuesHasNoPopulatedWorksheets) {
     EXPECT_EQ(formatFailure(writeWorkbook({{"One", {}}, {"Two", {}}})),
               "Workbook has no populated worksheets.");
     const QByteArray noSheets = handmadeWorkbook(
-        sheetXml(""), "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/"
-                      "spreadsheetml/2006/main\"><sheets/></workbook>");
+        sheetXml(""),
+        "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/"
+        "spreadsheetml/2006/main\"><sheets/></workbook>");
     EXPECT_EQ(formatFailure(noSheets), "Workbook has no populated worksheets.");
 }
 

@@ -36,8 +36,8 @@ TEST(CsvTableTest, QuotesKeepCommasAndLineBreaksAndDoubledQuotesGiveOne) {
 }
 
 TEST(CsvTableTest, BlankRowsAreDroppedAndRowsKeepTheirOwnLengths) {
-    const CsvTable table = CsvTable::parse(
-        QStringLiteral("h1,h2\n\n , ,\t\nx\n\u00A0,\u2003\ny,z,extra\r"));
+    const CsvTable table =
+        CsvTable::parse(QStringLiteral("h1,h2\n\n , ,\t\nx\n\u00A0,\u2003\ny,z,extra\r"));
     ASSERT_EQ(table.rows.size(), 2u);
     EXPECT_EQ(table.rows[0], QStringList{"x"});
     EXPECT_EQ(table.rows[1], (QStringList{"y", "z", "extra"}));

@@ -69,12 +69,13 @@ inline QByteArray writeWorkbook(const std::vector<XlsxSheet>& sheets, bool inlin
                                             nullptr);
                     break;
                 case XlsxCell::Kind::FormulaText:
-                    worksheet_write_formula_str(sheet, cell.row, cell.column,
-                                                "=\"Peak\"&\" Milk\"", nullptr, text.constData());
+                    worksheet_write_formula_str(sheet, cell.row, cell.column, "=\"Peak\"&\" Milk\"",
+                                                nullptr, text.constData());
                     break;
                 case XlsxCell::Kind::RichText: {
                     std::vector<QByteArray> parts;
-                    for (const QString& part : cell.text.split(u'|')) parts.push_back(part.toUtf8());
+                    for (const QString& part : cell.text.split(u'|'))
+                        parts.push_back(part.toUtf8());
                     std::vector<lxw_rich_string_tuple> runs(parts.size());
                     std::vector<lxw_rich_string_tuple*> list;
                     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -124,10 +125,11 @@ inline QByteArray handmadeWorkbook(const QByteArray& sheetXml,
                                    const QByteArray& workbookXml = QByteArray()) {
     const QByteArray workbook =
         workbookXml.isEmpty()
-            ? QByteArray("<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/"
-                         "spreadsheetml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/"
-                         "officeDocument/2006/relationships\"><sheets><sheet name=\"Prices\" "
-                         "sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
+            ? QByteArray(
+                  "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/"
+                  "spreadsheetml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/"
+                  "officeDocument/2006/relationships\"><sheets><sheet name=\"Prices\" "
+                  "sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
             : workbookXml;
     return zipParts({
         {"[Content_Types].xml",

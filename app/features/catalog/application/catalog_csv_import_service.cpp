@@ -26,7 +26,9 @@ const QString kIsTaxable = QStringLiteral("is_taxable");
 
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Adds a decimal digit to a non-negative value; none when the result leaves 64 bits.
 std::optional<qint64> appendDigit(qint64 value, QChar digit) {
@@ -112,9 +114,8 @@ CatalogImportPreview CatalogCsvImportService::previewTable(const CsvTable& table
     for (const QString& required : {kProductName, kCategory, kCostPrice, kSellingPrice})
         if (!columns.contains(required)) missing.append(required);
     if (!missing.isEmpty()) {
-        preview.issues.push_back(
-            {1, QStringLiteral("Missing required columns: ") + missing.join(QStringLiteral(", ")) +
-                    u'.'});
+        preview.issues.push_back({1, QStringLiteral("Missing required columns: ") +
+                                         missing.join(QStringLiteral(", ")) + u'.'});
         return preview;
     }
 
@@ -130,7 +131,9 @@ CatalogImportPreview CatalogCsvImportService::previewTable(const CsvTable& table
     QSet<QString> barcodesMet;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const QStringList& row = table.rows[r];
-        auto cell = [&row](qsizetype at) { return at >= 0 && at < row.size() ? row.at(at) : QString(); };
+        auto cell = [&row](qsizetype at) {
+            return at >= 0 && at < row.size() ? row.at(at) : QString();
+        };
         const QString name = cell(nameAt);
         const QString category = cell(categoryAt);
         const std::optional<qint64> cost = amountKobo(cell(costAt));
@@ -145,7 +148,8 @@ CatalogImportPreview CatalogCsvImportService::previewTable(const CsvTable& table
             reorderText.isEmpty() ? std::optional<qint64>(0) : wholeNumber(reorderText);
 
         QStringList problems;
-        if (name.size() < 2) problems << QStringLiteral("Product name must have at least 2 characters");
+        if (name.size() < 2)
+            problems << QStringLiteral("Product name must have at least 2 characters");
         if (category.isEmpty()) problems << QStringLiteral("Category is required");
         if (!cost) problems << QStringLiteral("Cost price must be a non-negative amount");
         if (!selling) problems << QStringLiteral("Selling price must be a non-negative amount");
@@ -209,10 +213,14 @@ QStringList CatalogCsvImportService::templateHeaders() {
 }
 
 QStringList CatalogCsvImportService::templateSample() {
-    return {QStringLiteral("Peak Milk 160g"), QStringLiteral("Dairy & Breakfast"),
-            QStringLiteral("450.00"),         QStringLiteral("550.00"),
-            QStringLiteral("6151000003456"),  QStringLiteral("48"),
-            QStringLiteral("10"),             QStringLiteral("YES")};
+    return {QStringLiteral("Peak Milk 160g"),
+            QStringLiteral("Dairy & Breakfast"),
+            QStringLiteral("450.00"),
+            QStringLiteral("550.00"),
+            QStringLiteral("6151000003456"),
+            QStringLiteral("48"),
+            QStringLiteral("10"),
+            QStringLiteral("YES")};
 }
 
 QString CatalogCsvImportService::templateCsv() {

@@ -34,9 +34,9 @@ CatalogImportPreview CatalogXlsxImportService::preview(const QByteArray& bytes) 
 
 QByteArray CatalogXlsxImportService::templateBytes() {
     // The writer only writes to a path: a folder no other user can plant files in.
-    QTemporaryDir folder(QDir(privateTemporaryFolder()).filePath(QStringLiteral("template-XXXXXX")));
-    if (!folder.isValid())
-        throw StateError(QStringLiteral("Unable to encode Excel template."));
+    QTemporaryDir folder(
+        QDir(privateTemporaryFolder()).filePath(QStringLiteral("template-XXXXXX")));
+    if (!folder.isValid()) throw StateError(QStringLiteral("Unable to encode Excel template."));
     const QByteArray path = folder.filePath(QStringLiteral("template.xlsx")).toUtf8();
     QByteArray scratch = folder.path().toUtf8();
     lxw_workbook_options options{};

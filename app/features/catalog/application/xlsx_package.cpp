@@ -25,9 +25,8 @@ struct ZipFileCloser {
 XlsxPackage::XlsxPackage(QByteArray bytes) : bytes_(std::move(bytes)) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes_.constData(),
-                                                    static_cast<zip_uint64_t>(bytes_.size()), 0,
-                                                    &error);
+    zip_source_t* source = zip_source_buffer_create(
+        bytes_.constData(), static_cast<zip_uint64_t>(bytes_.size()), 0, &error);
     if (!source) {
         const QString detail = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);

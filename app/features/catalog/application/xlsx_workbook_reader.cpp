@@ -235,7 +235,8 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(int index) const {
             } else {
                 ++rowNumber;
             }
-            if (rowNumber < 1 || rowNumber > kMaxRows) malformed(QStringLiteral("row out of range"));
+            if (rowNumber < 1 || rowNumber > kMaxRows)
+                malformed(QStringLiteral("row out of range"));
             column = 0;
             continue;
         }
@@ -275,7 +276,7 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(int index) const {
             value = sharedStrings_.at(at);
         } else if (type == QLatin1String("b")) {
             value = stored->trimmed() == QLatin1String("1") ? QStringLiteral("TRUE")
-                                                             : QStringLiteral("FALSE");
+                                                            : QStringLiteral("FALSE");
         } else if (type == QLatin1String("str") || type == QLatin1String("e") ||
                    type == QLatin1String("d")) {
             value = *stored;

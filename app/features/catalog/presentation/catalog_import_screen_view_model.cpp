@@ -69,9 +69,10 @@ CatalogImportPreview CatalogImportScreenViewModel::previewFile(const CatalogCsvI
 
 QCoro::Task<> CatalogImportScreenViewModel::pickFile() {
     QPointer<CatalogImportScreenViewModel> self(this);
-    QCoro::Task<std::shared_ptr<PickedFile>> choosing = services_.fileDialogs.openFile(
-        {QStringLiteral("Choose catalogue file"), QStringLiteral("CSV or Excel files"),
-         {QStringLiteral("csv"), QStringLiteral("xlsx")}});
+    QCoro::Task<std::shared_ptr<PickedFile>> choosing =
+        services_.fileDialogs.openFile({QStringLiteral("Choose catalogue file"),
+                                        QStringLiteral("CSV or Excel files"),
+                                        {QStringLiteral("csv"), QStringLiteral("xlsx")}});
     const std::shared_ptr<PickedFile> picked = co_await std::move(choosing);
     if (!self || !picked) co_return;
 

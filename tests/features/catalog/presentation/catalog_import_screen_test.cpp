@@ -70,12 +70,12 @@ TEST_F(CatalogImportScreenTest, APreviewWithIssuesAndTheImportOfAGoodFile) {
     EXPECT_TRUE(control<QLabel>(screen, QStringLiteral("importPlaceholder"))->isVisible());
 
     QString withIssues = kHeader;
-    withIssues += QStringLiteral("Peak Milk 160g,Dairy & Breakfast,450.00,550.00,6151000003456\n"
-                                 "A,,abc,1.234,\n"
-                                 "Golden Penny Semovita 1kg,Grains,100,99.99,\n"
-                                 "Indomie Chicken 70g,Noodles,80,100,6151000003456\n");
-    for (int i = 0; i < 40; ++i)
-        withIssues += QStringLiteral("Item %1,Shop,3,2,\n").arg(i + 1);
+    withIssues += QStringLiteral(
+        "Peak Milk 160g,Dairy & Breakfast,450.00,550.00,6151000003456\n"
+        "A,,abc,1.234,\n"
+        "Golden Penny Semovita 1kg,Grains,100,99.99,\n"
+        "Indomie Chicken 70g,Noodles,80,100,6151000003456\n");
+    for (int i = 0; i < 40; ++i) withIssues += QStringLiteral("Item %1,Shop,3,2,\n").arg(i + 1);
     choose(QStringLiteral("price-list.csv"), withIssues);
     EXPECT_EQ(shownCount(), QStringLiteral("1 products ready · 43 issues"));
     EXPECT_FALSE(importButton()->isVisible());
@@ -102,14 +102,19 @@ TEST_F(CatalogImportScreenTest, APreviewWithIssuesAndTheImportOfAGoodFile) {
 
 TEST_F(CatalogImportScreenTest, AFailedImportStaysWithTheErrorUnderTheButtons) {
     store.sync([](Conn& c) {
-        insertProduct(c, {.id = "old", .name = "Old Milk", .categoryName = std::nullopt,
-                          .isActive = false, .barcode = QStringLiteral("615")});
+        insertProduct(c, {.id = "old",
+                          .name = "Old Milk",
+                          .categoryName = std::nullopt,
+                          .isActive = false,
+                          .barcode = QStringLiteral("615")});
     });
-    choose(QStringLiteral("list.csv"), kHeader + QStringLiteral("Peak Milk 160g,Dairy,450,550,615\n"));
+    choose(QStringLiteral("list.csv"),
+           kHeader + QStringLiteral("Peak Milk 160g,Dairy,450,550,615\n"));
     ASSERT_TRUE(click(screen, QStringLiteral("importCatalogue")));
     pumpUntil([&] { return !shownError().isEmpty(); });
     settle();
-    EXPECT_EQ(shownError(), QStringLiteral("Bad state: Barcode 615 already exists in the catalogue."));
+    EXPECT_EQ(shownError(),
+              QStringLiteral("Bad state: Barcode 615 already exists in the catalogue."));
     EXPECT_TRUE(importButton()->isVisible());
     pumpUntil([&] { return importButton()->isEnabled(); });
     EXPECT_EQ(importButton()->text(), QStringLiteral("Import 1 products"));

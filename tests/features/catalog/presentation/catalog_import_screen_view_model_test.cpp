@@ -71,7 +71,8 @@ TEST_F(CatalogImportViewModelTest, ChosenFilesBecomePreviews) {
 
     // A workbook named .csv is read as text and refused by the strict decoding.
     choose(QStringLiteral("price-list.csv"), workbook);
-    EXPECT_EQ(model.errorText(), QStringLiteral("The file is not UTF-8 text. Save it as CSV UTF-8."));
+    EXPECT_EQ(model.errorText(),
+              QStringLiteral("The file is not UTF-8 text. Save it as CSV UTF-8."));
     EXPECT_FALSE(model.preview().has_value());
 }
 
@@ -116,10 +117,14 @@ TEST_F(CatalogImportViewModelTest, CancelledOrUnreadableChoicesChangeNothing) {
 
 TEST_F(CatalogImportViewModelTest, ImportSucceedsOnceAndAFailureKeepsThePreview) {
     store.sync([](Conn& c) {
-        insertProduct(c, {.id = "old", .name = "Old Tea", .categoryName = std::nullopt,
-                          .isActive = true, .barcode = QStringLiteral("555")});
+        insertProduct(c, {.id = "old",
+                          .name = "Old Tea",
+                          .categoryName = std::nullopt,
+                          .isActive = true,
+                          .barcode = QStringLiteral("555")});
     });
-    choose(QStringLiteral("list.csv"), (kHeader + "Rice,Grains,1,2,\nTea,Drinks,1,2,555\n").toUtf8());
+    choose(QStringLiteral("list.csv"),
+           (kHeader + "Rice,Grains,1,2,\nTea,Drinks,1,2,555\n").toUtf8());
     QSignalSpy imported(&model, &CatalogImportScreenViewModel::imported);
     await(model.importPreview());
     EXPECT_EQ(model.errorText(),
@@ -128,7 +133,8 @@ TEST_F(CatalogImportViewModelTest, ImportSucceedsOnceAndAFailureKeepsThePreview)
     EXPECT_FALSE(model.busy());
     EXPECT_EQ(imported.count(), 0);
 
-    choose(QStringLiteral("list.csv"), (kHeader + "Rice,Grains,1,2,\nTea,Drinks,1,2,556\n").toUtf8());
+    choose(QStringLiteral("list.csv"),
+           (kHeader + "Rice,Grains,1,2,\nTea,Drinks,1,2,556\n").toUtf8());
     await(model.importPreview());
     ASSERT_EQ(imported.count(), 1);
     EXPECT_EQ(imported.at(0).at(0).toInt(), 2);
