@@ -84,6 +84,11 @@ TEST_F(CatalogImportScreenTest, APreviewWithIssuesAndTheImportOfAGoodFile) {
     EXPECT_FALSE(screenshot("catalog_import_screen", "preview_issues").isEmpty());
     resizeWindow(1024, 600);
     EXPECT_FALSE(screenshot("catalog_import_screen", "preview_issues_small").isEmpty());
+    resizeWindow(560, 600);
+    auto* chooseFile = chooseButton();
+    auto* csvTemplate = control<QPushButton>(screen, QStringLiteral("downloadCsvTemplate"));
+    EXPECT_GT(csvTemplate->y(), chooseFile->y()) << "the buttons wrap on a narrow window";
+    EXPECT_LE(csvTemplate->geometry().right(), screen->width());
     resizeWindow(1280, 720);
 
     choose(QStringLiteral("price-list.csv"),

@@ -135,7 +135,11 @@ TEST_F(CatalogImportViewModelTest, ImportSucceedsOnceAndAFailureKeepsThePreview)
 
     choose(QStringLiteral("list.csv"),
            (kHeader + "Rice,Grains,1,2,\nTea,Drinks,1,2,556\n").toUtf8());
+    QStringList buttonTexts;
+    QObject::connect(&model, &CatalogImportScreenViewModel::changed, &model,
+                     [&] { buttonTexts << model.importButtonText(); });
     await(model.importPreview());
+    EXPECT_EQ(buttonTexts, (QStringList{"Importing…", "Import 2 products"}));
     ASSERT_EQ(imported.count(), 1);
     EXPECT_EQ(imported.at(0).at(0).toInt(), 2);
     EXPECT_EQ(countRows(store, "products"), 3);
