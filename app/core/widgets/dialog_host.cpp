@@ -55,6 +55,13 @@ void DialogRoute::place() {
     content_->setGeometry(box);
 }
 
+bool DialogRoute::event(QEvent* event) {
+    // The route has no layout of its own, so a dialog whose size hint changes (an error line
+    // shown, a loaded form replacing a spinner) asks here to be measured and centred again.
+    if (event->type() == QEvent::LayoutRequest) place();
+    return QWidget::event(event);
+}
+
 void DialogRoute::setBarrierColor(const QColor& color) {
     barrierColor_ = color;
     update();

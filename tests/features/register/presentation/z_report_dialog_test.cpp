@@ -4,9 +4,9 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/pos_hardware_scope.h"
-#include "support/screenshots.h"
 #include "support/fake_receipt_printer.h"
 #include "support/printer_peers.h"
+#include "support/screenshots.h"
 #include "support/test_store.h"
 
 #include <QLabel>

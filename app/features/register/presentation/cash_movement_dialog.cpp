@@ -1,0 +1,77 @@
+#include "features/register/presentation/cash_movement_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/money_field.h"
+#include "features/register/presentation/shift_dialog_parts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace parts = shift_dialog_parts;
+
+CashMovementDialog::CashMovementDialog(CashMovementViewModel* viewModel,
+                                       std::function<void()> cancel, QWidget* parent)
+    : QFrame(parent), viewModel_(viewModel) {
+    viewModel_->setParent(this);
+    setObjectName(QStringLiteral("cashMovementDialog"));
+    setAccessibleName(viewModel_->heading());
+    setProperty("card", true);
+    setFixedWidth(420);
+    const AppTheme& theme = AppTheme::lightTheme();
+    const bool payIn = viewModel_->isPayIn();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(10);
+    parts::addHeading(column, this, parts::arrowIcon(payIn ? theme.success : theme.error, payIn),
+                      viewModel_->heading(), QStringLiteral("cashMovementTitle"));
+
+    amount_ = new MoneyField(this);
+    amount_->edit()->setObjectName(QStringLiteral("cashMovementAmount"));
+    column->addWidget(parts::fieldLabel(this, QStringLiteral("Amount (\u20A6)"), amount_->edit()));
+    column->addWidget(amount_);
+
+    reason_ = new QLineEdit(this);
+    reason_->setObjectName(QStringLiteral("cashMovementReason"));
+    reason_->setPlaceholderText(viewModel_->reasonHint());
+    column->addWidget(parts::fieldLabel(this, QStringLiteral("Reason"), reason_));
+    column->addWidget(reason_);
+    connect(amount_, &MoneyField::returnPressed, this, &CashMovementDialog::submit);
+    connect(reason_, &QLineEdit::returnPressed, this, &CashMovementDialog::submit);
+
+    error_ = parts::errorLabel(this, QStringLiteral("cashMovementError"));
+    column->addWidget(error_);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cashMovementCancel"));
+    cancel_->setProperty("variant", QStringLiteral("text"));
+    connect(cancel_, &QPushButton::clicked, this, [cancel] { cancel(); });
+    actions->addWidget(cancel_);
+    submit_ = new QPushButton(this);
+    submit_->setObjectName(QStringLiteral("cashMovementSubmit"));
+    submit_->setProperty("variant", QStringLiteral("filled"));
+    connect(submit_, &QPushButton::clicked, this, &CashMovementDialog::submit);
+    actions->addWidget(submit_);
+    column->addLayout(actions);
+
+    connect(viewModel_, &CashMovementViewModel::changed, this, &CashMovementDialog::render);
+    render();
+}
+
+void CashMovementDialog::submit() {
+    viewModel_->submit(amount_->text(), reason_->text());
+}
+
+void CashMovementDialog::render() {
+    parts::showState(error_, viewModel_->error(), submit_, viewModel_->buttonLabel(),
+                     viewModel_->isBusy());
+}
+
+}  // namespace quillo

@@ -1,0 +1,253 @@
+#include "features/register/presentation/close_shift_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/money_field.h"
+#include "core/widgets/progress_spinner.h"
+#include "features/register/presentation/shift_dialog_parts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace parts = shift_dialog_parts;
+
+namespace {
+
+constexpr int kSummaryRows = 7;
+
+QColor toneColour(CloseShiftViewModel::VarianceTone tone) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    switch (tone) {
+        case CloseShiftViewModel::VarianceTone::Balanced:
+            return theme.success;
+        case CloseShiftViewModel::VarianceTone::Shortage:
+            return theme.error;
+        case CloseShiftViewModel::VarianceTone::Overage:
+            return theme.warning;
+    }
+    return theme.text;
+}
+
+}  // namespace
+
+CloseShiftDialog::CloseShiftDialog(CloseShiftViewModel* viewModel, std::function<void()> cancel,
+                                   QWidget* parent)
+    : QFrame(parent), viewModel_(viewModel) {
+    viewModel_->setParent(this);
+    setObjectName(QStringLiteral("closeShiftDialog"));
+    setAccessibleName(QStringLiteral("End-of-Day Shift Reconciliation"));
+    setProperty("card", true);
+    setFixedWidth(540);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    loading_ = buildLoading();
+    failure_ = buildFailure(cancel);
+    form_ = buildForm(cancel);
+    column->addWidget(loading_);
+    column->addWidget(failure_);
+    column->addWidget(form_);
+
+    connect(viewModel_, &CloseShiftViewModel::changed, this, &CloseShiftDialog::render);
+    render();
+}
+
+QWidget* CloseShiftDialog::buildLoading() {
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("closeShiftLoading"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 24, 0, 24);
+    auto* spinner = new ProgressSpinner(36, 4, box);
+    spinner->setColor(AppTheme::lightTheme().primary);
+    spinner->setAccessibleName(QStringLiteral("Loading"));
+    column->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* text = new QLabel(QStringLiteral("Calculating shift reconciliation\u2026"), box);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    return box;
+}
+
+QWidget* CloseShiftDialog::buildFailure(const std::function<void()>& cancel) {
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("closeShiftLoadFailure"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    parts::addHeading(column, box, parts::registerIcon(AppTheme::lightTheme().primary),
+                      QStringLiteral("End-of-Day Shift Reconciliation"),
+                      QStringLiteral("closeShiftFailureTitle"));
+    failureText_ = parts::errorLabel(box, QStringLiteral("closeShiftLoadError"));
+    column->addWidget(failureText_);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* close = new QPushButton(QStringLiteral("Cancel"), box);
+    close->setObjectName(QStringLiteral("closeShiftFailureCancel"));
+    close->setProperty("variant", QStringLiteral("text"));
+    connect(close, &QPushButton::clicked, this, [cancel] { cancel(); });
+    actions->addWidget(close);
+    column->addLayout(actions);
+    return box;
+}
+
+QWidget* CloseShiftDialog::buildForm(const std::function<void()>& cancel) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("closeShiftForm"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto* top = new QHBoxLayout;
+    auto* headingColumn = new QVBoxLayout;
+    headingColumn->setSpacing(4);
+    parts::addHeading(headingColumn, box, parts::registerIcon(theme.primary),
+                      QStringLiteral("End-of-Day Shift Reconciliation"),
+                      QStringLiteral("closeShiftTitle"));
+    auto* cashier = new QLabel(QStringLiteral("Cashier: ") + viewModel_->shift().cashierName, box);
+    cashier->setObjectName(QStringLiteral("closeShiftCashier"));
+    cashier->setTextFormat(Qt::PlainText);
+    cashier->setProperty("role", QStringLiteral("hint"));
+    headingColumn->addWidget(cashier);
+    top->addLayout(headingColumn, 1);
+    auto* dismiss = new QPushButton(box);
+    dismiss->setObjectName(QStringLiteral("closeShiftDismiss"));
+    dismiss->setProperty("variant", QStringLiteral("icon"));
+    dismiss->setIcon(LineIcons::close(theme.text));
+    dismiss->setAccessibleName(QStringLiteral("Close"));
+    dismiss->setFocusPolicy(Qt::NoFocus);
+    connect(dismiss, &QPushButton::clicked, this, [cancel] { cancel(); });
+    top->addWidget(dismiss, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    auto* summaryBox = new QFrame(box);
+    summaryBox->setObjectName(QStringLiteral("closeShiftSummary"));
+    summaryBox->setStyleSheet(QStringLiteral("#closeShiftSummary { background: %1; border: 1px "
+                                             "solid %2; border-radius: 8px; }")
+                                  .arg(theme.background.name(), theme.border.name()));
+    auto* grid = new QGridLayout(summaryBox);
+    grid->setContentsMargins(14, 10, 14, 10);
+    grid->setVerticalSpacing(6);
+    const auto rows = viewModel_->summaryRows();
+    for (int i = 0; i < kSummaryRows; ++i) {
+        const bool last = i == kSummaryRows - 1;
+        int gridRow = i;
+        if (last) {
+            auto* divider = new QFrame(summaryBox);
+            divider->setFrameShape(QFrame::HLine);
+            divider->setFrameShadow(QFrame::Plain);
+            grid->addWidget(divider, i, 0, 1, 2);
+            gridRow = i + 1;
+        }
+        auto* label = new QLabel(rows[i].first, summaryBox);
+        summary_[i] = new QLabel(summaryBox);
+        summary_[i]->setObjectName(QStringLiteral("closeShiftFigure%1").arg(i));
+        summary_[i]->setAccessibleName(rows[i].first);
+        summary_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (last) {
+            QFont bold = label->font();
+            bold.setWeight(QFont::Bold);
+            label->setFont(bold);
+            summary_[i]->setFont(bold);
+        }
+        grid->addWidget(label, gridRow, 0);
+        grid->addWidget(summary_[i], gridRow, 1);
+    }
+    column->addWidget(summaryBox);
+
+    counted_ = new MoneyField(box);
+    counted_->edit()->setObjectName(QStringLiteral("countedCashField"));
+    counted_->setPlaceholderText(QStringLiteral("Enter total counted cash"));
+    column->addWidget(parts::fieldLabel(
+        box, QStringLiteral("Counted Physical Cash in Drawer (\u20A6)"), counted_->edit()));
+    column->addWidget(counted_);
+    connect(counted_, &MoneyField::textEdited, this, &CloseShiftDialog::renderVariance);
+    connect(counted_, &MoneyField::returnPressed, this, &CloseShiftDialog::submit);
+
+    variance_ = new QFrame(box);
+    variance_->setObjectName(QStringLiteral("closeShiftVariance"));
+    auto* varianceRow = new QHBoxLayout(variance_);
+    varianceRow->setContentsMargins(12, 8, 12, 8);
+    varianceLabel_ = new QLabel(variance_);
+    varianceLabel_->setObjectName(QStringLiteral("closeShiftVarianceLabel"));
+    varianceAmount_ = new QLabel(variance_);
+    varianceAmount_->setObjectName(QStringLiteral("closeShiftVarianceAmount"));
+    varianceRow->addWidget(varianceLabel_, 1);
+    varianceRow->addWidget(varianceAmount_);
+    column->addWidget(variance_);
+
+    notes_ = new QLineEdit(box);
+    notes_->setObjectName(QStringLiteral("closeShiftNotes"));
+    column->addWidget(parts::fieldLabel(
+        box, QStringLiteral("Shift notes / Reason for variance (optional)"), notes_));
+    column->addWidget(notes_);
+
+    error_ = parts::errorLabel(box, QStringLiteral("closeShiftError"));
+    column->addWidget(error_);
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), box);
+    cancel_->setObjectName(QStringLiteral("closeShiftCancel"));
+    cancel_->setProperty("variant", QStringLiteral("text"));
+    connect(cancel_, &QPushButton::clicked, this, [cancel] { cancel(); });
+    actions->addWidget(cancel_);
+    submit_ = new QPushButton(box);
+    submit_->setObjectName(QStringLiteral("closeShiftSubmit"));
+    submit_->setProperty("variant", QStringLiteral("destructive"));
+    connect(submit_, &QPushButton::clicked, this, &CloseShiftDialog::submit);
+    actions->addWidget(submit_);
+    column->addLayout(actions);
+    return box;
+}
+
+void CloseShiftDialog::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    viewModel_->load();
+}
+
+void CloseShiftDialog::submit() {
+    viewModel_->submit(counted_->text(), notes_->text());
+}
+
+void CloseShiftDialog::render() {
+    const CloseShiftViewModel& vm = *viewModel_;
+    const bool failed = vm.loadError().has_value();
+    const bool wasShowingForm = form_->isVisible();
+    loading_->setVisible(vm.isLoading());
+    failure_->setVisible(!vm.isLoading() && failed);
+    failureText_->setText(vm.loadError().value_or(QString()));
+    form_->setVisible(!vm.isLoading() && !failed);
+    if (vm.isLoading() || failed) return;
+
+    const auto rows = vm.summaryRows();
+    for (int i = 0; i < kSummaryRows; ++i) summary_[i]->setText(rows[i].second);
+    parts::showState(error_, vm.error(), submit_, vm.buttonLabel(), vm.isBusy());
+    renderVariance();
+    if (!wasShowingForm && isVisible()) counted_->setFocus(Qt::OtherFocusReason);
+}
+
+void CloseShiftDialog::renderVariance() {
+    const std::optional<CloseShiftViewModel::Variance> variance =
+        viewModel_->variance(counted_->text());
+    variance_->setVisible(variance.has_value());
+    if (!variance) return;
+    const QColor colour = toneColour(variance->tone);
+    QColor tint = colour;
+    tint.setAlpha(30);
+    variance_->setStyleSheet(
+        QStringLiteral("#closeShiftVariance { background: %1; border: 1px solid %2; "
+                       "border-radius: 8px; } QLabel { color: %2; font-weight: 600; }")
+            .arg(tint.name(QColor::HexArgb), colour.name()));
+    varianceLabel_->setText(variance->label);
+    varianceAmount_->setText(variance->amount);
+}
+
+}  // namespace quillo

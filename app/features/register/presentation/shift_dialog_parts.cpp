@@ -1,0 +1,91 @@
+#include "features/register/presentation/shift_dialog_parts.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace quillo::shift_dialog_parts {
+
+QLabel* addHeading(QBoxLayout* column, QWidget* parent, const QIcon& icon, const QString& text,
+                   const QString& objectName) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    auto* iconLabel = new QLabel(parent);
+    iconLabel->setPixmap(icon.pixmap(28, 28));
+    row->addWidget(iconLabel);
+    auto* heading = new QLabel(text, parent);
+    heading->setObjectName(objectName);
+    heading->setProperty("role", QStringLiteral("dialogTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    row->addWidget(heading, 1);
+    column->addLayout(row);
+    return heading;
+}
+
+QLabel* fieldLabel(QWidget* parent, const QString& text, QWidget* field) {
+    auto* label = new QLabel(text, parent);
+    label->setProperty("role", QStringLiteral("body"));
+    label->setBuddy(field);
+    field->setAccessibleName(text);
+    return label;
+}
+
+QLabel* errorLabel(QWidget* parent, const QString& objectName) {
+    auto* error = new QLabel(parent);
+    error->setObjectName(objectName);
+    error->setAccessibleName(QStringLiteral("Error"));
+    error->setProperty("role", QStringLiteral("error"));
+    error->setTextFormat(Qt::PlainText);
+    error->setWordWrap(true);
+    return error;
+}
+
+void showState(QLabel* error, const std::optional<QString>& text, QPushButton* submit,
+               const QString& submitLabel, bool busy) {
+    error->setVisible(text.has_value());
+    error->setText(text.value_or(QString()));
+    // A single "&" would mark a shortcut letter instead of showing.
+    submit->setText(QString(submitLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    submit->setAccessibleName(submitLabel);
+    submit->setEnabled(!busy);
+}
+
+QIcon registerIcon(const QColor& colour) {
+    QPixmap pixmap(56, 56);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawRoundedRect(QRectF(8, 30, 40, 18), 3, 3);  // drawer
+    painter.drawRect(QRectF(14, 8, 28, 14));               // display
+    painter.drawLine(QLineF(28, 22, 28, 30));              // stand
+    painter.drawLine(QLineF(22, 39, 34, 39));              // handle
+    return QIcon(pixmap);
+}
+
+QIcon arrowIcon(const QColor& colour, bool down) {
+    QPixmap pixmap(56, 56);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (!down) {
+        painter.translate(28, 28);
+        painter.rotate(180);
+        painter.translate(-28, -28);
+    }
+    painter.drawLine(QLineF(28, 8, 28, 46));
+    QPainterPath head;
+    head.moveTo(14, 32);
+    head.lineTo(28, 46);
+    head.lineTo(42, 32);
+    painter.drawPath(head);
+    return QIcon(pixmap);
+}
+
+}  // namespace quillo::shift_dialog_parts
