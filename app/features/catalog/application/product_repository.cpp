@@ -36,6 +36,10 @@ Stream<std::vector<CatalogProduct>> ProductRepository::watchCatalogue() const {
     return StockQueries(db_).watchCatalogue();
 }
 
+QFuture<bool> ProductRepository::barcodeInUse(const QString& barcode) const {
+    return StockQueries(db_).barcodeInUse(barcode);
+}
+
 QCoro::Task<QString> ProductRepository::createProduct(CreateProductCommand command) {
     QCoro::Task<> access = enforceAccess();
     co_await access;

@@ -10,6 +10,7 @@
 #include "features/catalog/domain/update_product_command.h"
 
 #include <qcoro/qcorotask.h>
+#include <QFuture>
 
 #include <memory>
 #include <vector>
@@ -25,6 +26,8 @@ public:
 
     // Active products by name, regardless of letter case, with their stock on hand.
     Stream<std::vector<CatalogProduct>> watchCatalogue() const;
+    // Whether any product, active or not, holds exactly this barcode (no trimming).
+    QFuture<bool> barcodeInUse(const QString& barcode) const;
 
     // The new product's id. An opening stock above 0 is received as one movement. A barcode that
     // another product holds, active or not, fails with the store's unique-constraint error and

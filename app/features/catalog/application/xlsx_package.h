@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+typedef struct zip zip_t;
+
+namespace quillo {
+
+// The ZIP container of a workbook, opened in memory. Workbooks come from outside, so no part
+// is expanded beyond kMaxPartBytes whatever its headers claim. Every failure is a FormatError.
+class XlsxPackage {
+public:
+    static constexpr qint64 kMaxPartBytes = qint64(64) * 1024 * 1024;
+
+    explicit XlsxPackage(QByteArray bytes);
+    ~XlsxPackage();
+    XlsxPackage(const XlsxPackage&) = delete;
+    XlsxPackage& operator=(const XlsxPackage&) = delete;
+
+    // The part's bytes; none when the package has no such part. Names are compared regardless
+    // of letter case, as the package format asks; a leading "/" is ignored.
+    std::optional<QByteArray> part(const QString& name) const;
+
+private:
+    QByteArray bytes_;  // libzip reads from this buffer for the package's whole life
+    zip_t* zip_ = nullptr;
+};
+
+}  // namespace quillo

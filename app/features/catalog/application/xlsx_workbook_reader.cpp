@@ -1,0 +1,297 @@
+#include "features/catalog/application/xlsx_workbook_reader.h"
+
+#include "core/domain/errors.h"
+#include "core/domain/log.h"
+
+#include <QDir>
+#include <QHash>
+#include <QLocale>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace quillo {
+
+namespace {
+
+// The largest sheet a workbook can describe.
+constexpr qint64 kMaxRows = 1'048'576;
+constexpr qint64 kMaxColumns = 16'384;
+
+[[noreturn]] void malformed(const QString& detail) {
+    qCWarning(lcQuillo) << "workbook refused:" << detail;
+    throw FormatError(QStringLiteral("The file is not a readable Excel workbook."));
+}
+
+// An XML part of the package, read token by token. A document type declaration could define
+// entities that expand without bound, so it is refused outright.
+class PartXml {
+public:
+    PartXml(const QByteArray& bytes, QString part) : xml_(bytes), part_(std::move(part)) {}
+
+    bool next() {
+        if (xml_.atEnd()) return false;
+        xml_.readNext();
+        if (xml_.tokenType() == QXmlStreamReader::DTD) {
+            qCWarning(lcQuillo) << "workbook refused: document type declaration in" << part_;
+            throw FormatError(
+                QStringLiteral("The workbook holds a document type declaration and is not read."));
+        }
+        if (xml_.hasError()) malformed(xml_.errorString() + QStringLiteral(" in ") + part_);
+        return !xml_.atEnd();
+    }
+    bool startOf(QLatin1StringView name) const {
+        return xml_.tokenType() == QXmlStreamReader::StartElement && xml_.name() == name;
+    }
+    bool endOf(QLatin1StringView name) const {
+        return xml_.tokenType() == QXmlStreamReader::EndElement && xml_.name() == name;
+    }
+    QString attribute(QLatin1StringView name) const {
+        return xml_.attributes().value(name).toString();
+    }
+    bool hasAttribute(QLatin1StringView name) const { return xml_.attributes().hasAttribute(name); }
+    // The relationship id of an element (r:id), whatever prefix its namespace has.
+    QString relationshipId() const {
+        for (const QXmlStreamAttribute& a : xml_.attributes())
+            if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
+                return a.value().toString();
+        return {};
+    }
+    // The text of the current element and of every element inside it, except phonetic runs.
+    QString text() {
+        QString gathered;
+        int depth = 1;
+        while (depth > 0 && next()) {
+            if (xml_.tokenType() == QXmlStreamReader::StartElement) {
+                if (xml_.name() == QLatin1String("rPh")) {
+                    skip(QLatin1String("rPh"));
+                    continue;
+                }
+                ++depth;
+            } else if (xml_.tokenType() == QXmlStreamReader::EndElement) {
+                --depth;
+            } else if (xml_.tokenType() == QXmlStreamReader::Characters) {
+                gathered += xml_.text();
+            }
+        }
+        return gathered;
+    }
+    void skip(QLatin1StringView name) {
+        int depth = 1;
+        while (depth > 0 && next()) {
+            if (xml_.tokenType() == QXmlStreamReader::StartElement) ++depth;
+            if (xml_.tokenType() == QXmlStreamReader::EndElement) --depth;
+        }
+        Q_UNUSED(name);
+    }
+    void finish() {
+        while (next()) {
+        }
+    }
+
+private:
+    QXmlStreamReader xml_;
+    QString part_;
+};
+
+QByteArray requiredPart(const XlsxPackage& package, const QString& name) {
+    std::optional<QByteArray> bytes = package.part(name);
+    if (!bytes) malformed(QStringLiteral("missing part ") + name);
+    return *bytes;
+}
+
+// A relationship's target as a part name: relative to the folder of the part that names it, or
+// from the package root when it starts with "/".
+QString resolveTarget(const QString& sourceFolder, const QString& target) {
+    const QString joined = target.startsWith(u'/') ? target : sourceFolder + u'/' + target;
+    QString clean = QDir::cleanPath(joined);
+    while (clean.startsWith(u'/')) clean.remove(0, 1);
+    return clean;
+}
+
+struct Relationship {
+    QString type;
+    QString target;
+};
+
+// Relationship id -> relationship, for the part at `partName`.
+QHash<QString, Relationship> relationshipsOf(const XlsxPackage& package, const QString& partName) {
+    const qsizetype slash = partName.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : partName.left(slash);
+    const QString file = partName.mid(slash + 1);
+    const QString relsName = (folder.isEmpty() ? QString() : folder + u'/') +
+                             QStringLiteral("_rels/") + file + QStringLiteral(".rels");
+    QHash<QString, Relationship> found;
+    std::optional<QByteArray> bytes = package.part(relsName);
+    if (!bytes) return found;
+    PartXml xml(*bytes, relsName);
+    while (xml.next()) {
+        if (!xml.startOf(QLatin1String("Relationship"))) continue;
+        if (xml.attribute(QLatin1String("TargetMode")) == QLatin1String("External")) continue;
+        found.insert(xml.attribute(QLatin1String("Id")),
+                     {xml.attribute(QLatin1String("Type")),
+                      resolveTarget(folder, xml.attribute(QLatin1String("Target")))});
+    }
+    return found;
+}
+
+QString workbookPart(const XlsxPackage& package) {
+    for (const Relationship& r : relationshipsOf(package, QString()))
+        if (r.type.endsWith(QLatin1String("/officeDocument"))) return r.target;
+    return QStringLiteral("xl/workbook.xml");
+}
+
+// "AB" -> 27 (1-based); 0 when the text holds no column letters or names a column past XFD.
+qint64 columnOf(const QString& reference) {
+    qint64 column = 0;
+    qsizetype i = 0;
+    for (; i < reference.size(); ++i) {
+        const QChar c = reference.at(i).toUpper();
+        if (c < u'A' || c > u'Z') break;
+        column = column * 26 + (c.unicode() - u'A' + 1);
+        if (column > kMaxColumns) return 0;
+    }
+    return column;
+}
+
+bool isPlainDecimal(const QString& text) {
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// A number cell's text in plain decimal form: 450, 450.5, 6151000003456. Digits as stored are
+// kept; exponent forms are spelt out.
+QString numberText(const QString& stored) {
+    QString text = stored.trimmed();
+    if (isPlainDecimal(text)) {
+        if (text.contains(u'.')) {
+            while (text.endsWith(u'0')) text.chop(1);
+            if (text.endsWith(u'.')) text.chop(1);
+        }
+        if (text == QLatin1String("-0") || text.isEmpty() || text == QLatin1String("-"))
+            text = QStringLiteral("0");
+        return text;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) malformed(QStringLiteral("number cell holds ") + stored);
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+}  // namespace
+
+XlsxWorkbookReader::XlsxWorkbookReader(QByteArray bytes) : package_(std::move(bytes)) {
+    const QString workbook = workbookPart(package_);
+    const QHash<QString, Relationship> relationships = relationshipsOf(package_, workbook);
+
+    PartXml sheets(requiredPart(package_, workbook), workbook);
+    while (sheets.next()) {
+        if (!sheets.startOf(QLatin1String("sheet"))) continue;
+        const auto found = relationships.constFind(sheets.relationshipId());
+        if (found == relationships.constEnd()) malformed(QStringLiteral("sheet without a part"));
+        if (found->type.endsWith(QLatin1String("/worksheet"))) sheetParts_.push_back(found->target);
+    }
+
+    QString sharedStringsPart;
+    for (const Relationship& r : relationships)
+        if (r.type.endsWith(QLatin1String("/sharedStrings"))) sharedStringsPart = r.target;
+    if (sharedStringsPart.isEmpty()) return;
+    std::optional<QByteArray> strings = package_.part(sharedStringsPart);
+    if (!strings) return;
+    PartXml xml(*strings, sharedStringsPart);
+    while (xml.next())
+        if (xml.startOf(QLatin1String("si"))) sharedStrings_.append(xml.text());
+}
+
+std::vector<QStringList> XlsxWorkbookReader::sheetRows(int index) const {
+    const QString part = sheetParts_.at(static_cast<std::size_t>(index));
+    PartXml xml(requiredPart(package_, part), part);
+    std::vector<QStringList> rows;
+    qint64 rowNumber = 0;
+    qint64 column = 0;
+    bool inSheetData = false;
+
+    while (xml.next()) {
+        if (xml.startOf(QLatin1String("sheetData"))) inSheetData = true;
+        if (xml.endOf(QLatin1String("sheetData"))) inSheetData = false;
+        if (!inSheetData) continue;
+        if (xml.startOf(QLatin1String("row"))) {
+            if (xml.hasAttribute(QLatin1String("r"))) {
+                bool ok = false;
+                rowNumber = xml.attribute(QLatin1String("r")).toLongLong(&ok);
+                if (!ok) malformed(QStringLiteral("bad row number"));
+            } else {
+                ++rowNumber;
+            }
+            if (rowNumber < 1 || rowNumber > kMaxRows)
+                malformed(QStringLiteral("row out of range"));
+            column = 0;
+            continue;
+        }
+        if (!xml.startOf(QLatin1String("c"))) continue;
+        if (rowNumber == 0) malformed(QStringLiteral("cell outside a row"));
+        if (xml.hasAttribute(QLatin1String("r"))) {
+            column = columnOf(xml.attribute(QLatin1String("r")));
+            if (column == 0) malformed(QStringLiteral("bad cell reference"));
+        } else {
+            ++column;
+            if (column > kMaxColumns) malformed(QStringLiteral("column out of range"));
+        }
+        const QString type = xml.attribute(QLatin1String("t"));
+
+        std::optional<QString> stored;
+        std::optional<QString> inlineText;
+        while (xml.next() && !xml.endOf(QLatin1String("c"))) {
+            if (xml.startOf(QLatin1String("v"))) {
+                stored = xml.text();
+            } else if (xml.startOf(QLatin1String("is"))) {
+                inlineText = xml.text();
+            } else if (xml.startOf(QLatin1String("f"))) {
+                xml.skip(QLatin1String("f"));
+            }
+        }
+
+        QString value;
+        if (type == QLatin1String("inlineStr")) {
+            value = inlineText.value_or(QString());
+        } else if (!stored) {
+            continue;
+        } else if (type == QLatin1String("s")) {
+            bool ok = false;
+            const qint64 at = stored->trimmed().toLongLong(&ok);
+            if (!ok || at < 0 || at >= sharedStrings_.size())
+                malformed(QStringLiteral("shared string out of range"));
+            value = sharedStrings_.at(at);
+        } else if (type == QLatin1String("b")) {
+            value = stored->trimmed() == QLatin1String("1") ? QStringLiteral("TRUE")
+                                                            : QStringLiteral("FALSE");
+        } else if (type == QLatin1String("str") || type == QLatin1String("e") ||
+                   type == QLatin1String("d")) {
+            value = *stored;
+        } else {
+            value = numberText(*stored);
+        }
+        // Only cells with a value count: an empty one reads the same as no cell at all.
+        if (value.isEmpty()) continue;
+
+        if (rows.size() < std::size_t(rowNumber)) rows.resize(std::size_t(rowNumber));
+        QStringList& row = rows[std::size_t(rowNumber - 1)];
+        while (row.size() < column) row.append(QString());
+        row[column - 1] = value;
+    }
+    return rows;
+}
+
+}  // namespace quillo

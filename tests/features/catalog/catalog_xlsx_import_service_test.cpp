@@ -1,0 +1,205 @@
+#include "features/catalog/application/catalog_xlsx_import_service.h"
+
+#include "catalog_test_support.h"
+#include "features/catalog/application/product_repository.h"
+#include "features/catalog/application/xlsx_workbook_reader.h"
+#include "support/sequence_id_generator.h"
+#include "xlsx_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+const QStringList kHeaders{"product_name", "category", "cost_price", "selling_price", "barcode"};
+
+QString formatFailure(const QByteArray& bytes) {
+    try {
+        CatalogXlsxImportService::readTable(bytes);
+    } catch (const FormatError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+class CatalogXlsxImportTest : public ::testing::Test {
+protected:
+    CatalogXlsxImportTest()
+        : repo(store.db(), std::make_unique<SequenceIdGenerator>(QStringLiteral("id-"))),
+          csv(repo),
+          xlsx(csv) {}
+
+    QStringList issuesOf(const QByteArray& workbook) {
+        QStringList out;
+        for (const CatalogImportIssue& issue : xlsx.preview(workbook).issues)
+            out << QStringLiteral("%1: %2").arg(issue.rowNumber).arg(issue.message);
+        return out;
+    }
+
+    TestStore store;
+    ProductRepository repo;
+    CatalogCsvImportService csv;
+    CatalogXlsxImportService xlsx;
+};
+
+TEST_F(CatalogXlsxImportTest, TheFirstSheetWithAValueIsRead) {
+    std::vector<XlsxCell> cells = textRow(0, kHeaders);
+    for (const XlsxCell& c : textRow(1, {"Peak Milk", "Dairy", "450", "500"})) cells.push_back(c);
+    const QByteArray workbook = writeWorkbook({{"Empty", {}}, {"Prices", cells}});
+    const CatalogImportPreview preview = xlsx.preview(workbook);
+    ASSERT_EQ(preview.commands.size(), 1u);
+    EXPECT_EQ(preview.commands[0].name, "Peak Milk");
+    EXPECT_TRUE(preview.issues.empty());
+}
+
+TEST_F(CatalogXlsxImportTest, HeadersAreLowerCasedButNotTrimmed) {
+    std::vector<XlsxCell> found =
+        textRow(0, {"Product_Name", "CATEGORY", "Cost_Price", "Selling_Price"});
+    for (const XlsxCell& c : textRow(1, {"Rice", "Grains", "1", "2"})) found.push_back(c);
+    EXPECT_TRUE(issuesOf(writeWorkbook({{"Sheet1", found}})).isEmpty());
+
+    std::vector<XlsxCell> missing =
+        textRow(0, {"product_name", "category", "cost_price ", "selling_price"});
+    EXPECT_EQ(issuesOf(writeWorkbook({{"Sheet1", missing}})),
+              QStringList{"1: Missing required columns: cost_price."});
+}
+
+TEST_F(CatalogXlsxImportTest, AnEmptyRowIsRefusedAndLaterRowsKeepTheirSheetNumbers) {
+    std::vector<XlsxCell> cells = textRow(0, kHeaders);
+    for (const XlsxCell& c : textRow(1, {"Rice", "Grains", "1", "2"})) cells.push_back(c);
+    for (const XlsxCell& c : textRow(3, {"Beans", "", "1", "2"})) cells.push_back(c);
+    EXPECT_EQ(issuesOf(writeWorkbook({{"Sheet1", cells}})),
+              (QStringList{"3: Product name must have at least 2 characters; Category is "
+                           "required; Cost price must be a non-negative amount; Selling price "
+                           "must be a non-negative amount",
+                           "4: Category is required"}));
+}
+
+TEST_F(CatalogXlsxImportTest, NumbersReadInPlainDecimalAndTextIsTakenAsItStands) {
+    std::vector<XlsxCell> cells = textRow(0, kHeaders);
+    cells.push_back(textCell(1, 0, "Peak Milk"));
+    cells.push_back(textCell(1, 1, "Dairy"));
+    cells.push_back(numberCell(1, 2, 450));
+    cells.push_back(numberCell(1, 3, 450.5));
+    cells.push_back(numberCell(1, 4, 6151000003456));
+    for (const XlsxCell& c : textRow(2, {"Tea", "Drinks", " 450", "500"})) cells.push_back(c);
+    const CatalogImportPreview preview = xlsx.preview(writeWorkbook({{"Sheet1", cells}}));
+    ASSERT_EQ(preview.commands.size(), 1u);
+    EXPECT_EQ(preview.commands[0].costPriceKobo, 45000);
+    EXPECT_EQ(preview.commands[0].sellingPriceKobo, 45050);
+    EXPECT_EQ(preview.commands[0].barcode, QStringLiteral("6151000003456"));
+    ASSERT_EQ(preview.issues.size(), 1u);
+    EXPECT_EQ(preview.issues[0],
+              (CatalogImportIssue{3, "Cost price must be a non-negative amount"}));
+}
+
+TEST_F(CatalogXlsxImportTest, CellKindsReadAsTheirTexts) {
+    using Kind = XlsxCell::Kind;
+    const std::vector<XlsxCell> cells{
+        {0, 0, Kind::RichText, "Peak |Milk", 0},
+        {0, 1, Kind::FormulaText, "Peak Milk", 0},
+        {0, 2, Kind::Boolean, {}, 1},
+        {0, 3, Kind::Boolean, {}, 0},
+        {0, 4, Kind::Number, {}, -2.25},
+        {0, 5, Kind::Number, {}, 1e15},
+    };
+    for (bool inlineStrings : {false, true}) {
+        const std::vector<QStringList> rows =
+            XlsxWorkbookReader(writeWorkbook({{"Sheet1", cells}}, inlineStrings)).sheetRows(0);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0], (QStringList{"Peak Milk", "Peak Milk", "TRUE", "FALSE", "-2.25",
+                                        "1000000000000000"}))
+            << "inline strings: " << inlineStrings;
+    }
+}
+
+TEST_F(CatalogXlsxImportTest, CellsAndRowsWithoutReferencesFollowTheirNeighbours) {
+    const QByteArray workbook = handmadeWorkbook(sheetXml(
+        "<row><c t=\"inlineStr\"><is><t>a</t></is></c><c t=\"inlineStr\"><is><t>b</t></is></c>"
+        "</row><row r=\"3\"><c r=\"C3\"><v>6.151000003456E12</v></c><c><v>450.50</v></c>"
+        "<c r=\"F3\"/><c r=\"G3\" t=\"s\"/></row><row><c t=\"str\"><f>A1</f><v>x</v></c></row>"));
+    EXPECT_EQ(
+        XlsxWorkbookReader(workbook).sheetRows(0),
+        (std::vector<QStringList>{{"a", "b"}, {}, {"", "", "6151000003456", "450.5"}, {"x"}}));
+}
+
+TEST_F(CatalogXlsxImportTest, ALoneFarCellCostsOnlyItsOwnRow) {
+    std::vector<XlsxCell> cells = textRow(0, kHeaders);
+    cells.push_back(textCell(1'048'575, 16'383, "far"));
+    const QByteArray workbook = writeWorkbook({{"Sheet1", cells}});
+    const std::size_t before = mallinfo2().uordblks;
+    const std::vector<QStringList> rows = XlsxWorkbookReader(workbook).sheetRows(0);
+    const std::size_t held = mallinfo2().uordblks - before;
+    ASSERT_EQ(rows.size(), 1'048'576u);
+    EXPECT_EQ(rows[1].size(), 0);
+    EXPECT_EQ(rows.back().size(), 16'384);
+    EXPECT_EQ(rows.back().last(), "far");
+    // A rectangle would be 17 billion cells; a row list and one long row are a few dozen MB.
+    EXPECT_LT(held, std::size_t(64) << 20);
+}
+
+TEST_F(CatalogXlsxImportTest, OutsideWorkbooksAreRefusedWithFormatFailures) {
+    const QByteArray withDoctype = handmadeWorkbook(
+        "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet xmlns=\"http://schemas."
+        "openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row><c t=\"inlineStr\"><is><t>"
+        "&b;</t></is></c></row></sheetData></worksheet>");
+    EXPECT_EQ(formatFailure(withDoctype),
+              "The workbook holds a document type declaration and is not read.");
+
+    // 65 MiB of blanks deflate to a few dozen kilobytes.
+    const QByteArray oversized =
+        handmadeWorkbook(sheetXml(QByteArray(65 << 20, ' ') + "<row><c><v>1</v></c></row>"));
+    ASSERT_LT(oversized.size(), 1 << 20);
+    EXPECT_EQ(formatFailure(oversized), "The workbook is too large to read.");
+
+    EXPECT_EQ(formatFailure("product_name,category\n"),
+              "The file is not a readable Excel workbook.");
+    EXPECT_EQ(formatFailure(handmadeWorkbook(sheetXml("<row><c r=\"A1\"><v>1</v>"))),
+              "The file is not a readable Excel workbook.");
+    EXPECT_EQ(formatFailure(handmadeWorkbook(sheetXml("<row r=\"1048577\"><c><v>1</v></c></row>"))),
+              "The file is not a readable Excel workbook.");
+    EXPECT_EQ(formatFailure(handmadeWorkbook(sheetXml("<row><c t=\"s\"><v>0</v></c></row>"))),
+              "The file is not a readable Excel workbook.");
+}
+
+TEST_F(CatalogXlsxImportTest, AWorkbookWithoutValuesHasNoPopulatedWorksheets) {
+    EXPECT_EQ(formatFailure(writeWorkbook({{"One", {}}, {"Two", {}}})),
+              "Workbook has no populated worksheets.");
+    const QByteArray noSheets = handmadeWorkbook(
+        sheetXml(""),
+        "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/"
+        "spreadsheetml/2006/main\"><sheets/></workbook>");
+    EXPECT_EQ(formatFailure(noSheets), "Workbook has no populated worksheets.");
+}
+
+TEST_F(CatalogXlsxImportTest, ABlankPaddedNamePassesThePreviewAndStopsTheImport) {
+    std::vector<XlsxCell> cells = textRow(0, kHeaders);
+    for (const XlsxCell& c : textRow(1, {"Rice", "Grains", "1", "2", "111"})) cells.push_back(c);
+    for (const XlsxCell& c : textRow(2, {"  X", "Shop", "1", "2"})) cells.push_back(c);
+    for (const XlsxCell& c : textRow(3, {"Beans", "Grains", "1", "2"})) cells.push_back(c);
+    const CatalogImportPreview preview = xlsx.preview(writeWorkbook({{"Sheet1", cells}}));
+    ASSERT_TRUE(preview.canImport());
+    EXPECT_EQ(failureText([&] { return csv.import(preview); }),
+              "Invalid argument (name): Must be at least 2 characters.: \"  X\"");
+    EXPECT_EQ(countRows(store, "products"), 1);
+    expectNoDanglingReferences(store.db());
+}
+
+TEST_F(CatalogXlsxImportTest, TheTemplateReadsBackAsTheCsvTemplatesText) {
+    const QByteArray bytes = CatalogXlsxImportService::templateBytes();
+    const XlsxWorkbookReader reader(bytes);
+    ASSERT_EQ(reader.sheetCount(), 1);
+    const std::vector<QStringList> rows = reader.sheetRows(0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], CatalogCsvImportService::templateHeaders());
+    // "450.00" as a number would read 450: the cells are text.
+    EXPECT_EQ(rows[1], CatalogCsvImportService::templateSample());
+    EXPECT_EQ(xlsx.preview(bytes).commands.size(), 1u);
+}
+
+}  // namespace
