@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,15 +22,10 @@ namespace quillo {
 
 namespace {
 
+using form_parts::label;
+
 // Leaves room above and below the dialog at 720 pixels of height.
 constexpr int kMaxHeight = 660;
-
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    shown->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty()) shown->setProperty("role", role);
-    return shown;
-}
 
 // A field's caption, tied to the field for screen readers.
 QLabel* caption(const QString& text, QWidget* field, QWidget* parent) {

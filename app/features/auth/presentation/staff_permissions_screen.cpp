@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
@@ -30,6 +31,8 @@
 namespace quillo {
 
 namespace {
+
+using form_parts::label;
 
 constexpr int kCardHeight = 96;
 constexpr int kCardGap = 10;
@@ -132,13 +135,6 @@ private:
     std::function<void(int, QPoint)> actions_;
     std::function<void(int)> edit_;
 };
-
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    shown->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty()) shown->setProperty("role", role);
-    return shown;
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/add_product_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/task_launcher.h"
@@ -24,22 +25,10 @@ namespace quillo {
 
 namespace {
 
+using form_parts::button;
+using form_parts::label;
+
 constexpr int kHeaderAndFooter = 170;
-QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
-    auto* label = new QLabel(shown, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty()) label->setProperty("role", role);
-    return label;
-}
-
-QPushButton* button(const QString& shown, const QString& name, const QString& variant,
-                    QWidget* parent) {
-    auto* pressed = new QPushButton(shown, parent);
-    pressed->setObjectName(name);
-    pressed->setProperty("variant", variant);
-    return pressed;
-}
-
 }  // namespace
 
 QFuture<std::optional<CreateProductCommand>> AddProductDialog::show(
@@ -73,7 +62,7 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 16, 12, 12);
     header->setSpacing(12);
-    auto* icon = text(QStringLiteral("▦"), {}, this);
+    auto* icon = label(QStringLiteral("▦"), {}, this);
     icon->setAccessibleName(QStringLiteral("Inventory"));
     QFont iconFont = icon->font();
     iconFont.setPixelSize(26);
@@ -84,10 +73,11 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
     header->addWidget(icon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(text(QStringLiteral("Add New Product"), QStringLiteral("dialogTitle"), this));
+    titles->addWidget(
+        label(QStringLiteral("Add New Product"), QStringLiteral("dialogTitle"), this));
     auto* subtitle =
-        text(QStringLiteral("Enter catalog specifications, commercial pricing and opening stock"),
-             QStringLiteral("hint"), this);
+        label(QStringLiteral("Enter catalog specifications, commercial pricing and opening stock"),
+              QStringLiteral("hint"), this);
     subtitle->setWordWrap(true);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
@@ -160,11 +150,11 @@ QWidget* AddProductDialog::buildIdentity() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(text(QStringLiteral("Product Identity"), QStringLiteral("body"), section));
+    column->addWidget(label(QStringLiteral("Product Identity"), QStringLiteral("body"), section));
     column->addWidget(addField(Field::Name, QStringLiteral("productName"), Qt::ImhNone));
 
     column->addWidget(
-        text(AddProductViewModel::label(Field::Category), QStringLiteral("hint"), section));
+        label(AddProductViewModel::label(Field::Category), QStringLiteral("hint"), section));
     auto* categoryRow = new QHBoxLayout;
     category_ = new CategorySuggestionField(viewModel_->categories(), section);
     category_->setObjectName(QStringLiteral("productCategory"));
@@ -207,7 +197,8 @@ QWidget* AddProductDialog::buildPricing() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(text(QStringLiteral("Pricing & Inventory"), QStringLiteral("body"), section));
+    column->addWidget(
+        label(QStringLiteral("Pricing & Inventory"), QStringLiteral("body"), section));
     const Qt::InputMethodHints money = Qt::ImhFormattedNumbersOnly;
     const Qt::InputMethodHints count = Qt::ImhDigitsOnly;
     auto* prices = new QHBoxLayout;
@@ -221,9 +212,9 @@ QWidget* AddProductDialog::buildPricing() {
     marginCard_->setProperty("card", true);
     auto* cardRow = new QHBoxLayout(marginCard_);
     cardRow->setContentsMargins(12, 8, 12, 8);
-    marginIcon_ = text({}, {}, marginCard_);
+    marginIcon_ = label({}, {}, marginCard_);
     cardRow->addWidget(marginIcon_, 0, Qt::AlignTop);
-    marginText_ = text({}, {}, marginCard_);
+    marginText_ = label({}, {}, marginCard_);
     marginText_->setObjectName(QStringLiteral("productMarginText"));
     marginText_->setAccessibleName(QStringLiteral("Margin"));
     marginText_->setWordWrap(true);
@@ -244,7 +235,7 @@ QWidget* AddProductDialog::buildPricing() {
     connect(taxable_, &QCheckBox::toggled, viewModel_, &AddProductViewModel::setTaxable);
     column->addWidget(taxable_);
     column->addWidget(
-        text(QStringLiteral("Taxable item for VAT calculation"), QStringLiteral("hint"), section));
+        label(QStringLiteral("Taxable item for VAT calculation"), QStringLiteral("hint"), section));
     return section;
 }
 

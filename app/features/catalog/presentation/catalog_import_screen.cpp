@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/catalog_import_screen.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/task_launcher.h"
@@ -23,19 +24,13 @@ constexpr int kMargin = 16;
 constexpr int kIconSize = 22;
 constexpr int kTitleHeight = 22;
 
+using form_parts::button;
+
+// Every text on this screen wraps to the panel's width.
 QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    shown->setProperty("role", role);
+    QLabel* shown = form_parts::label(text, role, parent);
     shown->setWordWrap(true);
     return shown;
-}
-
-QPushButton* button(const QString& text, const QString& name, const QString& variant,
-                    QWidget* parent) {
-    auto* pressed = new QPushButton(text, parent);
-    pressed->setObjectName(name);
-    pressed->setProperty("variant", variant);
-    return pressed;
 }
 
 // One refused row: a red error mark, "Row N" and every problem of the row below, wrapped to

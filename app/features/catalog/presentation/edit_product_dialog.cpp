@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/edit_product_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/task_launcher.h"
@@ -23,6 +24,9 @@
 namespace quillo {
 
 namespace {
+
+using form_parts::button;
+using form_parts::label;
 
 constexpr int kHeaderAndFooter = 170;
 constexpr int kSectionsSideBySide = 700;
@@ -51,21 +55,6 @@ private:
     int threshold_;
     QBoxLayout* layout_;
 };
-
-QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
-    auto* label = new QLabel(shown, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty()) label->setProperty("role", role);
-    return label;
-}
-
-QPushButton* button(const QString& shown, const QString& name, const QString& variant,
-                    QWidget* parent) {
-    auto* pressed = new QPushButton(shown, parent);
-    pressed->setObjectName(name);
-    pressed->setProperty("variant", variant);
-    return pressed;
-}
 
 void paintText(QLabel* label, const QColor& color) {
     QPalette pal = label->palette();
@@ -105,7 +94,7 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 16, 12, 12);
     header->setSpacing(12);
-    auto* icon = text(QStringLiteral("✎"), {}, this);
+    auto* icon = label(QStringLiteral("✎"), {}, this);
     icon->setAccessibleName(QStringLiteral("Edit"));
     QFont iconFont = icon->font();
     iconFont.setPixelSize(24);
@@ -114,9 +103,9 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
     header->addWidget(icon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(text(QStringLiteral("Edit Product"), QStringLiteral("dialogTitle"), this));
-    titles->addWidget(text(QStringLiteral("Update details, pricing and stock rules."),
-                           QStringLiteral("hint"), this));
+    titles->addWidget(label(QStringLiteral("Edit Product"), QStringLiteral("dialogTitle"), this));
+    titles->addWidget(label(QStringLiteral("Update details, pricing and stock rules."),
+                            QStringLiteral("hint"), this));
     header->addLayout(titles, 1);
     auto* close = button({}, QStringLiteral("editProductClose"), QStringLiteral("icon"), this);
     close->setAccessibleName(QStringLiteral("Close product editor"));
@@ -192,10 +181,10 @@ QWidget* EditProductDialog::buildDetails() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
-    column->addWidget(text(QStringLiteral("Product details"), QStringLiteral("body"), section));
+    column->addWidget(label(QStringLiteral("Product details"), QStringLiteral("body"), section));
 
     auto* categoryHead = new QHBoxLayout;
-    categoryHead->addWidget(text(QStringLiteral("Category"), QStringLiteral("hint"), section), 1);
+    categoryHead->addWidget(label(QStringLiteral("Category"), QStringLiteral("hint"), section), 1);
     newCategory_ = button(QStringLiteral("New category"), QStringLiteral("productNewCategory"),
                           QStringLiteral("text"), section);
     connect(newCategory_, &QPushButton::clicked, this, [this] {
@@ -212,14 +201,14 @@ QWidget* EditProductDialog::buildDetails() {
             [this](const QString& typed) { viewModel_->setText(Field::Category, typed); });
     column->addWidget(category_);
 
-    column->addWidget(text(QStringLiteral("Barcode"), QStringLiteral("hint"), section));
-    auto* barcode = text(viewModel_->barcodeText(), QStringLiteral("body"), section);
+    column->addWidget(label(QStringLiteral("Barcode"), QStringLiteral("hint"), section));
+    auto* barcode = label(viewModel_->barcodeText(), QStringLiteral("body"), section);
     barcode->setObjectName(QStringLiteral("productBarcode"));
     barcode->setAccessibleName(QStringLiteral("Barcode"));
     barcode->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(barcode);
 
-    column->addWidget(text(QStringLiteral("Product photo"), QStringLiteral("hint"), section));
+    column->addWidget(label(QStringLiteral("Product photo"), QStringLiteral("hint"), section));
     picture_ = new ProductImagePickerField(
         viewModel_->imagePath(),
         [vm = QPointer<EditProductViewModel>(viewModel_)](std::optional<QString> path) {
@@ -237,7 +226,8 @@ QWidget* EditProductDialog::buildPricing() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
-    column->addWidget(text(QStringLiteral("Pricing & inventory"), QStringLiteral("body"), section));
+    column->addWidget(
+        label(QStringLiteral("Pricing & inventory"), QStringLiteral("body"), section));
     const Qt::InputMethodHints money = Qt::ImhFormattedNumbersOnly;
     const QString naira = QStringLiteral("₦ ");
     auto* prices = new WrapRow(kPricesSideBySide, section);
@@ -245,7 +235,7 @@ QWidget* EditProductDialog::buildPricing() {
     prices->add(addField(Field::Selling, QStringLiteral("productSelling"), money, naira));
     column->addWidget(prices);
 
-    marginHint_ = text(EditProductViewModel::kEnterValidPrices, QStringLiteral("hint"), section);
+    marginHint_ = label(EditProductViewModel::kEnterValidPrices, QStringLiteral("hint"), section);
     marginHint_->setObjectName(QStringLiteral("productMarginHint"));
     column->addWidget(marginHint_);
     marginPanel_ = new QFrame(section);
@@ -253,17 +243,17 @@ QWidget* EditProductDialog::buildPricing() {
     marginPanel_->setProperty("card", true);
     auto* panelRow = new QHBoxLayout(marginPanel_);
     panelRow->setContentsMargins(12, 10, 12, 10);
-    marginIcon_ = text({}, {}, marginPanel_);
+    marginIcon_ = label({}, {}, marginPanel_);
     QFont iconFont = marginIcon_->font();
     iconFont.setPixelSize(22);
     marginIcon_->setFont(iconFont);
     panelRow->addWidget(marginIcon_, 0, Qt::AlignTop);
     auto* panelText = new QVBoxLayout;
     panelText->setSpacing(2);
-    marginCaption_ = text({}, QStringLiteral("hint"), marginPanel_);
+    marginCaption_ = label({}, QStringLiteral("hint"), marginPanel_);
     marginCaption_->setObjectName(QStringLiteral("productMarginCaption"));
     panelText->addWidget(marginCaption_);
-    marginAmount_ = text({}, {}, marginPanel_);
+    marginAmount_ = label({}, {}, marginPanel_);
     marginAmount_->setObjectName(QStringLiteral("productMarginAmount"));
     marginAmount_->setAccessibleName(QStringLiteral("Margin per unit"));
     QFont large = marginAmount_->font();
@@ -271,7 +261,7 @@ QWidget* EditProductDialog::buildPricing() {
     large.setBold(true);
     marginAmount_->setFont(large);
     panelText->addWidget(marginAmount_);
-    marginPercent_ = text({}, QStringLiteral("hint"), marginPanel_);
+    marginPercent_ = label({}, QStringLiteral("hint"), marginPanel_);
     marginPercent_->setObjectName(QStringLiteral("productMarginPercent"));
     marginPercent_->setAccessibleName(QStringLiteral("Gross margin"));
     panelText->addWidget(marginPercent_);
@@ -282,8 +272,8 @@ QWidget* EditProductDialog::buildPricing() {
     column->addWidget(
         addField(Field::ReorderLevel, QStringLiteral("productReorderLevel"), Qt::ImhDigitsOnly));
     auto* thresholdHelp =
-        text(QStringLiteral("Flag this product when stock reaches this quantity."),
-             QStringLiteral("hint"), section);
+        label(QStringLiteral("Flag this product when stock reaches this quantity."),
+              QStringLiteral("hint"), section);
     thresholdHelp->setWordWrap(true);
     column->addWidget(thresholdHelp);
 
@@ -292,8 +282,8 @@ QWidget* EditProductDialog::buildPricing() {
     taxable_->setChecked(viewModel_->isTaxable());
     connect(taxable_, &QCheckBox::toggled, viewModel_, &EditProductViewModel::setTaxable);
     column->addWidget(taxable_);
-    column->addWidget(text(QStringLiteral("Use the store’s configured VAT rate."),
-                           QStringLiteral("hint"), section));
+    column->addWidget(label(QStringLiteral("Use the store’s configured VAT rate."),
+                            QStringLiteral("hint"), section));
     return section;
 }
 

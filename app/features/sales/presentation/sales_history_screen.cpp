@@ -3,6 +3,7 @@
 #include "core/domain/money.h"
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
@@ -26,15 +27,11 @@ namespace quillo {
 
 namespace {
 
+using form_parts::label;
+
 constexpr int kSaleRowHeight = 92;
 constexpr int kReturnRowHeight = 84;
 const QString kProcessReturn = QStringLiteral("Process Return");
-
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    if (!role.isEmpty()) shown->setProperty("role", role);
-    return shown;
-}
 
 // The card of one sale, inset from the row's edges.
 QRect cardRect(const QRect& row) {
