@@ -2,12 +2,11 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
-#include "core/widgets/line_icons.h"
-#include "core/widgets/messenger.h"
 #include "core/widgets/task_launcher.h"
 #include "features/catalog/presentation/category_suggestion_field.h"
 #include "features/catalog/presentation/create_category_dialog.h"
 #include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/product_dialog_parts.h"
 #include "features/catalog/presentation/product_form_field.h"
 #include "features/catalog/presentation/product_image_picker_field.h"
 
@@ -19,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 
 namespace quillo {
 
@@ -81,83 +79,31 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
       services_(services),
       viewModel_(new EditProductViewModel(std::move(product), services.categories, this)),
       result_(result) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    setObjectName(QStringLiteral("editProductDialog"));
-    setAccessibleName(QStringLiteral("Edit Product"));
-    setProperty("card", true);
+    const product_dialog_parts::Frame frame = product_dialog_parts::build(
+        this, {
+                  .objectPrefix = QStringLiteral("editProduct"),
+                  .icon = QStringLiteral("✎"),
+                  .iconName = QStringLiteral("Edit"),
+                  .iconPixelSize = 24,
+                  .title = QStringLiteral("Edit Product"),
+                  .subtitle = QStringLiteral("Update details, pricing and stock rules."),
+                  .closeName = QStringLiteral("Close product editor"),
+                  .saveText = QStringLiteral("Save Changes"),
+                  .saveName = QStringLiteral("Save Changes"),
+              });
     setMaximumWidth(kMaxWidth);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(20, 16, 12, 12);
-    header->setSpacing(12);
-    auto* icon = label(QStringLiteral("✎"), {}, this);
-    icon->setAccessibleName(QStringLiteral("Edit"));
-    QFont iconFont = icon->font();
-    iconFont.setPixelSize(24);
-    icon->setFont(iconFont);
-    paintText(icon, theme.primary);
-    header->addWidget(icon, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(label(QStringLiteral("Edit Product"), QStringLiteral("dialogTitle"), this));
-    titles->addWidget(label(QStringLiteral("Update details, pricing and stock rules."),
-                            QStringLiteral("hint"), this));
-    header->addLayout(titles, 1);
-    auto* close = button({}, QStringLiteral("editProductClose"), QStringLiteral("icon"), this);
-    close->setAccessibleName(QStringLiteral("Close product editor"));
-    close->setToolTip(QStringLiteral("Close product editor"));
-    close->setIcon(LineIcons::close(theme.hint));
-    header->addWidget(close, 0, Qt::AlignTop);
-    column->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("editProductBody"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* bodyColumn = new QVBoxLayout(body);
+    auto* bodyColumn = new QVBoxLayout(frame.body);
     bodyColumn->setContentsMargins(20, 4, 20, 12);
     bodyColumn->setSpacing(14);
     bodyColumn->addWidget(addField(Field::Name, QStringLiteral("productName"), Qt::ImhNone));
-    auto* sections = new WrapRow(kSectionsSideBySide, body);
+    auto* sections = new WrapRow(kSectionsSideBySide, frame.body);
     sections->add(buildDetails());
     sections->add(buildPricing());
     bodyColumn->addWidget(sections);
     bodyColumn->addStretch(1);
-    scroll->setWidget(body);
-    // The card's own ground shows through the scrolling body.
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
-    body_ = body;
-    column->addWidget(scroll, 1);
+    body_ = frame.body;
 
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(20, 12, 20, 16);
-    footer->addStretch(1);
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("editProductCancel"),
-                          QStringLiteral("text"), this);
-    footer->addWidget(cancel);
-    auto* save = button(QStringLiteral("Save Changes"), QStringLiteral("editProductSave"),
-                        QStringLiteral("filled"), this);
-    save->setDefault(true);
-    footer->addWidget(save);
-    column->addLayout(footer);
-
-    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    connect(save, &QPushButton::clicked, this, [this] {
-        if (std::optional<UpdateProductCommand> command = viewModel_->submit())
-            result_.complete(*command);
-    });
-    connect(viewModel_, &EditProductViewModel::notify, this, [this](const QString& shown) {
-        if (Messenger* messenger = Messenger::of(this))
-            messenger->showMessage(shown, MessageKind::Error);
-    });
+    product_dialog_parts::connectActions(this, viewModel_, result_, frame);
     connect(viewModel_, &EditProductViewModel::changed, this, &EditProductDialog::render);
     render();
     viewModel_->categories()->load();
@@ -166,13 +112,7 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
 
 ProductFormField* EditProductDialog::addField(Field field, const QString& name,
                                               Qt::InputMethodHints hints, const QString& prefix) {
-    auto* shown = new ProductFormField(name, EditProductViewModel::label(field), this, prefix);
-    shown->edit()->setInputMethodHints(hints);
-    shown->setText(viewModel_->text(field));
-    connect(shown->edit(), &QLineEdit::textEdited, viewModel_,
-            [this, field](const QString& typed) { viewModel_->setText(field, typed); });
-    fields_[field] = shown;
-    return shown;
+    return product_dialog_parts::bindField(this, viewModel_, fields_, field, name, hints, prefix);
 }
 
 QWidget* EditProductDialog::buildDetails() {
@@ -302,12 +242,7 @@ QCoro::Task<> EditProductDialog::newCategory() {
 
 void EditProductDialog::render() {
     const AppTheme& theme = AppTheme::lightTheme();
-    for (const auto& [field, shown] : fields_) {
-        shown->setText(viewModel_->text(field));
-        shown->setError(viewModel_->error(field));
-    }
-    if (category_->text() != viewModel_->text(Field::Category))
-        category_->setText(viewModel_->text(Field::Category));
+    product_dialog_parts::showFields(*viewModel_, fields_, category_);
     const EditProductViewModel::MarginPanel panel = viewModel_->marginPanel();
     marginHint_->setVisible(!panel.valid);
     marginPanel_->setVisible(panel.valid);
