@@ -9,6 +9,7 @@
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/auth/presentation/staff_access_history_dialog.h"
 #include "features/auth/presentation/staff_editor_dialog.h"
@@ -200,15 +201,8 @@ StaffPermissionsScreen::StaffPermissionsScreen(Services services, std::optional<
               return {};
           }}},
         this);
-    list_ = new QListView(page);
-    list_->setObjectName(QStringLiteral("staffList"));
-    list_->setAccessibleName(QStringLiteral("Staff accounts"));
-    list_->setModel(cards_);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setResizeMode(QListView::Adjust);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_ = makeRowListView(QStringLiteral("staffList"), QStringLiteral("Staff accounts"), cards_,
+                            page);
     list_->setMouseTracking(true);
     list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     list_->setItemDelegate(new CardDelegate(

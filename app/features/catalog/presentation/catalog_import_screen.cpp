@@ -4,6 +4,7 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/catalog/presentation/catalog_import_issue_list_model.h"
 
@@ -150,17 +151,10 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     top->addWidget(count_, 1);
     top->addWidget(import_);
     previewColumn->addLayout(top);
-    issues_ = new QListView(shown);
-    issues_->setObjectName(QStringLiteral("importIssues"));
-    issues_->setAccessibleName(QStringLiteral("Rows with issues"));
-    issues_->setModel(viewModel_->issues());
+    issues_ = makeRowListView(QStringLiteral("importIssues"), QStringLiteral("Rows with issues"),
+                              viewModel_->issues(), shown);
     issues_->setItemDelegate(new IssueDelegate(issues_));
-    issues_->setSelectionMode(QAbstractItemView::NoSelection);
-    issues_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    issues_->setFrameShape(QFrame::NoFrame);
-    issues_->setResizeMode(QListView::Adjust);
     issues_->setLayoutMode(QListView::Batched);
-    issues_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     previewColumn->addWidget(issues_, 1);
     previewColumn->addStretch(0);
     previewArea_->addWidget(shown);

@@ -8,6 +8,7 @@
 #include "core/widgets/messenger.h"
 #include "core/widgets/money_field.h"
 #include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/customers/domain/customer_account_texts.h"
 #include "features/customers/presentation/account_row_delegate.h"
@@ -159,16 +160,8 @@ QWidget* CustomerPickerDialog::buildSearch() {
     column->addWidget(walkIn);
 
     LiveListModel<Customer>* rows = viewModel_->customers();
-    list_ = new QListView(page);
-    list_->setObjectName(QStringLiteral("pickerList"));
-    list_->setAccessibleName(QStringLiteral("Customers"));
-    list_->setModel(rows);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setResizeMode(QListView::Adjust);
+    list_ = makeRowListView(QStringLiteral("pickerList"), QStringLiteral("Customers"), rows, page);
     list_->setUniformItemSizes(true);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setItemDelegate(new AccountRowDelegate(
         [this, rows](int row) {
             const Customer& c = rows->rowAt(row);

@@ -7,6 +7,7 @@
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/money_field.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/customers/domain/customer_account_texts.h"
 #include "features/customers/domain/customer_group.h"
@@ -185,16 +186,8 @@ QWidget* repaymentDialog(const QString& title, const QString& debt, const Repaym
 
 QListView* listView(const QString& name, const QString& accessible, QAbstractItemModel* model,
                     QWidget* parent) {
-    auto* view = new QListView(parent);
-    view->setObjectName(name);
-    view->setAccessibleName(accessible);
-    view->setModel(model);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setResizeMode(QListView::Adjust);
+    QListView* view = makeRowListView(name, accessible, model, parent);
     view->setUniformItemSizes(true);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return view;
 }
 

@@ -8,6 +8,7 @@
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/money_field.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/purchasing/application/purchasing_repository.h"
 
@@ -416,22 +417,6 @@ private:
     const LiveListModel<Supplier>* rows_;
 };
 
-QListView* listView(const QString& name, const QString& accessible, QAbstractItemModel* model,
-                    QWidget* parent) {
-    auto* view = new QListView(parent);
-    view->setObjectName(name);
-    view->setAccessibleName(accessible);
-    view->setModel(model);
-    view->setUniformItemSizes(false);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setFrameShape(QFrame::NoFrame);
-    // Rows always span the list's width, whatever width they were first laid out at.
-    view->setResizeMode(QListView::Adjust);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return view;
-}
-
 QWidget* tabPage(const QString& heading, QPushButton* action, QWidget* content) {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -482,8 +467,8 @@ QWidget* PurchasingScreen::buildOrdersTab() {
                      Money::formatNaira(o.totalAmountKobo);
           }}},
         this);
-    orders_ = listView(QStringLiteral("purchaseOrderList"), QStringLiteral("Purchase orders"),
-                       orderRows_, this);
+    orders_ = makeRowListView(QStringLiteral("purchaseOrderList"),
+                              QStringLiteral("Purchase orders"), orderRows_, this);
     orders_->setItemDelegate(new OrderDelegate(
         orderRows_, [this](int row) { startReceipt(row); }, orders_));
     // Enter on a pending order presses its painted "Receive (GRN)" button from the keyboard.
@@ -511,8 +496,8 @@ QWidget* PurchasingScreen::buildSuppliersTab() {
               return s.name + QStringLiteral(", ") + PurchasingScreenViewModel::supplierContact(s);
           }}},
         this);
-    suppliers_ =
-        listView(QStringLiteral("supplierList"), QStringLiteral("Suppliers"), supplierRows_, this);
+    suppliers_ = makeRowListView(QStringLiteral("supplierList"), QStringLiteral("Suppliers"),
+                                 supplierRows_, this);
     suppliers_->setItemDelegate(new SupplierDelegate(supplierRows_, suppliers_));
     auto* state = new ListStateView(suppliers_, supplierRows_, supplierRows_);
     state->setEmptyText(QStringLiteral("No suppliers recorded yet."));
