@@ -25,6 +25,12 @@ QPushButton* button(const QString& text, const QString& name, const QString& var
     return pressed;
 }
 
+QLabel* fieldCaption(const QString& text, QWidget* field, QWidget* parent) {
+    QLabel* shown = label(text, QStringLiteral("body"), parent);
+    shown->setBuddy(field);
+    return shown;
+}
+
 QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLayout** column) {
     auto* card = new QFrame;
     card->setObjectName(name);

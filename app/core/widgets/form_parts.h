@@ -23,6 +23,9 @@ QLabel* label(const QString& text, const QString& role, QWidget* parent);
 QPushButton* button(const QString& text, const QString& name, const QString& variant,
                     QWidget* parent);
 
+// A field's caption, tied to the field for screen readers and its shortcut letter.
+QLabel* fieldCaption(const QString& text, QWidget* field, QWidget* parent);
+
 // A dialog card of a fixed width with its title on top; `column` receives the card's layout.
 QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLayout** column);
 
