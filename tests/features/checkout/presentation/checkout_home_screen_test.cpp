@@ -102,7 +102,7 @@ TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
     ASSERT_EQ(home->session().cart().size(), 3u);
     EXPECT_EQ(home->session().cart()[1].quantity, 2);
     auto* charge = control<QPushButton>(home, QStringLiteral("chargeButton"));
-    EXPECT_EQ(charge->text(), QStringLiteral("Charge ₦13,300.00"));
+    EXPECT_EQ(charge->text(), QStringLiteral("Charge ₦13,300.00 (F12)"));
     settle();
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("cart"));
 
