@@ -13,6 +13,7 @@
 #include "features/checkout/presentation/cart_panel.h"
 #include "features/checkout/presentation/split_payment_modal.h"
 #include "features/register/presentation/register_shift_modal.h"
+#include "features/sales/presentation/receipt_screen.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QFrame>
@@ -337,9 +338,11 @@ QFuture<std::optional<std::vector<PaymentLine>>> CheckoutHomeScreen::allocateSpl
 }
 
 QFuture<void> CheckoutHomeScreen::openReceipt(ReceiptRequest request) {
-    // The receipt page is wired in once it lands.
-    qCInfo(lcQuillo).noquote() << "Receipt page requested for sale" << request.saleId;
-    return QtFuture::makeReadyFuture();
+    PageNavigator* navigator = PageNavigator::of(this);
+    if (!navigator) return QtFuture::makeReadyFuture();
+    return navigator->push(new ReceiptScreen(
+        services_.sales, request.saleId, services_.returns, request.shiftId, request.cashierName,
+        request.allowReturns, nullptr, session_->configLoader()));
 }
 
 void CheckoutHomeScreen::closeAboveHome() {
