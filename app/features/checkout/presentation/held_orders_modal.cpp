@@ -130,7 +130,10 @@ QWidget* HeldOrdersModal::orderCard(const HeldOrder& order) {
     card->setProperty("card", true);
     auto* grid = new QGridLayout(card);
     grid->setContentsMargins(12, 8, 12, 8);
-    auto* tag = label(order.customerTag, card, "title");
+    QFont strong = font();
+    strong.setBold(true);
+    auto* tag = label(order.customerTag, card);
+    tag->setFont(strong);
     tag->setObjectName(QStringLiteral("heldOrderLabel"));
     auto* time = label(HeldOrdersViewModel::formatTime(order.heldAt), card);
     time->setObjectName(QStringLiteral("heldOrderTime"));
@@ -138,7 +141,8 @@ QWidget* HeldOrdersModal::orderCard(const HeldOrder& order) {
     time->setProperty("chip", true);
     auto* heldBy = label(HeldOrdersViewModel::heldByText(order), card, "hint");
     heldBy->setObjectName(QStringLiteral("heldOrderCashier"));
-    auto* total = label(Money::formatNaira(order.totalKobo), card, "title");
+    auto* total = label(Money::formatNaira(order.totalKobo), card);
+    total->setFont(strong);
     total->setObjectName(QStringLiteral("heldOrderTotal"));
     total->setAccessibleName(QStringLiteral("Total of ") + order.customerTag);
     auto* discard = new QPushButton(card);
@@ -173,15 +177,18 @@ QWidget* HeldOrdersModal::orderCard(const HeldOrder& order) {
         pendingId_ = id;
         TaskLauncher::run(this, resume, &HeldOrdersModal::resume, "resume parked order");
     });
-    grid->addWidget(tag, 0, 0);
-    grid->addWidget(time, 0, 1);
-    grid->addWidget(total, 0, 2, Qt::AlignRight);
-    grid->addWidget(heldBy, 1, 0, 1, 2);
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(tag);
+    heading->addWidget(time);
+    heading->addStretch(1);
+    grid->addLayout(heading, 0, 0);
+    grid->addWidget(total, 0, 1, Qt::AlignRight);
+    grid->addWidget(heldBy, 1, 0);
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     actions->addWidget(discard);
     actions->addWidget(resume);
-    grid->addLayout(actions, 1, 2);
+    grid->addLayout(actions, 1, 1);
     grid->setColumnStretch(0, 1);
     return card;
 }

@@ -6,6 +6,7 @@
 #include "features/catalog/application/product_repository.h"
 #include "features/checkout/application/hold_cart_repository.h"
 #include "features/checkout/presentation/cart_panel_ports.h"
+#include "features/checkout/presentation/held_orders_view_model.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,27 @@ TEST_F(CartPanelModelTest, AFailedParkLeavesTheCart) {
     EXPECT_EQ(session->cart().size(), 1u);
     EXPECT_EQ(panelPorts.messages.back(), QStringLiteral("Bad state: Till is busy"));
     EXPECT_EQ(count("held_orders"), 0);
+}
+
+TEST_F(CartPanelModelTest, HeldOrdersListShowsLocalTimeAndDiscardsAtOnce) {
+    startModel();
+    const QDateTime nineFive(QDate(2026, 3, 2), QTime(9, 5), Qt::LocalTime);
+    EXPECT_EQ(HeldOrdersViewModel::formatTime(nineFive.toUTC()), QStringLiteral("09:05"));
+    platform.clock->set(nineFive);
+    const QString id = await(repositories.holdCarts.holdCart(
+        std::nullopt, QStringLiteral("Table 4"),
+        {HeldLineDraft{.product = product(QStringLiteral("oil")), .quantity = 1}}, true));
+
+    HeldOrdersViewModel list(repositories.holdCarts);
+    pumpUntil([&] { return list.isLoaded() && list.orders().size() == 1; });
+    EXPECT_EQ(HeldOrdersViewModel::heldByText(list.orders()[0]),
+              QStringLiteral("Held by: Cashier"));
+    EXPECT_EQ(HeldOrdersViewModel::formatTime(list.orders()[0].heldAt), QStringLiteral("09:05"));
+    EXPECT_TRUE(await(list.discard(id)));
+    pumpUntil([&] { return list.orders().empty(); });
+    EXPECT_FALSE(await(list.resume(id))) << "a discarded order cannot come back";
+    EXPECT_FALSE(list.error().isEmpty());
+    expectNoDanglingReferences(store.db());
 }
 
 }  // namespace
