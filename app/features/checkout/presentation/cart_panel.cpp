@@ -312,7 +312,8 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     tile->setAccessibleName(line.product.name);
     tile->setFrameShape(QFrame::NoFrame);
     auto* grid = new QGridLayout(tile);
-    grid->setContentsMargins(0, 6, 0, 6);
+    grid->setContentsMargins(0, 4, 8, 4);
+    grid->setVerticalSpacing(0);
     auto* name = label(line.product.name, tile);
     name->setObjectName(QStringLiteral("lineName"));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -363,6 +364,11 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     return tile;
 }
 
+void CartPanel::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    QTimer::singleShot(0, tenders_, [row = tenders_] { row->updateGeometry(); });
+}
+
 void CartPanel::render() {
     const AppTheme& theme = AppTheme::lightTheme();
     const CheckoutSession& session = services_.session;
@@ -399,6 +405,8 @@ void CartPanel::render() {
     if (keys != shownTenders_) {
         shownTenders_ = keys;
         tenders_->setChips(chips);
+        // The chips know their height only once the window's theme has polished them.
+        QTimer::singleShot(0, tenders_, [row = tenders_] { row->updateGeometry(); });
     }
     tenders_->setSelectedKey(model_->selectedTender().name());
 

@@ -43,6 +43,9 @@ public:
 
     CartPanelModel* model() const { return model_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // CartPanelPorts.
     bool isShown() const override;

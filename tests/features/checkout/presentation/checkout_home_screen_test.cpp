@@ -141,6 +141,8 @@ TEST_F(CheckoutHomeScreenTest, TheSellingScreenStaysUsableOnASmallTill) {
     EXPECT_TRUE(control<QPushButton>(home, QStringLiteral("chargeButton"))->isVisible());
     EXPECT_FALSE(control<QWidget>(home, QStringLiteral("shortcutBar"))->isVisible())
         << "a window under 700 pixels tall has no shortcut bar";
+    EXPECT_GT(control(home, QStringLiteral("tenderChooser"))->height(), 0)
+        << "the tender chips keep their row on a small till";
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("small"));
 }
 
