@@ -311,5 +311,25 @@ TEST_F(CartPanelModelTest, HeldOrdersListShowsLocalTimeAndDiscardsAtOnce) {
     expectNoDanglingReferences(store.db());
 }
 
+TEST_F(CartPanelModelTest, PickingFromTheStripKeepsTheTenderAndDropsTheSplit) {
+    CartPanelModel& m = startModel();
+    const Customer first = addCustomer(QStringLiteral("c1"), QStringLiteral("Bola Ade"));
+    session->setCustomer(first);
+    session->setPaymentMethod(PaymentMethod::split);
+    session->setSplitPayments(std::vector<PaymentLine>{
+        PaymentLine{.method = PaymentMethod::cash, .amountKobo = 1, .reference = {}}});
+
+    await(m.pickCustomer());  // closed, or walk-in chosen
+    EXPECT_EQ(panelPorts.pickedWith, std::vector<std::optional<Customer>>{first});
+    EXPECT_EQ(session->customer(), first);
+    EXPECT_TRUE(session->splitPayments());
+
+    panelPorts.pickAnswer = addCustomer(QStringLiteral("c2"), QStringLiteral("Chidi Eze"));
+    await(m.pickCustomer());
+    EXPECT_EQ(session->customer(), panelPorts.pickAnswer);
+    EXPECT_EQ(session->paymentMethod(), PaymentMethod::split);
+    EXPECT_FALSE(session->splitPayments());
+}
+
 }  // namespace
 }  // namespace quillo::test
