@@ -17,6 +17,7 @@ class QPushButton;
 namespace quillo {
 
 class AutoBackupScheduler;
+class CartPanel;
 class ChipRow;
 class ListStateView;
 class BatchRepository;
@@ -109,14 +110,9 @@ private:
     void render();
     void renderAfterAction();
     void addActivated(const QModelIndex& index);
-    std::optional<QString> selectedCartProduct() const;
     void updateShortcutBarVisibility();
 
     // Actions started through the task launcher.
-    QCoro::Task<> charge();
-    QCoro::Task<> removeOne();
-    QCoro::Task<> removeLine();
-    QCoro::Task<> clearCart();
     QCoro::Task<> switchStaff();
     QCoro::Task<> reprint();
     QCoro::Task<> noSale();
@@ -132,15 +128,7 @@ private:
     ListStateView* catalogueState_;
     QListView* productList_;
     LiveListModel<CatalogProduct>* products_;
-    QListView* cartList_;
-    LiveListModel<CheckoutLine>* cartModel_;
-    ListStateView* cartState_;
-    QLabel* totals_;
-    ChipRow* tender_;
-    QPushButton* removeOne_;
-    QPushButton* removeLine_;
-    QPushButton* clearCart_;
-    QPushButton* charge_;
+    CartPanel* cartPanel_;
     QWidget* shortcutBar_;
     QPushButton* reprint_;
     QPushButton* noSale_;
