@@ -10,6 +10,7 @@
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/task_launcher.h"
 #include "features/auth/presentation/pin_login_dialog.h"
+#include "features/checkout/presentation/store_hub_drawer.h"
 #include "features/register/presentation/register_shift_modal.h"
 
 #include <qcoro/qcorofuture.h>
@@ -137,6 +138,9 @@ QWidget* CheckoutHomeScreen::buildHeader() {
     header->setProperty("appBar", true);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 8, 16, 8);
+    auto* hub = button(QStringLiteral("Store Hub"), "storeHubButton", header, "outlined");
+    connect(hub, &QPushButton::clicked, this, &CheckoutHomeScreen::openHub);
+    row->addWidget(hub);
     auto* title = new QLabel(QStringLiteral("QUILLO"), header);
     title->setProperty("role", QStringLiteral("appBarTitle"));
     row->addWidget(title);
@@ -421,6 +425,10 @@ QCoro::Task<> CheckoutHomeScreen::toggleDisplay() {
     auto toggling = session_->toggleCustomerDisplay();
     co_await toggling;
     if (self) renderAfterAction();
+}
+
+void CheckoutHomeScreen::openHub() {
+    StoreHubDrawer::openOver(*this);
 }
 
 // Ports.

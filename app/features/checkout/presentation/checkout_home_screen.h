@@ -82,6 +82,8 @@ public:
 
     const Services& services() const { return services_; }
     CheckoutSession& session() { return *session_; }
+    // Opens the store hub drawer over the screen.
+    void openHub();
 
 protected:
     void showEvent(QShowEvent* event) override;
