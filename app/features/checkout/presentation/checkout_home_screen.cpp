@@ -12,6 +12,7 @@
 #include "features/auth/presentation/pin_login_dialog.h"
 #include "features/checkout/presentation/store_hub_drawer.h"
 #include "features/register/presentation/register_shift_modal.h"
+#include "features/sales/presentation/receipt_screen.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QFrame>
@@ -469,9 +470,11 @@ QFuture<std::optional<std::vector<PaymentLine>>> CheckoutHomeScreen::allocateSpl
 }
 
 QFuture<void> CheckoutHomeScreen::openReceipt(ReceiptRequest request) {
-    // The receipt page is wired in once it lands.
-    qCInfo(lcQuillo).noquote() << "Receipt page requested for sale" << request.saleId;
-    return QtFuture::makeReadyFuture();
+    PageNavigator* navigator = PageNavigator::of(this);
+    if (!navigator) return QtFuture::makeReadyFuture();
+    return navigator->push(new ReceiptScreen(
+        services_.sales, request.saleId, services_.returns, request.shiftId, request.cashierName,
+        request.allowReturns, nullptr, session_->configLoader()));
 }
 
 void CheckoutHomeScreen::closeAboveHome() {

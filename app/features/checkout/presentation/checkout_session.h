@@ -114,6 +114,8 @@ public:
     const std::optional<std::vector<PaymentLine>>& splitPayments() const { return splitPayments_; }
     PaymentMethod paymentMethod() const { return paymentMethod_; }
     const std::optional<StoreConfig>& config() const { return config_; }
+    // The configuration as the pages this screen opens read it: the one in hand, else loaded.
+    std::function<QFuture<std::optional<StoreConfig>>()> configLoader() const;
     bool taxInclusive() const { return taxInclusive_; }
     bool isProcessing() const { return processing_; }
     bool idleLockShowing() const { return idleLockShowing_; }
@@ -189,7 +191,6 @@ private:
                                    QString saleId);
     QCoro::Task<> dispatchSaleHardware(PaymentMethod method, std::vector<PaymentLine> tenders,
                                        QString saleId);
-    std::function<QFuture<std::optional<StoreConfig>>()> configLoader() const;
     qint64 vatBasisPoints() const;
     qint64 salesTaxBasisPoints() const;
     void publishCustomerDisplay();

@@ -3,6 +3,8 @@
 #include "checkout_session_fixture.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/page_navigator.h"
+#include "features/sales/presentation/receipt_screen.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 
@@ -112,6 +114,15 @@ TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
         return c.queryInteger(QStringLiteral("SELECT total_kobo FROM sales"));
     }),
               1'330'000);
+    // The stored sale's receipt opens as a page over the selling screen.
+    pumpUntil([&] { return qobject_cast<ReceiptScreen*>(navigator().topPage()) != nullptr; });
+    pumpUntil([&] {
+        auto* card = navigator().topPage()->findChild<QWidget*>(QStringLiteral("receiptCard"));
+        return card && card->isVisible();
+    });
+    settle();
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("receipt"));
+    navigator().back();
     settle();
     EXPECT_FALSE(charge->isEnabled()) << "nothing left to charge";
 }
