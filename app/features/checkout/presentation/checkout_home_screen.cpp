@@ -10,7 +10,9 @@
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/task_launcher.h"
 #include "features/auth/presentation/pin_login_dialog.h"
+#include "features/checkout/presentation/checkout_header.h"
 #include "features/checkout/presentation/store_hub_drawer.h"
+#include "features/checkout/presentation/update_banner.h"
 #include "features/register/presentation/register_shift_modal.h"
 #include "features/sales/presentation/receipt_screen.h"
 
@@ -135,38 +137,15 @@ CheckoutHomeScreen::~CheckoutHomeScreen() {
 // Regions that later work fills with the full header, catalogue panel, cart panel and shortcut
 // bar; until then each holds a plain form that is enough to sell.
 QWidget* CheckoutHomeScreen::buildHeader() {
-    QFrame* header = region("checkoutHeader", QStringLiteral("Checkout header"), this);
-    header->setProperty("appBar", true);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 8, 16, 8);
-    auto* hub = button(QStringLiteral("Store Hub"), "storeHubButton", header, "outlined");
-    connect(hub, &QPushButton::clicked, this, &CheckoutHomeScreen::openHub);
-    row->addWidget(hub);
-    auto* title = new QLabel(QStringLiteral("QUILLO"), header);
-    title->setProperty("role", QStringLiteral("appBarTitle"));
-    row->addWidget(title);
-    row->addStretch(1);
-    shiftLabel_ = new QLabel(header);
-    shiftLabel_->setObjectName(QStringLiteral("shiftStatus"));
-    shiftLabel_->setAccessibleName(QStringLiteral("Shift status"));
-    shiftLabel_->setProperty("role", QStringLiteral("hint"));
-    row->addWidget(shiftLabel_);
-    staffLabel_ = new QLabel(header);
-    staffLabel_->setObjectName(QStringLiteral("signedInStaff"));
-    staffLabel_->setAccessibleName(QStringLiteral("Signed-in staff"));
-    row->addWidget(staffLabel_);
-    switchStaff_ = button(QStringLiteral("Switch Staff"), "switchStaffButton", header, "outlined");
-    connect(switchStaff_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, switchStaff_, &CheckoutHomeScreen::switchStaff, "switch staff");
-    });
-    row->addWidget(switchStaff_);
-    return header;
+    header_ = new CheckoutHeader(*this, this);
+    return header_;
 }
 
 QWidget* CheckoutHomeScreen::buildCatalogue() {
     QFrame* panel = region("cataloguePanel", QStringLiteral("Products"), this);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 12, 16, 12);
+    column->addWidget(new UpdateBanner(*header_->viewModel(), services_.platform.urlOpener, panel));
     auto* hint = new QLabel(QStringLiteral("Double-click a product to add it to the cart."), panel);
     hint->setProperty("role", QStringLiteral("hint"));
     column->addWidget(hint);
@@ -296,10 +275,7 @@ QWidget* CheckoutHomeScreen::buildShortcutBar() {
 
 void CheckoutHomeScreen::render() {
     const CheckoutSession& s = *session_;
-    staffLabel_->setText(s.currentStaff() ? s.currentStaff()->fullName
-                                          : QStringLiteral("Not signed in"));
-    shiftLabel_->setText(s.activeShift() ? QStringLiteral("Shift open")
-                                         : QStringLiteral("No open shift"));
+    header_->render();
     if (s.catalogue()) products_->setRows(*s.catalogue());
     cartModel_->setRows(s.cart());
 
@@ -397,13 +373,6 @@ QCoro::Task<> CheckoutHomeScreen::clearCart() {
     QPointer<CheckoutHomeScreen> self(this);
     auto clearing = session_->clearCart();
     co_await clearing;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CheckoutHomeScreen::switchStaff() {
-    QPointer<CheckoutHomeScreen> self(this);
-    auto switching = session_->switchStaff();
-    co_await switching;
     if (self) renderAfterAction();
 }
 

@@ -16,7 +16,9 @@ class QPushButton;
 
 namespace quillo {
 
+class AppDatabase;
 class AutoBackupScheduler;
+class CheckoutHeader;
 class ChipRow;
 class ListStateView;
 class BatchRepository;
@@ -75,6 +77,8 @@ public:
         CatalogSampleData& sampleCatalogue;
         PlatformServices platform;
         CustomerDisplayHost::Launcher displayLauncher = CustomerDisplayHost::defaultLauncher();
+        // The Z report of a shift closed from the header reads it.
+        AppDatabase* database = nullptr;
     };
 
     explicit CheckoutHomeScreen(Services services, QWidget* parent = nullptr);
@@ -119,7 +123,6 @@ private:
     QCoro::Task<> removeOne();
     QCoro::Task<> removeLine();
     QCoro::Task<> clearCart();
-    QCoro::Task<> switchStaff();
     QCoro::Task<> reprint();
     QCoro::Task<> noSale();
     QCoro::Task<> toggleDisplay();
@@ -128,9 +131,7 @@ private:
     CheckoutSession* session_;
     bool firstFrameDone_ = false;
 
-    QLabel* staffLabel_;
-    QLabel* shiftLabel_;
-    QPushButton* switchStaff_;
+    CheckoutHeader* header_;
     ListStateView* catalogueState_;
     QListView* productList_;
     LiveListModel<CatalogProduct>* products_;

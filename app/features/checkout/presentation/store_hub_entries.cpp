@@ -39,7 +39,8 @@ QCoro::Task<> openCustomers(StoreHubContext hub) {
 QCoro::Task<> openSalesHistory(StoreHubContext hub) {
     const CheckoutHomeScreen::Services& s = hub.services();
     hub.pushGated(P::sales, new SalesHistoryScreen(s.sales, s.returns, hub.shiftId(),
-                                                   hub.staffName(), hub.held(P::returns)));
+                                                   hub.staffName(), hub.held(P::returns), nullptr,
+                                                   hub.session().configLoader()));
     co_return;
 }
 

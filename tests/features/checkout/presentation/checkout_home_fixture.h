@@ -40,6 +40,7 @@ protected:
             .loyalty = s.loyalty,
             .sampleCatalogue = s.sampleCatalogue,
             .platform = platform.services(),
+            .database = &store.db(),
         };
     }
     CheckoutHomeScreen* showHome() {

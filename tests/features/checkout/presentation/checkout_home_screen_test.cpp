@@ -92,8 +92,8 @@ TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
     pumpUntil([&] { return home->session().activeShift().has_value(); });
     settle();
     EXPECT_TRUE(dialogs().routes().isEmpty());
-    EXPECT_EQ(control<QLabel>(home, QStringLiteral("signedInStaff"))->text(),
-              QStringLiteral("Ada Obi"));
+    EXPECT_EQ(control<QWidget>(home, QStringLiteral("headerStaffChip"))->accessibleName(),
+              QStringLiteral("Signed in: Ada Obi (Cashier) - tap to switch"));
 
     pumpUntil([&] { return control<QListView>(home, "productList")->model()->rowCount() == 3; });
     // The catalogue is ordered by name: Palm Oil, Rice, Sugar.
