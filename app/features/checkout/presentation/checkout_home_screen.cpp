@@ -10,9 +10,9 @@
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/task_launcher.h"
 #include "features/auth/presentation/pin_login_dialog.h"
+#include "features/checkout/presentation/catalogue_panel.h"
 #include "features/checkout/presentation/checkout_header.h"
 #include "features/checkout/presentation/store_hub_drawer.h"
-#include "features/checkout/presentation/update_banner.h"
 #include "features/register/presentation/register_shift_modal.h"
 #include "features/sales/presentation/receipt_screen.h"
 
@@ -142,34 +142,8 @@ QWidget* CheckoutHomeScreen::buildHeader() {
 }
 
 QWidget* CheckoutHomeScreen::buildCatalogue() {
-    QFrame* panel = region("cataloguePanel", QStringLiteral("Products"), this);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->addWidget(new UpdateBanner(*header_->viewModel(), services_.platform.urlOpener, panel));
-    auto* hint = new QLabel(QStringLiteral("Double-click a product to add it to the cart."), panel);
-    hint->setProperty("role", QStringLiteral("hint"));
-    column->addWidget(hint);
-    products_ = new LiveListModel<CatalogProduct>(
-        [](const CatalogProduct& p) { return p.id; },
-        {{QStringLiteral("Product"),
-          [](const CatalogProduct& p, int role) -> QVariant {
-              if (role != Qt::DisplayRole) return {};
-              return QStringLiteral("%1    %2    (%3 in stock)")
-                  .arg(p.name, Money::formatNaira(p.sellingPriceKobo),
-                       Money::formatInt(p.stockOnHand));
-          }}},
-        this);
-    productList_ = new QListView(panel);
-    productList_->setObjectName(QStringLiteral("productList"));
-    productList_->setAccessibleName(QStringLiteral("Product list"));
-    productList_->setModel(products_);
-    productList_->setUniformItemSizes(true);
-    productList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(productList_, &QListView::activated, this, &CheckoutHomeScreen::addActivated);
-    catalogueState_ = new ListStateView(productList_, products_, products_, panel);
-    catalogueState_->setEmptyText(QStringLiteral("No products yet."));
-    column->addWidget(catalogueState_, 1);
-    return panel;
+    catalogue_ = CataloguePanel::create(*this, *header_);
+    return catalogue_;
 }
 
 QWidget* CheckoutHomeScreen::buildCart() {
@@ -276,7 +250,7 @@ QWidget* CheckoutHomeScreen::buildShortcutBar() {
 void CheckoutHomeScreen::render() {
     const CheckoutSession& s = *session_;
     header_->render();
-    if (s.catalogue()) products_->setRows(*s.catalogue());
+    catalogue_->setCatalogue(s.catalogue());
     cartModel_->setRows(s.cart());
 
     const PromotionEvaluation evaluation = session_->evaluateCart();
@@ -330,11 +304,6 @@ void CheckoutHomeScreen::updateShortcutBarVisibility() {
     const QWidget* window = this->window();
     shortcutBar_->setVisible((!config || config->showShortcutBar) &&
                              window->height() >= kShortcutBarMinHeight);
-}
-
-void CheckoutHomeScreen::addActivated(const QModelIndex& index) {
-    if (!index.isValid()) return;
-    session_->add(products_->rowAt(index.row()));
 }
 
 std::optional<QString> CheckoutHomeScreen::selectedCartProduct() const {

@@ -18,6 +18,7 @@ namespace quillo {
 
 class AppDatabase;
 class AutoBackupScheduler;
+class CataloguePanel;
 class CheckoutHeader;
 class ChipRow;
 class ListStateView;
@@ -114,7 +115,6 @@ private:
     QWidget* buildShortcutBar();
     void render();
     void renderAfterAction();
-    void addActivated(const QModelIndex& index);
     std::optional<QString> selectedCartProduct() const;
     void updateShortcutBarVisibility();
 
@@ -132,9 +132,7 @@ private:
     bool firstFrameDone_ = false;
 
     CheckoutHeader* header_;
-    ListStateView* catalogueState_;
-    QListView* productList_;
-    LiveListModel<CatalogProduct>* products_;
+    CataloguePanel* catalogue_;
     QListView* cartList_;
     LiveListModel<CheckoutLine>* cartModel_;
     ListStateView* cartState_;

@@ -67,13 +67,13 @@ protected:
         pumpUntil([&] { return top() && top()->objectName() == QLatin1String(name); });
         settle();
     }
-    void addByDoubleClick(int row) {
-        auto* list = control<QListView>(home, QStringLiteral("productList"));
-        const QRect cell = list->visualRect(list->model()->index(row, 0));
+    void addByTap(int row) {
+        auto* grid = control<QListView>(home, QStringLiteral("productGrid"));
+        const QRect tile = grid->visualRect(grid->model()->index(row, 0));
         // A click of another button first, so that the pointer presses made before cannot
-        // pair up with this double-click's.
-        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, cell.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        // pair up with this tap into a double-click.
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, tile.center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
     }
 
     CheckoutHomeScreen* home = nullptr;
@@ -95,12 +95,12 @@ TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
     EXPECT_EQ(control<QWidget>(home, QStringLiteral("headerStaffChip"))->accessibleName(),
               QStringLiteral("Signed in: Ada Obi (Cashier) - tap to switch"));
 
-    pumpUntil([&] { return control<QListView>(home, "productList")->model()->rowCount() == 3; });
+    pumpUntil([&] { return control<QListView>(home, "productGrid")->model()->rowCount() == 3; });
     // The catalogue is ordered by name: Palm Oil, Rice, Sugar.
-    addByDoubleClick(0);
-    addByDoubleClick(1);
-    addByDoubleClick(1);
-    addByDoubleClick(2);
+    addByTap(0);
+    addByTap(1);
+    addByTap(1);
+    addByTap(2);
     ASSERT_EQ(home->session().cart().size(), 3u);
     EXPECT_EQ(home->session().cart()[1].quantity, 2);
     auto* charge = control<QPushButton>(home, QStringLiteral("chargeButton"));
@@ -135,8 +135,8 @@ TEST_F(CheckoutHomeScreenTest, TheSellingScreenStaysUsableOnASmallTill) {
     awaitDialog("openShiftDialog");
     click(top(), QStringLiteral("openShiftButton"));
     pumpUntil([&] { return home->session().activeShift().has_value(); });
-    pumpUntil([&] { return control<QListView>(home, "productList")->model()->rowCount() == 3; });
-    addByDoubleClick(0);
+    pumpUntil([&] { return control<QListView>(home, "productGrid")->model()->rowCount() == 3; });
+    addByTap(0);
     settle();
     EXPECT_TRUE(control<QPushButton>(home, QStringLiteral("chargeButton"))->isVisible());
     EXPECT_FALSE(control<QWidget>(home, QStringLiteral("shortcutBar"))->isVisible())
