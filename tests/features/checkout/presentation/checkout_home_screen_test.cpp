@@ -1,6 +1,6 @@
 #include "features/checkout/presentation/checkout_home_screen.h"
 
-#include "checkout_session_fixture.h"
+#include "checkout_home_fixture.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
@@ -18,8 +18,7 @@
 namespace quillo::test {
 namespace {
 
-// The store goes after the window: the screen's session still holds its services when it closes.
-class CheckoutHomeScreenTest : public SellingStore, public ScreenFixture {
+class CheckoutHomeScreenTest : public CheckoutHomeFixture {
 protected:
     void SetUp() override {
         addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"),
@@ -29,44 +28,6 @@ protected:
         addProduct(QStringLiteral("sugar"), QStringLiteral("Sugar 500g"), 80'000, 4);
     }
 
-    CheckoutHomeScreen* showHome() {
-        CheckoutSession::Services s = services();
-        home = new CheckoutHomeScreen(CheckoutHomeScreen::Services{
-            .products = s.products,
-            .categories = s.categories,
-            .checkout = s.checkout,
-            .sales = s.sales,
-            .inventory = s.inventory,
-            .reports = repositories.reports,
-            .storeSettings = s.storeSettings,
-            .staff = s.staff,
-            .registerShifts = s.registerShifts,
-            .holdCarts = s.holdCarts,
-            .customers = s.customers,
-            .purchasing = s.purchasing,
-            .sync = s.sync,
-            .promotions = s.promotions,
-            .returns = s.returns,
-            .batches = s.batches,
-            .transfers = s.transfers,
-            .localBackup = s.localBackup,
-            .userActivity = s.userActivity,
-            .autoBackup = s.autoBackup,
-            .loyalty = s.loyalty,
-            .sampleCatalogue = s.sampleCatalogue,
-            .platform = platform.services(),
-        });
-        showRoot(home);
-        return home;
-    }
-    QWidget* top() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
-    void awaitDialog(const char* name) {
-        pumpUntil([&] { return top() && top()->objectName() == QLatin1String(name); });
-        settle();
-    }
     void addByTap(int row) {
         auto* grid = control<QListView>(home, QStringLiteral("productGrid"));
         const QRect tile = grid->visualRect(grid->model()->index(row, 0));
@@ -75,8 +36,6 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, tile.center());
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
     }
-
-    CheckoutHomeScreen* home = nullptr;
 };
 
 TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
