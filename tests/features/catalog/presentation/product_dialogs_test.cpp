@@ -172,7 +172,10 @@ TEST_F(ProductDialogsTest, EditProductRemovesThePictureAndChecksTheThreshold) {
 
 TEST_F(ProductDialogsTest, SmallScreenStacksTheEditSections) {
     resizeWindow(1024, 600);
-    CatalogProduct bare{.id = "p-2", .name = "Beans", .sellingPriceKobo = 0};
+    CatalogProduct bare;
+    bare.id = QStringLiteral("p-2");
+    bare.name = QStringLiteral("Beans");
+    bare.sellingPriceKobo = 0;
     auto closed = EditProductDialog::show(root, bare, services());
     waitForDialog("editProductDialog");
     EXPECT_EQ(labelText("productBarcode"), "No barcode assigned");

@@ -191,9 +191,13 @@ TEST_F(CustomersScreenViewModelTest, OnlyADebtOfAKoboOrMoreCanBeRepaid) {
     }
     // No amount above zero, no closing.
     for (const char* typed : {"0", "0.004", "abc", "", "-5", "1e400"})
-        EXPECT_FALSE(CustomersScreenViewModel::canRecord({typed})) << typed;
+        EXPECT_FALSE(CustomersScreenViewModel::canRecord(
+            RepaymentForm{.amount = typed, .method = PaymentMethod::cash, .note = QString()}))
+            << typed;
     for (const char* typed : {"0.01", " 1,235 ", "1235.5"})
-        EXPECT_TRUE(CustomersScreenViewModel::canRecord({typed})) << typed;
+        EXPECT_TRUE(CustomersScreenViewModel::canRecord(
+            RepaymentForm{.amount = typed, .method = PaymentMethod::cash, .note = QString()}))
+            << typed;
 }
 
 TEST_F(CustomersScreenViewModelTest, ACashRepaymentGoesIntoTheDrawerOnlyDuringAShift) {
@@ -244,7 +248,11 @@ TEST_F(CustomersScreenViewModelTest, ANewCustomerBecomesTheSelection) {
     EXPECT_EQ(empty.creditLimit, "0");
     EXPECT_EQ(empty.group, "RETAIL");
     EXPECT_FALSE(CustomersScreenViewModel::canSave(empty));
-    EXPECT_FALSE(CustomersScreenViewModel::canSave({"   "}));
+    EXPECT_FALSE(CustomersScreenViewModel::canSave([] {
+        CustomerForm form;
+        form.fullName = QStringLiteral("   ");
+        return form;
+    }()));
 
     run(model->saveCustomer({"  Chidi Eze ", " 0805 ", "", "12 Marina", "50,000.50", "WHOLESALE"},
                             std::nullopt));
