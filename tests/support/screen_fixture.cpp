@@ -4,6 +4,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
+#include "support/await.h"
 #include "support/screenshots.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,22 @@ QString ScreenFixture::screenshot(const QString& screen, const QString& state) {
     const QString path = saveScreenshot(*window_, screen, state);
     EXPECT_FALSE(path.isEmpty()) << "screenshot " << screen.toStdString();
     return path;
+}
+
+QWidget* ScreenFixture::dialog() {
+    DialogRoute* route = dialogs().topRoute();
+    return route ? route->content() : nullptr;
+}
+
+QWidget* ScreenFixture::waitForDialog(const QString& name) {
+    pumpUntil([&] { return dialog() && (name.isEmpty() || dialog()->objectName() == name); });
+    settle();
+    return dialog();
+}
+
+void ScreenFixture::waitForMessage(const QString& text) {
+    pumpUntil([&] { return messenger().currentText() == text; });
+    settle();
 }
 
 }  // namespace quillo::test

@@ -35,6 +35,12 @@ protected:
     void resizeWindow(int width, int height);
     // Lets pending layouts, deferred deletes and queued calls run.
     void settle();
+    // The content of the topmost open dialog, or none.
+    QWidget* dialog();
+    // Waits for a dialog (of that objectName when one is given) and returns it laid out.
+    QWidget* waitForDialog(const QString& name = {});
+    // Waits until the messenger shows the text and lets the screen settle.
+    void waitForMessage(const QString& text);
     // Saves the whole window as build/<preset>/screenshots/<screen>-<state>.png.
     QString screenshot(const QString& screen, const QString& state);
 

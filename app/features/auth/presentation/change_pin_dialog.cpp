@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/progress_spinner.h"
 
@@ -34,13 +35,6 @@ QLineEdit* pinField(QWidget* parent, const QString& name, const QString& label) 
     field->setValidator(new QRegularExpressionValidator(
         QRegularExpression(ChangePinViewModel::kTypedPattern), field));
     return field;
-}
-
-QLabel* fieldLabel(QWidget* parent, const QString& text, QLineEdit* field) {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("role", QStringLiteral("body"));
-    label->setBuddy(field);
-    return label;
 }
 
 }  // namespace
@@ -110,11 +104,12 @@ ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<vo
     column->addWidget(note);
 
     newPin_ = pinField(this, QStringLiteral("newPinField"), QStringLiteral("New 4-digit PIN"));
-    column->addWidget(fieldLabel(this, QStringLiteral("New 4-digit PIN"), newPin_));
+    column->addWidget(form_parts::fieldCaption(QStringLiteral("New 4-digit PIN"), newPin_, this));
     column->addWidget(newPin_);
     confirmation_ =
         pinField(this, QStringLiteral("confirmPinField"), QStringLiteral("Confirm new PIN"));
-    column->addWidget(fieldLabel(this, QStringLiteral("Confirm new PIN"), confirmation_));
+    column->addWidget(
+        form_parts::fieldCaption(QStringLiteral("Confirm new PIN"), confirmation_, this));
     column->addWidget(confirmation_);
 
     error_ = new QLabel(this);

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_list_view.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -208,15 +209,8 @@ StaffAccessHistoryDialog::StaffAccessHistoryDialog(StaffAccessHistoryViewModel* 
     state_->setAlignment(Qt::AlignCenter);
     state_->setWordWrap(true);
     body_->addWidget(state_);
-    list_ = new QListView(body_);
-    list_->setObjectName(QStringLiteral("staffAccessHistoryList"));
-    list_->setAccessibleName(QStringLiteral("Access events"));
-    list_->setModel(viewModel_->events());
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setResizeMode(QListView::Adjust);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_ = makeRowListView(QStringLiteral("staffAccessHistoryList"),
+                            QStringLiteral("Access events"), viewModel_->events(), body_);
     list_->setMouseTracking(true);
     list_->setItemDelegate(new EventDelegate(
         viewModel_, [this](int row) { showDetails(row); }, list_));

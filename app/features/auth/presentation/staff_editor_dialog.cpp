@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,22 +22,10 @@ namespace quillo {
 
 namespace {
 
+using form_parts::label;
+
 // Leaves room above and below the dialog at 720 pixels of height.
 constexpr int kMaxHeight = 660;
-
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    shown->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty()) shown->setProperty("role", role);
-    return shown;
-}
-
-// A field's caption, tied to the field for screen readers.
-QLabel* caption(const QString& text, QWidget* field, QWidget* parent) {
-    QLabel* shown = label(text, QStringLiteral("body"), parent);
-    shown->setBuddy(field);
-    return shown;
-}
 
 QLabel* fieldError(const QString& name, const QString& field, QWidget* parent) {
     QLabel* error = label({}, QStringLiteral("error"), parent);
@@ -170,7 +159,7 @@ QWidget* StaffEditorDialog::buildFields() {
     name_->setPlaceholderText(StaffEditorViewModel::nameHint());
     nameError_ =
         fieldError(QStringLiteral("staffFullNameError"), QStringLiteral("Full name"), fields);
-    grid->addWidget(caption(QStringLiteral("Full name"), name_, fields), 0, 0);
+    grid->addWidget(form_parts::fieldCaption(QStringLiteral("Full name"), name_, fields), 0, 0);
     grid->addWidget(name_, 1, 0);
     grid->addWidget(nameError_, 2, 0);
 
@@ -179,7 +168,7 @@ QWidget* StaffEditorDialog::buildFields() {
     username_->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     usernameError_ =
         fieldError(QStringLiteral("staffUsernameError"), QStringLiteral("Username"), fields);
-    grid->addWidget(caption(QStringLiteral("Username"), username_, fields), 0, 1);
+    grid->addWidget(form_parts::fieldCaption(QStringLiteral("Username"), username_, fields), 0, 1);
     grid->addWidget(username_, 1, 1);
     grid->addWidget(usernameError_, 2, 1);
 
@@ -199,7 +188,7 @@ QWidget* StaffEditorDialog::buildFields() {
     pinRow->addWidget(pin_, 1);
     pinRow->addWidget(showPin_);
     pinError_ = fieldError(QStringLiteral("staffPinError"), QStringLiteral("PIN"), fields);
-    grid->addWidget(caption(viewModel_->pinLabel(), pin_, fields), 3, 0);
+    grid->addWidget(form_parts::fieldCaption(viewModel_->pinLabel(), pin_, fields), 3, 0);
     grid->addLayout(pinRow, 4, 0);
     grid->addWidget(pinError_, 5, 0);
 
@@ -212,7 +201,7 @@ QWidget* StaffEditorDialog::buildFields() {
         // Listed for an admin account, but only an admin may choose it.
         if (!choice.enabled && roles) roles->item(role_->count() - 1)->setEnabled(false);
     }
-    grid->addWidget(caption(QStringLiteral("Staff type"), role_, fields), 3, 1);
+    grid->addWidget(form_parts::fieldCaption(QStringLiteral("Staff type"), role_, fields), 3, 1);
     grid->addWidget(role_, 4, 1);
 
     connect(name_, &QLineEdit::textEdited, viewModel_, &StaffEditorViewModel::setName);

@@ -4,10 +4,12 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/auth/presentation/staff_access_history_dialog.h"
 #include "features/auth/presentation/staff_editor_dialog.h"
@@ -30,6 +32,8 @@
 namespace quillo {
 
 namespace {
+
+using form_parts::label;
 
 constexpr int kCardHeight = 96;
 constexpr int kCardGap = 10;
@@ -133,13 +137,6 @@ private:
     std::function<void(int)> edit_;
 };
 
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    shown->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty()) shown->setProperty("role", role);
-    return shown;
-}
-
 }  // namespace
 
 StaffPermissionsScreen::StaffPermissionsScreen(Services services, std::optional<QString> signedInId,
@@ -204,15 +201,8 @@ StaffPermissionsScreen::StaffPermissionsScreen(Services services, std::optional<
               return {};
           }}},
         this);
-    list_ = new QListView(page);
-    list_->setObjectName(QStringLiteral("staffList"));
-    list_->setAccessibleName(QStringLiteral("Staff accounts"));
-    list_->setModel(cards_);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setResizeMode(QListView::Adjust);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_ = makeRowListView(QStringLiteral("staffList"), QStringLiteral("Staff accounts"), cards_,
+                            page);
     list_->setMouseTracking(true);
     list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     list_->setItemDelegate(new CardDelegate(

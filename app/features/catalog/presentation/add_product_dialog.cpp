@@ -1,12 +1,12 @@
 #include "features/catalog/presentation/add_product_dialog.h"
 
 #include "core/theme/app_theme.h"
-#include "core/widgets/line_icons.h"
-#include "core/widgets/messenger.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/task_launcher.h"
 #include "features/catalog/presentation/category_suggestion_field.h"
 #include "features/catalog/presentation/create_category_dialog.h"
 #include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/product_dialog_parts.h"
 #include "features/catalog/presentation/product_form_field.h"
 #include "features/catalog/presentation/product_image_picker_field.h"
 
@@ -17,29 +17,16 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quillo {
 
 namespace {
 
+using form_parts::button;
+using form_parts::label;
+
 constexpr int kHeaderAndFooter = 170;
-QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
-    auto* label = new QLabel(shown, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty()) label->setProperty("role", role);
-    return label;
-}
-
-QPushButton* button(const QString& shown, const QString& name, const QString& variant,
-                    QWidget* parent) {
-    auto* pressed = new QPushButton(shown, parent);
-    pressed->setObjectName(name);
-    pressed->setProperty("variant", variant);
-    return pressed;
-}
-
 }  // namespace
 
 QFuture<std::optional<CreateProductCommand>> AddProductDialog::show(
@@ -60,84 +47,28 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
       services_(services),
       viewModel_(new AddProductViewModel(services.categories, std::move(random), this)),
       result_(result) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    setObjectName(QStringLiteral("addProductDialog"));
-    setAccessibleName(QStringLiteral("Add New Product"));
-    setProperty("card", true);
+    const product_dialog_parts::Frame frame = product_dialog_parts::build(
+        this, {
+                  .objectPrefix = QStringLiteral("addProduct"),
+                  .icon = QStringLiteral("▦"),
+                  .iconName = QStringLiteral("Inventory"),
+                  .iconPixelSize = 26,
+                  .title = QStringLiteral("Add New Product"),
+                  .subtitle = QStringLiteral(
+                      "Enter catalog specifications, commercial pricing and opening stock"),
+                  .closeName = QStringLiteral("Close"),
+                  .saveText = QStringLiteral("✓  Save Product"),
+                  .saveName = QStringLiteral("Save Product"),
+              });
     setFixedWidth(kWidth);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(20, 16, 12, 12);
-    header->setSpacing(12);
-    auto* icon = text(QStringLiteral("▦"), {}, this);
-    icon->setAccessibleName(QStringLiteral("Inventory"));
-    QFont iconFont = icon->font();
-    iconFont.setPixelSize(26);
-    icon->setFont(iconFont);
-    QPalette iconPalette = icon->palette();
-    iconPalette.setColor(QPalette::WindowText, theme.primary);
-    icon->setPalette(iconPalette);
-    header->addWidget(icon, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(text(QStringLiteral("Add New Product"), QStringLiteral("dialogTitle"), this));
-    auto* subtitle =
-        text(QStringLiteral("Enter catalog specifications, commercial pricing and opening stock"),
-             QStringLiteral("hint"), this);
-    subtitle->setWordWrap(true);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    auto* close = button({}, QStringLiteral("addProductClose"), QStringLiteral("icon"), this);
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(LineIcons::close(theme.hint));
-    header->addWidget(close, 0, Qt::AlignTop);
-    column->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("addProductBody"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* columns = new QHBoxLayout(body);
+    auto* columns = new QHBoxLayout(frame.body);
     columns->setContentsMargins(20, 4, 20, 12);
     columns->setSpacing(20);
     columns->addWidget(buildIdentity(), 1, Qt::AlignTop);
     columns->addWidget(buildPricing(), 1, Qt::AlignTop);
-    scroll->setWidget(body);
-    // The card's own ground shows through the scrolling body.
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
-    body_ = body;
-    column->addWidget(scroll, 1);
+    body_ = frame.body;
 
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(20, 12, 20, 16);
-    footer->addStretch(1);
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("addProductCancel"),
-                          QStringLiteral("text"), this);
-    footer->addWidget(cancel);
-    auto* save = button(QStringLiteral("✓  Save Product"), QStringLiteral("addProductSave"),
-                        QStringLiteral("filled"), this);
-    save->setAccessibleName(QStringLiteral("Save Product"));
-    save->setDefault(true);
-    footer->addWidget(save);
-    column->addLayout(footer);
-
-    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    connect(save, &QPushButton::clicked, this, [this] {
-        if (std::optional<CreateProductCommand> command = viewModel_->submit())
-            result_.complete(*command);
-    });
-    connect(viewModel_, &AddProductViewModel::notify, this, [this](const QString& shown) {
-        if (Messenger* messenger = Messenger::of(this))
-            messenger->showMessage(shown, MessageKind::Error);
-    });
+    product_dialog_parts::connectActions(this, viewModel_, result_, frame);
     connect(viewModel_, &AddProductViewModel::changed, this, &AddProductDialog::render);
     render();
     viewModel_->categories()->load();
@@ -146,13 +77,7 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
 
 ProductFormField* AddProductDialog::addField(Field field, const QString& name,
                                              Qt::InputMethodHints hints) {
-    auto* shown = new ProductFormField(name, AddProductViewModel::label(field), this);
-    shown->edit()->setInputMethodHints(hints);
-    shown->setText(viewModel_->text(field));
-    connect(shown->edit(), &QLineEdit::textEdited, viewModel_,
-            [this, field](const QString& typed) { viewModel_->setText(field, typed); });
-    fields_[field] = shown;
-    return shown;
+    return product_dialog_parts::bindField(this, viewModel_, fields_, field, name, hints);
 }
 
 QWidget* AddProductDialog::buildIdentity() {
@@ -160,11 +85,11 @@ QWidget* AddProductDialog::buildIdentity() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(text(QStringLiteral("Product Identity"), QStringLiteral("body"), section));
+    column->addWidget(label(QStringLiteral("Product Identity"), QStringLiteral("body"), section));
     column->addWidget(addField(Field::Name, QStringLiteral("productName"), Qt::ImhNone));
 
     column->addWidget(
-        text(AddProductViewModel::label(Field::Category), QStringLiteral("hint"), section));
+        label(AddProductViewModel::label(Field::Category), QStringLiteral("hint"), section));
     auto* categoryRow = new QHBoxLayout;
     category_ = new CategorySuggestionField(viewModel_->categories(), section);
     category_->setObjectName(QStringLiteral("productCategory"));
@@ -207,7 +132,8 @@ QWidget* AddProductDialog::buildPricing() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(text(QStringLiteral("Pricing & Inventory"), QStringLiteral("body"), section));
+    column->addWidget(
+        label(QStringLiteral("Pricing & Inventory"), QStringLiteral("body"), section));
     const Qt::InputMethodHints money = Qt::ImhFormattedNumbersOnly;
     const Qt::InputMethodHints count = Qt::ImhDigitsOnly;
     auto* prices = new QHBoxLayout;
@@ -221,9 +147,9 @@ QWidget* AddProductDialog::buildPricing() {
     marginCard_->setProperty("card", true);
     auto* cardRow = new QHBoxLayout(marginCard_);
     cardRow->setContentsMargins(12, 8, 12, 8);
-    marginIcon_ = text({}, {}, marginCard_);
+    marginIcon_ = label({}, {}, marginCard_);
     cardRow->addWidget(marginIcon_, 0, Qt::AlignTop);
-    marginText_ = text({}, {}, marginCard_);
+    marginText_ = label({}, {}, marginCard_);
     marginText_->setObjectName(QStringLiteral("productMarginText"));
     marginText_->setAccessibleName(QStringLiteral("Margin"));
     marginText_->setWordWrap(true);
@@ -244,7 +170,7 @@ QWidget* AddProductDialog::buildPricing() {
     connect(taxable_, &QCheckBox::toggled, viewModel_, &AddProductViewModel::setTaxable);
     column->addWidget(taxable_);
     column->addWidget(
-        text(QStringLiteral("Taxable item for VAT calculation"), QStringLiteral("hint"), section));
+        label(QStringLiteral("Taxable item for VAT calculation"), QStringLiteral("hint"), section));
     return section;
 }
 
@@ -265,12 +191,7 @@ QCoro::Task<> AddProductDialog::newCategory() {
 
 void AddProductDialog::render() {
     const AppTheme& theme = AppTheme::lightTheme();
-    for (const auto& [field, shown] : fields_) {
-        shown->setText(viewModel_->text(field));
-        shown->setError(viewModel_->error(field));
-    }
-    if (category_->text() != viewModel_->text(Field::Category))
-        category_->setText(viewModel_->text(Field::Category));
+    product_dialog_parts::showFields(*viewModel_, fields_, category_);
     const std::optional<AddProductViewModel::MarginCard> card = viewModel_->marginCard();
     marginCard_->setVisible(card.has_value());
     if (card) {

@@ -4,7 +4,6 @@
 #include "core/domain/typed_amount.h"
 #include "features/catalog/domain/naira_text.h"
 #include "features/catalog/domain/typed_count.h"
-#include "features/catalog/presentation/product_category_choices.h"
 
 #include <QRandomGenerator>
 
@@ -36,13 +35,11 @@ std::optional<QString> blankAsNone(const QString& text) {
 
 AddProductViewModel::AddProductViewModel(CategoryRepository& categories, RandomInt random,
                                          QObject* parent)
-    : QObject(parent),
-      random_(random ? std::move(random) : defaultRandom()),
-      choices_(new ProductCategoryChoices(categories, this)) {
+    : ProductForm(categories, true, std::nullopt, parent),
+      random_(random ? std::move(random) : defaultRandom()) {
     texts_[Field::Cost] = QStringLiteral("0.00");
     texts_[Field::OpeningStock] = QStringLiteral("0");
     texts_[Field::ReorderLevel] = QStringLiteral("5");
-    connect(choices_, &ProductCategoryChoices::changed, this, &AddProductViewModel::changed);
 }
 
 QString AddProductViewModel::label(Field field) {
@@ -72,34 +69,6 @@ AddProductViewModel::RandomInt AddProductViewModel::defaultRandom() {
         [](qint64 low, qint64 high) { return QRandomGenerator::global()->bounded(low, high + 1); };
 }
 
-QString AddProductViewModel::text(Field field) const {
-    const auto found = texts_.find(field);
-    return found == texts_.end() ? QString() : found->second;
-}
-
-void AddProductViewModel::setText(Field field, const QString& text) {
-    if (this->text(field) == text) return;
-    texts_[field] = text;
-    emit changed();
-}
-
-void AddProductViewModel::setTaxable(bool taxable) {
-    if (taxable == taxable_) return;
-    taxable_ = taxable;
-    emit changed();
-}
-
-void AddProductViewModel::setImagePath(std::optional<QString> path) {
-    imagePath_ = std::move(path);
-    emit changed();
-}
-
-std::optional<QString> AddProductViewModel::error(Field field) const {
-    const auto found = errors_.find(field);
-    if (found == errors_.end()) return std::nullopt;
-    return found->second;
-}
-
 std::optional<AddProductViewModel::MarginCard> AddProductViewModel::marginCard() const {
     const qint64 cost = nairaTextToKobo(text(Field::Cost)).value_or(0);
     const qint64 selling = nairaTextToKobo(text(Field::Selling)).value_or(0);
@@ -125,11 +94,6 @@ void AddProductViewModel::generateBarcode() {
     setText(Field::Barcode, QStringLiteral("200") + QString::number(random_(10000000, 99999999)));
 }
 
-void AddProductViewModel::categoryCreated(const Category& category) {
-    texts_[Field::Category] = category.name;
-    choices_->add(category.name);
-}
-
 std::optional<QString> AddProductViewModel::check(Field field, const QString& text) {
     const bool blank = text.trimmed().isEmpty();
     if (isRequired(field) && blank) return label(field) + QStringLiteral(" is required.");
@@ -142,34 +106,25 @@ std::optional<QString> AddProductViewModel::check(Field field, const QString& te
 }
 
 std::optional<CreateProductCommand> AddProductViewModel::submit() {
-    errors_.clear();
-    for (Field field : {Field::Name, Field::Category, Field::Barcode, Field::Cost, Field::Selling,
-                        Field::Wholesale, Field::OpeningStock, Field::ReorderLevel})
-        if (std::optional<QString> message = check(field, text(field))) errors_[field] = *message;
-    emit changed();
-    if (!errors_.empty()) return std::nullopt;
-
+    if (!passes({Field::Name, Field::Category, Field::Barcode, Field::Cost, Field::Selling,
+                 Field::Wholesale, Field::OpeningStock, Field::ReorderLevel},
+                &AddProductViewModel::check))
+        return std::nullopt;
     const qint64 cost = nairaTextToKobo(text(Field::Cost)).value_or(0);
     const qint64 selling = *nairaTextToKobo(text(Field::Selling));
-    if (selling < cost) {
-        emit notify(kBelowCost);
-        return std::nullopt;
-    }
-    std::optional<qint64> wholesale;
-    if (!text(Field::Wholesale).trimmed().isEmpty())
-        wholesale = nairaTextToKobo(text(Field::Wholesale));
+    if (!sellingCoversCost(cost, selling)) return std::nullopt;
     return CreateProductCommand{
         .name = text(Field::Name).trimmed(),
         .barcode = blankAsNone(text(Field::Barcode)),
-        .imagePath = imagePath_,
+        .imagePath = imagePath(),
         .categoryName = blankAsNone(text(Field::Category)),
         .reorderLevel = typedCount(text(Field::ReorderLevel)).value_or(0),
         .costPriceKobo = cost,
         .sellingPriceKobo = selling,
-        .wholesalePriceKobo = wholesale,
+        .wholesalePriceKobo = optionalKobo(Field::Wholesale),
         .productType = QStringLiteral("STANDARD"),
         .openingStock = typedCount(text(Field::OpeningStock)).value_or(0),
-        .isTaxable = taxable_,
+        .isTaxable = isTaxable(),
     };
 }
 

@@ -1,8 +1,10 @@
 #include "features/catalog/presentation/catalog_import_screen.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/catalog/presentation/catalog_import_issue_list_model.h"
 
@@ -23,19 +25,13 @@ constexpr int kMargin = 16;
 constexpr int kIconSize = 22;
 constexpr int kTitleHeight = 22;
 
+using form_parts::button;
+
+// Every text on this screen wraps to the panel's width.
 QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    shown->setProperty("role", role);
+    QLabel* shown = form_parts::label(text, role, parent);
     shown->setWordWrap(true);
     return shown;
-}
-
-QPushButton* button(const QString& text, const QString& name, const QString& variant,
-                    QWidget* parent) {
-    auto* pressed = new QPushButton(text, parent);
-    pressed->setObjectName(name);
-    pressed->setProperty("variant", variant);
-    return pressed;
 }
 
 // One refused row: a red error mark, "Row N" and every problem of the row below, wrapped to
@@ -155,17 +151,10 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     top->addWidget(count_, 1);
     top->addWidget(import_);
     previewColumn->addLayout(top);
-    issues_ = new QListView(shown);
-    issues_->setObjectName(QStringLiteral("importIssues"));
-    issues_->setAccessibleName(QStringLiteral("Rows with issues"));
-    issues_->setModel(viewModel_->issues());
+    issues_ = makeRowListView(QStringLiteral("importIssues"), QStringLiteral("Rows with issues"),
+                              viewModel_->issues(), shown);
     issues_->setItemDelegate(new IssueDelegate(issues_));
-    issues_->setSelectionMode(QAbstractItemView::NoSelection);
-    issues_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    issues_->setFrameShape(QFrame::NoFrame);
-    issues_->setResizeMode(QListView::Adjust);
     issues_->setLayoutMode(QListView::Batched);
-    issues_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     previewColumn->addWidget(issues_, 1);
     previewColumn->addStretch(0);
     previewArea_->addWidget(shown);

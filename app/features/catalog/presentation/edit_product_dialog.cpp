@@ -1,12 +1,12 @@
 #include "features/catalog/presentation/edit_product_dialog.h"
 
 #include "core/theme/app_theme.h"
-#include "core/widgets/line_icons.h"
-#include "core/widgets/messenger.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/task_launcher.h"
 #include "features/catalog/presentation/category_suggestion_field.h"
 #include "features/catalog/presentation/create_category_dialog.h"
 #include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/product_dialog_parts.h"
 #include "features/catalog/presentation/product_form_field.h"
 #include "features/catalog/presentation/product_image_picker_field.h"
 
@@ -18,11 +18,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 
 namespace quillo {
 
 namespace {
+
+using form_parts::button;
+using form_parts::label;
 
 constexpr int kHeaderAndFooter = 170;
 constexpr int kSectionsSideBySide = 700;
@@ -52,21 +54,6 @@ private:
     QBoxLayout* layout_;
 };
 
-QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
-    auto* label = new QLabel(shown, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty()) label->setProperty("role", role);
-    return label;
-}
-
-QPushButton* button(const QString& shown, const QString& name, const QString& variant,
-                    QWidget* parent) {
-    auto* pressed = new QPushButton(shown, parent);
-    pressed->setObjectName(name);
-    pressed->setProperty("variant", variant);
-    return pressed;
-}
-
 void paintText(QLabel* label, const QColor& color) {
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
@@ -92,83 +79,31 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
       services_(services),
       viewModel_(new EditProductViewModel(std::move(product), services.categories, this)),
       result_(result) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    setObjectName(QStringLiteral("editProductDialog"));
-    setAccessibleName(QStringLiteral("Edit Product"));
-    setProperty("card", true);
+    const product_dialog_parts::Frame frame = product_dialog_parts::build(
+        this, {
+                  .objectPrefix = QStringLiteral("editProduct"),
+                  .icon = QStringLiteral("✎"),
+                  .iconName = QStringLiteral("Edit"),
+                  .iconPixelSize = 24,
+                  .title = QStringLiteral("Edit Product"),
+                  .subtitle = QStringLiteral("Update details, pricing and stock rules."),
+                  .closeName = QStringLiteral("Close product editor"),
+                  .saveText = QStringLiteral("Save Changes"),
+                  .saveName = QStringLiteral("Save Changes"),
+              });
     setMaximumWidth(kMaxWidth);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(20, 16, 12, 12);
-    header->setSpacing(12);
-    auto* icon = text(QStringLiteral("✎"), {}, this);
-    icon->setAccessibleName(QStringLiteral("Edit"));
-    QFont iconFont = icon->font();
-    iconFont.setPixelSize(24);
-    icon->setFont(iconFont);
-    paintText(icon, theme.primary);
-    header->addWidget(icon, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(text(QStringLiteral("Edit Product"), QStringLiteral("dialogTitle"), this));
-    titles->addWidget(text(QStringLiteral("Update details, pricing and stock rules."),
-                           QStringLiteral("hint"), this));
-    header->addLayout(titles, 1);
-    auto* close = button({}, QStringLiteral("editProductClose"), QStringLiteral("icon"), this);
-    close->setAccessibleName(QStringLiteral("Close product editor"));
-    close->setToolTip(QStringLiteral("Close product editor"));
-    close->setIcon(LineIcons::close(theme.hint));
-    header->addWidget(close, 0, Qt::AlignTop);
-    column->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("editProductBody"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* bodyColumn = new QVBoxLayout(body);
+    auto* bodyColumn = new QVBoxLayout(frame.body);
     bodyColumn->setContentsMargins(20, 4, 20, 12);
     bodyColumn->setSpacing(14);
     bodyColumn->addWidget(addField(Field::Name, QStringLiteral("productName"), Qt::ImhNone));
-    auto* sections = new WrapRow(kSectionsSideBySide, body);
+    auto* sections = new WrapRow(kSectionsSideBySide, frame.body);
     sections->add(buildDetails());
     sections->add(buildPricing());
     bodyColumn->addWidget(sections);
     bodyColumn->addStretch(1);
-    scroll->setWidget(body);
-    // The card's own ground shows through the scrolling body.
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
-    body_ = body;
-    column->addWidget(scroll, 1);
+    body_ = frame.body;
 
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(20, 12, 20, 16);
-    footer->addStretch(1);
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("editProductCancel"),
-                          QStringLiteral("text"), this);
-    footer->addWidget(cancel);
-    auto* save = button(QStringLiteral("Save Changes"), QStringLiteral("editProductSave"),
-                        QStringLiteral("filled"), this);
-    save->setDefault(true);
-    footer->addWidget(save);
-    column->addLayout(footer);
-
-    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    connect(save, &QPushButton::clicked, this, [this] {
-        if (std::optional<UpdateProductCommand> command = viewModel_->submit())
-            result_.complete(*command);
-    });
-    connect(viewModel_, &EditProductViewModel::notify, this, [this](const QString& shown) {
-        if (Messenger* messenger = Messenger::of(this))
-            messenger->showMessage(shown, MessageKind::Error);
-    });
+    product_dialog_parts::connectActions(this, viewModel_, result_, frame);
     connect(viewModel_, &EditProductViewModel::changed, this, &EditProductDialog::render);
     render();
     viewModel_->categories()->load();
@@ -177,13 +112,7 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
 
 ProductFormField* EditProductDialog::addField(Field field, const QString& name,
                                               Qt::InputMethodHints hints, const QString& prefix) {
-    auto* shown = new ProductFormField(name, EditProductViewModel::label(field), this, prefix);
-    shown->edit()->setInputMethodHints(hints);
-    shown->setText(viewModel_->text(field));
-    connect(shown->edit(), &QLineEdit::textEdited, viewModel_,
-            [this, field](const QString& typed) { viewModel_->setText(field, typed); });
-    fields_[field] = shown;
-    return shown;
+    return product_dialog_parts::bindField(this, viewModel_, fields_, field, name, hints, prefix);
 }
 
 QWidget* EditProductDialog::buildDetails() {
@@ -192,10 +121,10 @@ QWidget* EditProductDialog::buildDetails() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
-    column->addWidget(text(QStringLiteral("Product details"), QStringLiteral("body"), section));
+    column->addWidget(label(QStringLiteral("Product details"), QStringLiteral("body"), section));
 
     auto* categoryHead = new QHBoxLayout;
-    categoryHead->addWidget(text(QStringLiteral("Category"), QStringLiteral("hint"), section), 1);
+    categoryHead->addWidget(label(QStringLiteral("Category"), QStringLiteral("hint"), section), 1);
     newCategory_ = button(QStringLiteral("New category"), QStringLiteral("productNewCategory"),
                           QStringLiteral("text"), section);
     connect(newCategory_, &QPushButton::clicked, this, [this] {
@@ -212,14 +141,14 @@ QWidget* EditProductDialog::buildDetails() {
             [this](const QString& typed) { viewModel_->setText(Field::Category, typed); });
     column->addWidget(category_);
 
-    column->addWidget(text(QStringLiteral("Barcode"), QStringLiteral("hint"), section));
-    auto* barcode = text(viewModel_->barcodeText(), QStringLiteral("body"), section);
+    column->addWidget(label(QStringLiteral("Barcode"), QStringLiteral("hint"), section));
+    auto* barcode = label(viewModel_->barcodeText(), QStringLiteral("body"), section);
     barcode->setObjectName(QStringLiteral("productBarcode"));
     barcode->setAccessibleName(QStringLiteral("Barcode"));
     barcode->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(barcode);
 
-    column->addWidget(text(QStringLiteral("Product photo"), QStringLiteral("hint"), section));
+    column->addWidget(label(QStringLiteral("Product photo"), QStringLiteral("hint"), section));
     picture_ = new ProductImagePickerField(
         viewModel_->imagePath(),
         [vm = QPointer<EditProductViewModel>(viewModel_)](std::optional<QString> path) {
@@ -237,7 +166,8 @@ QWidget* EditProductDialog::buildPricing() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
-    column->addWidget(text(QStringLiteral("Pricing & inventory"), QStringLiteral("body"), section));
+    column->addWidget(
+        label(QStringLiteral("Pricing & inventory"), QStringLiteral("body"), section));
     const Qt::InputMethodHints money = Qt::ImhFormattedNumbersOnly;
     const QString naira = QStringLiteral("₦ ");
     auto* prices = new WrapRow(kPricesSideBySide, section);
@@ -245,7 +175,7 @@ QWidget* EditProductDialog::buildPricing() {
     prices->add(addField(Field::Selling, QStringLiteral("productSelling"), money, naira));
     column->addWidget(prices);
 
-    marginHint_ = text(EditProductViewModel::kEnterValidPrices, QStringLiteral("hint"), section);
+    marginHint_ = label(EditProductViewModel::kEnterValidPrices, QStringLiteral("hint"), section);
     marginHint_->setObjectName(QStringLiteral("productMarginHint"));
     column->addWidget(marginHint_);
     marginPanel_ = new QFrame(section);
@@ -253,17 +183,17 @@ QWidget* EditProductDialog::buildPricing() {
     marginPanel_->setProperty("card", true);
     auto* panelRow = new QHBoxLayout(marginPanel_);
     panelRow->setContentsMargins(12, 10, 12, 10);
-    marginIcon_ = text({}, {}, marginPanel_);
+    marginIcon_ = label({}, {}, marginPanel_);
     QFont iconFont = marginIcon_->font();
     iconFont.setPixelSize(22);
     marginIcon_->setFont(iconFont);
     panelRow->addWidget(marginIcon_, 0, Qt::AlignTop);
     auto* panelText = new QVBoxLayout;
     panelText->setSpacing(2);
-    marginCaption_ = text({}, QStringLiteral("hint"), marginPanel_);
+    marginCaption_ = label({}, QStringLiteral("hint"), marginPanel_);
     marginCaption_->setObjectName(QStringLiteral("productMarginCaption"));
     panelText->addWidget(marginCaption_);
-    marginAmount_ = text({}, {}, marginPanel_);
+    marginAmount_ = label({}, {}, marginPanel_);
     marginAmount_->setObjectName(QStringLiteral("productMarginAmount"));
     marginAmount_->setAccessibleName(QStringLiteral("Margin per unit"));
     QFont large = marginAmount_->font();
@@ -271,7 +201,7 @@ QWidget* EditProductDialog::buildPricing() {
     large.setBold(true);
     marginAmount_->setFont(large);
     panelText->addWidget(marginAmount_);
-    marginPercent_ = text({}, QStringLiteral("hint"), marginPanel_);
+    marginPercent_ = label({}, QStringLiteral("hint"), marginPanel_);
     marginPercent_->setObjectName(QStringLiteral("productMarginPercent"));
     marginPercent_->setAccessibleName(QStringLiteral("Gross margin"));
     panelText->addWidget(marginPercent_);
@@ -282,8 +212,8 @@ QWidget* EditProductDialog::buildPricing() {
     column->addWidget(
         addField(Field::ReorderLevel, QStringLiteral("productReorderLevel"), Qt::ImhDigitsOnly));
     auto* thresholdHelp =
-        text(QStringLiteral("Flag this product when stock reaches this quantity."),
-             QStringLiteral("hint"), section);
+        label(QStringLiteral("Flag this product when stock reaches this quantity."),
+              QStringLiteral("hint"), section);
     thresholdHelp->setWordWrap(true);
     column->addWidget(thresholdHelp);
 
@@ -292,8 +222,8 @@ QWidget* EditProductDialog::buildPricing() {
     taxable_->setChecked(viewModel_->isTaxable());
     connect(taxable_, &QCheckBox::toggled, viewModel_, &EditProductViewModel::setTaxable);
     column->addWidget(taxable_);
-    column->addWidget(text(QStringLiteral("Use the store’s configured VAT rate."),
-                           QStringLiteral("hint"), section));
+    column->addWidget(label(QStringLiteral("Use the store’s configured VAT rate."),
+                            QStringLiteral("hint"), section));
     return section;
 }
 
@@ -312,12 +242,7 @@ QCoro::Task<> EditProductDialog::newCategory() {
 
 void EditProductDialog::render() {
     const AppTheme& theme = AppTheme::lightTheme();
-    for (const auto& [field, shown] : fields_) {
-        shown->setText(viewModel_->text(field));
-        shown->setError(viewModel_->error(field));
-    }
-    if (category_->text() != viewModel_->text(Field::Category))
-        category_->setText(viewModel_->text(Field::Category));
+    product_dialog_parts::showFields(*viewModel_, fields_, category_);
     const EditProductViewModel::MarginPanel panel = viewModel_->marginPanel();
     marginHint_->setVisible(!panel.valid);
     marginPanel_->setVisible(panel.valid);

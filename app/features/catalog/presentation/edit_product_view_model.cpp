@@ -4,7 +4,6 @@
 #include "core/domain/typed_amount.h"
 #include "features/catalog/domain/naira_text.h"
 #include "features/catalog/domain/typed_count.h"
-#include "features/catalog/presentation/product_category_choices.h"
 
 namespace quillo {
 
@@ -24,11 +23,8 @@ bool isRequired(Field field) {
 
 EditProductViewModel::EditProductViewModel(CatalogProduct product, CategoryRepository& categories,
                                            QObject* parent)
-    : QObject(parent),
-      product_(std::move(product)),
-      choices_(new ProductCategoryChoices(categories, this)),
-      taxable_(product_.isTaxable),
-      imagePath_(product_.imagePath) {
+    : ProductForm(categories, product.isTaxable, product.imagePath, parent),
+      product_(std::move(product)) {
     texts_[Field::Name] = product_.name;
     texts_[Field::Category] = product_.categoryName.value_or(QString());
     texts_[Field::Cost] = koboToNairaText(product_.costPriceKobo);
@@ -36,7 +32,6 @@ EditProductViewModel::EditProductViewModel(CatalogProduct product, CategoryRepos
     texts_[Field::Wholesale] =
         product_.wholesalePriceKobo ? koboToNairaText(*product_.wholesalePriceKobo) : QString();
     texts_[Field::ReorderLevel] = QString::number(product_.reorderLevel);
-    connect(choices_, &ProductCategoryChoices::changed, this, &EditProductViewModel::changed);
 }
 
 QString EditProductViewModel::label(Field field) {
@@ -57,36 +52,8 @@ QString EditProductViewModel::label(Field field) {
     return {};
 }
 
-QString EditProductViewModel::text(Field field) const {
-    const auto found = texts_.find(field);
-    return found == texts_.end() ? QString() : found->second;
-}
-
-void EditProductViewModel::setText(Field field, const QString& text) {
-    if (this->text(field) == text) return;
-    texts_[field] = text;
-    emit changed();
-}
-
-void EditProductViewModel::setTaxable(bool taxable) {
-    if (taxable == taxable_) return;
-    taxable_ = taxable;
-    emit changed();
-}
-
-void EditProductViewModel::setImagePath(std::optional<QString> path) {
-    imagePath_ = std::move(path);
-    emit changed();
-}
-
 QString EditProductViewModel::barcodeText() const {
     return product_.barcode ? *product_.barcode : QStringLiteral("No barcode assigned");
-}
-
-std::optional<QString> EditProductViewModel::error(Field field) const {
-    const auto found = errors_.find(field);
-    if (found == errors_.end()) return std::nullopt;
-    return found->second;
 }
 
 EditProductViewModel::MarginPanel EditProductViewModel::marginPanel() const {
@@ -106,11 +73,6 @@ EditProductViewModel::MarginPanel EditProductViewModel::marginPanel() const {
     };
 }
 
-void EditProductViewModel::categoryCreated(const Category& category) {
-    texts_[Field::Category] = category.name;
-    choices_->add(category.name);
-}
-
 std::optional<QString> EditProductViewModel::check(Field field, const QString& text) {
     const bool blank = text.trimmed().isEmpty();
     if (isRequired(field) && blank) return QStringLiteral("This field is required.");
@@ -126,35 +88,27 @@ std::optional<QString> EditProductViewModel::check(Field field, const QString& t
 }
 
 std::optional<UpdateProductCommand> EditProductViewModel::submit() {
-    errors_.clear();
-    for (Field field : {Field::Name, Field::Category, Field::Cost, Field::Selling, Field::Wholesale,
-                        Field::ReorderLevel})
-        if (std::optional<QString> message = check(field, text(field))) errors_[field] = *message;
-    emit changed();
-    if (!errors_.empty()) return std::nullopt;
-
+    if (!passes({Field::Name, Field::Category, Field::Cost, Field::Selling, Field::Wholesale,
+                 Field::ReorderLevel},
+                &EditProductViewModel::check))
+        return std::nullopt;
     const qint64 cost = nairaTextToKobo(text(Field::Cost)).value_or(0);
     const qint64 selling = *nairaTextToKobo(text(Field::Selling));
     const qint64 reorderLevel = *typedCount(text(Field::ReorderLevel));
-    if (selling < cost) {
-        emit notify(kBelowCost);
-        return std::nullopt;
-    }
-    std::optional<qint64> wholesale;
-    if (!text(Field::Wholesale).trimmed().isEmpty())
-        wholesale = nairaTextToKobo(text(Field::Wholesale));
-    const bool changedPicture = imagePath_ && imagePath_ != product_.imagePath;
+    if (!sellingCoversCost(cost, selling)) return std::nullopt;
+    const std::optional<QString>& picture = imagePath();
+    const bool changedPicture = picture && picture != product_.imagePath;
     return UpdateProductCommand{
         .productId = product_.id,
         .name = text(Field::Name).trimmed(),
         .sellingPriceKobo = selling,
         .reorderLevel = reorderLevel,
-        .wholesalePriceKobo = wholesale,
+        .wholesalePriceKobo = optionalKobo(Field::Wholesale),
         .costPriceKobo = cost,
         .categoryName = text(Field::Category).trimmed(),
-        .isTaxable = taxable_,
-        .imagePath = changedPicture ? imagePath_ : std::nullopt,
-        .removeImage = !imagePath_ && product_.imagePath.has_value(),
+        .isTaxable = isTaxable(),
+        .imagePath = changedPicture ? picture : std::nullopt,
+        .removeImage = !picture && product_.imagePath.has_value(),
     };
 }
 

@@ -180,9 +180,8 @@ void CheckoutHeader::resizeEvent(QResizeEvent* event) {
 
 void CheckoutHeader::render() {
     const CheckoutSession& s = home_.session();
-    viewModel_->blockSignals(true);
+    // Announcing a new version renders again, once: the same pair changes nothing.
     viewModel_->setAnnouncedUpdate(s.updateVersion(), s.updateUrl());
-    viewModel_->blockSignals(false);
     const Vm::Width width = widthClass();
     const bool narrow = width == Vm::Width::narrow;
     const bool wide = width == Vm::Width::wide;

@@ -10,8 +10,10 @@
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/task_launcher.h"
 #include "features/auth/presentation/pin_login_dialog.h"
+#include "features/checkout/presentation/cart_panel.h"
 #include "features/checkout/presentation/catalogue_panel.h"
 #include "features/checkout/presentation/checkout_header.h"
+#include "features/checkout/presentation/split_payment_modal.h"
 #include "features/checkout/presentation/store_hub_drawer.h"
 #include "features/register/presentation/register_shift_modal.h"
 #include "features/sales/presentation/receipt_screen.h"
@@ -30,7 +32,6 @@ namespace quillo {
 
 namespace {
 
-constexpr int kCartWidth = 430;
 constexpr int kShortcutBarMinHeight = 700;
 
 MessageKind messageKind(CheckoutPorts::Bar bar) {
@@ -134,8 +135,7 @@ CheckoutHomeScreen::~CheckoutHomeScreen() {
     session_->dispose();
 }
 
-// Regions that later work fills with the full header, catalogue panel, cart panel and shortcut
-// bar; until then each holds a plain form that is enough to sell.
+// The regions of the frame; the shortcut bar is still a plain form until its own bar lands.
 QWidget* CheckoutHomeScreen::buildHeader() {
     header_ = new CheckoutHeader(*this, this);
     return header_;
@@ -147,78 +147,12 @@ QWidget* CheckoutHomeScreen::buildCatalogue() {
 }
 
 QWidget* CheckoutHomeScreen::buildCart() {
-    QFrame* panel = region("cartPanel", QStringLiteral("Cart"), this);
-    panel->setFixedWidth(kCartWidth);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(16, 12, 16, 12);
-    auto* title = new QLabel(QStringLiteral("Cart"), panel);
-    title->setProperty("role", QStringLiteral("appBarTitle"));
-    column->addWidget(title);
-
-    cartModel_ = new LiveListModel<CheckoutLine>(
-        [](const CheckoutLine& l) { return l.product.id; },
-        {{QStringLiteral("Line"),
-          [](const CheckoutLine& l, int role) -> QVariant {
-              if (role != Qt::DisplayRole) return {};
-              return QStringLiteral("%1  × %2    %3")
-                  .arg(l.product.name, Money::formatInt(l.quantity),
-                       Money::formatNaira(l.product.sellingPriceKobo * l.quantity));
-          }}},
-        this);
-    cartList_ = new QListView(panel);
-    cartList_->setObjectName(QStringLiteral("cartList"));
-    cartList_->setAccessibleName(QStringLiteral("Cart lines"));
-    cartList_->setModel(cartModel_);
-    cartList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cartState_ = new ListStateView(cartList_, cartModel_, cartModel_, panel);
-    cartState_->setEmptyText(QStringLiteral("Cart is empty"));
-    column->addWidget(cartState_, 1);
-
-    auto* lineActions = new QHBoxLayout;
-    removeOne_ = button(QStringLiteral("Remove One"), "removeOneButton", panel);
-    removeLine_ = button(QStringLiteral("Remove Line"), "removeLineButton", panel);
-    clearCart_ = button(QStringLiteral("Clear Cart"), "clearCartButton", panel);
-    connect(removeOne_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, removeOne_, &CheckoutHomeScreen::removeOne, "remove one unit");
-    });
-    connect(removeLine_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, removeLine_, &CheckoutHomeScreen::removeLine, "remove line");
-    });
-    connect(clearCart_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, clearCart_, &CheckoutHomeScreen::clearCart, "clear cart");
-    });
-    lineActions->addWidget(removeOne_);
-    lineActions->addWidget(removeLine_);
-    lineActions->addWidget(clearCart_);
-    column->addLayout(lineActions);
-
-    totals_ = new QLabel(panel);
-    totals_->setObjectName(QStringLiteral("cartTotals"));
-    totals_->setAccessibleName(QStringLiteral("Cart totals"));
-    totals_->setTextFormat(Qt::PlainText);
-    column->addWidget(totals_);
-
-    tender_ = new ChipRow(panel);
-    tender_->setObjectName(QStringLiteral("tenderChooser"));
-    tender_->setAccessibleName(QStringLiteral("Payment method"));
-    // Split tenders wait for the split dialog.
-    tender_->setChips({{QStringLiteral("cash"), QStringLiteral("Cash")},
-                       {QStringLiteral("card"), QStringLiteral("Card")},
-                       {QStringLiteral("transfer"), QStringLiteral("Transfer")},
-                       {QStringLiteral("credit"), QStringLiteral("Credit")}});
-    connect(tender_, &ChipRow::selectionChanged, this, [this](const QString& key) {
-        if (const std::optional<PaymentMethod> method = PaymentMethod::fromName(key))
-            session_->setPaymentMethod(*method);
-    });
-    column->addWidget(tender_);
-
-    charge_ = button(QStringLiteral("Charge"), "chargeButton", panel, "filled");
-    charge_->setMinimumHeight(48);
-    connect(charge_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, charge_, &CheckoutHomeScreen::charge, "complete sale");
-    });
-    column->addWidget(charge_);
-    return panel;
+    cartPanel_ = new CartPanel(CartPanel::Services{.session = *session_,
+                                                   .holdCarts = services_.holdCarts,
+                                                   .customers = services_.customers,
+                                                   .clock = services_.platform.clock},
+                               this);
+    return cartPanel_;
 }
 
 QWidget* CheckoutHomeScreen::buildShortcutBar() {
@@ -251,28 +185,7 @@ void CheckoutHomeScreen::render() {
     const CheckoutSession& s = *session_;
     header_->render();
     catalogue_->setCatalogue(s.catalogue());
-    cartModel_->setRows(s.cart());
-
-    const PromotionEvaluation evaluation = session_->evaluateCart();
-    const qint64 due = session_->amountDueKobo(evaluation);
-    QStringList lines{QStringLiteral("Subtotal: ") + Money::formatNaira(evaluation.netKobo)};
-    if (evaluation.discountKobo > 0)
-        lines << QStringLiteral("Discount: ") + Money::formatNaira(evaluation.discountKobo);
-    lines << QStringLiteral("VAT: ") + Money::formatNaira(evaluation.vatKobo);
-    if (evaluation.salesTaxKobo > 0)
-        lines << (s.config() ? s.config()->salesTaxLabel : QStringLiteral("Sales Tax")) +
-                     QStringLiteral(": ") + Money::formatNaira(evaluation.salesTaxKobo);
-    lines << QStringLiteral("Total: ") + Money::formatNaira(due);
-    totals_->setText(lines.join(QLatin1Char('\n')));
-
-    tender_->setSelectedKey(s.paymentMethod().name());
     const bool busy = s.isProcessing();
-    charge_->setText(QStringLiteral("Charge ") + Money::formatNaira(due));
-    charge_->setEnabled(!busy && !s.cart().empty() && s.currentStaff().has_value());
-    const bool hasLines = !s.cart().empty();
-    removeOne_->setEnabled(hasLines);
-    removeLine_->setEnabled(hasLines);
-    clearCart_->setEnabled(hasLines);
     reprint_->setEnabled(!busy && s.hasPermission(StaffPermission::checkout));
     updateShortcutBarVisibility();
     display_->setText(session_->customerDisplay().isRunning()
@@ -304,45 +217,6 @@ void CheckoutHomeScreen::updateShortcutBarVisibility() {
     const QWidget* window = this->window();
     shortcutBar_->setVisible((!config || config->showShortcutBar) &&
                              window->height() >= kShortcutBarMinHeight);
-}
-
-std::optional<QString> CheckoutHomeScreen::selectedCartProduct() const {
-    const QModelIndex current = cartList_->currentIndex();
-    if (current.isValid()) return cartModel_->rowAt(current.row()).product.id;
-    if (!session_->cart().empty()) return session_->cart().back().product.id;
-    return std::nullopt;
-}
-
-QCoro::Task<> CheckoutHomeScreen::charge() {
-    QPointer<CheckoutHomeScreen> self(this);
-    auto completing = session_->completeSale();
-    co_await completing;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CheckoutHomeScreen::removeOne() {
-    QPointer<CheckoutHomeScreen> self(this);
-    const std::optional<QString> id = selectedCartProduct();
-    if (!id) co_return;
-    auto removing = session_->remove(*id, false);
-    co_await removing;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CheckoutHomeScreen::removeLine() {
-    QPointer<CheckoutHomeScreen> self(this);
-    const std::optional<QString> id = selectedCartProduct();
-    if (!id) co_return;
-    auto removing = session_->remove(*id, true);
-    co_await removing;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CheckoutHomeScreen::clearCart() {
-    QPointer<CheckoutHomeScreen> self(this);
-    auto clearing = session_->clearCart();
-    co_await clearing;
-    if (self) renderAfterAction();
 }
 
 QCoro::Task<> CheckoutHomeScreen::reprint() {
@@ -401,10 +275,11 @@ QFuture<std::optional<RegisterShift>> CheckoutHomeScreen::openShift(StaffUser st
 }
 
 QFuture<std::optional<std::vector<PaymentLine>>> CheckoutHomeScreen::allocateSplit(
-    std::optional<Customer>, qint64) {
-    // The tender chooser offers no split until the split dialog exists.
-    qCWarning(lcQuillo) << "The split payment dialog is not available yet.";
-    return QtFuture::makeReadyFuture(std::optional<std::vector<PaymentLine>>());
+    std::optional<Customer> customer, qint64 amountDueKobo) {
+    return SplitPaymentModal::show(this, std::move(customer), amountDueKobo)
+        .then([](const std::optional<SplitPaymentResult>& result) {
+            return result ? std::optional<std::vector<PaymentLine>>(result->lines) : std::nullopt;
+        });
 }
 
 QFuture<void> CheckoutHomeScreen::openReceipt(ReceiptRequest request) {

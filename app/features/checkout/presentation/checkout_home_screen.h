@@ -18,6 +18,7 @@ namespace quillo {
 
 class AppDatabase;
 class AutoBackupScheduler;
+class CartPanel;
 class CataloguePanel;
 class CheckoutHeader;
 class ChipRow;
@@ -115,14 +116,9 @@ private:
     QWidget* buildShortcutBar();
     void render();
     void renderAfterAction();
-    std::optional<QString> selectedCartProduct() const;
     void updateShortcutBarVisibility();
 
     // Actions started through the task launcher.
-    QCoro::Task<> charge();
-    QCoro::Task<> removeOne();
-    QCoro::Task<> removeLine();
-    QCoro::Task<> clearCart();
     QCoro::Task<> reprint();
     QCoro::Task<> noSale();
     QCoro::Task<> toggleDisplay();
@@ -133,15 +129,7 @@ private:
 
     CheckoutHeader* header_;
     CataloguePanel* catalogue_;
-    QListView* cartList_;
-    LiveListModel<CheckoutLine>* cartModel_;
-    ListStateView* cartState_;
-    QLabel* totals_;
-    ChipRow* tender_;
-    QPushButton* removeOne_;
-    QPushButton* removeLine_;
-    QPushButton* clearCart_;
-    QPushButton* charge_;
+    CartPanel* cartPanel_;
     QWidget* shortcutBar_;
     QPushButton* reprint_;
     QPushButton* noSale_;

@@ -479,6 +479,10 @@ void CheckoutSession::setTaxInclusive(bool taxInclusive) {
     update([&] { taxInclusive_ = taxInclusive; });
 }
 
+void CheckoutSession::setCart(std::vector<CheckoutLine> cart) {
+    update([&] { cart_ = std::move(cart); });
+}
+
 QString CheckoutSession::plainError(const std::exception& error) {
     QString text = displayTextOf(error);
     for (const QString& prefix : {QStringLiteral("Bad state: "), QStringLiteral("Exception: ")}) {

@@ -113,6 +113,7 @@ public:
     const std::optional<Customer>& customer() const { return customer_; }
     const std::optional<std::vector<PaymentLine>>& splitPayments() const { return splitPayments_; }
     PaymentMethod paymentMethod() const { return paymentMethod_; }
+    qint64 pointsToRedeem() const { return pointsToRedeem_; }
     const std::optional<StoreConfig>& config() const { return config_; }
     // The configuration as the pages this screen opens read it: the one in hand, else loaded.
     std::function<QFuture<std::optional<StoreConfig>>()> configLoader() const;
@@ -138,6 +139,9 @@ public:
     void setSplitPayments(std::optional<std::vector<PaymentLine>> payments);
     void setPointsToRedeem(qint64 points);
     void setTaxInclusive(bool taxInclusive);
+    // Parking empties the cart and resuming merges into it: neither is a void, so neither asks
+    // for approval or leaves a void record.
+    void setCart(std::vector<CheckoutLine> cart);
 
     // Access.
     QCoro::Task<> requireAccess(StaffPermission permission);

@@ -2,11 +2,13 @@
 
 #include "core/domain/log.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/money_field.h"
 #include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/customers/domain/customer_account_texts.h"
 #include "features/customers/presentation/account_row_delegate.h"
@@ -28,37 +30,14 @@ namespace {
 
 using Texts = CustomerAccountTexts;
 using Mode = CustomerPickerViewModel::Mode;
+using form_parts::button;
+using form_parts::field;
+using form_parts::label;
 
 constexpr int kWidth = 550;
 constexpr int kHeight = 600;
 // On a small till screen the dialog gives up height before it clips its list.
 constexpr int kMinimumHeight = 380;
-
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    if (!role.isEmpty()) shown->setProperty("role", role);
-    return shown;
-}
-
-QPushButton* button(const QString& text, const QString& name, const QString& variant,
-                    QWidget* parent) {
-    auto* pressed = new QPushButton(text, parent);
-    pressed->setObjectName(name);
-    pressed->setProperty("variant", variant);
-    return pressed;
-}
-
-QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,
-                 const QString& hint, Qt::InputMethodHints hints = Qt::ImhNone) {
-    column->addWidget(label(caption, QStringLiteral("hint"), parent));
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(caption);
-    edit->setPlaceholderText(hint);
-    edit->setInputMethodHints(hints);
-    column->addWidget(edit);
-    return edit;
-}
 
 // A button whose face is laid out by its own layout (a title over a line of detail): it is as
 // tall as that layout needs.
@@ -181,16 +160,8 @@ QWidget* CustomerPickerDialog::buildSearch() {
     column->addWidget(walkIn);
 
     LiveListModel<Customer>* rows = viewModel_->customers();
-    list_ = new QListView(page);
-    list_->setObjectName(QStringLiteral("pickerList"));
-    list_->setAccessibleName(QStringLiteral("Customers"));
-    list_->setModel(rows);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setResizeMode(QListView::Adjust);
+    list_ = makeRowListView(QStringLiteral("pickerList"), QStringLiteral("Customers"), rows, page);
     list_->setUniformItemSizes(true);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setItemDelegate(new AccountRowDelegate(
         [this, rows](int row) {
             const Customer& c = rows->rowAt(row);
@@ -235,12 +206,14 @@ QWidget* CustomerPickerDialog::buildCreate() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     fullName_ = field(page, column, QStringLiteral("pickerFullName"),
-                      QStringLiteral("Customer Full Name *"), QStringLiteral("e.g. Adaeze Okafor"));
-    phone_ = field(page, column, QStringLiteral("pickerPhone"), QStringLiteral("Phone Number"),
-                   QStringLiteral("e.g. 0803 123 4567"), Qt::ImhDialableCharactersOnly);
+                      QStringLiteral("Customer Full Name *"));
+    fullName_->setPlaceholderText(QStringLiteral("e.g. Adaeze Okafor"));
+    phone_ = field(page, column, QStringLiteral("pickerPhone"), QStringLiteral("Phone Number"), {},
+                   Qt::ImhDialableCharactersOnly);
+    phone_->setPlaceholderText(QStringLiteral("e.g. 0803 123 4567"));
     email_ = field(page, column, QStringLiteral("pickerEmail"),
-                   QStringLiteral("Email Address (Optional)"),
-                   QStringLiteral("e.g. adaeze@example.com"), Qt::ImhEmailCharactersOnly);
+                   QStringLiteral("Email Address (Optional)"), {}, Qt::ImhEmailCharactersOnly);
+    email_->setPlaceholderText(QStringLiteral("e.g. adaeze@example.com"));
     column->addWidget(label(QStringLiteral("Credit Limit (₦)"), QStringLiteral("hint"), page));
     creditLimit_ = new MoneyField(page);
     creditLimit_->edit()->setObjectName(QStringLiteral("pickerCreditLimit"));

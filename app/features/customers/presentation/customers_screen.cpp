@@ -3,9 +3,11 @@
 #include "core/domain/money.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/money_field.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/customers/domain/customer_account_texts.h"
 #include "features/customers/domain/customer_group.h"
@@ -32,6 +34,10 @@ namespace quillo {
 namespace {
 
 using Texts = CustomerAccountTexts;
+using form_parts::actionRow;
+using form_parts::button;
+using form_parts::field;
+using form_parts::label;
 
 constexpr int kListWidth = 460;
 // On a small till screen the list gives up width to the account before the window grows.
@@ -39,20 +45,6 @@ constexpr int kNarrowListWidth = 420;
 constexpr int kDialogWidth = 520;
 const QString kCreditChip = QStringLiteral("credit");
 const QString kPointsChip = QStringLiteral("points");
-
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    if (!role.isEmpty()) shown->setProperty("role", role);
-    return shown;
-}
-
-QPushButton* button(const QString& text, const QString& name, const QString& variant,
-                    QWidget* parent) {
-    auto* pressed = new QPushButton(text, parent);
-    pressed->setObjectName(name);
-    pressed->setProperty("variant", variant);
-    return pressed;
-}
 
 // A label whose colour follows a tone, through the theme's label roles.
 void setTone(QLabel* shown, Texts::Tone tone) {
@@ -63,32 +55,6 @@ void setTone(QLabel* shown, Texts::Tone tone) {
     shown->setProperty("role", QString::fromLatin1(role));
     shown->style()->unpolish(shown);
     shown->style()->polish(shown);
-}
-
-QFrame* dialogCard(const QString& name, const QString& title, QVBoxLayout** column) {
-    auto* card = new QFrame;
-    card->setObjectName(name);
-    card->setAccessibleName(title);
-    card->setProperty("card", true);
-    card->setFixedWidth(kDialogWidth);
-    *column = new QVBoxLayout(card);
-    (*column)->setContentsMargins(24, 20, 24, 20);
-    (*column)->setSpacing(8);
-    auto* heading = label(title, QStringLiteral("dialogTitle"), card);
-    heading->setWordWrap(true);
-    (*column)->addWidget(heading);
-    return card;
-}
-
-QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,
-                 const QString& text, Qt::InputMethodHints hints = Qt::ImhNone) {
-    column->addWidget(label(caption, QStringLiteral("hint"), parent));
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(caption);
-    edit->setInputMethodHints(hints);
-    column->addWidget(edit);
-    return edit;
 }
 
 MoneyField* moneyField(QWidget* parent, QVBoxLayout* column, const QString& name,
@@ -102,19 +68,12 @@ MoneyField* moneyField(QWidget* parent, QVBoxLayout* column, const QString& name
     return money;
 }
 
-QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(cancel);
-    row->addWidget(confirm);
-    return row;
-}
-
 // "Register New Customer" or "Edit Customer Profile": closes only with a full name.
 QWidget* customerDialog(const CustomerForm& form, bool editing, DialogResult<CustomerForm> result) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = dialogCard(QStringLiteral("customerDialog"),
-                              CustomersScreenViewModel::customerDialogTitle(editing), &column);
+    QFrame* card = form_parts::dialogCard(QStringLiteral("customerDialog"),
+                                          CustomersScreenViewModel::customerDialogTitle(editing),
+                                          kDialogWidth, &column);
     QLineEdit* name = field(card, column, QStringLiteral("customerFullName"),
                             QStringLiteral("Full Name *"), form.fullName);
     QLineEdit* phone =
@@ -169,7 +128,8 @@ QWidget* customerDialog(const CustomerForm& form, bool editing, DialogResult<Cus
 QWidget* repaymentDialog(const QString& title, const QString& debt, const RepaymentForm& form,
                          DialogResult<RepaymentForm> result) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = dialogCard(QStringLiteral("repaymentDialog"), title, &column);
+    QFrame* card =
+        form_parts::dialogCard(QStringLiteral("repaymentDialog"), title, kDialogWidth, &column);
     auto* box = new QFrame(card);
     box->setObjectName(QStringLiteral("repaymentDebtBox"));
     box->setProperty("card", true);
@@ -226,16 +186,8 @@ QWidget* repaymentDialog(const QString& title, const QString& debt, const Repaym
 
 QListView* listView(const QString& name, const QString& accessible, QAbstractItemModel* model,
                     QWidget* parent) {
-    auto* view = new QListView(parent);
-    view->setObjectName(name);
-    view->setAccessibleName(accessible);
-    view->setModel(model);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setResizeMode(QListView::Adjust);
+    QListView* view = makeRowListView(name, accessible, model, parent);
     view->setUniformItemSizes(true);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return view;
 }
 

@@ -5,6 +5,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/promotions/domain/promotion_card.h"
 #include "features/promotions/presentation/create_promo_dialog.h"
@@ -245,18 +246,11 @@ PromotionsScreen::PromotionsScreen(Services services, QWidget* parent)
     addAction(newPromotion_);
 
     LiveListModel<Promotion>* rows = viewModel_->promotions();
-    list_ = new QListView(this);
-    list_->setObjectName(QStringLiteral("promotionList"));
-    list_->setAccessibleName(QStringLiteral("Promotions"));
+    list_ =
+        makeRowListView(QStringLiteral("promotionList"), QStringLiteral("Promotions"), rows, this);
     list_->setAccessibleDescription(
         QStringLiteral("Space switches the current promotion on or off; Delete removes it."));
-    list_->setModel(rows);
     list_->setUniformItemSizes(false);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setResizeMode(QListView::Adjust);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setMouseTracking(true);
     list_->setStyleSheet(QStringLiteral("QListView { border: none; background: %1; }")
                              .arg(AppTheme::lightTheme().background.name()));

@@ -4,9 +4,11 @@
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/money_field.h"
+#include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/purchasing/application/purchasing_repository.h"
 
@@ -37,68 +39,25 @@ constexpr int kSupplierRowHeight = 64;
 constexpr int kAddressRowHeight = 84;
 constexpr int kDialogWidth = 560;
 
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    if (!role.isEmpty()) shown->setProperty("role", role);
-    return shown;
-}
-
-QFrame* dialogCard(const QString& name, const QString& title, QVBoxLayout** column) {
-    auto* card = new QFrame;
-    card->setObjectName(name);
-    card->setAccessibleName(title);
-    card->setProperty("card", true);
-    card->setFixedWidth(kDialogWidth);
-    *column = new QVBoxLayout(card);
-    (*column)->setContentsMargins(24, 20, 24, 20);
-    (*column)->setSpacing(10);
-    auto* heading = label(title, QStringLiteral("dialogTitle"), card);
-    heading->setWordWrap(true);
-    (*column)->addWidget(heading);
-    return card;
-}
-
-QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,
-                 Qt::InputMethodHints hints = Qt::ImhNone) {
-    column->addWidget(label(caption, QStringLiteral("hint"), parent));
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(caption);
-    edit->setInputMethodHints(hints);
-    column->addWidget(edit);
-    return edit;
-}
-
-QPushButton* button(const QString& text, const QString& name, const QString& variant,
-                    QWidget* parent) {
-    auto* pressed = new QPushButton(text, parent);
-    pressed->setObjectName(name);
-    pressed->setProperty("variant", variant);
-    return pressed;
-}
-
-// Cancel on the left of the dialog's action on the bottom row.
-QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(cancel);
-    row->addWidget(confirm);
-    return row;
-}
+using form_parts::actionRow;
+using form_parts::button;
+using form_parts::field;
+using form_parts::label;
 
 // "Add New Supplier": closes only with a company name.
 QWidget* supplierDialog(DialogResult<SupplierForm> result) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = dialogCard(QStringLiteral("addSupplierDialog"),
-                              QStringLiteral("Add New Supplier"), &column);
+    QFrame* card =
+        form_parts::dialogCard(QStringLiteral("addSupplierDialog"),
+                               QStringLiteral("Add New Supplier"), kDialogWidth, &column);
     QLineEdit* name = field(card, column, QStringLiteral("supplierName"),
                             QStringLiteral("Supplier Company Name *"));
     QLineEdit* contact = field(card, column, QStringLiteral("supplierContact"),
                                QStringLiteral("Contact Person Name"));
     QLineEdit* phone = field(card, column, QStringLiteral("supplierPhone"),
-                             QStringLiteral("Phone Number"), Qt::ImhDialableCharactersOnly);
+                             QStringLiteral("Phone Number"), {}, Qt::ImhDialableCharactersOnly);
     QLineEdit* email = field(card, column, QStringLiteral("supplierEmail"),
-                             QStringLiteral("Email Address"), Qt::ImhEmailCharactersOnly);
+                             QStringLiteral("Email Address"), {}, Qt::ImhEmailCharactersOnly);
     QLineEdit* address = field(card, column, QStringLiteral("supplierAddress"),
                                QStringLiteral("Warehouse / Office Address"));
     QLineEdit* notes =
@@ -122,8 +81,9 @@ QWidget* supplierDialog(DialogResult<SupplierForm> result) {
 // "Create Purchase Order (PO)": binds the fields and the lines to the order's model.
 QWidget* newOrderDialog(NewPurchaseOrderChoices choices, DialogResult<PlacedPurchaseOrder> result) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = dialogCard(QStringLiteral("newOrderDialog"),
-                              QStringLiteral("Create Purchase Order (PO)"), &column);
+    QFrame* card =
+        form_parts::dialogCard(QStringLiteral("newOrderDialog"),
+                               QStringLiteral("Create Purchase Order (PO)"), kDialogWidth, &column);
     card->setFixedWidth(680);
     auto* model = new NewPurchaseOrderViewModel(std::move(choices.suppliers),
                                                 std::move(choices.products), card);
@@ -256,8 +216,9 @@ QWidget* newOrderDialog(NewPurchaseOrderChoices choices, DialogResult<PlacedPurc
 // The goods-received note: the lines arriving and whether their costs become the catalogue's.
 QWidget* receiveDialog(const GoodsReceivedNote& note, DialogResult<bool> result) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = dialogCard(QStringLiteral("receiveDialog"),
-                              PurchasingScreenViewModel::receiptTitle(note.order), &column);
+    QFrame* card = form_parts::dialogCard(QStringLiteral("receiveDialog"),
+                                          PurchasingScreenViewModel::receiptTitle(note.order),
+                                          kDialogWidth, &column);
     auto* text =
         label(PurchasingScreenViewModel::receiptText(note.order), QStringLiteral("body"), card);
     text->setWordWrap(true);
@@ -456,22 +417,6 @@ private:
     const LiveListModel<Supplier>* rows_;
 };
 
-QListView* listView(const QString& name, const QString& accessible, QAbstractItemModel* model,
-                    QWidget* parent) {
-    auto* view = new QListView(parent);
-    view->setObjectName(name);
-    view->setAccessibleName(accessible);
-    view->setModel(model);
-    view->setUniformItemSizes(false);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setFrameShape(QFrame::NoFrame);
-    // Rows always span the list's width, whatever width they were first laid out at.
-    view->setResizeMode(QListView::Adjust);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return view;
-}
-
 QWidget* tabPage(const QString& heading, QPushButton* action, QWidget* content) {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -522,8 +467,8 @@ QWidget* PurchasingScreen::buildOrdersTab() {
                      Money::formatNaira(o.totalAmountKobo);
           }}},
         this);
-    orders_ = listView(QStringLiteral("purchaseOrderList"), QStringLiteral("Purchase orders"),
-                       orderRows_, this);
+    orders_ = makeRowListView(QStringLiteral("purchaseOrderList"),
+                              QStringLiteral("Purchase orders"), orderRows_, this);
     orders_->setItemDelegate(new OrderDelegate(
         orderRows_, [this](int row) { startReceipt(row); }, orders_));
     // Enter on a pending order presses its painted "Receive (GRN)" button from the keyboard.
@@ -551,8 +496,8 @@ QWidget* PurchasingScreen::buildSuppliersTab() {
               return s.name + QStringLiteral(", ") + PurchasingScreenViewModel::supplierContact(s);
           }}},
         this);
-    suppliers_ =
-        listView(QStringLiteral("supplierList"), QStringLiteral("Suppliers"), supplierRows_, this);
+    suppliers_ = makeRowListView(QStringLiteral("supplierList"), QStringLiteral("Suppliers"),
+                                 supplierRows_, this);
     suppliers_->setItemDelegate(new SupplierDelegate(supplierRows_, suppliers_));
     auto* state = new ListStateView(suppliers_, supplierRows_, supplierRows_);
     state->setEmptyText(QStringLiteral("No suppliers recorded yet."));

@@ -1,5 +1,7 @@
 #include "features/register/presentation/shift_dialog_parts.h"
 
+#include "core/widgets/form_parts.h"
+
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,11 +30,8 @@ QLabel* addHeading(QBoxLayout* column, QWidget* parent, const QIcon& icon, const
 }
 
 QLabel* fieldLabel(QWidget* parent, const QString& text, QWidget* field) {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("role", QStringLiteral("body"));
-    label->setBuddy(field);
     field->setAccessibleName(text);
-    return label;
+    return form_parts::fieldCaption(text, field, parent);
 }
 
 QLabel* errorLabel(QWidget* parent, const QString& objectName) {

@@ -3,9 +3,11 @@
 #include "core/domain/money.h"
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_list_view.h"
 #include "features/sales/presentation/process_return_entry.h"
 #include "features/sales/presentation/receipt_screen.h"
 
@@ -26,15 +28,11 @@ namespace quillo {
 
 namespace {
 
+using form_parts::label;
+
 constexpr int kSaleRowHeight = 92;
 constexpr int kReturnRowHeight = 84;
 const QString kProcessReturn = QStringLiteral("Process Return");
-
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    if (!role.isEmpty()) shown->setProperty("role", role);
-    return shown;
-}
 
 // The card of one sale, inset from the row's edges.
 QRect cardRect(const QRect& row) {
@@ -233,18 +231,10 @@ private:
 
 QListView* listView(const QString& name, const QString& accessible, QAbstractItemModel* model,
                     QWidget* parent) {
-    auto* view = new QListView(parent);
-    view->setObjectName(name);
-    view->setAccessibleName(accessible);
-    view->setModel(model);
+    QListView* view = makeRowListView(name, accessible, model, parent);
     // Every row of a list has one height: the view need not measure 100,000 of them.
     view->setUniformItemSizes(true);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setFrameShape(QFrame::NoFrame);
     view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-    view->setResizeMode(QListView::Adjust);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setMouseTracking(true);
     return view;
 }

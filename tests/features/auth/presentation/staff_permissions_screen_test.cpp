@@ -90,15 +90,6 @@ protected:
         });
         return menu;
     }
-    QWidget* dialog() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
-    QWidget* waitForDialog(const QString& name) {
-        pumpUntil([&] { return dialog() && dialog()->objectName() == name; });
-        settle();
-        return dialog();
-    }
     // A click on the barrier, well away from any dialog.
     void clickOutside() {
         QTest::mouseClick(dialogs().topRoute(), Qt::LeftButton, {}, QPoint(8, 8));

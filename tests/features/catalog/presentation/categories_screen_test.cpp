@@ -33,14 +33,6 @@ protected:
         pumpUntil([&] { return screen->viewModel()->hasLoaded(); });
         settle();
     }
-    QWidget* dialog() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
-    void waitForDialog(const QString& name) {
-        pumpUntil([&] { return dialog() && dialog()->objectName() == name; });
-        settle();
-    }
     void waitForNoDialog() {
         pumpUntil([&] { return dialog() == nullptr; });
         settle();

@@ -36,14 +36,6 @@ protected:
         showRoot(root);
     }
     ProductDialogServices services() { return {categories, fileDialogs, support.path()}; }
-    QWidget* dialog() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
-    void waitForDialog(const QString& name) {
-        pumpUntil([&] { return dialog() && dialog()->objectName() == name; });
-        settle();
-    }
     QString labelText(const QString& name) {
         auto* label = control<QLabel>(dialog(), name);
         return label && label->isVisible() ? label->text() : QString();

@@ -63,7 +63,7 @@ TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
     ASSERT_EQ(home->session().cart().size(), 3u);
     EXPECT_EQ(home->session().cart()[1].quantity, 2);
     auto* charge = control<QPushButton>(home, QStringLiteral("chargeButton"));
-    EXPECT_EQ(charge->text(), QStringLiteral("Charge ₦13,300.00"));
+    EXPECT_EQ(charge->text(), QStringLiteral("Charge ₦13,300.00 (F12)"));
     settle();
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("cart"));
 
@@ -100,6 +100,8 @@ TEST_F(CheckoutHomeScreenTest, TheSellingScreenStaysUsableOnASmallTill) {
     EXPECT_TRUE(control<QPushButton>(home, QStringLiteral("chargeButton"))->isVisible());
     EXPECT_FALSE(control<QWidget>(home, QStringLiteral("shortcutBar"))->isVisible())
         << "a window under 700 pixels tall has no shortcut bar";
+    EXPECT_GT(control(home, QStringLiteral("tenderChooser"))->height(), 0)
+        << "the tender chips keep their row on a small till";
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("small"));
 }
 

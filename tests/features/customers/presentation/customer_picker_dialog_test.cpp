@@ -61,10 +61,6 @@ protected:
         settle();
         return picked;
     }
-    QWidget* dialog() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
     QListView* list() { return control<QListView>(dialog(), QStringLiteral("pickerList")); }
     void waitForRows(int rows) {
         auto* state = control<ListStateView>(dialog(), QStringLiteral("pickerListState"));

@@ -89,18 +89,6 @@ protected:
         });
     }
 
-    QWidget* dialog() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
-    void waitForDialog() {
-        pumpUntil([&] { return dialog() != nullptr; });
-        settle();
-    }
-    void waitForMessage(const QString& text) {
-        pumpUntil([&] { return messenger().currentText() == text; });
-        settle();
-    }
     QString text(const QString& name) { return control<QLabel>(screen, name)->text(); }
     void waitForRows(const QString& list, int rows) {
         auto* view = control<QListView>(screen, list);

@@ -45,18 +45,6 @@ protected:
         screen = new PromotionsScreen({repo});
         showRoot(screen);
     }
-    QWidget* dialog() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
-    void waitForDialog(const QString& name) {
-        pumpUntil([&] { return dialog() && dialog()->objectName() == name; });
-        settle();
-    }
-    void waitForMessage(const QString& text) {
-        pumpUntil([&] { return messenger().currentText() == text; });
-        settle();
-    }
     QListView* list() { return control<QListView>(screen, QStringLiteral("promotionList")); }
     void waitForCards(int count) {
         pumpUntil([&] {

@@ -36,18 +36,6 @@ protected:
         showRoot(screen);
     }
 
-    QWidget* dialog() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
-    void waitForDialog() {
-        pumpUntil([&] { return dialog() != nullptr; });
-        settle();
-    }
-    void waitForMessage(const QString& text) {
-        pumpUntil([&] { return messenger().currentText() == text; });
-        settle();
-    }
     QListView* orders() { return control<QListView>(screen, QStringLiteral("purchaseOrderList")); }
     void waitForRows(QListView* list, int rows) {
         pumpUntil([&] { return list->model()->rowCount() == rows; });

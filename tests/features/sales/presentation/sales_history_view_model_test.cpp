@@ -18,22 +18,6 @@ using TabState = SalesHistoryViewModel::TabState;
 
 const QDateTime kMorning(QDate(2026, 3, 7), QTime(9, 5));
 
-void insertReturn(Conn& c, const QString& id, const QString& number, qint64 refund,
-                  const QString& method, std::optional<QString> receipt,
-                  std::optional<QString> customer, const QDateTime& at) {
-    ReturnsCompanion row = ReturnsCompanion::insert({.id = id,
-                                                     .returnNumber = number,
-                                                     .subtotalKobo = refund,
-                                                     .vatKobo = 0,
-                                                     .totalRefundKobo = refund,
-                                                     .refundMethod = method,
-                                                     .reason = QStringLiteral("DAMAGED"),
-                                                     .createdAt = at});
-    row.originalReceiptNumber = std::move(receipt);
-    row.customerName = std::move(customer);
-    c.insert(row);
-}
-
 class SalesHistoryViewModelTest : public ::testing::Test {
 protected:
     TestStore store;

@@ -71,4 +71,21 @@ inline void insertSale(Conn& c, const SaleFixture& s) {
     }
 }
 
+// A stored return of the whole refund, for damage and without VAT.
+inline void insertReturn(Conn& c, const QString& id, const QString& number, qint64 refund,
+                         const QString& method, std::optional<QString> receipt,
+                         std::optional<QString> customer, const QDateTime& at) {
+    ReturnsCompanion row = ReturnsCompanion::insert({.id = id,
+                                                     .returnNumber = number,
+                                                     .subtotalKobo = refund,
+                                                     .vatKobo = 0,
+                                                     .totalRefundKobo = refund,
+                                                     .refundMethod = method,
+                                                     .reason = QStringLiteral("DAMAGED"),
+                                                     .createdAt = at});
+    row.originalReceiptNumber = std::move(receipt);
+    row.customerName = std::move(customer);
+    c.insert(row);
+}
+
 }  // namespace quillo::test

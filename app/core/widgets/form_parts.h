@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace quillo {
+
+// The small pieces the screens build their cards and form dialogs from, so that every dialog
+// has the same heading, captions, fields and button row.
+namespace form_parts {
+
+// A plain-text label; an empty role leaves the theme's default look.
+QLabel* label(const QString& text, const QString& role, QWidget* parent);
+// A button with its objectName and the theme's variant ("primary", "text", ...).
+QPushButton* button(const QString& text, const QString& name, const QString& variant,
+                    QWidget* parent);
+
+// A field's caption, tied to the field for screen readers and its shortcut letter.
+QLabel* fieldCaption(const QString& text, QWidget* field, QWidget* parent);
+
+// A dialog card of a fixed width with its title on top; `column` receives the card's layout.
+QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLayout** column);
+
+// A caption over a line edit, added to `column`; the caption is also the edit's accessible name.
+QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,
+                 const QString& text = {}, Qt::InputMethodHints hints = Qt::ImhNone);
+
+// Cancel left of the dialog's own action, both on the right of the bottom row.
+QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm);
+
+}  // namespace form_parts
+
+}  // namespace quillo

@@ -1,0 +1,90 @@
+#include "features/catalog/presentation/product_dialog_parts.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillo::product_dialog_parts {
+
+namespace {
+
+using form_parts::button;
+using form_parts::label;
+
+QHBoxLayout* header(QFrame* dialog, const Texts& texts, QPushButton** close) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(20, 16, 12, 12);
+    row->setSpacing(12);
+    auto* icon = label(texts.icon, {}, dialog);
+    icon->setAccessibleName(texts.iconName);
+    QFont iconFont = icon->font();
+    iconFont.setPixelSize(texts.iconPixelSize);
+    icon->setFont(iconFont);
+    QPalette iconPalette = icon->palette();
+    iconPalette.setColor(QPalette::WindowText, theme.primary);
+    icon->setPalette(iconPalette);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(label(texts.title, QStringLiteral("dialogTitle"), dialog));
+    auto* subtitle = label(texts.subtitle, QStringLiteral("hint"), dialog);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    row->addLayout(titles, 1);
+    *close =
+        button({}, texts.objectPrefix + QStringLiteral("Close"), QStringLiteral("icon"), dialog);
+    (*close)->setAccessibleName(texts.closeName);
+    (*close)->setToolTip(texts.closeName);
+    (*close)->setIcon(LineIcons::close(theme.hint));
+    row->addWidget(*close, 0, Qt::AlignTop);
+    return row;
+}
+
+}  // namespace
+
+Frame build(QFrame* dialog, const Texts& texts) {
+    Frame frame{};
+    dialog->setObjectName(texts.objectPrefix + QStringLiteral("Dialog"));
+    dialog->setAccessibleName(texts.title);
+    dialog->setProperty("card", true);
+
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(header(dialog, texts, &frame.close));
+
+    auto* scroll = new QScrollArea(dialog);
+    scroll->setObjectName(texts.objectPrefix + QStringLiteral("Body"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frame.body = new QWidget(scroll);
+    scroll->setWidget(frame.body);
+    // The card's own ground shows through the scrolling body.
+    scroll->viewport()->setAutoFillBackground(false);
+    frame.body->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(20, 12, 20, 16);
+    footer->addStretch(1);
+    frame.cancel = button(QStringLiteral("Cancel"), texts.objectPrefix + QStringLiteral("Cancel"),
+                          QStringLiteral("text"), dialog);
+    footer->addWidget(frame.cancel);
+    frame.save = button(texts.saveText, texts.objectPrefix + QStringLiteral("Save"),
+                        QStringLiteral("filled"), dialog);
+    frame.save->setAccessibleName(texts.saveName);
+    frame.save->setDefault(true);
+    footer->addWidget(frame.save);
+    column->addLayout(footer);
+    return frame;
+}
+
+}  // namespace quillo::product_dialog_parts

@@ -1,0 +1,592 @@
+#include "features/checkout/presentation/cart_panel.h"
+
+#include "core/domain/log.h"
+#include "core/domain/money.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/page_navigator.h"
+#include "core/widgets/progress_spinner.h"
+#include "core/widgets/task_launcher.h"
+#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/held_orders_modal.h"
+#include "features/checkout/presentation/hold_order_dialog.h"
+#include "features/checkout/presentation/split_payment_modal.h"
+#include "features/customers/presentation/customer_picker_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kWidth = 430;
+
+MessageKind messageKind(CheckoutPorts::Bar bar) {
+    switch (bar) {
+        case CheckoutPorts::Bar::Error:
+            return MessageKind::Error;
+        case CheckoutPorts::Bar::Warning:
+            return MessageKind::Warning;
+        case CheckoutPorts::Bar::Success:
+            return MessageKind::Success;
+        case CheckoutPorts::Bar::Default:
+            break;
+    }
+    return MessageKind::Default;
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent,
+                    const char* variant = nullptr) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    if (variant) b->setProperty("variant", QString::fromLatin1(variant));
+    return b;
+}
+
+QLabel* label(const QString& text, QWidget* parent, const char* role = nullptr) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    if (role) l->setProperty("role", QString::fromLatin1(role));
+    return l;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+QIcon pauseIcon(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.moveTo(9, 6);
+        p.lineTo(9, 18);
+        p.moveTo(15, 6);
+        p.lineTo(15, 18);
+    });
+}
+
+QIcon binIcon(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.moveTo(4, 6);
+        p.lineTo(20, 6);
+        p.moveTo(9, 6);
+        p.lineTo(9, 3);
+        p.lineTo(15, 3);
+        p.lineTo(15, 6);
+        p.moveTo(6, 6);
+        p.lineTo(7, 21);
+        p.lineTo(17, 21);
+        p.lineTo(18, 6);
+    });
+}
+
+QIcon plusIcon(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 5);
+        p.lineTo(12, 19);
+        p.moveTo(5, 12);
+        p.lineTo(19, 12);
+    });
+}
+
+QIcon minusIcon(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.moveTo(5, 12);
+        p.lineTo(19, 12);
+    });
+}
+
+}  // namespace
+
+CartPanel::CartPanel(Services services, QWidget* parent)
+    : QFrame(parent), services_(std::move(services)) {
+    setObjectName(QStringLiteral("cartPanel"));
+    setAccessibleName(QStringLiteral("Cart"));
+    setFixedWidth(kWidth);
+    model_ = new CartPanelModel(services_.session, services_.holdCarts, *this,
+                                services_.clock ? services_.clock : std::make_shared<SystemClock>(),
+                                this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(8);
+    column->addWidget(buildHeader());
+    column->addWidget(buildCustomerBar());
+
+    linesArea_ = new QScrollArea(this);
+    linesArea_->setObjectName(QStringLiteral("cartLines"));
+    linesArea_->setAccessibleName(QStringLiteral("Cart lines"));
+    linesArea_->setWidgetResizable(true);
+    linesArea_->setFrameShape(QFrame::NoFrame);
+    linesArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* linesHost = new QWidget(linesArea_);
+    lines_ = new QVBoxLayout(linesHost);
+    lines_->setContentsMargins(0, 0, 0, 0);
+    lines_->setSpacing(0);
+    lines_->addStretch(1);
+    linesArea_->setWidget(linesHost);
+    column->addWidget(linesArea_, 1);
+
+    emptyState_ = new QWidget(this);
+    emptyState_->setObjectName(QStringLiteral("cartEmptyState"));
+    auto* emptyColumn = new QVBoxLayout(emptyState_);
+    emptyColumn->addStretch(1);
+    auto* emptyTitle = label(QStringLiteral("Cart is empty"), emptyState_, "title");
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    auto* emptyHint =
+        label(QStringLiteral("Tap products or scan barcodes to begin sale"), emptyState_, "hint");
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyTitle);
+    emptyColumn->addWidget(emptyHint);
+    emptyColumn->addStretch(1);
+    column->addWidget(emptyState_, 1);
+
+    column->addWidget(buildSummary());
+
+    tenders_ = new ChipRow(this);
+    tenders_->setObjectName(QStringLiteral("tenderChooser"));
+    tenders_->setAccessibleName(QStringLiteral("Payment method"));
+    connect(tenders_, &ChipRow::selectionChanged, this, [this](const QString& key) {
+        pendingTender_ = PaymentMethod::fromName(key);
+        if (!pendingTender_) return;
+        TaskLauncher::run(this, tenders_, &CartPanel::applyTender, "choose tender");
+    });
+    column->addWidget(tenders_);
+
+    splitSummary_ = new QFrame(this);
+    splitSummary_->setObjectName(QStringLiteral("splitSummary"));
+    splitSummary_->setProperty("chip", true);
+    auto* splitRow = new QHBoxLayout(splitSummary_);
+    splitRow->setContentsMargins(8, 4, 8, 4);
+    splitSummaryText_ = label(QString(), splitSummary_);
+    splitSummaryText_->setObjectName(QStringLiteral("splitSummaryText"));
+    splitSummaryText_->setAccessibleName(QStringLiteral("Split tenders"));
+    splitSummaryText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* editSplit =
+        button(QStringLiteral("Edit"), QStringLiteral("editSplitButton"), splitSummary_, "text");
+    connect(editSplit, &QPushButton::clicked, this, [this, editSplit] {
+        TaskLauncher::run(this, editSplit, &CartPanel::editSplit, "edit split");
+    });
+    splitRow->addWidget(splitSummaryText_, 1);
+    splitRow->addWidget(editSplit);
+    column->addWidget(splitSummary_);
+
+    auto* chargeRow = new QHBoxLayout;
+    charge_ = button(QStringLiteral("Charge"), QStringLiteral("chargeButton"), this, "filled");
+    charge_->setMinimumHeight(52);
+    connect(charge_, &QPushButton::clicked, this,
+            [this] { TaskLauncher::run(this, charge_, &CartPanel::charge, "complete sale"); });
+    chargeSpinner_ = new ProgressSpinner(20, 3, this);
+    chargeSpinner_->setObjectName(QStringLiteral("chargeSpinner"));
+    chargeSpinner_->setAccessibleName(QStringLiteral("Completing sale"));
+    chargeSpinner_->setColor(AppTheme::lightTheme().primary);
+    chargeRow->addWidget(chargeSpinner_);
+    chargeRow->addWidget(charge_, 1);
+    column->addLayout(chargeRow);
+
+    connect(model_, &CartPanelModel::changed, this, &CartPanel::render);
+    render();
+}
+
+QWidget* CartPanel::buildHeader() {
+    const AppTheme& theme = AppTheme::lightTheme();
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("cartHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(label(QStringLiteral("Current Sale"), header, "appBarTitle"));
+    countBadge_ = label(QString(), header, "state");
+    countBadge_->setObjectName(QStringLiteral("cartCountBadge"));
+    countBadge_->setAccessibleName(QStringLiteral("Items in cart"));
+    row->addWidget(countBadge_);
+    row->addStretch(1);
+    heldChip_ = button(QString(), QStringLiteral("heldOrdersChip"), header, "outlined");
+    heldChip_->setIcon(pauseIcon(theme.primary));
+    connect(heldChip_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, heldChip_, &CartPanel::openHeld, "open held orders");
+    });
+    hold_ = button(QStringLiteral("Hold"), QStringLiteral("holdButton"), header, "text");
+    hold_->setIcon(pauseIcon(theme.primary));
+    connect(hold_, &QPushButton::clicked, this,
+            [this] { TaskLauncher::run(this, hold_, &CartPanel::hold, "park cart"); });
+    clear_ =
+        button(QStringLiteral("Clear"), QStringLiteral("clearCartButton"), header, "destructive");
+    connect(clear_, &QPushButton::clicked, this,
+            [this] { TaskLauncher::run(this, clear_, &CartPanel::clearCart, "clear cart"); });
+    row->addWidget(heldChip_);
+    row->addWidget(hold_);
+    row->addWidget(clear_);
+    return header;
+}
+
+QWidget* CartPanel::buildCustomerBar() {
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("cartCustomerBar"));
+    bar->setProperty("card", true);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 6, 8, 6);
+    customerIcon_ = new QLabel(bar);
+    row->addWidget(customerIcon_);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(0);
+    customerName_ = button(QString(), QStringLiteral("customerName"), bar, "text");
+    customerName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    customerName_->setStyleSheet(QStringLiteral("text-align: left; padding-left: 0;"));
+    connect(customerName_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, customerName_, &CartPanel::chooseCustomer, "pick customer");
+    });
+    customerDetail_ = label(QString(), bar, "hint");
+    customerDetail_->setObjectName(QStringLiteral("customerDetail"));
+    customerDetail_->setAccessibleName(QStringLiteral("Customer account"));
+    text->addWidget(customerName_);
+    text->addWidget(customerDetail_);
+    row->addLayout(text, 1);
+    selectCustomer_ =
+        button(QStringLiteral("Select"), QStringLiteral("selectCustomerButton"), bar, "outlined");
+    connect(selectCustomer_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, selectCustomer_, &CartPanel::chooseCustomer, "pick customer");
+    });
+    detachCustomer_ = button(QString(), QStringLiteral("detachCustomerButton"), bar, "icon");
+    detachCustomer_->setIcon(LineIcons::close(AppTheme::lightTheme().text));
+    detachCustomer_->setToolTip(QStringLiteral("Detach customer"));
+    detachCustomer_->setAccessibleName(QStringLiteral("Detach customer"));
+    connect(detachCustomer_, &QPushButton::clicked, this, [this] { model_->detachCustomer(); });
+    row->addWidget(selectCustomer_);
+    row->addWidget(detachCustomer_);
+    return bar;
+}
+
+QWidget* CartPanel::buildSummary() {
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("cartSummary"));
+    card->setProperty("card", true);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(4);
+    taxMode_ = new QCheckBox(card);
+    taxMode_->setObjectName(QStringLiteral("taxInclusiveSwitch"));
+    connect(taxMode_, &QCheckBox::clicked, this, [this] { model_->toggleTaxInclusive(); });
+    column->addWidget(taxMode_);
+    auto* rowsHost = new QWidget(card);
+    summaryRows_ = new QGridLayout(rowsHost);
+    summaryRows_->setContentsMargins(0, 0, 0, 0);
+    summaryRows_->setVerticalSpacing(2);
+    column->addWidget(rowsHost);
+
+    loyaltyStrip_ = new QFrame(card);
+    loyaltyStrip_->setObjectName(QStringLiteral("loyaltyStrip"));
+    loyaltyStrip_->setProperty("chip", true);
+    auto* loyaltyRow = new QHBoxLayout(loyaltyStrip_);
+    loyaltyRow->setContentsMargins(6, 2, 6, 2);
+    loyaltyPoints_ = label(QString(), loyaltyStrip_);
+    loyaltyPoints_->setObjectName(QStringLiteral("loyaltyPoints"));
+    loyaltyToggle_ = button(QString(), QStringLiteral("loyaltyToggle"), loyaltyStrip_, "text");
+    connect(loyaltyToggle_, &QPushButton::clicked, this, [this] { model_->toggleRedemption(); });
+    loyaltyRow->addWidget(loyaltyPoints_, 1);
+    loyaltyRow->addWidget(loyaltyToggle_);
+    column->addWidget(loyaltyStrip_);
+
+    earn_ = label(QString(), card, "success");
+    earn_->setObjectName(QStringLiteral("earnPoints"));
+    column->addWidget(earn_);
+    return card;
+}
+
+QWidget* CartPanel::lineTile(const CheckoutLine& line) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    const QString id = line.product.id;
+    auto* tile = new QFrame;
+    tile->setObjectName(QStringLiteral("cartLine_") + id);
+    tile->setAccessibleName(line.product.name);
+    tile->setFrameShape(QFrame::NoFrame);
+    auto* grid = new QGridLayout(tile);
+    grid->setContentsMargins(0, 4, 8, 4);
+    grid->setVerticalSpacing(0);
+    auto* name = label(line.product.name, tile);
+    name->setObjectName(QStringLiteral("lineName"));
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* price = label(Money::formatNaira(line.product.sellingPriceKobo) + QStringLiteral(" each"),
+                        tile, "hint");
+    auto* remove = button(QString(), QStringLiteral("removeLineButton"), tile, "icon");
+    remove->setIcon(binIcon(theme.error));
+    remove->setAccessibleName(QStringLiteral("Remove ") + line.product.name);
+    remove->setToolTip(QStringLiteral("Remove"));
+    connect(remove, &QPushButton::clicked, this, [this, id, remove] {
+        pendingProduct_ = id;
+        TaskLauncher::run(this, remove, &CartPanel::removeLine, "remove line");
+    });
+    auto* minus = button(QString(), QStringLiteral("decrementButton"), tile, "icon");
+    minus->setIcon(minusIcon(theme.text));
+    minus->setAccessibleName(QStringLiteral("One less ") + line.product.name);
+    connect(minus, &QPushButton::clicked, this, [this, id, minus] {
+        pendingProduct_ = id;
+        TaskLauncher::run(this, minus, &CartPanel::removeOne, "remove one unit");
+    });
+    auto* quantity = label(Money::formatInt(line.quantity), tile);
+    quantity->setObjectName(QStringLiteral("lineQuantity"));
+    quantity->setAccessibleName(QStringLiteral("Quantity of ") + line.product.name);
+    quantity->setAlignment(Qt::AlignCenter);
+    quantity->setMinimumWidth(28);
+    auto* plus = button(QString(), QStringLiteral("incrementButton"), tile, "icon");
+    plus->setIcon(plusIcon(theme.text));
+    plus->setAccessibleName(QStringLiteral("One more ") + line.product.name);
+    plus->setEnabled(model_->canIncrement(line));
+    const CatalogProduct product = line.product;
+    connect(plus, &QPushButton::clicked, this, [this, product] { services_.session.add(product); });
+    auto* amount = label(Money::formatNaira(line.product.sellingPriceKobo * line.quantity), tile);
+    QFont strong = amount->font();
+    strong.setBold(true);
+    amount->setFont(strong);
+    amount->setObjectName(QStringLiteral("lineAmount"));
+    amount->setAccessibleName(QStringLiteral("Amount of ") + line.product.name);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    grid->addWidget(name, 0, 0, 1, 4);
+    grid->addWidget(remove, 0, 4);
+    grid->addWidget(price, 1, 0);
+    grid->addWidget(minus, 1, 1);
+    grid->addWidget(quantity, 1, 2);
+    grid->addWidget(plus, 1, 3);
+    grid->addWidget(amount, 1, 4);
+    grid->setColumnStretch(0, 1);
+    return tile;
+}
+
+void CartPanel::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    QTimer::singleShot(0, tenders_, [row = tenders_] { row->updateGeometry(); });
+}
+
+void CartPanel::render() {
+    const AppTheme& theme = AppTheme::lightTheme();
+    const CheckoutSession& session = services_.session;
+    const bool hasLines = model_->hasLines();
+
+    countBadge_->setText(Money::formatInt(model_->itemCount()));
+    countBadge_->setVisible(model_->itemCount() > 0);
+    const QString held = model_->heldChipText();
+    heldChip_->setText(held);
+    heldChip_->setAccessibleName(held);
+    heldChip_->setVisible(!held.isEmpty());
+    hold_->setVisible(hasLines);
+    clear_->setVisible(hasLines);
+
+    const bool attached = session.customer().has_value();
+    customerIcon_->setPixmap(
+        LineIcons::person(attached ? theme.primary : theme.hint).pixmap(24, 24));
+    customerName_->setText(model_->customerTitle());
+    customerName_->setAccessibleName(QStringLiteral("Customer: ") + model_->customerTitle());
+    customerDetail_->setText(model_->customerDetail());
+    selectCustomer_->setVisible(!attached);
+    detachCustomer_->setVisible(attached);
+
+    renderLines();
+    renderSummary();
+
+    // The chips are made again only when the offer changes: a chip may be the one being pressed.
+    QList<ChipRow::Chip> chips;
+    QStringList keys;
+    for (const CartPanelModel::Tender& tender : model_->tenders()) {
+        chips.push_back({tender.method.name(), tender.label});
+        keys << tender.method.name();
+    }
+    if (keys != shownTenders_) {
+        shownTenders_ = keys;
+        tenders_->setChips(chips);
+        // The chips know their height only once the window's theme has polished them.
+        QTimer::singleShot(0, tenders_, [row = tenders_] { row->updateGeometry(); });
+    }
+    tenders_->setSelectedKey(model_->selectedTender().name());
+
+    const QString split = model_->splitSummary();
+    splitSummaryText_->setText(split);
+    splitSummaryText_->setToolTip(split);
+    splitSummary_->setVisible(!split.isEmpty());
+
+    charge_->setText(model_->chargeText());
+    charge_->setIcon(hasLines && !model_->isProcessing() ? LineIcons::check(theme.surface)
+                                                         : QIcon());
+    if (!TaskLauncher::isBusy(charge_)) charge_->setEnabled(model_->chargeEnabled());
+    chargeSpinner_->setVisible(model_->isProcessing());
+}
+
+void CartPanel::renderLines() {
+    const std::vector<CheckoutLine>& cart = services_.session.cart();
+    linesArea_->setVisible(!cart.empty());
+    emptyState_->setVisible(cart.empty());
+    if (shownLines_ && *shownLines_ == cart) return;
+    shownLines_ = cart;
+    while (lines_->count() > 1) {
+        QLayoutItem* item = lines_->takeAt(0);
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    int at = 0;
+    for (const CheckoutLine& line : cart) {
+        if (at > 0) {
+            auto* divider = new QFrame;
+            divider->setFrameShape(QFrame::HLine);
+            divider->setFrameShadow(QFrame::Plain);
+            lines_->insertWidget(at++, divider);
+        }
+        lines_->insertWidget(at++, lineTile(line));
+    }
+}
+
+void CartPanel::renderSummary() {
+    const AppTheme& theme = AppTheme::lightTheme();
+    taxMode_->setText(model_->taxModeText());
+    taxMode_->setAccessibleName(model_->taxModeText());
+    taxMode_->setChecked(services_.session.taxInclusive());
+
+    while (QLayoutItem* item = summaryRows_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    int row = 0;
+    for (const CartPanelModel::SummaryRow& r : model_->summaryRows()) {
+        const bool total = r.kind == CartPanelModel::RowKind::Total;
+        auto* caption = label(r.label, summaryRows_->parentWidget(), total ? "title" : nullptr);
+        caption->setObjectName(QStringLiteral("summaryLabel_") + r.key);
+        auto* value = label(r.value, summaryRows_->parentWidget(), total ? "title" : nullptr);
+        value->setObjectName(QStringLiteral("summaryValue_") + r.key);
+        value->setAccessibleName(r.label);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (r.kind == CartPanelModel::RowKind::Discount) {
+            setTextColour(caption, theme.success);
+            setTextColour(value, theme.success);
+        }
+        summaryRows_->addWidget(caption, row, 0);
+        summaryRows_->addWidget(value, row, 1);
+        ++row;
+    }
+
+    loyaltyStrip_->setVisible(model_->showsLoyalty());
+    loyaltyPoints_->setText(model_->loyaltyText());
+    loyaltyToggle_->setText(model_->loyaltyAction());
+    loyaltyToggle_->setAccessibleName(model_->loyaltyAction());
+    earn_->setText(model_->earnText());
+    earn_->setVisible(!model_->earnText().isEmpty());
+}
+
+// The task launcher gives the control back its state once the action ends: what the action
+// changed is shown after that.
+void CartPanel::renderAfterAction() {
+    QTimer::singleShot(0, this, &CartPanel::render);
+}
+
+QCoro::Task<> CartPanel::charge() {
+    QPointer<CartPanel> self(this);
+    auto completing = services_.session.completeSale();
+    co_await completing;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CartPanel::hold() {
+    QPointer<CartPanel> self(this);
+    auto holding = model_->holdCurrentCart();
+    co_await holding;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CartPanel::openHeld() {
+    QPointer<CartPanel> self(this);
+    auto opening = model_->openHeldOrders();
+    co_await opening;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CartPanel::clearCart() {
+    QPointer<CartPanel> self(this);
+    auto clearing = services_.session.clearCart();
+    co_await clearing;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CartPanel::chooseCustomer() {
+    QPointer<CartPanel> self(this);
+    auto picking = model_->pickCustomer();
+    co_await picking;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CartPanel::applyTender() {
+    QPointer<CartPanel> self(this);
+    if (!pendingTender_) co_return;
+    const PaymentMethod method = *pendingTender_;
+    pendingTender_.reset();
+    auto choosing = model_->selectTender(method);
+    co_await choosing;
+    // A refused or cancelled choice leaves the earlier tender highlighted.
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CartPanel::editSplit() {
+    QPointer<CartPanel> self(this);
+    auto editing = model_->editSplit();
+    co_await editing;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CartPanel::removeOne() {
+    QPointer<CartPanel> self(this);
+    auto removing = services_.session.remove(pendingProduct_, false);
+    co_await removing;
+    if (self) renderAfterAction();
+}
+
+QCoro::Task<> CartPanel::removeLine() {
+    QPointer<CartPanel> self(this);
+    auto removing = services_.session.remove(pendingProduct_, true);
+    co_await removing;
+    if (self) renderAfterAction();
+}
+
+// Ports.
+
+bool CartPanel::isShown() const {
+    const PageNavigator* navigator = PageNavigator::of(this);
+    return !navigator || navigator->isShown(this);
+}
+
+void CartPanel::showMessage(const QString& text, CheckoutPorts::Bar kind,
+                            std::chrono::milliseconds duration) {
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(text, messageKind(kind), duration);
+    else
+        qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
+}
+
+QFuture<std::optional<Customer>> CartPanel::pickCustomer(std::optional<Customer> current) {
+    return CustomerPickerDialog::show(this, services_.customers, std::move(current));
+}
+
+QFuture<std::optional<std::vector<PaymentLine>>> CartPanel::allocateSplit(
+    std::optional<Customer> customer, qint64 amountDueKobo) {
+    return SplitPaymentModal::show(this, std::move(customer), amountDueKobo)
+        .then([](const std::optional<SplitPaymentResult>& result) {
+            return result ? std::optional<std::vector<PaymentLine>>(result->lines) : std::nullopt;
+        });
+}
+
+QFuture<std::optional<QString>> CartPanel::askHoldLabel(QString defaultLabel) {
+    return HoldOrderDialog::show(this, std::move(defaultLabel));
+}
+
+QFuture<std::optional<HeldOrderWithLines>> CartPanel::pickHeldOrder() {
+    return HeldOrdersModal::show(this, services_.holdCarts);
+}
+
+}  // namespace quillo

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/domain/clock.h"
+#include "features/checkout/domain/checkout_line.h"
+#include "features/checkout/presentation/cart_panel_model.h"
+#include "features/checkout/presentation/cart_panel_ports.h"
+
+#include <qcoro/qcorotask.h>
+#include <QFrame>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quillo {
+
+class ChipRow;
+class CheckoutSession;
+class CustomerRepository;
+class HoldCartRepository;
+class ProgressSpinner;
+
+// The selling screen's right-hand column: the running sale with its customer, lines, priced
+// summary, tenders and the charge button. It draws what its model says and forwards each press.
+class CartPanel : public QFrame, private CartPanelPorts {
+    Q_OBJECT
+public:
+    struct Services {
+        CheckoutSession& session;
+        HoldCartRepository& holdCarts;
+        CustomerRepository& customers;
+        std::shared_ptr<const Clock> clock;
+    };
+
+    explicit CartPanel(Services services, QWidget* parent = nullptr);
+
+    CartPanelModel* model() const { return model_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // CartPanelPorts.
+    bool isShown() const override;
+    void showMessage(const QString& text, CheckoutPorts::Bar kind,
+                     std::chrono::milliseconds duration) override;
+    QFuture<std::optional<Customer>> pickCustomer(std::optional<Customer> current) override;
+    QFuture<std::optional<std::vector<PaymentLine>>> allocateSplit(std::optional<Customer> customer,
+                                                                   qint64 amountDueKobo) override;
+    QFuture<std::optional<QString>> askHoldLabel(QString defaultLabel) override;
+    QFuture<std::optional<HeldOrderWithLines>> pickHeldOrder() override;
+
+    QWidget* buildHeader();
+    QWidget* buildCustomerBar();
+    QWidget* buildSummary();
+    QWidget* lineTile(const CheckoutLine& line);
+    void render();
+    void renderLines();
+    void renderSummary();
+    void renderAfterAction();
+
+    // Actions started through the task launcher.
+    QCoro::Task<> charge();
+    QCoro::Task<> hold();
+    QCoro::Task<> openHeld();
+    QCoro::Task<> clearCart();
+    QCoro::Task<> chooseCustomer();
+    QCoro::Task<> applyTender();
+    QCoro::Task<> editSplit();
+    QCoro::Task<> removeOne();
+    QCoro::Task<> removeLine();
+
+    Services services_;
+    CartPanelModel* model_;
+    std::optional<std::vector<CheckoutLine>> shownLines_;
+    std::optional<PaymentMethod> pendingTender_;
+    QString pendingProduct_;
+    QStringList shownTenders_;
+
+    QLabel* countBadge_;
+    QPushButton* heldChip_;
+    QPushButton* hold_;
+    QPushButton* clear_;
+    QLabel* customerIcon_;
+    QPushButton* customerName_;
+    QLabel* customerDetail_;
+    QPushButton* selectCustomer_;
+    QPushButton* detachCustomer_;
+    QScrollArea* linesArea_;
+    QVBoxLayout* lines_;
+    QWidget* emptyState_;
+    QCheckBox* taxMode_;
+    QGridLayout* summaryRows_;
+    QWidget* loyaltyStrip_;
+    QLabel* loyaltyPoints_;
+    QPushButton* loyaltyToggle_;
+    QLabel* earn_;
+    ChipRow* tenders_;
+    QWidget* splitSummary_;
+    QLabel* splitSummaryText_;
+    QPushButton* charge_;
+    ProgressSpinner* chargeSpinner_;
+};
+
+}  // namespace quillo

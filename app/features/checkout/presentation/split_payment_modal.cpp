@@ -1,0 +1,244 @@
+#include "features/checkout/presentation/split_payment_modal.h"
+
+#include "core/domain/log.h"
+#include "core/domain/money.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/messenger.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kMaxWidth = 540;
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+QFuture<std::optional<SplitPaymentResult>> SplitPaymentModal::show(QWidget* context,
+                                                                   std::optional<Customer> customer,
+                                                                   qint64 totalKobo) {
+    DialogHost* host = DialogHost::of(context);
+    if (!host) {
+        qCWarning(lcQuillo) << "split payment: no dialog host above the screen; not shown";
+        return QtFuture::makeReadyFuture(std::optional<SplitPaymentResult>());
+    }
+    return host->show<SplitPaymentResult>(
+        [customer, totalKobo](DialogResult<SplitPaymentResult> result) -> QWidget* {
+            return new SplitPaymentModal(customer, totalKobo, result);
+        },
+        DialogHost::Options{.barrierDismissible = false});
+}
+
+SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 totalKobo,
+                                     DialogResult<SplitPaymentResult> result, QWidget* parent)
+    : QFrame(parent),
+      viewModel_(new SplitPaymentViewModel(std::move(customer), totalKobo, this)),
+      result_(std::move(result)) {
+    setObjectName(QStringLiteral("splitPaymentDialog"));
+    setAccessibleName(QStringLiteral("Split Tender Payment"));
+    setProperty("card", true);
+    setMaximumWidth(kMaxWidth);
+    setMinimumWidth(460);
+    const AppTheme& theme = AppTheme::lightTheme();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(10);
+
+    auto* titleRow = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(LineIcons::drawn(theme.primary, [](QPainterPath& p) {
+                        p.moveTo(12, 20);
+                        p.lineTo(12, 12);
+                        p.lineTo(5, 4);
+                        p.moveTo(12, 12);
+                        p.lineTo(19, 4);
+                    }).pixmap(24, 24));
+    auto* title = new QLabel(QStringLiteral("Split Tender Payment"), this);
+    title->setProperty("role", QStringLiteral("dialogTitle"));
+    titleRow->addWidget(icon);
+    titleRow->addWidget(title, 1);
+    auto* dueColumn = new QVBoxLayout;
+    auto* dueCaption = new QLabel(QStringLiteral("Total Due"), this);
+    dueCaption->setProperty("role", QStringLiteral("hint"));
+    dueCaption->setAlignment(Qt::AlignRight);
+    auto* due = new QLabel(Money::formatNaira(totalKobo), this);
+    due->setObjectName(QStringLiteral("splitTotalDue"));
+    due->setAccessibleName(QStringLiteral("Total due"));
+    due->setProperty("role", QStringLiteral("title"));
+    due->setAlignment(Qt::AlignRight);
+    dueColumn->addWidget(dueCaption);
+    dueColumn->addWidget(due);
+    titleRow->addLayout(dueColumn);
+    column->addLayout(titleRow);
+
+    if (const std::optional<Customer>& c = viewModel_->customer()) {
+        auto* strip = new QFrame(this);
+        strip->setObjectName(QStringLiteral("splitCustomerStrip"));
+        strip->setProperty("chip", true);
+        auto* row = new QHBoxLayout(strip);
+        auto* person = new QLabel(strip);
+        person->setPixmap(LineIcons::person(theme.text).pixmap(20, 20));
+        auto* name = new QLabel(c->fullName, strip);
+        name->setObjectName(QStringLiteral("splitCustomerName"));
+        const qint64 available = viewModel_->availableCreditKobo();
+        auto* credit =
+            new QLabel(QStringLiteral("Available Credit: ") + Money::formatNaira(available), strip);
+        credit->setObjectName(QStringLiteral("splitAvailableCredit"));
+        credit->setAccessibleName(QStringLiteral("Available credit"));
+        setTextColour(credit, available == 0 ? theme.error : theme.primary);
+        row->addWidget(person);
+        row->addWidget(name, 1);
+        row->addWidget(credit);
+        column->addWidget(strip);
+    }
+
+    column->addWidget(buildRow(Tender::Cash, QStringLiteral("cash")));
+    column->addWidget(buildRow(Tender::Card, QStringLiteral("card")));
+    column->addWidget(buildRow(Tender::Transfer, QStringLiteral("transfer")));
+
+    referenceBox_ = new QWidget(this);
+    auto* referenceColumn = new QVBoxLayout(referenceBox_);
+    referenceColumn->setContentsMargins(32, 0, 0, 0);
+    auto* referenceLabel =
+        new QLabel(QStringLiteral("Transfer Reference (Optional)"), referenceBox_);
+    reference_ = new QLineEdit(referenceBox_);
+    reference_->setObjectName(QStringLiteral("transferReference"));
+    reference_->setAccessibleName(QStringLiteral("Transfer Reference (Optional)"));
+    reference_->setPlaceholderText(QStringLiteral("e.g. GTB/Ref12903"));
+    referenceLabel->setBuddy(reference_);
+    connect(reference_, &QLineEdit::textEdited, viewModel_, &SplitPaymentViewModel::setReference);
+    referenceColumn->addWidget(referenceLabel);
+    referenceColumn->addWidget(reference_);
+    column->addWidget(referenceBox_);
+
+    column->addWidget(buildRow(Tender::Credit, QStringLiteral("credit")));
+
+    statusBox_ = new QFrame(this);
+    statusBox_->setObjectName(QStringLiteral("splitStatusBox"));
+    statusBox_->setProperty("card", true);
+    auto* statusRow = new QHBoxLayout(statusBox_);
+    status_ = new QLabel(statusBox_);
+    status_->setObjectName(QStringLiteral("splitStatus"));
+    status_->setAccessibleName(QStringLiteral("Allocation status"));
+    allocated_ = new QLabel(statusBox_);
+    allocated_->setObjectName(QStringLiteral("splitAllocated"));
+    allocated_->setAccessibleName(QStringLiteral("Allocated amount"));
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(allocated_);
+    column->addWidget(statusBox_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelSplitButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    complete_ =
+        new QPushButton(LineIcons::check(theme.surface), QStringLiteral("Complete Sale"), this);
+    complete_->setObjectName(QStringLiteral("completeSplitButton"));
+    complete_->setProperty("variant", QStringLiteral("filled"));
+    complete_->setDefault(true);
+    connect(complete_, &QPushButton::clicked, this, &SplitPaymentModal::submit);
+    buttons->addWidget(cancel);
+    buttons->addWidget(complete_);
+    column->addLayout(buttons);
+
+    connect(viewModel_, &SplitPaymentViewModel::changed, this, &SplitPaymentModal::render);
+    render();
+}
+
+QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
+    Row& row = rows_[static_cast<std::size_t>(tender)];
+    row.box = new QWidget(this);
+    row.box->setObjectName(key + QStringLiteral("TenderRow"));
+    auto* column = new QVBoxLayout(row.box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* line = new QHBoxLayout;
+    const QString label = SplitPaymentViewModel::label(tender);
+    auto* caption = new QLabel(label, row.box);
+    caption->setMinimumWidth(190);
+    row.amount = new QLineEdit(row.box);
+    row.amount->setObjectName(key + QStringLiteral("Amount"));
+    row.amount->setAccessibleName(label);
+    row.amount->setPlaceholderText(QStringLiteral("0"));
+    row.amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    caption->setBuddy(row.amount);
+    connect(row.amount, &QLineEdit::textEdited, this,
+            [this, tender](const QString& text) { viewModel_->setText(tender, text); });
+    row.fillRest = new QPushButton(QStringLiteral("Fill Rest"), row.box);
+    row.fillRest->setObjectName(key + QStringLiteral("FillRest"));
+    row.fillRest->setAccessibleName(QStringLiteral("Fill Rest: ") + label);
+    row.fillRest->setProperty("variant", QStringLiteral("outlined"));
+    connect(row.fillRest, &QPushButton::clicked, this,
+            [this, tender] { viewModel_->fillRest(tender); });
+    line->addWidget(caption);
+    line->addWidget(row.amount, 1);
+    line->addWidget(row.fillRest);
+    column->addLayout(line);
+    row.hint = new QLabel(row.box);
+    row.hint->setObjectName(key + QStringLiteral("Hint"));
+    row.hint->setProperty("role", QStringLiteral("error"));
+    row.hint->setWordWrap(true);
+    column->addWidget(row.hint);
+    return row.box;
+}
+
+void SplitPaymentModal::render() {
+    const AppTheme& theme = AppTheme::lightTheme();
+    for (Tender tender : SplitPaymentViewModel::kTenders) {
+        Row& row = rows_[static_cast<std::size_t>(tender)];
+        const bool enabled = viewModel_->isEnabled(tender);
+        row.amount->setEnabled(enabled);
+        row.fillRest->setEnabled(enabled);
+        if (row.amount->text() != viewModel_->text(tender))
+            row.amount->setText(viewModel_->text(tender));
+        row.hint->setText(viewModel_->disabledHint(tender));
+        row.hint->setVisible(!enabled);
+    }
+    referenceBox_->setVisible(viewModel_->showsReference());
+
+    status_->setText(viewModel_->statusText());
+    switch (viewModel_->status()) {
+        case SplitPaymentViewModel::Status::Ready:
+            setTextColour(status_, theme.success);
+            break;
+        case SplitPaymentViewModel::Status::Overallocated:
+            setTextColour(status_, theme.error);
+            break;
+        case SplitPaymentViewModel::Status::Remaining:
+            setTextColour(status_, theme.warning);
+            break;
+    }
+    allocated_->setText(viewModel_->allocatedText());
+    complete_->setEnabled(viewModel_->canComplete());
+}
+
+void SplitPaymentModal::submit() {
+    std::optional<SplitPaymentResult> result = viewModel_->submit();
+    if (result) {
+        result_.complete(std::move(*result));
+        return;
+    }
+    if (viewModel_->error().isEmpty()) return;
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(viewModel_->error(), MessageKind::Error);
+    else
+        qCWarning(lcQuillo).noquote() << "No message bar for:" << viewModel_->error();
+}
+
+}  // namespace quillo

@@ -1,0 +1,141 @@
+#include "features/checkout/presentation/cart_panel.h"
+
+#include "checkout_session_fixture.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/dialog_host.h"
+#include "support/screen_fixture.h"
+#include "support/widget_driver.h"
+
+#include <gtest/gtest.h>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quillo::test {
+namespace {
+
+// The panel on the right of a window-sized page, over a signed-in session.
+class CartPanelTest : public SellingStore, public ScreenFixture {
+protected:
+    CartPanelTest() {
+        ports.pendingSignIn.start();
+        ports.pendingSplit.start();
+    }
+    ~CartPanelTest() override {
+        delete page;
+        delete session;
+    }
+    void SetUp() override {
+        addProduct(QStringLiteral("rice"), QStringLiteral("Rice 5kg"), 500'000, 10);
+        addProduct(QStringLiteral("oil"), QStringLiteral("Palm Oil 1L"), 250'000, 10);
+        addProduct(QStringLiteral("sugar"), QStringLiteral("Sugar 500g"), 80'000, 1);
+        CheckoutSession::Environment environment;
+        environment.clock = platform.clock;
+        environment.timers = platform.timers;
+        session = new CheckoutSession(services(), ports, environment);
+        session->start();
+        ports.signInAnswers.push_back(
+            addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("admin")));
+        await(session->initAuthAndShift());
+        pumpUntil([&] { return session->catalogue() && session->catalogue()->size() == 3; });
+
+        page = new QWidget;
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        panel = new CartPanel(CartPanel::Services{.session = *session,
+                                                  .holdCarts = repositories.holdCarts,
+                                                  .customers = repositories.customers,
+                                                  .clock = platform.clock});
+        row->addWidget(panel);
+        showRoot(page);
+    }
+    const CatalogProduct& product(int index) { return (*session->catalogue())[index]; }
+    QWidget* top() {
+        DialogRoute* route = dialogs().topRoute();
+        return route ? route->content() : nullptr;
+    }
+    void awaitDialog(const char* name) {
+        pumpUntil([&] { return top() && top()->objectName() == QLatin1String(name); });
+        settle();
+    }
+    QString text(const QString& name) {
+        if (auto* l = panel->findChild<QLabel*>(name)) return l->text();
+        return control<QAbstractButton>(panel, name)->text();
+    }
+
+    FakeCheckoutPorts ports;
+    CheckoutSession* session = nullptr;
+    QWidget* page = nullptr;
+    CartPanel* panel = nullptr;
+};
+
+TEST_F(CartPanelTest, ShowsTheSaleSplitsItAndParksIt) {
+    settle();
+    EXPECT_TRUE(control(panel, QStringLiteral("cartEmptyState"))->isVisible());
+    EXPECT_FALSE(control(panel, QStringLiteral("holdButton"))->isVisible());
+    EXPECT_FALSE(control<QPushButton>(panel, QStringLiteral("chargeButton"))->isEnabled());
+
+    // Catalogue order is by name: Palm Oil, Rice, Sugar.
+    session->add(product(0));
+    session->add(product(1));
+    session->add(product(1));
+    session->add(product(2));
+    Customer customer = addCustomer(QStringLiteral("c1"), QStringLiteral("Bola Ade"));
+    customer.loyaltyPoints = 40;
+    session->setCustomer(customer);
+    settle();
+    EXPECT_EQ(text(QStringLiteral("cartCountBadge")), QStringLiteral("4"));
+    EXPECT_EQ(text(QStringLiteral("customerName")), QStringLiteral("Bola Ade"));
+    auto* sugar = control(panel, QStringLiteral("cartLine_sugar"));
+    EXPECT_FALSE(control<QPushButton>(sugar, QStringLiteral("incrementButton"))->isEnabled())
+        << "the only bag in stock is in the cart";
+    EXPECT_TRUE(control<QPushButton>(sugar, QStringLiteral("decrementButton"))->isEnabled());
+    EXPECT_TRUE(control(panel, QStringLiteral("tenderChooser"))->isVisible());
+    EXPECT_GT(control(panel, QStringLiteral("chip_credit"))->height(), 0);
+    EXPECT_EQ(text(QStringLiteral("chargeButton")), QStringLiteral("Charge ₦13,300.00 (F12)"));
+    screenshot(QStringLiteral("cart_panel"), QStringLiteral("three-lines"));
+
+    click(panel, QStringLiteral("chip_split"));
+    awaitDialog("splitPaymentDialog");
+    typeInto(top(), QStringLiteral("cashAmount"), QStringLiteral("4,000"));
+    settle();
+    EXPECT_EQ(control<QLabel>(top(), QStringLiteral("splitStatus"))->text(),
+              QStringLiteral("Remaining: ₦9,300.00"));
+    EXPECT_FALSE(control<QPushButton>(top(), QStringLiteral("completeSplitButton"))->isEnabled());
+    screenshot(QStringLiteral("split_payment"), QStringLiteral("mid-allocation"));
+    click(top(), QStringLiteral("cardFillRest"));
+    EXPECT_EQ(control<QLineEdit>(top(), QStringLiteral("cardAmount"))->text(),
+              QStringLiteral("9300"));
+    click(top(), QStringLiteral("completeSplitButton"));
+    pumpUntil([&] { return session->paymentMethod() == PaymentMethod::split; });
+    settle();
+    EXPECT_EQ(text(QStringLiteral("splitSummaryText")),
+              QStringLiteral("CASH: ₦4,000.00 + CARD: ₦9,300.00"));
+
+    click(panel, QStringLiteral("holdButton"));
+    awaitDialog("holdOrderDialog");
+    typeInto(top(), QStringLiteral("orderLabelField"), QStringLiteral("Table 4"));
+    click(top(), QStringLiteral("confirmHoldButton"));
+    pumpUntil([&] { return session->cart().empty(); });
+    pumpUntil([&] { return text(QStringLiteral("heldOrdersChip")) == QStringLiteral("Held (1)"); });
+    settle();
+    EXPECT_TRUE(control(panel, QStringLiteral("heldOrdersChip"))->isVisible());
+
+    click(panel, QStringLiteral("heldOrdersChip"));
+    awaitDialog("heldOrdersDialog");
+    pumpUntil([&] { return top()->findChild<QWidget*>(QStringLiteral("resumeOrderButton")); });
+    settle();
+    EXPECT_EQ(control<QLabel>(top(), QStringLiteral("heldOrderCashier"))->text(),
+              QStringLiteral("Held by: Ada Obi"));
+    screenshot(QStringLiteral("held_orders"), QStringLiteral("list"));
+    click(top(), QStringLiteral("resumeOrderButton"));
+    pumpUntil([&] { return session->cart().size() == 3; });
+    settle();
+    EXPECT_TRUE(dialogs().routes().isEmpty());
+    EXPECT_EQ(count("held_orders"), 0);
+}
+
+}  // namespace
+}  // namespace quillo::test
