@@ -161,14 +161,7 @@ TEST_F(UpdateBannerTest, OpensTheAddressAndPointsToItWhenTheDesktopRefuses) {
 class CheckoutHeaderTest : public CheckoutHomeFixture {};
 
 TEST_F(CheckoutHeaderTest, LaysOutTheBarByItsWidth) {
-    addStaff(QStringLiteral("mgr"), QStringLiteral("Bola Ade"), QStringLiteral("manager"),
-             QStringLiteral("1357"));
-    showHome();
-    signIn(QStringLiteral("1357"));
-    awaitDialog("openShiftDialog");
-    click(top(), QStringLiteral("openShiftButton"));
-    pumpUntil([&] { return home->session().activeShift().has_value(); });
-    settle();
+    showHomeForManagerWithShift();
     const QString floatText = Money::formatNaira(home->session().activeShift()->openingFloatKobo);
 
     const auto visible = [&](const char* name) {

@@ -63,6 +63,18 @@ protected:
         pumpUntil([&] { return home->session().currentStaff().has_value(); });
         settle();
     }
+    // Bola Ade, a manager, signed in on the selling screen with a shift open at the suggested
+    // float.
+    void showHomeForManagerWithShift() {
+        addStaff(QStringLiteral("mgr"), QStringLiteral("Bola Ade"), QStringLiteral("manager"),
+                 QStringLiteral("1357"));
+        showHome();
+        signIn(QStringLiteral("1357"));
+        awaitDialog("openShiftDialog");
+        click(top(), QStringLiteral("openShiftButton"));
+        pumpUntil([&] { return home->session().activeShift().has_value(); });
+        settle();
+    }
 
     CheckoutHomeScreen* home = nullptr;
 };

@@ -113,14 +113,7 @@ protected:
 };
 
 TEST_F(StoreHubScreenTest, OpensGatedPagesAndRefusesPreCheckedOnesDuringABackup) {
-    addStaff(QStringLiteral("mgr"), QStringLiteral("Bola Ade"), QStringLiteral("manager"),
-             QStringLiteral("1357"));
-    showHome();
-    signIn(QStringLiteral("1357"));
-    awaitDialog("openShiftDialog");
-    click(top(), QStringLiteral("openShiftButton"));
-    pumpUntil([&] { return home->session().activeShift().has_value(); });
-    settle();
+    showHomeForManagerWithShift();
 
     openHub();
     EXPECT_EQ(control<QLabel>(drawer(), QStringLiteral("hubStaffName"))->text(),
