@@ -378,7 +378,7 @@ void prepareStore(const QString& folder) {
 
 // The first start of a till, driven through its window as staff would: the sign-in prompt with
 // the cashier's published PIN, the forced change of that PIN, the opening float, then a cash sale
-// of a product double-clicked in the list. Each step shows in the store.
+// of a product tapped in the grid. Each step shows in the store.
 TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
     const QString folder = dataHome() + QStringLiteral("/Quillo Retail/quillo_desktop");
     prepareStore(folder);
@@ -427,9 +427,9 @@ TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
                    "SELECT count(*) FROM register_shifts WHERE status = 'OPEN'")) == 1;
     })) << "no shift was opened";
 
-    // The first product in the list (Agege Bread), then the charge button.
+    // A tap on the first tile of the product grid (Agege Bread), then the charge button.
     QTest::qWait(1000);
-    clickAt(200, 99, 2);
+    clickAt(120, 280);
     QTest::qWait(300);
     clickAt(1064, 639);
     ASSERT_TRUE(eventually([&] {

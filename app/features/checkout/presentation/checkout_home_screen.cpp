@@ -11,7 +11,10 @@
 #include "core/widgets/task_launcher.h"
 #include "features/auth/presentation/pin_login_dialog.h"
 #include "features/checkout/presentation/cart_panel.h"
+#include "features/checkout/presentation/catalogue_panel.h"
+#include "features/checkout/presentation/checkout_header.h"
 #include "features/checkout/presentation/split_payment_modal.h"
+#include "features/checkout/presentation/store_hub_drawer.h"
 #include "features/register/presentation/register_shift_modal.h"
 #include "features/sales/presentation/receipt_screen.h"
 
@@ -132,62 +135,15 @@ CheckoutHomeScreen::~CheckoutHomeScreen() {
     session_->dispose();
 }
 
-// Regions that later work fills with the full header, catalogue panel, cart panel and shortcut
-// bar; until then each holds a plain form that is enough to sell.
+// The regions of the frame; the shortcut bar is still a plain form until its own bar lands.
 QWidget* CheckoutHomeScreen::buildHeader() {
-    QFrame* header = region("checkoutHeader", QStringLiteral("Checkout header"), this);
-    header->setProperty("appBar", true);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 8, 16, 8);
-    auto* title = new QLabel(QStringLiteral("QUILLO"), header);
-    title->setProperty("role", QStringLiteral("appBarTitle"));
-    row->addWidget(title);
-    row->addStretch(1);
-    shiftLabel_ = new QLabel(header);
-    shiftLabel_->setObjectName(QStringLiteral("shiftStatus"));
-    shiftLabel_->setAccessibleName(QStringLiteral("Shift status"));
-    shiftLabel_->setProperty("role", QStringLiteral("hint"));
-    row->addWidget(shiftLabel_);
-    staffLabel_ = new QLabel(header);
-    staffLabel_->setObjectName(QStringLiteral("signedInStaff"));
-    staffLabel_->setAccessibleName(QStringLiteral("Signed-in staff"));
-    row->addWidget(staffLabel_);
-    switchStaff_ = button(QStringLiteral("Switch Staff"), "switchStaffButton", header, "outlined");
-    connect(switchStaff_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, switchStaff_, &CheckoutHomeScreen::switchStaff, "switch staff");
-    });
-    row->addWidget(switchStaff_);
-    return header;
+    header_ = new CheckoutHeader(*this, this);
+    return header_;
 }
 
 QWidget* CheckoutHomeScreen::buildCatalogue() {
-    QFrame* panel = region("cataloguePanel", QStringLiteral("Products"), this);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(16, 12, 16, 12);
-    auto* hint = new QLabel(QStringLiteral("Double-click a product to add it to the cart."), panel);
-    hint->setProperty("role", QStringLiteral("hint"));
-    column->addWidget(hint);
-    products_ = new LiveListModel<CatalogProduct>(
-        [](const CatalogProduct& p) { return p.id; },
-        {{QStringLiteral("Product"),
-          [](const CatalogProduct& p, int role) -> QVariant {
-              if (role != Qt::DisplayRole) return {};
-              return QStringLiteral("%1    %2    (%3 in stock)")
-                  .arg(p.name, Money::formatNaira(p.sellingPriceKobo),
-                       Money::formatInt(p.stockOnHand));
-          }}},
-        this);
-    productList_ = new QListView(panel);
-    productList_->setObjectName(QStringLiteral("productList"));
-    productList_->setAccessibleName(QStringLiteral("Product list"));
-    productList_->setModel(products_);
-    productList_->setUniformItemSizes(true);
-    productList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(productList_, &QListView::activated, this, &CheckoutHomeScreen::addActivated);
-    catalogueState_ = new ListStateView(productList_, products_, products_, panel);
-    catalogueState_->setEmptyText(QStringLiteral("No products yet."));
-    column->addWidget(catalogueState_, 1);
-    return panel;
+    catalogue_ = CataloguePanel::create(*this, *header_);
+    return catalogue_;
 }
 
 QWidget* CheckoutHomeScreen::buildCart() {
@@ -227,11 +183,8 @@ QWidget* CheckoutHomeScreen::buildShortcutBar() {
 
 void CheckoutHomeScreen::render() {
     const CheckoutSession& s = *session_;
-    staffLabel_->setText(s.currentStaff() ? s.currentStaff()->fullName
-                                          : QStringLiteral("Not signed in"));
-    shiftLabel_->setText(s.activeShift() ? QStringLiteral("Shift open")
-                                         : QStringLiteral("No open shift"));
-    if (s.catalogue()) products_->setRows(*s.catalogue());
+    header_->render();
+    catalogue_->setCatalogue(s.catalogue());
     const bool busy = s.isProcessing();
     reprint_->setEnabled(!busy && s.hasPermission(StaffPermission::checkout));
     updateShortcutBarVisibility();
@@ -266,18 +219,6 @@ void CheckoutHomeScreen::updateShortcutBarVisibility() {
                              window->height() >= kShortcutBarMinHeight);
 }
 
-void CheckoutHomeScreen::addActivated(const QModelIndex& index) {
-    if (!index.isValid()) return;
-    session_->add(products_->rowAt(index.row()));
-}
-
-QCoro::Task<> CheckoutHomeScreen::switchStaff() {
-    QPointer<CheckoutHomeScreen> self(this);
-    auto switching = session_->switchStaff();
-    co_await switching;
-    if (self) renderAfterAction();
-}
-
 QCoro::Task<> CheckoutHomeScreen::reprint() {
     QPointer<CheckoutHomeScreen> self(this);
     auto reprinting = session_->reprintLastReceipt();
@@ -297,6 +238,10 @@ QCoro::Task<> CheckoutHomeScreen::toggleDisplay() {
     auto toggling = session_->toggleCustomerDisplay();
     co_await toggling;
     if (self) renderAfterAction();
+}
+
+void CheckoutHomeScreen::openHub() {
+    StoreHubDrawer::openOver(*this);
 }
 
 // Ports.

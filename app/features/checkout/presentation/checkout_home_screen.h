@@ -16,8 +16,11 @@ class QPushButton;
 
 namespace quillo {
 
+class AppDatabase;
 class AutoBackupScheduler;
 class CartPanel;
+class CataloguePanel;
+class CheckoutHeader;
 class ChipRow;
 class ListStateView;
 class BatchRepository;
@@ -76,6 +79,8 @@ public:
         CatalogSampleData& sampleCatalogue;
         PlatformServices platform;
         CustomerDisplayHost::Launcher displayLauncher = CustomerDisplayHost::defaultLauncher();
+        // The Z report of a shift closed from the header reads it.
+        AppDatabase* database = nullptr;
     };
 
     explicit CheckoutHomeScreen(Services services, QWidget* parent = nullptr);
@@ -83,6 +88,8 @@ public:
 
     const Services& services() const { return services_; }
     CheckoutSession& session() { return *session_; }
+    // Opens the store hub drawer over the screen.
+    void openHub();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,11 +116,9 @@ private:
     QWidget* buildShortcutBar();
     void render();
     void renderAfterAction();
-    void addActivated(const QModelIndex& index);
     void updateShortcutBarVisibility();
 
     // Actions started through the task launcher.
-    QCoro::Task<> switchStaff();
     QCoro::Task<> reprint();
     QCoro::Task<> noSale();
     QCoro::Task<> toggleDisplay();
@@ -122,12 +127,8 @@ private:
     CheckoutSession* session_;
     bool firstFrameDone_ = false;
 
-    QLabel* staffLabel_;
-    QLabel* shiftLabel_;
-    QPushButton* switchStaff_;
-    ListStateView* catalogueState_;
-    QListView* productList_;
-    LiveListModel<CatalogProduct>* products_;
+    CheckoutHeader* header_;
+    CataloguePanel* catalogue_;
     CartPanel* cartPanel_;
     QWidget* shortcutBar_;
     QPushButton* reprint_;

@@ -1,6 +1,6 @@
 #include "features/checkout/presentation/checkout_home_screen.h"
 
-#include "checkout_session_fixture.h"
+#include "checkout_home_fixture.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
@@ -18,8 +18,7 @@
 namespace quillo::test {
 namespace {
 
-// The store goes after the window: the screen's session still holds its services when it closes.
-class CheckoutHomeScreenTest : public SellingStore, public ScreenFixture {
+class CheckoutHomeScreenTest : public CheckoutHomeFixture {
 protected:
     void SetUp() override {
         addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"),
@@ -29,54 +28,14 @@ protected:
         addProduct(QStringLiteral("sugar"), QStringLiteral("Sugar 500g"), 80'000, 4);
     }
 
-    CheckoutHomeScreen* showHome() {
-        CheckoutSession::Services s = services();
-        home = new CheckoutHomeScreen(CheckoutHomeScreen::Services{
-            .products = s.products,
-            .categories = s.categories,
-            .checkout = s.checkout,
-            .sales = s.sales,
-            .inventory = s.inventory,
-            .reports = repositories.reports,
-            .storeSettings = s.storeSettings,
-            .staff = s.staff,
-            .registerShifts = s.registerShifts,
-            .holdCarts = s.holdCarts,
-            .customers = s.customers,
-            .purchasing = s.purchasing,
-            .sync = s.sync,
-            .promotions = s.promotions,
-            .returns = s.returns,
-            .batches = s.batches,
-            .transfers = s.transfers,
-            .localBackup = s.localBackup,
-            .userActivity = s.userActivity,
-            .autoBackup = s.autoBackup,
-            .loyalty = s.loyalty,
-            .sampleCatalogue = s.sampleCatalogue,
-            .platform = platform.services(),
-        });
-        showRoot(home);
-        return home;
-    }
-    QWidget* top() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
-    void awaitDialog(const char* name) {
-        pumpUntil([&] { return top() && top()->objectName() == QLatin1String(name); });
-        settle();
-    }
-    void addByDoubleClick(int row) {
-        auto* list = control<QListView>(home, QStringLiteral("productList"));
-        const QRect cell = list->visualRect(list->model()->index(row, 0));
+    void addByTap(int row) {
+        auto* grid = control<QListView>(home, QStringLiteral("productGrid"));
+        const QRect tile = grid->visualRect(grid->model()->index(row, 0));
         // A click of another button first, so that the pointer presses made before cannot
-        // pair up with this double-click's.
-        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, cell.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        // pair up with this tap into a double-click.
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, tile.center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
     }
-
-    CheckoutHomeScreen* home = nullptr;
 };
 
 TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
@@ -92,15 +51,15 @@ TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
     pumpUntil([&] { return home->session().activeShift().has_value(); });
     settle();
     EXPECT_TRUE(dialogs().routes().isEmpty());
-    EXPECT_EQ(control<QLabel>(home, QStringLiteral("signedInStaff"))->text(),
-              QStringLiteral("Ada Obi"));
+    EXPECT_EQ(control<QWidget>(home, QStringLiteral("headerStaffChip"))->accessibleName(),
+              QStringLiteral("Signed in: Ada Obi (Cashier) - tap to switch"));
 
-    pumpUntil([&] { return control<QListView>(home, "productList")->model()->rowCount() == 3; });
+    pumpUntil([&] { return control<QListView>(home, "productGrid")->model()->rowCount() == 3; });
     // The catalogue is ordered by name: Palm Oil, Rice, Sugar.
-    addByDoubleClick(0);
-    addByDoubleClick(1);
-    addByDoubleClick(1);
-    addByDoubleClick(2);
+    addByTap(0);
+    addByTap(1);
+    addByTap(1);
+    addByTap(2);
     ASSERT_EQ(home->session().cart().size(), 3u);
     EXPECT_EQ(home->session().cart()[1].quantity, 2);
     auto* charge = control<QPushButton>(home, QStringLiteral("chargeButton"));
@@ -135,8 +94,8 @@ TEST_F(CheckoutHomeScreenTest, TheSellingScreenStaysUsableOnASmallTill) {
     awaitDialog("openShiftDialog");
     click(top(), QStringLiteral("openShiftButton"));
     pumpUntil([&] { return home->session().activeShift().has_value(); });
-    pumpUntil([&] { return control<QListView>(home, "productList")->model()->rowCount() == 3; });
-    addByDoubleClick(0);
+    pumpUntil([&] { return control<QListView>(home, "productGrid")->model()->rowCount() == 3; });
+    addByTap(0);
     settle();
     EXPECT_TRUE(control<QPushButton>(home, QStringLiteral("chargeButton"))->isVisible());
     EXPECT_FALSE(control<QWidget>(home, QStringLiteral("shortcutBar"))->isVisible())

@@ -1,0 +1,243 @@
+#include "features/checkout/presentation/catalogue_panel.h"
+
+#include "core/domain/money.h"
+#include "core/models/predicate_filter_model.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/progress_spinner.h"
+#include "features/checkout/presentation/checkout_header.h"
+#include "features/checkout/presentation/checkout_home_screen.h"
+#include "features/checkout/presentation/product_tile_delegate.h"
+#include "features/checkout/presentation/update_banner.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+QWidget* emptyState(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("catalogueEmpty"));
+    auto* column = new QVBoxLayout(box);
+    column->addStretch(1);
+    auto* title = new QLabel(QStringLiteral("No matching products found"), box);
+    title->setProperty("role", QStringLiteral("state"));
+    title->setAlignment(Qt::AlignCenter);
+    auto* hint = new QLabel(
+        QStringLiteral("Try adjusting your search query or selecting a different category."), box);
+    hint->setProperty("role", QStringLiteral("hint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    column->addWidget(title);
+    column->addWidget(hint);
+    column->addStretch(1);
+    return box;
+}
+
+}  // namespace
+
+CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent)
+    : QFrame(parent), actions_(std::move(actions)), viewModel_(new CataloguePanelViewModel(this)) {
+    setObjectName(QStringLiteral("cataloguePanel"));
+    setAccessibleName(QStringLiteral("Products"));
+    viewModel_->setCatalogue(&catalogue_);
+
+    stack_ = new QStackedWidget(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(stack_);
+
+    auto* loading = new QWidget(stack_);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new ProgressSpinner(36, 4, loading), 0, Qt::AlignCenter);
+    stack_->addWidget(loading);
+
+    auto* body = new QWidget(stack_);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(10);
+    if (banner) column->addWidget(banner);
+
+    search_ = new QLineEdit(body);
+    search_->setObjectName(QStringLiteral("catalogueSearch"));
+    search_->setAccessibleName(QStringLiteral("Search products"));
+    search_->setPlaceholderText(QStringLiteral("Search products by name or scan barcode…"));
+    search_->setClearButtonEnabled(true);
+    search_->setMinimumHeight(40);
+    connect(search_, &QLineEdit::textChanged, this, &CataloguePanel::searchEdited);
+    connect(search_, &QLineEdit::returnPressed, this, &CataloguePanel::submitSearch);
+    column->addWidget(search_);
+
+    chips_ = new ChipRow(body);
+    chips_->setObjectName(QStringLiteral("categoryChips"));
+    chips_->setAccessibleName(QStringLiteral("Categories"));
+    connect(chips_, &ChipRow::selectionChanged, viewModel_,
+            &CataloguePanelViewModel::chooseCategory);
+    column->addWidget(chips_);
+
+    products_ = new LiveListModel<CatalogProduct>(
+        [](const CatalogProduct& p) { return p.id; },
+        {{QStringLiteral("Product"),
+          [](const CatalogProduct& p, int role) -> QVariant {
+              if (role == ProductTileDelegate::kProductRole) return QVariant::fromValue(p);
+              if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return p.name;
+              return {};
+          }}},
+        this);
+    filter_ = new PredicateFilterModel(this);
+    filter_->setSourceModel(products_);
+    filter_->setPredicate(products_->rowPredicate(
+        [vm = viewModel_](const CatalogProduct& p) { return vm->passes(p); }));
+
+    results_ = new QStackedWidget(body);
+    grid_ = new QListView(results_);
+    grid_->setObjectName(QStringLiteral("productGrid"));
+    grid_->setAccessibleName(QStringLiteral("Product grid"));
+    grid_->setViewMode(QListView::IconMode);
+    grid_->setMovement(QListView::Static);
+    grid_->setResizeMode(QListView::Adjust);
+    grid_->setUniformItemSizes(true);
+    grid_->setLayoutMode(QListView::Batched);
+    grid_->setBatchSize(500);
+    grid_->setFrameShape(QFrame::NoFrame);
+    grid_->setMouseTracking(true);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    delegate_ = new ProductTileDelegate(grid_);
+    grid_->setItemDelegate(delegate_);
+    grid_->setModel(filter_);
+    connect(grid_, &QListView::clicked, this, &CataloguePanel::tileClicked);
+    results_->addWidget(grid_);
+    results_->addWidget(emptyState(results_));
+    column->addWidget(results_, 1);
+    stack_->addWidget(body);
+
+    connect(viewModel_, &CataloguePanelViewModel::filterChanged, this, &CataloguePanel::refilter);
+}
+
+CataloguePanel* CataloguePanel::create(CheckoutHomeScreen& home, CheckoutHeader& header) {
+    QPointer<CheckoutHomeScreen> screen(&home);
+    QPointer<CheckoutHeader> bar(&header);
+    const auto message = [screen](const QString& text, std::chrono::milliseconds duration) {
+        if (!screen) return;
+        if (Messenger* messenger = Messenger::of(screen)) {
+            messenger->hideCurrent();
+            messenger->showMessage(text, MessageKind::Success, duration);
+        }
+    };
+    Actions actions{
+        .add = [screen](const CatalogProduct& p) { return screen && screen->session().add(p); },
+        // Only codes that a product carries exactly come from the search box.
+        .processScanned =
+            [screen, bar, message](const QString& text) {
+                if (!screen) return;
+                const QString code = text.trimmed();
+                if (bar) bar->viewModel()->setLastScan(code);
+                const std::optional<std::vector<CatalogProduct>>& catalogue =
+                    screen->session().catalogue();
+                if (!catalogue) return;
+                for (const CatalogProduct& p : *catalogue) {
+                    if ((p.barcode && p.barcode->trimmed() == code) || p.id.trimmed() == code) {
+                        screen->session().add(p);
+                        message(QStringLiteral("Scanned: ") + p.name + QStringLiteral(" • ") +
+                                    Money::formatNaira(p.sellingPriceKobo),
+                                std::chrono::seconds(2));
+                        return;
+                    }
+                }
+            },
+        .showAdded = [message](const QString& text) { message(text, std::chrono::seconds(1)); },
+    };
+    auto* banner = new UpdateBanner(*header.viewModel(), home.services().platform.urlOpener);
+    return new CataloguePanel(std::move(actions), banner, &home);
+}
+
+void CataloguePanel::setCatalogue(const std::optional<std::vector<CatalogProduct>>& catalogue) {
+    if (!catalogue) return;
+    if (!loaded_ || *catalogue != catalogue_) {
+        catalogue_ = *catalogue;
+        const QStringList names = CataloguePanelViewModel::extractCategories(catalogue_);
+        if (names != chipNames_) {
+            chipNames_ = names;
+            QList<ChipRow::Chip> chips;
+            for (const QString& name : names) chips.append({name, name});
+            const QSignalBlocker quiet(chips_);
+            chips_->setChips(chips);
+        }
+        products_->setRows(catalogue_);
+        refilter();
+    }
+    if (!loaded_) {
+        loaded_ = true;
+        stack_->setCurrentIndex(1);
+        layoutTiles();
+    }
+}
+
+void CataloguePanel::refilter() {
+    filter_->setPredicate(products_->rowPredicate(
+        [vm = viewModel_](const CatalogProduct& p) { return vm->passes(p); }));
+    // A chosen category that is gone keeps filtering, with no chip lit.
+    const QSignalBlocker quiet(chips_);
+    if (chipNames_.contains(viewModel_->selectedCategory()))
+        chips_->setSelectedKey(viewModel_->selectedCategory());
+    results_->setCurrentIndex(filter_->rowCount() == 0 ? 1 : 0);
+}
+
+void CataloguePanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    layoutTiles();
+}
+
+void CataloguePanel::layoutTiles() {
+    const int available = grid_->viewport()->width();
+    if (available <= 0) return;
+    // As many columns as keep each tile at most its widest; each cell holds a tile and a gap.
+    const int cell = kMaxTileWidth + kSpacing;
+    const int columns = qMax(1, (available + kSpacing + cell - 1) / cell);
+    const int cellWidth = (available + kSpacing) / columns - 1;
+    const int tileWidth = qMin(kMaxTileWidth, cellWidth - kSpacing);
+    const int tileHeight = int(tileWidth / kAspect);
+    delegate_->setTileSize(QSize(tileWidth, tileHeight));
+    grid_->setGridSize(QSize(cellWidth, tileHeight + kSpacing));
+    grid_->doItemsLayout();
+}
+
+void CataloguePanel::searchEdited(const QString& text) {
+    if (const std::optional<QString> code = viewModel_->searchChanged(text)) {
+        const QSignalBlocker quiet(search_);
+        search_->clear();
+        if (actions_.processScanned) actions_.processScanned(*code);
+    }
+}
+
+void CataloguePanel::submitSearch() {
+    const CataloguePanelViewModel::Submit submit = viewModel_->submit(search_->text());
+    if (!submit.scan && !submit.add) return;
+    search_->clear();
+    if (submit.scan) {
+        if (actions_.processScanned) actions_.processScanned(*submit.scan);
+        return;
+    }
+    if (actions_.add && actions_.add(*submit.add) && actions_.showAdded)
+        actions_.showAdded(QStringLiteral("Added: ") + submit.add->name);
+}
+
+void CataloguePanel::tileClicked(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    const CatalogProduct p = index.data(ProductTileDelegate::kProductRole).value<CatalogProduct>();
+    // Tiles of products out of stock do not react.
+    if (p.stockOnHand < 1) return;
+    if (actions_.add) actions_.add(p);
+}
+
+}  // namespace quillo

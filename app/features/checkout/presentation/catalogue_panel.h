@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/database/catalog_product.h"
+#include "core/models/live_list_model.h"
+#include "features/checkout/presentation/catalogue_panel_view_model.h"
+
+#include <QFrame>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+
+namespace quillo {
+
+class CheckoutHeader;
+class CheckoutHomeScreen;
+class ChipRow;
+class PredicateFilterModel;
+class ProductTileDelegate;
+
+// The left part of the selling screen: the update notice, the search box that also takes typed
+// barcodes, the category chips and the grid of product tiles; a tap on a tile in stock adds it.
+class CataloguePanel : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kMaxTileWidth = 220;
+    static constexpr int kSpacing = 14;
+    static constexpr qreal kAspect = 0.8;
+
+    struct Actions {
+        // Puts the product into the cart; false when it was refused.
+        std::function<bool(const CatalogProduct&)> add;
+        // Resolves a code as a scan would and adds its product.
+        std::function<void(const QString&)> processScanned;
+        std::function<void(const QString&)> showAdded;
+    };
+
+    CataloguePanel(Actions actions, QWidget* banner, QWidget* parent = nullptr);
+    // The panel of the selling screen: it adds through the screen's session, resolves typed
+    // barcodes against the live catalogue and shows the header's update notice.
+    static CataloguePanel* create(CheckoutHomeScreen& home, CheckoutHeader& header);
+
+    CataloguePanelViewModel* viewModel() const { return viewModel_; }
+    QListView* grid() const { return grid_; }
+    // A new emission of the live catalogue; none until the first.
+    void setCatalogue(const std::optional<std::vector<CatalogProduct>>& catalogue);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refilter();
+    void layoutTiles();
+    void searchEdited(const QString& text);
+    void submitSearch();
+    void tileClicked(const QModelIndex& index);
+
+    Actions actions_;
+    CataloguePanelViewModel* viewModel_;
+    std::vector<CatalogProduct> catalogue_;
+    QStackedWidget* stack_;
+    QLineEdit* search_;
+    ChipRow* chips_;
+    QListView* grid_;
+    LiveListModel<CatalogProduct>* products_;
+    PredicateFilterModel* filter_;
+    ProductTileDelegate* delegate_;
+    QStackedWidget* results_;
+    QStringList chipNames_;
+    bool loaded_ = false;
+};
+
+}  // namespace quillo

@@ -1,0 +1,326 @@
+#include "features/checkout/presentation/checkout_header.h"
+
+#include "core/domain/log.h"
+#include "core/domain/money.h"
+#include "core/hardware/pos_hardware.h"
+#include "core/sync/sync_service.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/page_navigator.h"
+#include "core/widgets/pos_hardware_scope.h"
+#include "core/widgets/task_launcher.h"
+#include "features/auth/presentation/staff_chip.h"
+#include "features/checkout/presentation/checkout_home_screen.h"
+#include "features/checkout/presentation/store_hub_context.h"
+#include "features/checkout/presentation/store_hub_drawer.h"
+#include "features/register/application/z_report_service.h"
+#include "features/register/presentation/register_shift_modal.h"
+#include "features/register/presentation/z_report_dialog.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+namespace quillo {
+
+namespace {
+
+using Vm = CheckoutHeaderViewModel;
+
+QColor toneColour(Vm::Tone tone) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    switch (tone) {
+        case Vm::Tone::brand:
+            return theme.primary;
+        case Vm::Tone::red:
+            return theme.error;
+        case Vm::Tone::amber:
+            return theme.warning;
+        case Vm::Tone::green:
+            return theme.success;
+        case Vm::Tone::grey:
+            break;
+    }
+    return theme.hint;
+}
+
+QPushButton* flatButton(const char* name, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setProperty("variant", QStringLiteral("text"));
+    return b;
+}
+
+void tint(QPushButton* button, const QColor& colour) {
+    button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+}  // namespace
+
+CheckoutHeader::CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent)
+    : QFrame(parent), home_(home), viewModel_(new CheckoutHeaderViewModel(this)) {
+    setObjectName(QStringLiteral("checkoutHeader"));
+    setAccessibleName(QStringLiteral("Checkout header"));
+    setProperty("appBar", true);
+    setFixedHeight(kHeight);
+    const AppTheme& theme = AppTheme::lightTheme();
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 6, 12, 6);
+    // The width class decides what shows: the contents must not hold the bar wider than the
+    // window gives it.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    row->setSpacing(8);
+
+    auto* menu = flatButton("hubMenuButton", this);
+    menu->setIcon(LineIcons::storefront(theme.text));
+    menu->setToolTip(QStringLiteral("Store Hub (F1 / Cmd+M)"));
+    menu->setAccessibleName(QStringLiteral("Store Hub menu"));
+    connect(menu, &QPushButton::clicked, this, [this] { home_.openHub(); });
+    row->addWidget(menu);
+
+    auto* brand = new QLabel(QStringLiteral("QUILLO"), this);
+    brand->setObjectName(QStringLiteral("brandTag"));
+    brand->setProperty("role", QStringLiteral("appBarTitle"));
+    row->addWidget(brand);
+
+    syncBadge_ = flatButton("syncBadge", this);
+    connect(syncBadge_, &QPushButton::clicked, this,
+            [this] { runHubEntry(QStringLiteral("Cloud Sync Monitor")); });
+    row->addWidget(syncBadge_);
+
+    scannerBadge_ = flatButton("scannerBadge", this);
+    // It only shows; a tap does nothing.
+    scannerBadge_->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(scannerBadge_);
+
+    staffChip_ = new StaffChip(this);
+    staffChip_->setObjectName(QStringLiteral("headerStaffChip"));
+    staffChip_->setOnTap([this] {
+        TaskLauncher::run(this, staffChip_, &CheckoutHeader::switchStaff, "switch staff");
+    });
+    row->addWidget(staffChip_);
+
+    shiftChip_ = new QPushButton(this);
+    shiftChip_->setObjectName(QStringLiteral("shiftChip"));
+    shiftChip_->setProperty("chip", true);
+    connect(shiftChip_, &QPushButton::clicked, this, [this] {
+        if (home_.session().activeShift())
+            openShiftMenu();
+        else
+            TaskLauncher::run(this, shiftChip_, &CheckoutHeader::promptOpenShift, "open shift");
+    });
+    row->addWidget(shiftChip_);
+    row->addStretch(1);
+
+    for (const bool labelled : {true, false}) {
+        QList<QPushButton*>& set = labelled ? labelledQuick_ : iconQuick_;
+        set << quickButton(QStringLiteral("Customers"), QStringLiteral("F2"),
+                           labelled ? "customersButton" : "customersIconButton",
+                           QStringLiteral("Customers & Credit"), labelled)
+            << quickButton(QStringLiteral("Sales History"), QStringLiteral("F3"),
+                           labelled ? "salesHistoryButton" : "salesHistoryIconButton",
+                           QStringLiteral("Sales History"), labelled)
+            << quickButton(QStringLiteral("Returns"), QStringLiteral("F4"),
+                           labelled ? "returnsButton" : "returnsIconButton",
+                           QStringLiteral("Returns & Refunds"), labelled);
+        for (QPushButton* b : set) row->addWidget(b);
+    }
+
+    hubButton_ = new QPushButton(this);
+    hubButton_->setObjectName(QStringLiteral("storeHubButton"));
+    hubButton_->setProperty("variant", QStringLiteral("filled"));
+    hubButton_->setIcon(LineIcons::storefront(theme.surface));
+    hubButton_->setToolTip(QStringLiteral("Store Hub (F1 or Ctrl/Cmd+M)"));
+    connect(hubButton_, &QPushButton::clicked, this, [this] { home_.openHub(); });
+    row->addWidget(hubButton_);
+    hubKeyCap_ = new QLabel(QStringLiteral("F1"), this);
+    hubKeyCap_->setProperty("role", QStringLiteral("hint"));
+    row->addWidget(hubKeyCap_);
+
+    connect(viewModel_, &CheckoutHeaderViewModel::changed, this, &CheckoutHeader::render);
+    SyncService& sync = home_.services().sync;
+    viewModel_->setAnnouncedUpdate(sync.latestAppVersion(), sync.downloadUrl());
+    syncSubscription_ = sync.watchSyncStatus().listen(
+        this, [this](const SyncStatusSnapshot& s) { viewModel_->setSyncStatus(s); },
+        [](std::exception_ptr) {
+            qCWarning(lcQuillo) << "The sync badge lost its status stream.";
+        });
+    render();
+}
+
+QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& key, const char* name,
+                                         const QString& hubEntry, bool labelled) {
+    auto* b = flatButton(name, this);
+    const QString tooltip = label + QStringLiteral(" (") + key + QLatin1Char(')');
+    b->setToolTip(tooltip);
+    b->setAccessibleName(labelled ? label : tooltip);
+    if (labelled) b->setText(label + QStringLiteral("  ") + key);
+    const AppTheme& theme = AppTheme::lightTheme();
+    b->setIcon(label == QLatin1String("Customers")       ? LineIcons::person(theme.text)
+               : label == QLatin1String("Sales History") ? LineIcons::printer(theme.text)
+                                                         : LineIcons::undo(theme.text));
+    connect(b, &QPushButton::clicked, this, [this, hubEntry] { runHubEntry(hubEntry); });
+    return b;
+}
+
+CheckoutHeaderViewModel::Width CheckoutHeader::widthClass() const {
+    return Vm::widthClass(width());
+}
+
+void CheckoutHeader::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    render();
+}
+
+void CheckoutHeader::render() {
+    const CheckoutSession& s = home_.session();
+    // Announcing a new version renders again, once: the same pair changes nothing.
+    viewModel_->setAnnouncedUpdate(s.updateVersion(), s.updateUrl());
+    const Vm::Width width = widthClass();
+    const bool narrow = width == Vm::Width::narrow;
+    const bool wide = width == Vm::Width::wide;
+
+    const Vm::Badge sync = Vm::syncBadge(viewModel_->syncStatus());
+    const QColor syncColour = toneColour(sync.tone);
+    syncBadge_->setIcon(LineIcons::swap(syncColour));
+    syncBadge_->setText(wide ? sync.label : QString());
+    syncBadge_->setToolTip(QStringLiteral("Sync: ") + sync.label);
+    syncBadge_->setAccessibleName(QStringLiteral("Sync: ") + sync.label);
+    tint(syncBadge_, syncColour);
+
+    const QColor scanColour = toneColour(viewModel_->lastScan() ? Vm::Tone::green : Vm::Tone::grey);
+    scannerBadge_->setIcon(LineIcons::check(scanColour));
+    scannerBadge_->setText(viewModel_->scannerLabel(width));
+    scannerBadge_->setToolTip(viewModel_->scannerTooltip());
+    scannerBadge_->setAccessibleName(viewModel_->scannerTooltip());
+    tint(scannerBadge_, scanColour);
+
+    staffChip_->setStaff(s.currentStaff());
+    staffChip_->setSize(narrow ? StaffChipSize::tiny
+                               : (wide ? StaffChipSize::full : StaffChipSize::compact));
+
+    const bool register_ = s.hasPermission(StaffPermission::register_);
+    shiftChip_->setVisible(register_);
+    const std::optional<RegisterShift>& shift = s.activeShift();
+    const QString floatText = shift ? Money::formatNaira(shift->openingFloatKobo) : QString();
+    shiftChip_->setText(Vm::shiftChipText(shift.has_value(), floatText, width));
+    const AppTheme& theme = AppTheme::lightTheme();
+    shiftChip_->setIcon(LineIcons::padlock(shift ? theme.success : theme.warning));
+    tint(shiftChip_, shift ? theme.success : theme.warning);
+    shiftChip_->setToolTip(shift ? QStringLiteral("Cash Drawer Options") : QString());
+    shiftChip_->setAccessibleName(shiftChip_->text());
+    // Room for the icon and the chip's padding beside the text.
+    shiftChip_->setMinimumWidth(shiftChip_->fontMetrics().horizontalAdvance(shiftChip_->text()) +
+                                56);
+
+    const Vm::QuickButtons quick = Vm::quickButtons(this->width());
+    const StaffPermission permissions[] = {StaffPermission::customers, StaffPermission::sales,
+                                           StaffPermission::returns};
+    for (int i = 0; i < 3; ++i) {
+        const bool held = s.hasPermission(permissions[i]);
+        labelledQuick_[i]->setVisible(held && quick == Vm::QuickButtons::labelled);
+        iconQuick_[i]->setVisible(held && quick == Vm::QuickButtons::icons);
+    }
+
+    hubButton_->setText(narrow ? QStringLiteral("Hub") : QStringLiteral("Store Hub"));
+    hubButton_->setAccessibleName(QStringLiteral("Store Hub"));
+    hubKeyCap_->setVisible(!narrow);
+}
+
+void CheckoutHeader::runHubEntry(const QString& title) {
+    for (const StoreHubEntry& entry : storeHubEntries())
+        if (entry.title == title) {
+            StoreHubDrawer::run(StoreHubContext(home_), entry);
+            return;
+        }
+}
+
+void CheckoutHeader::openShiftMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("shiftMenu"));
+    menu->setToolTip(QStringLiteral("Cash Drawer Options"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto entry = [&](const QString& text, const char* name,
+                           QCoro::Task<> (CheckoutHeader::*act)()) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [this, act, name] { TaskLauncher::run(this, shiftChip_, act, name); });
+    };
+    entry(QStringLiteral("Cash In (Pay-In)"), "in", &CheckoutHeader::cashIn);
+    entry(QStringLiteral("Cash Out (Petty Cash)"), "out", &CheckoutHeader::cashOut);
+    entry(QStringLiteral("No Sale (Open Drawer)"), "nosale", &CheckoutHeader::noSale);
+    menu->addSeparator();
+    entry(QStringLiteral("Close & Reconcile Shift"), "close", &CheckoutHeader::closeShift);
+    menu->popup(shiftChip_->mapToGlobal(QPoint(0, shiftChip_->height())));
+}
+
+QCoro::Task<> CheckoutHeader::switchStaff() {
+    auto switching = home_.session().switchStaff();
+    co_await switching;
+}
+
+QCoro::Task<> CheckoutHeader::promptOpenShift() {
+    auto prompting = home_.session().promptOpenShiftIfNeeded();
+    co_await prompting;
+}
+
+QCoro::Task<> CheckoutHeader::cashIn() {
+    auto moving = cashMovement(QStringLiteral("IN"));
+    co_await moving;
+}
+
+QCoro::Task<> CheckoutHeader::cashOut() {
+    auto moving = cashMovement(QStringLiteral("OUT"));
+    co_await moving;
+}
+
+QCoro::Task<> CheckoutHeader::cashMovement(QString type) {
+    const std::optional<RegisterShift> shift = home_.session().activeShift();
+    if (!shift) co_return;
+    QFuture<void> shown = RegisterShiftModal::showCashMovement(
+        this, *shift, home_.services().registerShifts, std::move(type));
+    co_await shown;
+}
+
+QCoro::Task<> CheckoutHeader::noSale() {
+    auto opening = home_.session().openDrawerNoSale();
+    co_await opening;
+}
+
+QCoro::Task<> CheckoutHeader::closeShift() {
+    QPointer<CheckoutHeader> self(this);
+    const std::optional<RegisterShift> shift = home_.session().activeShift();
+    if (!shift) co_return;
+    QFuture<std::optional<RegisterShift>> closing =
+        RegisterShiftModal::showCloseShift(this, *shift, home_.services().registerShifts);
+    const std::optional<RegisterShift> closed = co_await closing;
+    if (!self || !closed) co_return;
+    const PageNavigator* navigator = PageNavigator::of(this);
+    if (navigator && !navigator->isShown(this)) co_return;
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(QStringLiteral("Register Shift closed and reconciled successfully."),
+                               MessageKind::Success, std::chrono::seconds(4));
+    if (AppDatabase* db = home_.services().database) {
+        const PosHardware* hardware = PosHardwareScope::maybeOf(this);
+        QFuture<void> report = ZReportDialog::show(
+            this, home_.session().configLoader(),
+            ZReportService(*db, home_.services().platform.clock ? home_.services().platform.clock
+                                                                : std::make_shared<SystemClock>()),
+            closed->id, hardware && hardware->isConfigured());
+        co_await report;
+        if (!self) co_return;
+    } else {
+        qCWarning(lcQuillo) << "No database for the Z report of the closed shift.";
+    }
+    auto prompting = home_.session().promptOpenShiftIfNeeded();
+    co_await prompting;
+}
+
+}  // namespace quillo

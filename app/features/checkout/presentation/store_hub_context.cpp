@@ -1,0 +1,63 @@
+#include "features/checkout/presentation/store_hub_context.h"
+
+#include "core/widgets/page_frame.h"
+#include "core/widgets/page_navigator.h"
+#include "features/auth/presentation/permission_gate.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+StoreHubContext::StoreHubContext(CheckoutHomeScreen& home) : home_(&home) {
+    const CheckoutSession& s = home.session();
+    if (const std::optional<StaffUser>& staff = s.currentStaff()) {
+        staffId_ = staff->id;
+        staffName_ = staff->fullName;
+        staffRole_ = staff->role;
+    }
+    if (const std::optional<RegisterShift>& shift = s.activeShift()) shiftId_ = shift->id;
+    for (StaffPermission p : StaffPermission::values()) held_[p] = s.hasPermission(p);
+}
+
+bool StoreHubContext::isShown() const {
+    if (!home_) return false;
+    const PageNavigator* navigator = PageNavigator::of(home_);
+    return !navigator || navigator->isShown(home_);
+}
+
+bool StoreHubContext::held(StaffPermission permission) const {
+    return held_[permission];
+}
+
+QCoro::Task<bool> StoreHubContext::mayAccess(StaffPermission permission) const {
+    if (!home_) co_return false;
+    auto checking = home_->session().mayAccess(permission);
+    const bool allowed = co_await checking;
+    co_return allowed&& isShown();
+}
+
+void StoreHubContext::pushGated(StaffPermission permission, QWidget* screen) const {
+    PageNavigator* navigator = home_ ? PageNavigator::of(home_) : nullptr;
+    if (!navigator) {
+        delete screen;
+        return;
+    }
+    navigator->push(new PermissionGate(services().staff, staffId_, permission, screen));
+}
+
+void StoreHubContext::pushUnavailable(StaffPermission permission, const QString& title) const {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    auto* text = new QLabel(title + QStringLiteral(" is not available yet."), body);
+    text->setObjectName(QStringLiteral("notAvailableText"));
+    text->setProperty("role", QStringLiteral("state"));
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    auto* page = new PageFrame(title, body);
+    page->setObjectName(QStringLiteral("notAvailablePage"));
+    page->setAccessibleName(title);
+    pushGated(permission, page);
+}
+
+}  // namespace quillo

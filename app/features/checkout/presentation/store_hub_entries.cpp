@@ -1,0 +1,183 @@
+#include "features/checkout/presentation/store_hub_entries.h"
+
+#include "core/domain/log.h"
+#include "core/widgets/line_icons.h"
+#include "features/auth/presentation/staff_permissions_screen.h"
+#include "features/catalog/presentation/catalog_import_screen.h"
+#include "features/catalog/presentation/categories_screen.h"
+#include "features/checkout/presentation/store_hub_context.h"
+#include "features/customers/presentation/customers_screen.h"
+#include "features/promotions/presentation/promotions_screen.h"
+#include "features/purchasing/presentation/purchasing_screen.h"
+#include "features/sales/presentation/process_return_entry.h"
+#include "features/sales/presentation/sales_history_screen.h"
+#include "features/settings/presentation/settings_screen.h"
+
+namespace quillo {
+
+namespace {
+
+using P = StaffPermission;
+
+const QString kPointOfSale = QStringLiteral("POINT OF SALE");
+const QString kCatalogue = QStringLiteral("CATALOGUE & MERCHANDISING");
+const QString kInventory = QStringLiteral("INVENTORY & SUPPLY CHAIN");
+const QString kBusiness = QStringLiteral("BUSINESS & SETTINGS");
+
+QCoro::Task<> stayOnRegister(StoreHubContext) {
+    co_return;
+}
+
+QCoro::Task<> openCustomers(StoreHubContext hub) {
+    const CheckoutHomeScreen::Services& s = hub.services();
+    hub.pushGated(P::customers, new CustomersScreen({.customers = s.customers,
+                                                     .shifts = s.registerShifts,
+                                                     .loyalty = s.loyalty}));
+    co_return;
+}
+
+QCoro::Task<> openSalesHistory(StoreHubContext hub) {
+    const CheckoutHomeScreen::Services& s = hub.services();
+    hub.pushGated(P::sales, new SalesHistoryScreen(s.sales, s.returns, hub.shiftId(),
+                                                   hub.staffName(), hub.held(P::returns), nullptr,
+                                                   hub.session().configLoader()));
+    co_return;
+}
+
+QCoro::Task<> reprintLastReceipt(StoreHubContext hub) {
+    auto reprinting = hub.session().reprintLastReceipt();
+    co_await reprinting;
+}
+
+QCoro::Task<> toggleCustomerDisplay(StoreHubContext hub) {
+    auto toggling = hub.session().toggleCustomerDisplay();
+    co_await toggling;
+}
+
+QCoro::Task<> openReturns(StoreHubContext hub) {
+    ProcessReturnEntry::open(hub.anchor(), hub.services().returns, std::nullopt, hub.shiftId(),
+                             hub.staffName());
+    co_return;
+}
+
+QCoro::Task<> openProductCatalogue(StoreHubContext hub) {
+    hub.pushUnavailable(P::catalogue, QStringLiteral("Product Catalogue"));
+    co_return;
+}
+
+QCoro::Task<> openCategories(StoreHubContext hub) {
+    hub.pushGated(P::catalogue, new CategoriesScreen({.categories = hub.services().categories}));
+    co_return;
+}
+
+QCoro::Task<> openCatalogueImport(StoreHubContext hub) {
+    const CheckoutHomeScreen::Services& s = hub.services();
+    if (!s.platform.fileDialogs) {
+        qCWarning(lcQuillo) << "The catalogue import needs the file dialogs of the platform.";
+        co_return;
+    }
+    hub.pushGated(P::catalogue, new CatalogImportScreen({.products = s.products,
+                                                         .fileDialogs = *s.platform.fileDialogs}));
+}
+
+QCoro::Task<> openPromotions(StoreHubContext hub) {
+    hub.pushGated(P::promotions, new PromotionsScreen({.promotions = hub.services().promotions}));
+    co_return;
+}
+
+QCoro::Task<> openInventory(StoreHubContext hub) {
+    hub.pushUnavailable(P::inventory, QStringLiteral("Inventory & Stock"));
+    co_return;
+}
+
+QCoro::Task<> openBatches(StoreHubContext hub) {
+    hub.pushUnavailable(P::inventory, QStringLiteral("Batches & Expiry (FEFO)"));
+    co_return;
+}
+
+QCoro::Task<> openTransfers(StoreHubContext hub) {
+    hub.pushUnavailable(P::transfers, QStringLiteral("Stock Transfers"));
+    co_return;
+}
+
+QCoro::Task<> openPurchasing(StoreHubContext hub) {
+    const CheckoutHomeScreen::Services& s = hub.services();
+    hub.pushGated(P::purchasing,
+                  new PurchasingScreen({.purchasing = s.purchasing, .products = s.products}));
+    co_return;
+}
+
+QCoro::Task<> openStaff(StoreHubContext hub) {
+    hub.pushGated(P::staff,
+                  new StaffPermissionsScreen({.staff = hub.services().staff}, hub.staffId()));
+    co_return;
+}
+
+QCoro::Task<> openReports(StoreHubContext hub) {
+    hub.pushUnavailable(P::reports, QStringLiteral("Reports & Analytics"));
+    co_return;
+}
+
+QCoro::Task<> openSettings(StoreHubContext hub) {
+    const CheckoutHomeScreen::Services& s = hub.services();
+    if (!s.platform.sound) {
+        qCWarning(lcQuillo) << "The settings screen needs the sound of the platform.";
+        co_return;
+    }
+    // Both flags are read as the page is built, not when the drawer was.
+    const std::optional<StaffUser>& staff = hub.session().currentStaff();
+    const SettingsScreen::Access access{
+        .canManageBackups = hub.session().hasPermission(P::backups),
+        .isAdmin = staff && staff->role == QLatin1String("admin"),
+    };
+    hub.pushGated(P::settings, new SettingsScreen({.settings = s.storeSettings,
+                                                   .backups = s.localBackup,
+                                                   .scheduler = s.autoBackup,
+                                                   .sound = *s.platform.sound},
+                                                  access));
+}
+
+QCoro::Task<> openSyncMonitor(StoreHubContext hub) {
+    hub.pushUnavailable(P::sync, QStringLiteral("Cloud Sync Monitor"));
+    co_return;
+}
+
+}  // namespace
+
+const std::vector<StoreHubSection>& storeHubSections() {
+    static const std::vector<StoreHubSection> sections{
+        {kPointOfSale, {P::checkout, P::customers, P::sales, P::returns}},
+        {kCatalogue, {P::catalogue, P::promotions}},
+        {kInventory, {P::inventory, P::transfers, P::purchasing}},
+        {kBusiness, {P::staff, P::reports, P::settings, P::sync}},
+    };
+    return sections;
+}
+
+// clang-format off
+const std::vector<StoreHubEntry>& storeHubEntries() {
+    static const std::vector<StoreHubEntry> entries{
+        {kPointOfSale, QStringLiteral("POS Register"), QStringLiteral("Active Checkout Counter"), QStringLiteral("Esc"), &LineIcons::storefront, P::checkout, std::nullopt, &stayOnRegister, {}, true},
+        {kPointOfSale, QStringLiteral("Customers & Credit"), QStringLiteral("Customer directory & debt ledgers"), QStringLiteral("F2"), &LineIcons::person, P::customers, std::nullopt, &openCustomers},
+        {kPointOfSale, QStringLiteral("Sales History"), QStringLiteral("Receipt lookup & transaction logs"), QStringLiteral("F3"), &LineIcons::chevronRight, P::sales, std::nullopt, &openSalesHistory},
+        {kPointOfSale, QStringLiteral("Reprint Last Receipt"), QStringLiteral("Prints a copy marked REPRINT"), QStringLiteral("Ctrl+P"), &LineIcons::printer, P::checkout, std::nullopt, &reprintLastReceipt},
+        {kPointOfSale, QStringLiteral("Customer Display"), QStringLiteral("Cart and total on a second monitor"), {}, &LineIcons::swap, P::checkout, std::nullopt, &toggleCustomerDisplay, QStringLiteral("Close Customer Display")},
+        {kPointOfSale, QStringLiteral("Returns & Refunds"), QStringLiteral("Process customer returns"), QStringLiteral("F4"), &LineIcons::undo, P::returns, std::nullopt, &openReturns},
+        {kCatalogue, QStringLiteral("Product Catalogue"), QStringLiteral("Pricing, barcodes & profit margins"), {}, &LineIcons::storefront, P::catalogue, std::nullopt, &openProductCatalogue},
+        {kCatalogue, QStringLiteral("Categories"), QStringLiteral("Create & manage product categories"), {}, &LineIcons::chevronRight, P::catalogue, std::nullopt, &openCategories},
+        {kCatalogue, QStringLiteral("Import CSV / Excel"), QStringLiteral("Bulk import catalogue price lists"), {}, &LineIcons::chevronRight, P::catalogue, P::catalogue, &openCatalogueImport},
+        {kCatalogue, QStringLiteral("Promotions & Discounts"), QStringLiteral("BOGO, percentage & volume promos"), {}, &LineIcons::check, P::promotions, P::promotions, &openPromotions},
+        {kInventory, QStringLiteral("Inventory & Stock"), QStringLiteral("Stock on hand & ledger adjustments"), {}, &LineIcons::chevronRight, P::inventory, P::inventory, &openInventory},
+        {kInventory, QStringLiteral("Batches & Expiry (FEFO)"), QStringLiteral("Track expiring stock & write-offs"), {}, &LineIcons::chevronRight, P::inventory, P::inventory, &openBatches},
+        {kInventory, QStringLiteral("Stock Transfers"), QStringLiteral("Inter-branch dispatch & waybills"), {}, &LineIcons::swap, P::transfers, P::transfers, &openTransfers},
+        {kInventory, QStringLiteral("Purchasing & Suppliers"), QStringLiteral("Purchase orders & Goods Received (GRN)"), {}, &LineIcons::chevronRight, P::purchasing, P::purchasing, &openPurchasing},
+        {kBusiness, QStringLiteral("Staff & Permissions"), QStringLiteral("Staff accounts, roles, PINs & access"), {}, &LineIcons::shield, P::staff, P::staff, &openStaff},
+        {kBusiness, QStringLiteral("Reports & Analytics"), QStringLiteral("P&L, EOD Z-Report & Sales Rankings"), {}, &LineIcons::chevronRight, P::reports, P::reports, &openReports},
+        {kBusiness, QStringLiteral("Store Settings"), QStringLiteral("Store profile, receipt header & tax"), {}, &LineIcons::padlock, P::settings, P::settings, &openSettings},
+        {kBusiness, QStringLiteral("Cloud Sync Monitor"), QStringLiteral("View queue, status & sync history"), {}, &LineIcons::swap, P::sync, P::sync, &openSyncMonitor},
+    };
+    return entries;
+}
+// clang-format on
+
+}  // namespace quillo

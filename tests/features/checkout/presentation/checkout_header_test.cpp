@@ -1,0 +1,216 @@
+#include "features/checkout/presentation/checkout_header.h"
+#include "checkout_home_fixture.h"
+#include "core/domain/money.h"
+#include "core/widgets/messenger.h"
+#include "features/auth/domain/permission_rules.h"
+#include "features/checkout/presentation/checkout_header_view_model.h"
+#include "features/checkout/presentation/update_banner.h"
+#include "support/fake_url_opener.h"
+
+#include <gtest/gtest.h>
+#include <QPushButton>
+
+namespace quillo::test {
+namespace {
+
+using Vm = CheckoutHeaderViewModel;
+
+TEST(CheckoutHeaderViewModelTest, WidthClassesAndQuickButtons) {
+    const struct {
+        int width;
+        Vm::Width widthClass;
+        Vm::QuickButtons quick;
+    } cases[] = {
+        {899, Vm::Width::narrow, Vm::QuickButtons::none},
+        {900, Vm::Width::compact, Vm::QuickButtons::none},
+        {1199, Vm::Width::compact, Vm::QuickButtons::none},
+        {1200, Vm::Width::compact, Vm::QuickButtons::icons},
+        {1449, Vm::Width::compact, Vm::QuickButtons::icons},
+        {1450, Vm::Width::wide, Vm::QuickButtons::labelled},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Vm::widthClass(c.width), c.widthClass) << c.width;
+        EXPECT_EQ(Vm::quickButtons(c.width), c.quick) << c.width;
+    }
+    EXPECT_EQ(Vm::shiftChipText(false, {}, Vm::Width::narrow), QStringLiteral("Open Shift"));
+    EXPECT_EQ(Vm::shiftChipText(false, {}, Vm::Width::compact),
+              QStringLiteral("No Open Shift • Tap to Open"));
+    EXPECT_EQ(Vm::shiftChipText(true, QStringLiteral("₦5,000.00"), Vm::Width::narrow),
+              QStringLiteral("₦5,000.00"));
+    EXPECT_EQ(Vm::shiftChipText(true, QStringLiteral("₦5,000.00"), Vm::Width::wide),
+              QStringLiteral("Shift Open • Float ₦5,000.00"));
+}
+
+TEST(CheckoutHeaderViewModelTest, SyncBadgeTakesTheFirstMatchingRow) {
+    using S = SyncConnectionStatus;
+    const struct {
+        S status;
+        qint64 pending;
+        bool syncing;
+        QString label;
+        Vm::Tone tone;
+    } cases[] = {
+        {S::offline, 3, true, QStringLiteral("Syncing…"), Vm::Tone::brand},
+        {S::syncing, 0, false, QStringLiteral("Syncing…"), Vm::Tone::brand},
+        {S::offline, 3, false, QStringLiteral("Offline (3)"), Vm::Tone::grey},
+        {S::offline, 0, false, QStringLiteral("Offline"), Vm::Tone::grey},
+        {S::notLinked, 4, false, QStringLiteral("Not Linked"), Vm::Tone::grey},
+        {S::error, 4, false, QStringLiteral("Sync Error"), Vm::Tone::red},
+        {S::synced, 2, false, QStringLiteral("2 Pending"), Vm::Tone::amber},
+        {S::pending, 0, false, QStringLiteral("0 Pending"), Vm::Tone::amber},
+        {S::synced, 0, false, QStringLiteral("Cloud Synced"), Vm::Tone::green},
+    };
+    for (const auto& c : cases) {
+        SyncStatusSnapshot snapshot;
+        snapshot.status = c.status;
+        snapshot.pending = c.pending;
+        snapshot.isSyncing = c.syncing;
+        const Vm::Badge badge = Vm::syncBadge(snapshot);
+        EXPECT_EQ(badge.label, c.label);
+        EXPECT_EQ(badge.tone, c.tone) << c.label.toStdString();
+    }
+}
+
+TEST(CheckoutHeaderViewModelTest, OnlyWebAddressesWithAHostAreOpened) {
+    const struct {
+        QString address;
+        std::optional<QString> target;
+    } cases[] = {
+        {QStringLiteral("  https://get.quillo.ng/setup-1.2.1.exe "),
+         QStringLiteral("https://get.quillo.ng/setup-1.2.1.exe")},
+        {QStringLiteral("http://get.quillo.ng/"), QStringLiteral("http://get.quillo.ng/")},
+        {QStringLiteral("ftp://get.quillo.ng/setup.exe"), std::nullopt},
+        {QStringLiteral("https:///setup.exe"), std::nullopt},
+        {QStringLiteral("https:setup.exe"), std::nullopt},
+        {QStringLiteral("file:///etc/passwd"), std::nullopt},
+        {QStringLiteral("   "), std::nullopt},
+        {QStringLiteral("setup.exe"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QUrl> target = Vm::downloadTarget(c.address);
+        EXPECT_EQ(target ? std::optional<QString>(target->toString()) : std::nullopt, c.target)
+            << c.address.toStdString();
+    }
+}
+
+TEST(CheckoutHeaderViewModelTest, ADismissedVersionStaysHiddenUntilANewerOneIsAnnounced) {
+    Vm model;
+    EXPECT_FALSE(model.showsUpdate());
+    model.setAnnouncedUpdate(QStringLiteral("1.2.0"), std::nullopt);
+    EXPECT_TRUE(model.showsUpdate());
+    EXPECT_EQ(model.updateTitle(), QStringLiteral("QUILLO v1.2.0 Available"));
+    EXPECT_FALSE(model.canDownload()) << "no download address yet";
+    model.dismissUpdate();
+    EXPECT_FALSE(model.showsUpdate());
+    model.setAnnouncedUpdate(QStringLiteral("1.2.0"), QStringLiteral("https://get.quillo.ng/"));
+    EXPECT_FALSE(model.showsUpdate()) << "the same version, dismissed";
+    model.setAnnouncedUpdate(QStringLiteral("1.2.1"), QStringLiteral("https://get.quillo.ng/"));
+    EXPECT_TRUE(model.showsUpdate());
+    EXPECT_TRUE(model.canDownload());
+
+    EXPECT_EQ(model.scannerTooltip(), QStringLiteral("Bluetooth / USB Scanner Ready"));
+    EXPECT_EQ(model.scannerLabel(Vm::Width::wide), QStringLiteral("Scanner Ready"));
+    model.setLastScan(QStringLiteral("5901234123457"));
+    EXPECT_EQ(model.scannerTooltip(), QStringLiteral("Scanner Active • Last: 5901234123457"));
+    EXPECT_EQ(model.scannerLabel(Vm::Width::wide), QStringLiteral("Scan: 5901234123457"));
+    EXPECT_EQ(model.scannerLabel(Vm::Width::compact), QString());
+}
+
+class UpdateBannerTest : public ScreenFixture {
+protected:
+    void showBanner(std::optional<QString> url) {
+        model.setAnnouncedUpdate(QStringLiteral("1.2.0"), std::move(url));
+        auto* page = new QWidget;
+        banner = new UpdateBanner(model, opener, page);
+        showRoot(page);
+    }
+    Vm model;
+    std::shared_ptr<FakeUrlOpener> opener = std::make_shared<FakeUrlOpener>();
+    UpdateBanner* banner = nullptr;
+};
+
+TEST_F(UpdateBannerTest, IgnoresAddressesThatAreNotWebAddressesWithAHost) {
+    for (const QString& address : {QStringLiteral("ftp://get.quillo.ng/setup.exe"),
+                                  QStringLiteral("https:///x"), QStringLiteral("   ")}) {
+        Vm fresh;
+        fresh.setAnnouncedUpdate(QStringLiteral("1.2.0"), address);
+        auto* page = new QWidget;
+        new UpdateBanner(fresh, opener, page);
+        showRoot(page);
+        click(page, QStringLiteral("downloadUpdateButton"));
+        settle();
+        EXPECT_FALSE(messenger().isShowing()) << address.toStdString();
+    }
+    EXPECT_TRUE(opener->opened.isEmpty());
+}
+
+TEST_F(UpdateBannerTest, OpensTheAddressAndPointsToItWhenTheDesktopRefuses) {
+    opener->outcome.exitCode = 3;
+    showBanner(QStringLiteral("https://get.quillo.ng/setup.exe"));
+    screenshot(QStringLiteral("update_banner"), QStringLiteral("shown"));
+    click(banner, QStringLiteral("downloadUpdateButton"));
+    pumpUntil([&] { return messenger().isShowing(); });
+    EXPECT_EQ(opener->opened, QStringList{QStringLiteral("https://get.quillo.ng/setup.exe")});
+    EXPECT_EQ(messenger().currentText(),
+              QStringLiteral("Visit https://get.quillo.ng/setup.exe to download the update."));
+    click(banner, QStringLiteral("dismissUpdateButton"));
+    settle();
+    EXPECT_FALSE(banner->isVisible());
+}
+
+class CheckoutHeaderTest : public CheckoutHomeFixture {};
+
+TEST_F(CheckoutHeaderTest, LaysOutTheBarByItsWidth) {
+    showHomeForManagerWithShift();
+    const QString floatText = Money::formatNaira(home->session().activeShift()->openingFloatKobo);
+
+    const auto visible = [&](const char* name) {
+        return control<QWidget>(home, QString::fromLatin1(name))->isVisible();
+    };
+    const auto text = [&](const char* name) {
+        return control<QPushButton>(home, QString::fromLatin1(name))->text();
+    };
+
+    resizeWindow(899, 720);
+    ASSERT_EQ(home->findChild<CheckoutHeader*>()->width(), 899);
+    EXPECT_EQ(text("storeHubButton"), QStringLiteral("Hub"));
+    EXPECT_EQ(text("shiftChip"), floatText);
+    EXPECT_EQ(text("syncBadge"), QString()) << "icon only";
+    EXPECT_FALSE(visible("customersIconButton"));
+    EXPECT_FALSE(visible("customersButton"));
+    screenshot(QStringLiteral("checkout_header"), QStringLiteral("narrow"));
+
+    resizeWindow(1200, 720);
+    EXPECT_EQ(text("storeHubButton"), QStringLiteral("Store Hub"));
+    EXPECT_EQ(text("shiftChip"), QStringLiteral("Shift Open • Float ") + floatText);
+    for (const char* name : {"customersIconButton", "salesHistoryIconButton", "returnsIconButton"})
+        EXPECT_TRUE(visible(name)) << name;
+    EXPECT_FALSE(visible("customersButton"));
+    screenshot(QStringLiteral("checkout_header"), QStringLiteral("compact"));
+
+    resizeWindow(1450, 720);
+    for (const char* name : {"customersButton", "salesHistoryButton", "returnsButton"})
+        EXPECT_TRUE(visible(name)) << name;
+    EXPECT_FALSE(visible("customersIconButton"));
+    EXPECT_EQ(text("syncBadge"), QStringLiteral("Not Linked")) << "no cloud link in the test";
+    EXPECT_EQ(text("scannerBadge"), QStringLiteral("Scanner Ready"));
+    screenshot(QStringLiteral("checkout_header"), QStringLiteral("wide"));
+}
+
+TEST_F(CheckoutHeaderTest, StaffWithoutTheRegisterPermissionSeeNoShiftChip) {
+    addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"),
+             QStringLiteral("2468"));
+    store.sync([](Conn& c) {
+        StaffUsersCompanion change;
+        change.permissionOverrides =
+            permissionOverridesJson(StaffRole::cashier, {StaffPermission::checkout});
+        c.updateById(change, QStringLiteral("ada"));
+    });
+    showHome();
+    signIn(QStringLiteral("2468"));
+    EXPECT_FALSE(home->session().hasPermission(StaffPermission::register_));
+    EXPECT_FALSE(control<QWidget>(home, QStringLiteral("shiftChip"))->isVisible());
+}
+
+}  // namespace
+}  // namespace quillo::test

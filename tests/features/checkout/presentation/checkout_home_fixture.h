@@ -1,0 +1,82 @@
+#pragma once
+
+#include "checkout_session_fixture.h"
+#include "core/widgets/dialog_host.h"
+#include "features/checkout/presentation/checkout_home_screen.h"
+#include "support/screen_fixture.h"
+#include "support/widget_driver.h"
+
+#include <QLabel>
+
+namespace quillo::test {
+
+// The selling screen over a real temporary store in the test window. The store goes after the
+// window: the screen's session still holds its services when it closes.
+class CheckoutHomeFixture : public SellingStore, public ScreenFixture {
+protected:
+    CheckoutHomeScreen::Services homeServices() {
+        CheckoutSession::Services s = services();
+        return CheckoutHomeScreen::Services{
+            .products = s.products,
+            .categories = s.categories,
+            .checkout = s.checkout,
+            .sales = s.sales,
+            .inventory = s.inventory,
+            .reports = repositories.reports,
+            .storeSettings = s.storeSettings,
+            .staff = s.staff,
+            .registerShifts = s.registerShifts,
+            .holdCarts = s.holdCarts,
+            .customers = s.customers,
+            .purchasing = s.purchasing,
+            .sync = s.sync,
+            .promotions = s.promotions,
+            .returns = s.returns,
+            .batches = s.batches,
+            .transfers = s.transfers,
+            .localBackup = s.localBackup,
+            .userActivity = s.userActivity,
+            .autoBackup = s.autoBackup,
+            .loyalty = s.loyalty,
+            .sampleCatalogue = s.sampleCatalogue,
+            .platform = platform.services(),
+            .database = &store.db(),
+        };
+    }
+    CheckoutHomeScreen* showHome() {
+        home = new CheckoutHomeScreen(homeServices());
+        showRoot(home);
+        return home;
+    }
+    QWidget* top() {
+        DialogRoute* route = dialogs().topRoute();
+        return route ? route->content() : nullptr;
+    }
+    void awaitDialog(const char* name) {
+        pumpUntil([&] { return top() && top()->objectName() == QLatin1String(name); });
+        settle();
+    }
+    // Signs in on the first-frame PIN dialog and skips the open-shift prompt when it comes.
+    void signIn(const QString& pin) {
+        awaitDialog("pinLoginDialog");
+        for (QChar k : pin) click(top(), QStringLiteral("pinKey") + k);
+        pumpUntil([&] { return home->session().currentStaff().has_value(); });
+        settle();
+    }
+    // Bola Ade, a manager, signed in on the selling screen with a shift open at the suggested
+    // float.
+    void showHomeForManagerWithShift() {
+        addStaff(QStringLiteral("mgr"), QStringLiteral("Bola Ade"), QStringLiteral("manager"),
+                 QStringLiteral("1357"));
+        showHome();
+        signIn(QStringLiteral("1357"));
+        awaitDialog("openShiftDialog");
+        click(top(), QStringLiteral("openShiftButton"));
+        pumpUntil([&] { return home->session().activeShift().has_value(); });
+        settle();
+    }
+
+    CheckoutHomeScreen* home = nullptr;
+};
+
+}  // namespace quillo::test
