@@ -278,7 +278,7 @@ CheckoutHomeScreen::Services TillApplication::homeServices() const {
         .loyalty = *loyalty_,
         .sampleCatalogue = *sampleCatalogue_,
         .platform = environment_.platform,
-        .database = database_.get(),
+        .zReports = ZReportService(*database_, clock_),
     };
 }
 

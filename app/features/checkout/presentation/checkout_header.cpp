@@ -307,17 +307,15 @@ QCoro::Task<> CheckoutHeader::closeShift() {
     if (Messenger* messenger = Messenger::of(this))
         messenger->showMessage(QStringLiteral("Register Shift closed and reconciled successfully."),
                                MessageKind::Success, std::chrono::seconds(4));
-    if (AppDatabase* db = home_.services().database) {
+    if (const std::optional<ZReportService>& zReports = home_.services().zReports) {
         const PosHardware* hardware = PosHardwareScope::maybeOf(this);
-        QFuture<void> report = ZReportDialog::show(
-            this, home_.session().configLoader(),
-            ZReportService(*db, home_.services().platform.clock ? home_.services().platform.clock
-                                                                : std::make_shared<SystemClock>()),
-            closed->id, hardware && hardware->isConfigured());
+        QFuture<void> report =
+            ZReportDialog::show(this, home_.session().configLoader(), *zReports, closed->id,
+                                hardware && hardware->isConfigured());
         co_await report;
         if (!self) co_return;
     } else {
-        qCWarning(lcQuillo) << "No database for the Z report of the closed shift.";
+        qCWarning(lcQuillo) << "No Z report service; the closed shift's report is not shown.";
     }
     auto prompting = home_.session().promptOpenShiftIfNeeded();
     co_await prompting;

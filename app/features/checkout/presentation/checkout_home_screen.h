@@ -5,9 +5,13 @@
 #include "features/checkout/presentation/checkout_ports.h"
 #include "features/checkout/presentation/checkout_session.h"
 #include "features/customer_display/application/customer_display_host.h"
+#include "features/register/application/z_report_service.h"
 
 #include <qcoro/qcorotask.h>
+
 #include <QWidget>
+
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -16,7 +20,6 @@ class QPushButton;
 
 namespace quillo {
 
-class AppDatabase;
 class AutoBackupScheduler;
 class CartPanel;
 class CataloguePanel;
@@ -79,8 +82,8 @@ public:
         CatalogSampleData& sampleCatalogue;
         PlatformServices platform;
         CustomerDisplayHost::Launcher displayLauncher = CustomerDisplayHost::defaultLauncher();
-        // The Z report of a shift closed from the header reads it.
-        AppDatabase* database = nullptr;
+        // Builds the Z report of a shift closed from the header; none leaves the report out.
+        std::optional<ZReportService> zReports;
     };
 
     explicit CheckoutHomeScreen(Services services, QWidget* parent = nullptr);

@@ -40,7 +40,7 @@ protected:
             .loyalty = s.loyalty,
             .sampleCatalogue = s.sampleCatalogue,
             .platform = platform.services(),
-            .database = &store.db(),
+            .zReports = ZReportService(store.db()),
         };
     }
     CheckoutHomeScreen* showHome() {
