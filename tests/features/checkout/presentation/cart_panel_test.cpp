@@ -52,14 +52,6 @@ protected:
         showRoot(page);
     }
     const CatalogProduct& product(int index) { return (*session->catalogue())[index]; }
-    QWidget* top() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
-    void awaitDialog(const char* name) {
-        pumpUntil([&] { return top() && top()->objectName() == QLatin1String(name); });
-        settle();
-    }
     QString text(const QString& name) {
         if (auto* l = panel->findChild<QLabel*>(name)) return l->text();
         return control<QAbstractButton>(panel, name)->text();
@@ -98,39 +90,40 @@ TEST_F(CartPanelTest, ShowsTheSaleSplitsItAndParksIt) {
     screenshot(QStringLiteral("cart_panel"), QStringLiteral("three-lines"));
 
     click(panel, QStringLiteral("chip_split"));
-    awaitDialog("splitPaymentDialog");
-    typeInto(top(), QStringLiteral("cashAmount"), QStringLiteral("4,000"));
+    waitForDialog("splitPaymentDialog");
+    typeInto(dialog(), QStringLiteral("cashAmount"), QStringLiteral("4,000"));
     settle();
-    EXPECT_EQ(control<QLabel>(top(), QStringLiteral("splitStatus"))->text(),
+    EXPECT_EQ(control<QLabel>(dialog(), QStringLiteral("splitStatus"))->text(),
               QStringLiteral("Remaining: ₦9,300.00"));
-    EXPECT_FALSE(control<QPushButton>(top(), QStringLiteral("completeSplitButton"))->isEnabled());
+    EXPECT_FALSE(
+        control<QPushButton>(dialog(), QStringLiteral("completeSplitButton"))->isEnabled());
     screenshot(QStringLiteral("split_payment"), QStringLiteral("mid-allocation"));
-    click(top(), QStringLiteral("cardFillRest"));
-    EXPECT_EQ(control<QLineEdit>(top(), QStringLiteral("cardAmount"))->text(),
+    click(dialog(), QStringLiteral("cardFillRest"));
+    EXPECT_EQ(control<QLineEdit>(dialog(), QStringLiteral("cardAmount"))->text(),
               QStringLiteral("9300"));
-    click(top(), QStringLiteral("completeSplitButton"));
+    click(dialog(), QStringLiteral("completeSplitButton"));
     pumpUntil([&] { return session->paymentMethod() == PaymentMethod::split; });
     settle();
     EXPECT_EQ(text(QStringLiteral("splitSummaryText")),
               QStringLiteral("CASH: ₦4,000.00 + CARD: ₦9,300.00"));
 
     click(panel, QStringLiteral("holdButton"));
-    awaitDialog("holdOrderDialog");
-    typeInto(top(), QStringLiteral("orderLabelField"), QStringLiteral("Table 4"));
-    click(top(), QStringLiteral("confirmHoldButton"));
+    waitForDialog("holdOrderDialog");
+    typeInto(dialog(), QStringLiteral("orderLabelField"), QStringLiteral("Table 4"));
+    click(dialog(), QStringLiteral("confirmHoldButton"));
     pumpUntil([&] { return session->cart().empty(); });
     pumpUntil([&] { return text(QStringLiteral("heldOrdersChip")) == QStringLiteral("Held (1)"); });
     settle();
     EXPECT_TRUE(control(panel, QStringLiteral("heldOrdersChip"))->isVisible());
 
     click(panel, QStringLiteral("heldOrdersChip"));
-    awaitDialog("heldOrdersDialog");
-    pumpUntil([&] { return top()->findChild<QWidget*>(QStringLiteral("resumeOrderButton")); });
+    waitForDialog("heldOrdersDialog");
+    pumpUntil([&] { return dialog()->findChild<QWidget*>(QStringLiteral("resumeOrderButton")); });
     settle();
-    EXPECT_EQ(control<QLabel>(top(), QStringLiteral("heldOrderCashier"))->text(),
+    EXPECT_EQ(control<QLabel>(dialog(), QStringLiteral("heldOrderCashier"))->text(),
               QStringLiteral("Held by: Ada Obi"));
     screenshot(QStringLiteral("held_orders"), QStringLiteral("list"));
-    click(top(), QStringLiteral("resumeOrderButton"));
+    click(dialog(), QStringLiteral("resumeOrderButton"));
     pumpUntil([&] { return session->cart().size() == 3; });
     settle();
     EXPECT_TRUE(dialogs().routes().isEmpty());

@@ -153,8 +153,8 @@ protected:
         });
         showHome();
         signIn(QStringLiteral("2468"));
-        if (top()) {
-            click(top(), QStringLiteral("openShiftButton"));
+        if (dialog()) {
+            click(dialog(), QStringLiteral("openShiftButton"));
             pumpUntil([&] { return home->session().activeShift().has_value(); });
         }
         pumpUntil([&] { return grid()->model()->rowCount() == 3; });

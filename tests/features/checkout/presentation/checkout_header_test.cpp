@@ -131,7 +131,7 @@ protected:
 
 TEST_F(UpdateBannerTest, IgnoresAddressesThatAreNotWebAddressesWithAHost) {
     for (const QString& address : {QStringLiteral("ftp://get.quillo.ng/setup.exe"),
-                                  QStringLiteral("https:///x"), QStringLiteral("   ")}) {
+                                   QStringLiteral("https:///x"), QStringLiteral("   ")}) {
         Vm fresh;
         fresh.setAnnouncedUpdate(QStringLiteral("1.2.0"), address);
         auto* page = new QWidget;

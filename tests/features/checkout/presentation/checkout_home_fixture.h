@@ -48,18 +48,10 @@ protected:
         showRoot(home);
         return home;
     }
-    QWidget* top() {
-        DialogRoute* route = dialogs().topRoute();
-        return route ? route->content() : nullptr;
-    }
-    void awaitDialog(const char* name) {
-        pumpUntil([&] { return top() && top()->objectName() == QLatin1String(name); });
-        settle();
-    }
     // Signs in on the first-frame PIN dialog and skips the open-shift prompt when it comes.
     void signIn(const QString& pin) {
-        awaitDialog("pinLoginDialog");
-        for (QChar k : pin) click(top(), QStringLiteral("pinKey") + k);
+        waitForDialog("pinLoginDialog");
+        for (QChar k : pin) click(dialog(), QStringLiteral("pinKey") + k);
         pumpUntil([&] { return home->session().currentStaff().has_value(); });
         settle();
     }
@@ -70,8 +62,8 @@ protected:
                  QStringLiteral("1357"));
         showHome();
         signIn(QStringLiteral("1357"));
-        awaitDialog("openShiftDialog");
-        click(top(), QStringLiteral("openShiftButton"));
+        waitForDialog("openShiftDialog");
+        click(dialog(), QStringLiteral("openShiftButton"));
         pumpUntil([&] { return home->session().activeShift().has_value(); });
         settle();
     }

@@ -40,14 +40,14 @@ protected:
 
 TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
     showHome();
-    awaitDialog("pinLoginDialog");
-    EXPECT_EQ(control<QLabel>(top(), QStringLiteral("pinLoginTitle"))->text(),
+    waitForDialog("pinLoginDialog");
+    EXPECT_EQ(control<QLabel>(dialog(), QStringLiteral("pinLoginTitle"))->text(),
               QStringLiteral("Staff Sign-in"));
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("sign-in"));
 
-    for (QChar k : QStringLiteral("2468")) click(top(), QStringLiteral("pinKey") + k);
-    awaitDialog("openShiftDialog");
-    click(top(), QStringLiteral("openShiftButton"));
+    for (QChar k : QStringLiteral("2468")) click(dialog(), QStringLiteral("pinKey") + k);
+    waitForDialog("openShiftDialog");
+    click(dialog(), QStringLiteral("openShiftButton"));
     pumpUntil([&] { return home->session().activeShift().has_value(); });
     settle();
     EXPECT_TRUE(dialogs().routes().isEmpty());
@@ -89,10 +89,10 @@ TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
 TEST_F(CheckoutHomeScreenTest, TheSellingScreenStaysUsableOnASmallTill) {
     resizeWindow(1024, 600);
     showHome();
-    awaitDialog("pinLoginDialog");
-    for (QChar k : QStringLiteral("2468")) click(top(), QStringLiteral("pinKey") + k);
-    awaitDialog("openShiftDialog");
-    click(top(), QStringLiteral("openShiftButton"));
+    waitForDialog("pinLoginDialog");
+    for (QChar k : QStringLiteral("2468")) click(dialog(), QStringLiteral("pinKey") + k);
+    waitForDialog("openShiftDialog");
+    click(dialog(), QStringLiteral("openShiftButton"));
     pumpUntil([&] { return home->session().activeShift().has_value(); });
     pumpUntil([&] { return control<QListView>(home, "productGrid")->model()->rowCount() == 3; });
     addByTap(0);

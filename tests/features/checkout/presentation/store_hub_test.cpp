@@ -157,7 +157,7 @@ TEST_F(StoreHubScreenTest, OpensGatedPagesAndRefusesPreCheckedOnesDuringABackup)
 
 TEST_F(StoreHubScreenTest, NobodySignedInShowsOnlyTheNoAccessText) {
     showHome();
-    awaitDialog("pinLoginDialog");
+    waitForDialog("pinLoginDialog");
     dialogs().topRoute()->dismiss();
     settle();
     openHub();
