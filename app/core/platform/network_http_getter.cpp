@@ -3,6 +3,7 @@
 #include "core/domain/errors.h"
 
 #include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -46,10 +47,10 @@ QCoro::Task<HttpGetResponse> NetworkHttpGetter::get(QUrl url, HttpGetLimits limi
                          raw->abort();
                      });
 
-    // The wrapper stays alive for as long as its task runs.
-    auto watched = qCoro(raw);
-    auto finishing = watched.waitForFinished();
-    co_await finishing;
+    if (!raw->isFinished()) {
+        auto finishing = qCoro(raw, &QNetworkReply::finished);
+        co_await finishing;
+    }
 
     if (*tooLarge)
         throw StateError(QStringLiteral("The download from %1 is larger than %2 bytes.")

@@ -4,6 +4,7 @@
 #include "core/domain/errors.h"
 
 #include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -229,9 +230,10 @@ QCoro::Task<HttpSyncClient::Exchange> HttpSyncClient::send(QByteArray method, QU
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &phase, [&phase] { phase.start(); });
     phase.start();
 
-    auto watched = qCoro(raw);
-    auto finished = watched.waitForFinished();
-    co_await finished;
+    if (!raw->isFinished()) {
+        auto finished = qCoro(raw, &QNetworkReply::finished);
+        co_await finished;
+    }
     phase.stop();
 
     Exchange exchange;

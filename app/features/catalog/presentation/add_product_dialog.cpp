@@ -55,7 +55,7 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
                   .iconPixelSize = 26,
                   .title = QStringLiteral("Add New Product"),
                   .subtitle = QStringLiteral(
-                      "Enter catalog specifications, commercial pricing and opening stock"),
+                      "Enter catalog details, commercial pricing and opening stock"),
                   .closeName = QStringLiteral("Close"),
                   .saveText = QStringLiteral("✓  Save Product"),
                   .saveName = QStringLiteral("Save Product"),
