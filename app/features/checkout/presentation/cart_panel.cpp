@@ -9,6 +9,7 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
+#include "features/checkout/presentation/checkout_message_kind.h"
 #include "features/checkout/presentation/checkout_session.h"
 #include "features/checkout/presentation/held_orders_modal.h"
 #include "features/checkout/presentation/hold_order_dialog.h"
@@ -31,20 +32,6 @@ namespace quillo {
 namespace {
 
 constexpr int kWidth = 430;
-
-MessageKind messageKind(CheckoutPorts::Bar bar) {
-    switch (bar) {
-        case CheckoutPorts::Bar::Error:
-            return MessageKind::Error;
-        case CheckoutPorts::Bar::Warning:
-            return MessageKind::Warning;
-        case CheckoutPorts::Bar::Success:
-            return MessageKind::Success;
-        case CheckoutPorts::Bar::Default:
-            break;
-    }
-    return MessageKind::Default;
-}
 
 QPushButton* button(const QString& text, const QString& name, QWidget* parent,
                     const char* variant = nullptr) {
@@ -564,7 +551,7 @@ bool CartPanel::isShown() const {
 void CartPanel::showMessage(const QString& text, CheckoutPorts::Bar kind,
                             std::chrono::milliseconds duration) {
     if (Messenger* messenger = Messenger::of(this))
-        messenger->showMessage(text, messageKind(kind), duration);
+        messenger->showMessage(text, messageKindOf(kind), duration);
     else
         qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
 }

@@ -13,6 +13,7 @@
 #include "features/checkout/presentation/cart_panel.h"
 #include "features/checkout/presentation/catalogue_panel.h"
 #include "features/checkout/presentation/checkout_header.h"
+#include "features/checkout/presentation/checkout_message_kind.h"
 #include "features/checkout/presentation/split_payment_modal.h"
 #include "features/checkout/presentation/store_hub_drawer.h"
 #include "features/register/presentation/register_shift_modal.h"
@@ -33,20 +34,6 @@ namespace quillo {
 namespace {
 
 constexpr int kShortcutBarMinHeight = 700;
-
-MessageKind messageKind(CheckoutPorts::Bar bar) {
-    switch (bar) {
-        case CheckoutPorts::Bar::Error:
-            return MessageKind::Error;
-        case CheckoutPorts::Bar::Warning:
-            return MessageKind::Warning;
-        case CheckoutPorts::Bar::Success:
-            return MessageKind::Success;
-        case CheckoutPorts::Bar::Default:
-            break;
-    }
-    return MessageKind::Default;
-}
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent,
                     const char* variant = nullptr) {
@@ -254,7 +241,7 @@ bool CheckoutHomeScreen::isShown() const {
 void CheckoutHomeScreen::showMessage(const QString& text, Bar kind,
                                      std::chrono::milliseconds duration) {
     if (Messenger* messenger = Messenger::of(this))
-        messenger->showMessage(text, messageKind(kind), duration);
+        messenger->showMessage(text, messageKindOf(kind), duration);
     else
         qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
 }
