@@ -143,6 +143,42 @@ QIcon LineIcons::printer(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::scanner(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 8);
+        p.lineTo(3, 3);
+        p.lineTo(8, 3);
+        p.moveTo(16, 3);
+        p.lineTo(21, 3);
+        p.lineTo(21, 8);
+        p.moveTo(21, 16);
+        p.lineTo(21, 21);
+        p.lineTo(16, 21);
+        p.moveTo(8, 21);
+        p.lineTo(3, 21);
+        p.lineTo(3, 16);
+        for (const qreal x : {8.0, 12.0, 16.0}) {
+            p.moveTo(x, 8);
+            p.lineTo(x, 16);
+        }
+    });
+}
+
+QIcon LineIcons::link(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(10, 7);
+        p.lineTo(7, 7);
+        p.arcTo(QRectF(2, 7, 10, 10), 90, 180);
+        p.lineTo(10, 17);
+        p.moveTo(14, 7);
+        p.lineTo(17, 7);
+        p.arcTo(QRectF(12, 7, 10, 10), 90, -180);
+        p.lineTo(14, 17);
+        p.moveTo(8, 12);
+        p.lineTo(16, 12);
+    });
+}
+
 QIcon LineIcons::undo(const QColor& colour) {
     return drawn(colour, [](QPainterPath& p) {
         p.moveTo(9, 14);

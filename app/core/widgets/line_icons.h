@@ -33,6 +33,10 @@ public:
     static QIcon lockReset(const QColor& colour);
     // A printer with a sheet coming out: printing.
     static QIcon printer(const QColor& colour);
+    // Bars inside a viewfinder's corners: a scanned barcode.
+    static QIcon scanner(const QColor& colour);
+    // Two chain links: tying one thing to another.
+    static QIcon link(const QColor& colour);
     // An arrow turning back on itself: taking goods back.
     static QIcon undo(const QColor& colour);
     // A shop front with its awning.
