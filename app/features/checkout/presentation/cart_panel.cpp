@@ -174,7 +174,7 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     charge_ = button(QStringLiteral("Charge"), QStringLiteral("chargeButton"), this, "filled");
     charge_->setMinimumHeight(52);
     connect(charge_, &QPushButton::clicked, this,
-            [this] { TaskLauncher::run(this, charge_, &CartPanel::charge, "complete sale"); });
+            [this] { startCharge(); });
     chargeSpinner_ = new ProgressSpinner(20, 3, this);
     chargeSpinner_->setObjectName(QStringLiteral("chargeSpinner"));
     chargeSpinner_->setAccessibleName(QStringLiteral("Completing sale"));
@@ -207,7 +207,7 @@ QWidget* CartPanel::buildHeader() {
     hold_ = button(QStringLiteral("Hold"), QStringLiteral("holdButton"), header, "text");
     hold_->setIcon(pauseIcon(theme.primary));
     connect(hold_, &QPushButton::clicked, this,
-            [this] { TaskLauncher::run(this, hold_, &CartPanel::hold, "park cart"); });
+            [this] { startHold(); });
     clear_ =
         button(QStringLiteral("Clear"), QStringLiteral("clearCartButton"), header, "destructive");
     connect(clear_, &QPushButton::clicked, this,
@@ -472,6 +472,14 @@ void CartPanel::renderSummary() {
 // changed is shown after that.
 void CartPanel::renderAfterAction() {
     QTimer::singleShot(0, this, &CartPanel::render);
+}
+
+void CartPanel::startCharge() {
+    TaskLauncher::run(this, charge_, &CartPanel::charge, "complete sale");
+}
+
+void CartPanel::startHold() {
+    TaskLauncher::run(this, hold_, &CartPanel::hold, "park cart");
 }
 
 QCoro::Task<> CartPanel::charge() {

@@ -42,6 +42,10 @@ public:
     explicit CartPanel(Services services, QWidget* parent = nullptr);
 
     CartPanelModel* model() const { return model_; }
+    // What the charge and "Hold" buttons start, also reached from the keys and the shortcut bar.
+    // A second start while the first runs does nothing.
+    void startCharge();
+    void startHold();
 
 protected:
     void showEvent(QShowEvent* event) override;

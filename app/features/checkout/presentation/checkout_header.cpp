@@ -122,13 +122,13 @@ CheckoutHeader::CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent)
         QList<QPushButton*>& set = labelled ? labelledQuick_ : iconQuick_;
         set << quickButton(QStringLiteral("Customers"), QStringLiteral("F2"),
                            labelled ? "customersButton" : "customersIconButton",
-                           QStringLiteral("Customers & Credit"), labelled)
+                           &CheckoutNavigation::openCustomers, labelled)
             << quickButton(QStringLiteral("Sales History"), QStringLiteral("F3"),
                            labelled ? "salesHistoryButton" : "salesHistoryIconButton",
-                           QStringLiteral("Sales History"), labelled)
+                           &CheckoutNavigation::openSalesHistory, labelled)
             << quickButton(QStringLiteral("Returns"), QStringLiteral("F4"),
                            labelled ? "returnsButton" : "returnsIconButton",
-                           QStringLiteral("Returns & Refunds"), labelled);
+                           &CheckoutNavigation::openReturns, labelled);
         for (QPushButton* b : set) row->addWidget(b);
     }
 
@@ -155,7 +155,7 @@ CheckoutHeader::CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent)
 }
 
 QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& key, const char* name,
-                                         const QString& hubEntry, bool labelled) {
+                                         CheckoutNavigation::Open open, bool labelled) {
     auto* b = flatButton(name, this);
     const QString tooltip = label + QStringLiteral(" (") + key + QLatin1Char(')');
     b->setToolTip(tooltip);
@@ -165,7 +165,7 @@ QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& ke
     b->setIcon(label == QLatin1String("Customers")       ? LineIcons::person(theme.text)
                : label == QLatin1String("Sales History") ? LineIcons::printer(theme.text)
                                                          : LineIcons::undo(theme.text));
-    connect(b, &QPushButton::clicked, this, [this, hubEntry] { runHubEntry(hubEntry); });
+    connect(b, &QPushButton::clicked, this, [this, open] { CheckoutNavigation::run(home_, open); });
     return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/domain/stream.h"
 #include "features/checkout/presentation/checkout_header_view_model.h"
+#include "features/checkout/presentation/checkout_navigation.h"
 
 #include <qcoro/qcorotask.h>
 #include <QFrame>
@@ -34,7 +35,7 @@ protected:
 
 private:
     QPushButton* quickButton(const QString& label, const QString& key, const char* name,
-                             const QString& hubEntry, bool labelled);
+                             CheckoutNavigation::Open open, bool labelled);
     void openShiftMenu();
     void runHubEntry(const QString& title);
     QCoro::Task<> switchStaff();

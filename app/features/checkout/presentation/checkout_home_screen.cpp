@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,14 +33,6 @@ namespace quillo {
 namespace {
 
 constexpr int kShortcutBarMinHeight = 700;
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent,
-                    const char* variant = nullptr) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (variant) b->setProperty("variant", QString::fromLatin1(variant));
-    return b;
-}
 
 QFrame* region(const char* name, const QString& accessibleName, QWidget* parent) {
     auto* frame = new QFrame(parent);
@@ -122,7 +113,6 @@ CheckoutHomeScreen::~CheckoutHomeScreen() {
     session_->dispose();
 }
 
-// The regions of the frame; the shortcut bar is still a plain form until its own bar lands.
 QWidget* CheckoutHomeScreen::buildHeader() {
     header_ = new CheckoutHeader(*this, this);
     return header_;
@@ -145,25 +135,6 @@ QWidget* CheckoutHomeScreen::buildCart() {
 QWidget* CheckoutHomeScreen::buildShortcutBar() {
     QFrame* bar = region("shortcutBar", QStringLiteral("Shortcuts"), this);
     bar->setProperty("appBar", true);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 6, 16, 6);
-    reprint_ = button(QStringLiteral("Reprint Last Receipt"), "reprintButton", bar);
-    noSale_ = button(QStringLiteral("No Sale"), "noSaleButton", bar);
-    display_ = button(QStringLiteral("Customer Display"), "customerDisplayButton", bar);
-    connect(reprint_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, reprint_, &CheckoutHomeScreen::reprint, "reprint receipt");
-    });
-    connect(noSale_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, noSale_, &CheckoutHomeScreen::noSale, "open drawer");
-    });
-    connect(display_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, display_, &CheckoutHomeScreen::toggleDisplay,
-                          "toggle customer display");
-    });
-    row->addWidget(reprint_);
-    row->addWidget(noSale_);
-    row->addWidget(display_);
-    row->addStretch(1);
     shortcutBar_ = bar;
     return bar;
 }
@@ -172,12 +143,7 @@ void CheckoutHomeScreen::render() {
     const CheckoutSession& s = *session_;
     header_->render();
     catalogue_->setCatalogue(s.catalogue());
-    const bool busy = s.isProcessing();
-    reprint_->setEnabled(!busy && s.hasPermission(StaffPermission::checkout));
     updateShortcutBarVisibility();
-    display_->setText(session_->customerDisplay().isRunning()
-                          ? QStringLiteral("Turn Off Customer Display")
-                          : QStringLiteral("Customer Display"));
 }
 
 // The task launcher gives the control back its state once the action ends: what the action
@@ -213,22 +179,20 @@ QCoro::Task<> CheckoutHomeScreen::reprint() {
     if (self) renderAfterAction();
 }
 
-QCoro::Task<> CheckoutHomeScreen::noSale() {
-    QPointer<CheckoutHomeScreen> self(this);
-    auto opening = session_->openDrawerNoSale();
-    co_await opening;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CheckoutHomeScreen::toggleDisplay() {
-    QPointer<CheckoutHomeScreen> self(this);
-    auto toggling = session_->toggleCustomerDisplay();
-    co_await toggling;
-    if (self) renderAfterAction();
-}
-
 void CheckoutHomeScreen::openHub() {
     StoreHubDrawer::openOver(*this);
+}
+
+void CheckoutHomeScreen::holdCurrentCart() {
+    cartPanel_->startHold();
+}
+
+void CheckoutHomeScreen::completeSale() {
+    cartPanel_->startCharge();
+}
+
+void CheckoutHomeScreen::reprintLastReceipt() {
+    TaskLauncher::run(this, nullptr, &CheckoutHomeScreen::reprint, "reprint receipt");
 }
 
 // Ports.

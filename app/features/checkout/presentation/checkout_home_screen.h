@@ -93,6 +93,10 @@ public:
     CheckoutSession& session() { return *session_; }
     // Opens the store hub drawer over the screen.
     void openHub();
+    // The actions the keys and the shortcut bar share with the cart panel and the hub.
+    void holdCurrentCart();
+    void completeSale();
+    void reprintLastReceipt();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -123,8 +127,6 @@ private:
 
     // Actions started through the task launcher.
     QCoro::Task<> reprint();
-    QCoro::Task<> noSale();
-    QCoro::Task<> toggleDisplay();
 
     Services services_;
     CheckoutSession* session_;
@@ -134,9 +136,6 @@ private:
     CataloguePanel* catalogue_;
     CartPanel* cartPanel_;
     QWidget* shortcutBar_;
-    QPushButton* reprint_;
-    QPushButton* noSale_;
-    QPushButton* display_;
 };
 
 }  // namespace quillo

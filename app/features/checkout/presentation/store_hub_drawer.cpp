@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
+#include "features/checkout/presentation/checkout_navigation.h"
 #include "features/checkout/presentation/store_hub_context.h"
 
 #include <QEvent>
@@ -20,23 +21,6 @@
 namespace quillo {
 
 namespace {
-
-QCoro::Task<> runEntry(StoreHubContext context, std::optional<StaffPermission> preCheck,
-                       StoreHubEntry::Open open) {
-    try {
-        if (preCheck) {
-            auto checking = context.mayAccess(*preCheck);
-            const bool allowed = co_await checking;
-            if (!allowed) co_return;
-        }
-        auto opening = open(context);
-        co_await opening;
-    } catch (const std::exception& error) {
-        qCWarning(lcQuillo).noquote() << "A store hub entry failed:" << displayTextOf(error);
-        if (QWidget* anchor = context.anchor())
-            if (Messenger* messenger = Messenger::of(anchor)) messenger->showFailure(error);
-    }
-}
 
 // A session action started from the drawer; the drawer is gone by then, the screen may be too.
 QCoro::Task<> runAction(QPointer<QWidget> anchor, QCoro::Task<> action, QString name) {
@@ -336,7 +320,7 @@ StoreHubDrawer* StoreHubDrawer::openOver(CheckoutHomeScreen& home) {
 }
 
 void StoreHubDrawer::run(StoreHubContext context, const StoreHubEntry& entry) {
-    runEntry(std::move(context), entry.preCheck, entry.open);
+    CheckoutNavigation::run(std::move(context), entry.preCheck, entry.open);
 }
 
 }  // namespace quillo

@@ -5,12 +5,10 @@
 #include "features/auth/presentation/staff_permissions_screen.h"
 #include "features/catalog/presentation/catalog_import_screen.h"
 #include "features/catalog/presentation/categories_screen.h"
+#include "features/checkout/presentation/checkout_navigation.h"
 #include "features/checkout/presentation/store_hub_context.h"
-#include "features/customers/presentation/customers_screen.h"
 #include "features/promotions/presentation/promotions_screen.h"
 #include "features/purchasing/presentation/purchasing_screen.h"
-#include "features/sales/presentation/process_return_entry.h"
-#include "features/sales/presentation/sales_history_screen.h"
 #include "features/settings/presentation/settings_screen.h"
 
 namespace quillo {
@@ -28,22 +26,6 @@ QCoro::Task<> stayOnRegister(StoreHubContext) {
     co_return;
 }
 
-QCoro::Task<> openCustomers(StoreHubContext hub) {
-    const CheckoutHomeScreen::Services& s = hub.services();
-    hub.pushGated(P::customers, new CustomersScreen({.customers = s.customers,
-                                                     .shifts = s.registerShifts,
-                                                     .loyalty = s.loyalty}));
-    co_return;
-}
-
-QCoro::Task<> openSalesHistory(StoreHubContext hub) {
-    const CheckoutHomeScreen::Services& s = hub.services();
-    hub.pushGated(P::sales, new SalesHistoryScreen(s.sales, s.returns, hub.shiftId(),
-                                                   hub.staffName(), hub.held(P::returns), nullptr,
-                                                   hub.session().configLoader()));
-    co_return;
-}
-
 QCoro::Task<> reprintLastReceipt(StoreHubContext hub) {
     auto reprinting = hub.session().reprintLastReceipt();
     co_await reprinting;
@@ -52,12 +34,6 @@ QCoro::Task<> reprintLastReceipt(StoreHubContext hub) {
 QCoro::Task<> toggleCustomerDisplay(StoreHubContext hub) {
     auto toggling = hub.session().toggleCustomerDisplay();
     co_await toggling;
-}
-
-QCoro::Task<> openReturns(StoreHubContext hub) {
-    ProcessReturnEntry::open(hub.anchor(), hub.services().returns, std::nullopt, hub.shiftId(),
-                             hub.staffName());
-    co_return;
 }
 
 QCoro::Task<> openProductCatalogue(StoreHubContext hub) {
@@ -158,11 +134,11 @@ const std::vector<StoreHubSection>& storeHubSections() {
 const std::vector<StoreHubEntry>& storeHubEntries() {
     static const std::vector<StoreHubEntry> entries{
         {kPointOfSale, QStringLiteral("POS Register"), QStringLiteral("Active Checkout Counter"), QStringLiteral("Esc"), &LineIcons::storefront, P::checkout, std::nullopt, &stayOnRegister, {}, true},
-        {kPointOfSale, QStringLiteral("Customers & Credit"), QStringLiteral("Customer directory & debt ledgers"), QStringLiteral("F2"), &LineIcons::person, P::customers, std::nullopt, &openCustomers},
-        {kPointOfSale, QStringLiteral("Sales History"), QStringLiteral("Receipt lookup & transaction logs"), QStringLiteral("F3"), &LineIcons::chevronRight, P::sales, std::nullopt, &openSalesHistory},
+        {kPointOfSale, QStringLiteral("Customers & Credit"), QStringLiteral("Customer directory & debt ledgers"), QStringLiteral("F2"), &LineIcons::person, P::customers, std::nullopt, &CheckoutNavigation::openCustomers},
+        {kPointOfSale, QStringLiteral("Sales History"), QStringLiteral("Receipt lookup & transaction logs"), QStringLiteral("F3"), &LineIcons::chevronRight, P::sales, std::nullopt, &CheckoutNavigation::openSalesHistory},
         {kPointOfSale, QStringLiteral("Reprint Last Receipt"), QStringLiteral("Prints a copy marked REPRINT"), QStringLiteral("Ctrl+P"), &LineIcons::printer, P::checkout, std::nullopt, &reprintLastReceipt},
         {kPointOfSale, QStringLiteral("Customer Display"), QStringLiteral("Cart and total on a second monitor"), {}, &LineIcons::swap, P::checkout, std::nullopt, &toggleCustomerDisplay, QStringLiteral("Close Customer Display")},
-        {kPointOfSale, QStringLiteral("Returns & Refunds"), QStringLiteral("Process customer returns"), QStringLiteral("F4"), &LineIcons::undo, P::returns, std::nullopt, &openReturns},
+        {kPointOfSale, QStringLiteral("Returns & Refunds"), QStringLiteral("Process customer returns"), QStringLiteral("F4"), &LineIcons::undo, P::returns, std::nullopt, &CheckoutNavigation::openReturns},
         {kCatalogue, QStringLiteral("Product Catalogue"), QStringLiteral("Pricing, barcodes & profit margins"), {}, &LineIcons::storefront, P::catalogue, std::nullopt, &openProductCatalogue},
         {kCatalogue, QStringLiteral("Categories"), QStringLiteral("Create & manage product categories"), {}, &LineIcons::chevronRight, P::catalogue, std::nullopt, &openCategories},
         {kCatalogue, QStringLiteral("Import CSV / Excel"), QStringLiteral("Bulk import catalogue price lists"), {}, &LineIcons::chevronRight, P::catalogue, P::catalogue, &openCatalogueImport},
