@@ -356,9 +356,12 @@ void prepareStore(const QString& folder) {
     await(db->run([](Conn& c) {
         const QDateTime t = QDateTime::currentDateTimeUtc();
         int n = 0;
+        const std::vector<std::optional<QString>> barcodes{std::nullopt,
+                                                           QStringLiteral("5901234123457")};
         for (const auto& [id, name, price] : {std::tuple{"bread", "Agege Bread", 150'000},
                                               std::tuple{"milk", "Peak Milk", 90'000}}) {
             c.insert(ProductsCompanion::insert({.id = id,
+                                                .barcode = barcodes.at(n),
                                                 .name = name,
                                                 .costPriceKobo = price / 2,
                                                 .sellingPriceKobo = price,
@@ -378,7 +381,8 @@ void prepareStore(const QString& folder) {
 
 // The first start of a till, driven through its window as staff would: the sign-in prompt with
 // the cashier's published PIN, the forced change of that PIN, the opening float, then a cash sale
-// of a product tapped in the grid. Each step shows in the store.
+// of a product tapped in the grid and one read by a keyboard-wedge scanner, charged with F12.
+// Each step shows in the store.
 TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
     const QString folder = dataHome() + QStringLiteral("/Quillo Retail/quillo_desktop");
     prepareStore(folder);
@@ -427,16 +431,22 @@ TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
                    "SELECT count(*) FROM register_shifts WHERE status = 'OPEN'")) == 1;
     })) << "no shift was opened";
 
-    // A tap on the first tile of the product grid (Agege Bread), then the charge button.
+    // A tap on the first tile of the product grid (Agege Bread); then the milk's code typed as a
+    // scanner types it, a burst of keys ending in Enter; then F12 charges the cart in cash.
     QTest::qWait(1000);
     clickAt(120, 280);
     QTest::qWait(300);
-    clickAt(1064, 639);
+    xdotool({"type", "--delay", "15", "5901234123457"});
+    xdotool({"key", "Return"});
+    QTest::qWait(500);
+    xdotool({"key", "F12"});
     ASSERT_TRUE(eventually([&] {
         return query(QStringLiteral("SELECT count(*) FROM sales WHERE payment_method = 'cash' "
-                                    "AND total_kobo = 150000")) == 1;
+                                    "AND total_kobo = 240000")) == 1;
     })) << "no sale was stored";
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM sale_lines WHERE product_id = 'bread'")),
+              1);
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM sale_lines WHERE product_id = 'milk'")),
               1);
 }
 

@@ -8,4 +8,8 @@ void SystemSound::beep() {
     QApplication::beep();
 }
 
+void SystemSound::alert() {
+    QApplication::beep();
+}
+
 }  // namespace quillo

@@ -4,10 +4,11 @@
 
 namespace quillo {
 
-// The desktop's own beep.
+// The desktop's own bell; it has one sound, so the alert rings it too.
 class SystemSound final : public Sound {
 public:
     void beep() override;
+    void alert() override;
 };
 
 }  // namespace quillo

@@ -173,8 +173,7 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     auto* chargeRow = new QHBoxLayout;
     charge_ = button(QStringLiteral("Charge"), QStringLiteral("chargeButton"), this, "filled");
     charge_->setMinimumHeight(52);
-    connect(charge_, &QPushButton::clicked, this,
-            [this] { startCharge(); });
+    connect(charge_, &QPushButton::clicked, this, [this] { startCharge(); });
     chargeSpinner_ = new ProgressSpinner(20, 3, this);
     chargeSpinner_->setObjectName(QStringLiteral("chargeSpinner"));
     chargeSpinner_->setAccessibleName(QStringLiteral("Completing sale"));
@@ -206,8 +205,7 @@ QWidget* CartPanel::buildHeader() {
     });
     hold_ = button(QStringLiteral("Hold"), QStringLiteral("holdButton"), header, "text");
     hold_->setIcon(pauseIcon(theme.primary));
-    connect(hold_, &QPushButton::clicked, this,
-            [this] { startHold(); });
+    connect(hold_, &QPushButton::clicked, this, [this] { startHold(); });
     clear_ =
         button(QStringLiteral("Clear"), QStringLiteral("clearCartButton"), header, "destructive");
     connect(clear_, &QPushButton::clicked, this,

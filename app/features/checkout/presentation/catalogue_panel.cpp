@@ -126,7 +126,6 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
 
 CataloguePanel* CataloguePanel::create(CheckoutHomeScreen& home, CheckoutHeader& header) {
     QPointer<CheckoutHomeScreen> screen(&home);
-    QPointer<CheckoutHeader> bar(&header);
     const auto message = [screen](const QString& text, std::chrono::milliseconds duration) {
         if (!screen) return;
         if (Messenger* messenger = Messenger::of(screen)) {
@@ -136,24 +135,9 @@ CataloguePanel* CataloguePanel::create(CheckoutHomeScreen& home, CheckoutHeader&
     };
     Actions actions{
         .add = [screen](const CatalogProduct& p) { return screen && screen->session().add(p); },
-        // Only codes that a product carries exactly come from the search box.
         .processScanned =
-            [screen, bar, message](const QString& text) {
-                if (!screen) return;
-                const QString code = text.trimmed();
-                if (bar) bar->viewModel()->setLastScan(code);
-                const std::optional<std::vector<CatalogProduct>>& catalogue =
-                    screen->session().catalogue();
-                if (!catalogue) return;
-                for (const CatalogProduct& p : *catalogue) {
-                    if ((p.barcode && p.barcode->trimmed() == code) || p.id.trimmed() == code) {
-                        screen->session().add(p);
-                        message(QStringLiteral("Scanned: ") + p.name + QStringLiteral(" • ") +
-                                    Money::formatNaira(p.sellingPriceKobo),
-                                std::chrono::seconds(2));
-                        return;
-                    }
-                }
+            [screen](const QString& text) {
+                if (screen) screen->session().processScannedBarcode(text);
             },
         .showAdded = [message](const QString& text) { message(text, std::chrono::seconds(1)); },
     };

@@ -182,6 +182,8 @@ void CheckoutHeader::render() {
     const CheckoutSession& s = home_.session();
     // Announcing a new version renders again, once: the same pair changes nothing.
     viewModel_->setAnnouncedUpdate(s.updateVersion(), s.updateUrl());
+    if (s.lastScan() && s.lastScan() != viewModel_->lastScan())
+        viewModel_->setLastScan(*s.lastScan());
     const Vm::Width width = widthClass();
     const bool narrow = width == Vm::Width::narrow;
     const bool wide = width == Vm::Width::wide;

@@ -1,5 +1,6 @@
 #include "features/checkout/presentation/checkout_home_screen.h"
 
+#include "core/backup/local_backup_service.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
 #include "core/theme/app_theme.h"
@@ -13,9 +14,11 @@
 #include "features/checkout/presentation/cart_panel.h"
 #include "features/checkout/presentation/catalogue_panel.h"
 #include "features/checkout/presentation/checkout_header.h"
+#include "features/checkout/presentation/checkout_key_handler.h"
 #include "features/checkout/presentation/checkout_message_kind.h"
 #include "features/checkout/presentation/split_payment_modal.h"
 #include "features/checkout/presentation/store_hub_drawer.h"
+#include "features/checkout/presentation/unknown_barcode_dialog.h"
 #include "features/register/presentation/register_shift_modal.h"
 #include "features/sales/presentation/receipt_screen.h"
 
@@ -106,6 +109,10 @@ CheckoutHomeScreen::CheckoutHomeScreen(Services services, QWidget* parent)
 
     connect(session_, &CheckoutSession::changed, this, &CheckoutHomeScreen::render);
     session_->start();
+    new CheckoutKeyHandler(*this, {.maintenance = services_.localBackup.maintenance(),
+                                   .userActivity = services_.userActivity,
+                                   .clock = session_->environment().clock,
+                                   .timers = session_->environment().timers});
     render();
 }
 
@@ -210,6 +217,10 @@ void CheckoutHomeScreen::showMessage(const QString& text, Bar kind,
         qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
 }
 
+void CheckoutHomeScreen::hideMessage() {
+    if (Messenger* messenger = Messenger::of(this)) messenger->hideCurrent();
+}
+
 QFuture<std::optional<StaffUser>> CheckoutHomeScreen::signIn(QString prompt, QString title,
                                                              std::optional<QColor> barrier) {
     return PinLoginDialog::showLogin(this, services_.staff, std::move(prompt), std::move(title),
@@ -233,6 +244,11 @@ QFuture<std::optional<std::vector<PaymentLine>>> CheckoutHomeScreen::allocateSpl
         });
 }
 
+QFuture<std::optional<CatalogProduct>> CheckoutHomeScreen::linkUnknownCode(
+    QString code, std::vector<CatalogProduct> catalogue) {
+    return UnknownBarcodeDialog::show(this, std::move(code), std::move(catalogue));
+}
+
 QFuture<void> CheckoutHomeScreen::openReceipt(ReceiptRequest request) {
     PageNavigator* navigator = PageNavigator::of(this);
     if (!navigator) return QtFuture::makeReadyFuture();
@@ -251,6 +267,10 @@ PosHardware* CheckoutHomeScreen::hardware() const {
 
 void CheckoutHomeScreen::click() {
     if (services_.platform.sound) services_.platform.sound->beep();
+}
+
+void CheckoutHomeScreen::alert() {
+    if (services_.platform.sound) services_.platform.sound->alert();
 }
 
 }  // namespace quillo

@@ -106,16 +106,20 @@ private:
     // CheckoutPorts.
     bool isShown() const override;
     void showMessage(const QString& text, Bar kind, std::chrono::milliseconds duration) override;
+    void hideMessage() override;
     QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,
                                              std::optional<QColor> barrier) override;
     QFuture<bool> approve(StaffPermission permission, QString requesterId) override;
     QFuture<std::optional<RegisterShift>> openShift(StaffUser staff) override;
     QFuture<std::optional<std::vector<PaymentLine>>> allocateSplit(std::optional<Customer> customer,
                                                                    qint64 amountDueKobo) override;
+    QFuture<std::optional<CatalogProduct>> linkUnknownCode(
+        QString code, std::vector<CatalogProduct> catalogue) override;
     QFuture<void> openReceipt(ReceiptRequest request) override;
     void closeAboveHome() override;
     PosHardware* hardware() const override;
     void click() override;
+    void alert() override;
 
     QWidget* buildHeader();
     QWidget* buildCatalogue();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/catalog_product.h"
 #include "core/database/rows.h"
 #include "features/auth/domain/staff_permission.h"
 #include "features/checkout/domain/payment_line.h"
@@ -37,6 +38,7 @@ public:
     virtual bool isShown() const = 0;
     virtual void showMessage(const QString& text, Bar kind,
                              std::chrono::milliseconds duration = std::chrono::seconds(4)) = 0;
+    virtual void hideMessage() = 0;
 
     // The PIN sign-in dialog (no cancel); a barrier colour hides what lies behind it.
     virtual QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,
@@ -48,6 +50,10 @@ public:
     // The split-tender dialog for the amount due; none when cancelled.
     virtual QFuture<std::optional<std::vector<PaymentLine>>> allocateSplit(
         std::optional<Customer> customer, qint64 amountDueKobo) = 0;
+    // Offers to link a code that matched nothing to one of the catalogue's products; none when
+    // dismissed.
+    virtual QFuture<std::optional<CatalogProduct>> linkUnknownCode(
+        QString code, std::vector<CatalogProduct> catalogue) = 0;
     // Finishes when the receipt page has closed.
     virtual QFuture<void> openReceipt(ReceiptRequest request) = 0;
     // Dismisses every dialog and closes every page above the selling screen.
@@ -57,6 +63,8 @@ public:
     virtual PosHardware* hardware() const = 0;
     // The short sound of a product going into the cart.
     virtual void click() = 0;
+    // The sound of a scanned code that matches nothing.
+    virtual void alert() = 0;
 };
 
 }  // namespace quillo

@@ -5,6 +5,7 @@
 #include "core/backup/local_backup_service.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
+#include "core/domain/money.h"
 #include "core/hardware/pos_hardware.h"
 #include "core/idle/user_activity.h"
 #include "core/sync/sync_service.h"
@@ -17,6 +18,7 @@
 #include "features/checkout/application/checkout_repository.h"
 #include "features/checkout/application/hold_cart_repository.h"
 #include "features/checkout/domain/sale_calculation.h"
+#include "features/checkout/domain/scanned_code_lookup.h"
 #include "features/customers/application/customer_repository.h"
 #include "features/inventory/application/batch_repository.h"
 #include "features/inventory/application/inventory_repository.h"
@@ -510,6 +512,52 @@ bool CheckoutSession::add(const CatalogProduct& product) {
                            .arg(product.stockOnHand),
                        Bar::Warning, 2s);
     return false;
+}
+
+QCoro::Task<> CheckoutSession::processScannedBarcode(QString code) {
+    if (!ports_.isShown() || code.isEmpty()) co_return;
+    const QString scanned = code.trimmed();
+    // The header's badge shows the code even when it turns out unknown.
+    update([&] { lastScan_ = scanned; });
+    const std::optional<CatalogProduct> product =
+        ScannedCodeLookup::find(catalogue_.value_or(std::vector<CatalogProduct>{}), scanned);
+    if (!product) {
+        auto linking = showUnknownBarcodeDialog(scanned);
+        co_await linking;
+        co_return;
+    }
+    if (!config_ || config_->enableScannerSound) ports_.click();
+    // A refused unit keeps its own message: announcing the scan over it would hide the refusal.
+    if (!add(*product)) co_return;
+    ports_.hideMessage();
+    ports_.showMessage(QStringLiteral("Scanned: ") + product->name + QStringLiteral(" • ") +
+                           Money::formatNaira(product->sellingPriceKobo),
+                       Bar::Success, 2s);
+}
+
+QCoro::Task<> CheckoutSession::showUnknownBarcodeDialog(QString code) {
+    QPointer<CheckoutSession> self(this);
+    ports_.alert();
+    auto choosing =
+        ports_.linkUnknownCode(code, catalogue_.value_or(std::vector<CatalogProduct>{}));
+    const std::optional<CatalogProduct> product = co_await choosing;
+    if (!self || !product || !ports_.isShown()) co_return;
+    try {
+        auto linking = services_.products.updateBarcode(product->id, code);
+        co_await linking;
+    } catch (const std::exception& error) {
+        qCWarning(lcQuillo).noquote() << "Linking a scanned code failed:" << displayTextOf(error);
+        if (self && ports_.isShown())
+            ports_.showMessage(QStringLiteral("Failed to link barcode: ") + displayTextOf(error),
+                               Bar::Error);
+        co_return;
+    }
+    if (!self) co_return;
+    // The code is linked either way; a refused unit keeps its own message.
+    if (!add(*product) || !ports_.isShown()) co_return;
+    ports_.showMessage(QStringLiteral("Barcode ") + code + QStringLiteral(" linked to \"") +
+                           product->name + QStringLiteral("\" and added to cart!"),
+                       Bar::Success);
 }
 
 QCoro::Task<bool> CheckoutSession::approveVoid() {

@@ -123,6 +123,9 @@ public:
     const std::optional<std::vector<CatalogProduct>>& catalogue() const { return catalogue_; }
     const std::optional<QString>& updateVersion() const { return updateVersion_; }
     const std::optional<QString>& updateUrl() const { return updateUrl_; }
+    // The last code handed to the scan resolution, for the header's scanner badge.
+    const std::optional<QString>& lastScan() const { return lastScan_; }
+    const Environment& environment() const { return environment_; }
     CustomerDisplayHost& customerDisplay() { return *display_; }
     IdleTimer& idleTimer() { return *idleTimer_; }
 
@@ -160,6 +163,11 @@ public:
     QCoro::Task<> completeSale();
     QCoro::Task<> reprintLastReceipt();
     QCoro::Task<> openDrawerNoSale();
+
+    // Scans: a code from the scanner or the search box resolves to a product, which goes into
+    // the cart; a code that matches nothing is offered for linking to a product.
+    QCoro::Task<> processScannedBarcode(QString code);
+    QCoro::Task<> showUnknownBarcodeDialog(QString code);
 
     // Customer display.
     QCoro::Task<> toggleCustomerDisplay();
@@ -219,6 +227,7 @@ private:
     qint64 pointsToRedeem_ = 0;
     std::optional<StoreConfig> config_;
     bool idleLockShowing_ = false;
+    std::optional<QString> lastScan_;
     std::optional<QString> updateVersion_;
     std::optional<QString> updateUrl_;
     std::optional<std::vector<CatalogProduct>> catalogue_;

@@ -50,6 +50,7 @@ public:
     void showMessage(const QString& text, Bar kind, std::chrono::milliseconds duration) override {
         messages.push_back({text, kind, duration});
     }
+    void hideMessage() override { ++hiddenMessages; }
     QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,
                                              std::optional<QColor> barrier) override {
         signIns.push_back({prompt, title, barrier});
@@ -74,6 +75,11 @@ public:
         if (!split) return pendingSplit.future();
         return QtFuture::makeReadyFuture(split(amountDueKobo));
     }
+    QFuture<std::optional<CatalogProduct>> linkUnknownCode(
+        QString code, std::vector<CatalogProduct> catalogue) override {
+        linkRequests.push_back({code, std::move(catalogue)});
+        return QtFuture::makeReadyFuture(linkAnswer);
+    }
     QFuture<void> openReceipt(ReceiptRequest request) override {
         receipts.push_back(request);
         return QtFuture::makeReadyFuture();
@@ -81,6 +87,7 @@ public:
     void closeAboveHome() override { ++closedAboveHome; }
     PosHardware* hardware() const override { return printer; }
     void click() override { ++clicks; }
+    void alert() override { ++alerts; }
 
     QStringList messageTexts() const {
         QStringList texts;
@@ -105,6 +112,14 @@ public:
     int closedAboveHome = 0;
     PosHardware* printer = nullptr;
     int clicks = 0;
+    int alerts = 0;
+    int hiddenMessages = 0;
+    struct LinkRequest {
+        QString code;
+        std::vector<CatalogProduct> catalogue;
+    };
+    std::vector<LinkRequest> linkRequests;
+    std::optional<CatalogProduct> linkAnswer;
 };
 
 // Every service of the selling screen over a real temporary store on fake time, with the staff,

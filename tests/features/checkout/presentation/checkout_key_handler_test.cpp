@@ -1,0 +1,170 @@
+#include "checkout_home_fixture.h"
+
+#include "core/backup/backup_maintenance.h"
+#include "core/widgets/page_navigator.h"
+#include "features/checkout/presentation/store_hub_drawer.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+
+namespace quillo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The selling screen driven through its window, as a keyboard or a keyboard-wedge scanner
+// drives it: every key goes to the window, never straight to a widget.
+class CheckoutKeyHandlerTest : public CheckoutHomeFixture {
+protected:
+    void SetUp() override {
+        addProduct(QStringLiteral("milk"), QStringLiteral("Peak Milk"), 150'000, 10);
+        store.sync([](Conn& c) {
+            ProductsCompanion change;
+            change.barcode = QStringLiteral("742");
+            c.updateById(change, QStringLiteral("milk"));
+        });
+        showHomeForManagerWithShift();
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        pumpUntil([&] { return home->session().catalogue().has_value(); });
+    }
+
+    QWindow* handle() { return window().windowHandle(); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(handle(), key, modifiers);
+    }
+    // Types the characters with the gaps given, moving the fake clock between them.
+    void scan(const QString& characters, std::chrono::milliseconds gap = 10ms) {
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            if (i > 0) platform.timers->advance(gap);
+            QTest::keyClick(handle(), characters.at(i).toLatin1());
+        }
+    }
+    qint64 milkInCart() const {
+        for (const CheckoutLine& line : home->session().cart())
+            if (line.product.id == QLatin1String("milk")) return line.quantity;
+        return 0;
+    }
+    QLineEdit* search() { return home->findChild<QLineEdit*>(QStringLiteral("catalogueSearch")); }
+    bool hubOpen() {
+        for (auto* drawer : home->findChildren<StoreHubDrawer*>())
+            if (drawer->isVisible()) return true;
+        return false;
+    }
+};
+
+TEST_F(CheckoutKeyHandlerTest, AScannerBurstIsReleasedByEnterOrByItsQuiet) {
+    scan(QStringLiteral("742"));
+    press(Qt::Key_Return);
+    pumpUntil([&] { return milkInCart() == 1; });
+    EXPECT_EQ(home->session().lastScan(), QStringLiteral("742"));
+
+    // No Enter: 350 ms after the last character the code goes through.
+    scan(QStringLiteral("742"));
+    platform.timers->advance(349ms);
+    settle();
+    EXPECT_EQ(milkInCart(), 1);
+    platform.timers->advance(1ms);
+    pumpUntil([&] { return milkInCart() == 2; });
+
+    // A pause over 300 ms starts a new code: "9" is dropped and "742" is looked up.
+    scan(QStringLiteral("9"));
+    platform.timers->advance(301ms);
+    scan(QStringLiteral("742"));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    pumpUntil([&] { return milkInCart() == 3; });
+    EXPECT_EQ(home->session().lastScan(), QStringLiteral("742"));
+}
+
+TEST_F(CheckoutKeyHandlerTest, HandTypingIsNoScan) {
+    // Two characters are too short; three spread over more than 300 ms never form a code.
+    scan(QStringLiteral("74"));
+    press(Qt::Key_Return);
+    scan(QStringLiteral("742"), 301ms);
+    platform.timers->advance(350ms);
+    settle();
+    EXPECT_EQ(milkInCart(), 0);
+    EXPECT_FALSE(home->session().lastScan());
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(CheckoutKeyHandlerTest, FunctionKeysActInTheSearchFieldWhileTypingStaysThere) {
+    home->session().add(home->session().catalogue()->front());
+    search()->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), search());
+
+    scan(QStringLiteral("zq"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(search()->text(), QStringLiteral("zq"));
+    EXPECT_EQ(milkInCart(), 1);
+
+    press(Qt::Key_F9);
+    waitForDialog("holdOrderDialog");
+    // Over a dialog the selling screen's keys are off.
+    press(Qt::Key_F12);
+    press(Qt::Key_F1);
+    settle();
+    EXPECT_EQ(count("sales"), 0);
+    EXPECT_FALSE(hubOpen());
+    click(dialog(), QStringLiteral("cancelHoldButton"));
+    settle();
+    ASSERT_EQ(dialog(), nullptr);
+
+    search()->setFocus();
+    press(Qt::Key_F12);
+    pumpUntil([&] { return count("sales") == 1; });
+}
+
+TEST_F(CheckoutKeyHandlerTest, F1AndControlMToggleTheStoreHub) {
+    press(Qt::Key_F1);
+    settle();
+    EXPECT_TRUE(hubOpen());
+    press(Qt::Key_F1, Qt::ShiftModifier);
+    settle();
+    EXPECT_FALSE(hubOpen());
+    press(Qt::Key_M, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(hubOpen());
+    press(Qt::Key_M, Qt::MetaModifier);
+    settle();
+    EXPECT_FALSE(hubOpen());
+}
+
+TEST_F(CheckoutKeyHandlerTest, AnEmptyCartLeavesF9AndF12Unhandled) {
+    press(Qt::Key_F9);
+    press(Qt::Key_F12);
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(count("sales"), 0);
+}
+
+TEST_F(CheckoutKeyHandlerTest, DuringABackupEveryKeyIsSwallowedButCountsAsActivity) {
+    home->session().add(home->session().catalogue()->front());
+    search()->setFocus();
+    settle();
+    int touches = 0;
+    const UserActivity::ListenerId listener = activity.addListener([&] { ++touches; });
+
+    maintenance.begin();
+    scan(QStringLiteral("742"));
+    press(Qt::Key_Return);
+    press(Qt::Key_F12);
+    press(Qt::Key_F1);
+    settle();
+    EXPECT_TRUE(search()->text().isEmpty());
+    EXPECT_EQ(count("sales"), 0);
+    EXPECT_FALSE(hubOpen());
+    EXPECT_GT(touches, 0);
+    maintenance.finish();
+    activity.removeListener(listener);
+
+    scan(QStringLiteral("742"));
+    EXPECT_EQ(search()->text(), QStringLiteral("742"));
+}
+
+}  // namespace
+}  // namespace quillo::test
