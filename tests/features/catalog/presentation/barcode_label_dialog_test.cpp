@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QListView>
+#include <QPromise>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -193,9 +194,14 @@ TEST_F(LabelModelTest, SheetReportsItsSheetCountAndOpensTheFile) {
 
 TEST_F(LabelModelTest, AnOutputFinishingAfterCloseChangesNothing) {
     Recorded said;
+    // The viewer answers only after the dialog is gone, however fast the sheet is made.
+    QPromise<void> viewer;
+    viewer.start();
+    opener->holdUntil = viewer.future();
     auto vm = model(threeProducts(), &said);
     auto opening = vm->openSheet();
     vm.reset();
+    viewer.finish();
     await(std::move(opening));
     EXPECT_TRUE(said.texts.isEmpty());
 }
