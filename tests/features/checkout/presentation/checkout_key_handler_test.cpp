@@ -61,6 +61,8 @@ TEST_F(CheckoutKeyHandlerTest, AScannerBurstIsReleasedByEnterOrByItsQuiet) {
     press(Qt::Key_Return);
     pumpUntil([&] { return milkInCart() == 1; });
     EXPECT_EQ(home->session().lastScan(), QStringLiteral("742"));
+    waitForMessage(QStringLiteral("Scanned: Peak Milk • ₦1,500.00"));
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("scanned"));
 
     // No Enter: 350 ms after the last character the code goes through.
     scan(QStringLiteral("742"));
@@ -77,6 +79,15 @@ TEST_F(CheckoutKeyHandlerTest, AScannerBurstIsReleasedByEnterOrByItsQuiet) {
     press(Qt::Key_Enter, Qt::KeypadModifier);
     pumpUntil([&] { return milkInCart() == 3; });
     EXPECT_EQ(home->session().lastScan(), QStringLiteral("742"));
+}
+
+TEST_F(CheckoutKeyHandlerTest, AnUnknownCodeOpensTheLinkDialogOverTheSellingScreen) {
+    scan(QStringLiteral("5012345678900"));
+    press(Qt::Key_Return);
+    waitForDialog("unknownBarcodeDialog");
+    EXPECT_EQ(home->session().lastScan(), QStringLiteral("5012345678900"));
+    EXPECT_EQ(platform.sound->alerts, 1);
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("unknown-code"));
 }
 
 TEST_F(CheckoutKeyHandlerTest, HandTypingIsNoScan) {
