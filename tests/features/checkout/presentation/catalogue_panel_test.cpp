@@ -146,11 +146,7 @@ protected:
         addProduct(QStringLiteral("milk"), QStringLiteral("Peak Milk"), 150'000, 10);
         addProduct(QStringLiteral("bournvita"), QStringLiteral("Bournvita"), 250'000, 0);
         addProduct(QStringLiteral("rice"), QStringLiteral("Rice 5kg"), 500'000, 3);
-        store.sync([](Conn& c) {
-            ProductsCompanion change;
-            change.barcode = QStringLiteral("5901234123457");
-            c.updateById(change, QStringLiteral("milk"));
-        });
+        setBarcode(QStringLiteral("milk"), QStringLiteral("5901234123457"));
         showHome();
         signIn(QStringLiteral("2468"));
         if (dialog()) {

@@ -21,11 +21,7 @@ class CheckoutKeyHandlerTest : public CheckoutHomeFixture {
 protected:
     void SetUp() override {
         addProduct(QStringLiteral("milk"), QStringLiteral("Peak Milk"), 150'000, 10);
-        store.sync([](Conn& c) {
-            ProductsCompanion change;
-            change.barcode = QStringLiteral("742");
-            c.updateById(change, QStringLiteral("milk"));
-        });
+        setBarcode(QStringLiteral("milk"), QStringLiteral("742"));
         showHomeForManagerWithShift();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));

@@ -21,13 +21,6 @@ protected:
         setBarcode(QStringLiteral("rice"), QStringLiteral("4000000000017"));
     }
 
-    void setBarcode(const QString& productId, const QString& barcode) {
-        store.sync([=](Conn& c) {
-            ProductsCompanion change;
-            change.barcode = barcode;
-            c.updateById(change, productId);
-        });
-    }
     std::optional<QString> storedBarcode(const QString& productId) {
         return store.sync([=](Conn& c) {
             return c.single<Product>(QStringLiteral("WHERE \"id\" = ?"), {productId}).barcode;

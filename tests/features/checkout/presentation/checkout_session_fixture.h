@@ -198,6 +198,13 @@ public:
             if (stock != 0) changeStock(c, id, stock, t);
         });
     }
+    void setBarcode(const QString& productId, const QString& barcode) {
+        store.sync([=](Conn& c) {
+            ProductsCompanion change;
+            change.barcode = barcode;
+            c.updateById(change, productId);
+        });
+    }
     void changeStock(const QString& productId, qint64 delta) {
         const QDateTime t = platform.clock->now();
         store.sync([=](Conn& c) { changeStock(c, productId, delta, t); });
