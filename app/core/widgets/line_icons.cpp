@@ -226,4 +226,18 @@ QIcon LineIcons::chevronRight(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::keyboard(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(2, 6, 20, 12), 2, 2);
+        // Keys as dots: a very short stroke draws as a dot under the round cap.
+        for (const QPointF key : {QPointF(6, 10), QPointF(10, 10), QPointF(14, 10), QPointF(18, 10),
+                                  QPointF(6, 14), QPointF(18, 14)}) {
+            p.moveTo(key);
+            p.lineTo(key + QPointF(0.01, 0));
+        }
+        p.moveTo(9, 14);
+        p.lineTo(15, 14);
+    });
+}
+
 }  // namespace quillo

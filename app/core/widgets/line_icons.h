@@ -45,6 +45,8 @@ public:
     static QIcon check(const QColor& colour);
     // An arrow head pointing right: a row that opens more.
     static QIcon chevronRight(const QColor& colour);
+    // A keyboard: keyboard shortcuts.
+    static QIcon keyboard(const QColor& colour);
 };
 
 }  // namespace quillo

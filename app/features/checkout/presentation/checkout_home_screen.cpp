@@ -16,6 +16,9 @@
 #include "features/checkout/presentation/checkout_header.h"
 #include "features/checkout/presentation/checkout_key_handler.h"
 #include "features/checkout/presentation/checkout_message_kind.h"
+#include "features/checkout/presentation/checkout_navigation.h"
+#include "features/checkout/presentation/shortcut_bar.h"
+#include "features/checkout/presentation/shortcut_hints.h"
 #include "features/checkout/presentation/split_payment_modal.h"
 #include "features/checkout/presentation/store_hub_drawer.h"
 #include "features/checkout/presentation/unknown_barcode_dialog.h"
@@ -36,13 +39,6 @@ namespace quillo {
 namespace {
 
 constexpr int kShortcutBarMinHeight = 700;
-
-QFrame* region(const char* name, const QString& accessibleName, QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setAccessibleName(accessibleName);
-    return frame;
-}
 
 CheckoutSession::Services sessionServices(const CheckoutHomeScreen::Services& s) {
     return CheckoutSession::Services{
@@ -140,16 +136,23 @@ QWidget* CheckoutHomeScreen::buildCart() {
 }
 
 QWidget* CheckoutHomeScreen::buildShortcutBar() {
-    QFrame* bar = region("shortcutBar", QStringLiteral("Shortcuts"), this);
-    bar->setProperty("appBar", true);
-    shortcutBar_ = bar;
-    return bar;
+    shortcutBar_ = new ShortcutBar(this);
+    return shortcutBar_;
 }
 
 void CheckoutHomeScreen::render() {
     const CheckoutSession& s = *session_;
     header_->render();
     catalogue_->setCatalogue(s.catalogue());
+    using Nav = CheckoutNavigation;
+    shortcutBar_->setHints(
+        shortcutHints(s, {.toggleStoreHub = [this] { Nav::toggleStoreHub(*this); },
+                          .openCustomers = [this] { Nav::run(*this, &Nav::openCustomers); },
+                          .openSalesHistory = [this] { Nav::run(*this, &Nav::openSalesHistory); },
+                          .openReturns = [this] { Nav::run(*this, &Nav::openReturns); },
+                          .holdCurrentCart = [this] { holdCurrentCart(); },
+                          .completeSale = [this] { completeSale(); },
+                          .reprintLastReceipt = [this] { reprintLastReceipt(); }}));
     updateShortcutBarVisibility();
 }
 

@@ -26,6 +26,7 @@ class CataloguePanel;
 class CheckoutHeader;
 class ChipRow;
 class ListStateView;
+class ShortcutBar;
 class BatchRepository;
 class CatalogSampleData;
 class CategoryRepository;
@@ -139,7 +140,7 @@ private:
     CheckoutHeader* header_;
     CataloguePanel* catalogue_;
     CartPanel* cartPanel_;
-    QWidget* shortcutBar_;
+    ShortcutBar* shortcutBar_;
 };
 
 }  // namespace quillo
