@@ -16,6 +16,7 @@ namespace quillo {
 namespace {
 
 constexpr int kIconSize = 18;
+constexpr int kFadeWidth = 28;
 
 }  // namespace
 
@@ -44,7 +45,11 @@ ShortcutBar::ShortcutBar(QWidget* parent) : QFrame(parent) {
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    // The bar's own ground shows through the scrolling parts.
+    scroll_->setStyleSheet(
+        QStringLiteral("QScrollArea#shortcutScroll, QWidget#shortcutStrip,"
+                       " QScrollArea#shortcutScroll > QWidget#qt_scrollarea_viewport"
+                       " { background: transparent; }"));
     // A wheel turned over the chips moves them sideways.
     scroll_->viewport()->installEventFilter(this);
     auto* strip = new QWidget;
@@ -56,6 +61,47 @@ ShortcutBar::ShortcutBar(QWidget* parent) : QFrame(parent) {
     row_->addStretch(1);
     scroll_->setWidget(strip);
     row->addWidget(scroll_, 1);
+
+    leftFade_ = fade(Qt::LeftEdge);
+    rightFade_ = fade(Qt::RightEdge);
+    scroll_->installEventFilter(this);
+    QScrollBar* sideways = scroll_->horizontalScrollBar();
+    connect(sideways, &QScrollBar::valueChanged, this, &ShortcutBar::placeFades);
+    connect(sideways, &QScrollBar::rangeChanged, this, &ShortcutBar::placeFades);
+}
+
+QLabel* ShortcutBar::fade(Qt::Edge edge) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    QColor clear = theme.surface;
+    clear.setAlpha(0);
+    QPixmap ground(kFadeWidth, 1);
+    ground.fill(Qt::transparent);
+    QPainter painter(&ground);
+    QLinearGradient gradient(0, 0, kFadeWidth, 0);
+    gradient.setColorAt(0, edge == Qt::LeftEdge ? theme.surface : clear);
+    gradient.setColorAt(1, edge == Qt::LeftEdge ? clear : theme.surface);
+    painter.fillRect(ground.rect(), gradient);
+    painter.end();
+
+    auto* label = new QLabel(scroll_);
+    label->setObjectName(edge == Qt::LeftEdge ? QStringLiteral("shortcutFadeLeft")
+                                              : QStringLiteral("shortcutFadeRight"));
+    label->setPixmap(ground);
+    label->setScaledContents(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->hide();
+    return label;
+}
+
+void ShortcutBar::placeFades() {
+    const QScrollBar* sideways = scroll_->horizontalScrollBar();
+    const int h = scroll_->height();
+    leftFade_->setGeometry(0, 0, kFadeWidth, h);
+    rightFade_->setGeometry(scroll_->width() - kFadeWidth, 0, kFadeWidth, h);
+    leftFade_->setVisible(sideways->value() > sideways->minimum());
+    rightFade_->setVisible(sideways->value() < sideways->maximum());
+    leftFade_->raise();
+    rightFade_->raise();
 }
 
 void ShortcutBar::setHints(const std::vector<ShortcutHint>& hints) {
@@ -80,6 +126,7 @@ void ShortcutBar::setHints(const std::vector<ShortcutHint>& hints) {
 }
 
 bool ShortcutBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_ && event->type() == QEvent::Resize) placeFades();
     if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint delta = wheel->angleDelta();

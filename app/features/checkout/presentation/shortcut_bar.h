@@ -7,6 +7,7 @@
 #include <vector>
 
 class QHBoxLayout;
+class QLabel;
 class QScrollArea;
 
 namespace quillo {
@@ -32,7 +33,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* fade(Qt::Edge edge);
+    // The fades over the ends say that more chips lie that way.
+    void placeFades();
+
     QScrollArea* scroll_;
+    QLabel* leftFade_;
+    QLabel* rightFade_;
     QHBoxLayout* row_;
     std::vector<HintChip*> chips_;
 };
