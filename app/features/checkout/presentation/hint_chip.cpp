@@ -23,12 +23,11 @@ constexpr qreal kGap = 6;
 
 }  // namespace
 
-HintChip::HintChip(const ShortcutHint& hint, QWidget* parent) : QAbstractButton(parent) {
-    hint_ = hint;
+HintChip::HintChip(const ShortcutHint& hint, QWidget* parent)
+    : QAbstractButton(parent), hint_(hint) {
     setObjectName(QStringLiteral("shortcut-") + hint.keyText);
     setText(hint.label);
     setAccessibleName(hint.label + QStringLiteral(", shortcut ") + hint.keyText);
-    setToolTip(hint.label + QStringLiteral(" (") + hint.keyText + QLatin1Char(')'));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -6,6 +6,7 @@
 #include "support/widget_driver.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -50,6 +51,12 @@ TEST_F(ShortcutBarTest, ChipsNameTheirKeysAndOnlyEnabledOnesRunTheirAction) {
               QStringLiteral("Reprint Last, shortcut Ctrl+P"));
     EXPECT_FALSE(pay->isEnabled());
     EXPECT_TRUE(pay->isVisible());
+    // What assistive technology reads: a button, its spoken label and that it is unavailable.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(pay);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Pay, shortcut F12"));
+    EXPECT_TRUE(spoken->state().disabled);
 
     QTest::mouseClick(pay, Qt::LeftButton);
     EXPECT_TRUE(ran.isEmpty()) << "a greyed-out chip ignores clicks";
