@@ -432,11 +432,12 @@ TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
     })) << "no shift was opened";
 
     // A tap on the first tile of the product grid (Agege Bread); then the milk's code typed as a
-    // scanner types it, a burst of keys ending in Enter; then F12 charges the cart in cash.
+    // scanner types it, a burst of keys ending in Enter, with padding zeros that only the scan
+    // lookup strips (the search box would find nothing); then F12 charges the cart in cash.
     QTest::qWait(1000);
     clickAt(120, 280);
     QTest::qWait(300);
-    xdotool({"type", "--delay", "15", "5901234123457"});
+    xdotool({"type", "--delay", "15", "005901234123457"});
     xdotool({"key", "Return"});
     QTest::qWait(500);
     xdotool({"key", "F12"});

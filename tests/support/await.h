@@ -27,6 +27,17 @@ void pumpUntil(Done done, int timeoutMs = 15000) {
     }
 }
 
+// Runs what the event loop holds now, and what that posts in turn, a few rounds deep. A fixture
+// calls it after shutting its store down and before its repositories go: a job that finished
+// before the shutdown resumes its coroutine through a posted event, which must not reach a
+// destroyed repository.
+inline void drainPostedEvents() {
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
 // Runs a future to completion and returns its value, rethrowing its failure.
 template <typename T>
 T await(QFuture<T> future, int timeoutMs = 15000) {

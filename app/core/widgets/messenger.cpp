@@ -61,6 +61,10 @@ Messenger::Messenger(std::shared_ptr<TimerFactory> timers, QWidget* parent)
     bar_->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(bar_);
     row->setContentsMargins(16, 12, 16, 12);
+    icon_ = new QLabel(bar_);
+    icon_->setObjectName(QStringLiteral("messageIcon"));
+    icon_->hide();
+    row->addWidget(icon_);
     label_ = new QLabel(bar_);
     label_->setObjectName(QStringLiteral("messageText"));
     label_->setWordWrap(true);
@@ -96,20 +100,25 @@ void Messenger::setChild(QWidget* child) {
 }
 
 void Messenger::showMessage(const QString& text, MessageKind kind,
-                            std::chrono::milliseconds duration) {
-    showBar(text, kind, {}, {});
+                            std::chrono::milliseconds duration, MessageIcon icon) {
+    showBar(text, kind, icon, {}, {});
     expiry_ = timers_->singleShot(duration, [this] { hideCurrent(); });
 }
 
 void Messenger::showAction(const QString& text, const QString& actionLabel,
                            std::function<void()> onAction, MessageKind kind) {
-    showBar(text, kind, actionLabel, std::move(onAction));
+    showBar(text, kind, MessageIcon::None, actionLabel, std::move(onAction));
 }
 
-void Messenger::showBar(const QString& text, MessageKind kind, const QString& actionLabel,
-                        std::function<void()> onAction) {
+void Messenger::showBar(const QString& text, MessageKind kind, MessageIcon icon,
+                        const QString& actionLabel, std::function<void()> onAction) {
     expiry_.reset();
     kind_ = kind;
+    iconShown_ = icon;
+    const QColor foreground =
+        kind == MessageKind::Warning ? AppTheme::lightTheme().text : QColor(Qt::white);
+    if (icon == MessageIcon::Tick) icon_->setPixmap(LineIcons::check(foreground).pixmap(18, 18));
+    icon_->setVisible(icon != MessageIcon::None);
     onAction_ = std::move(onAction);
     bar_->setStyleSheet(barStyle(kind));
     label_->setText(text);
@@ -117,8 +126,7 @@ void Messenger::showBar(const QString& text, MessageKind kind, const QString& ac
     action_->setText(actionLabel);
     action_->setVisible(!actionLabel.isEmpty());
     dismiss_->setVisible(!actionLabel.isEmpty());
-    dismiss_->setIcon(LineIcons::close(kind == MessageKind::Warning ? AppTheme::lightTheme().text
-                                                                    : QColor(Qt::white)));
+    dismiss_->setIcon(LineIcons::close(foreground));
     place();
     bar_->show();
     bar_->raise();
@@ -145,6 +153,10 @@ QString Messenger::currentText() const {
 
 std::optional<MessageKind> Messenger::currentKind() const {
     return kind_;
+}
+
+MessageIcon Messenger::currentIcon() const {
+    return kind_ ? iconShown_ : MessageIcon::None;
 }
 
 Messenger* Messenger::of(const QWidget* context) {

@@ -20,6 +20,8 @@ namespace quillo {
 // theme's teal for news in the screen's own colour, and the default dark bar for everything else
 // (refused access checks among them).
 enum class MessageKind { Default, Error, Warning, Success, Accent };
+// A sign before the text, for the few bars that carry one.
+enum class MessageIcon { None, Tick };
 
 // The message bars of the application: one bar at a time at the bottom of the window, above
 // the screens and dialogs it holds. A new message replaces the one showing, so the latest news
@@ -37,7 +39,8 @@ public:
     void setChild(QWidget* child);
 
     void showMessage(const QString& text, MessageKind kind = MessageKind::Default,
-                     std::chrono::milliseconds duration = kDefaultDuration);
+                     std::chrono::milliseconds duration = kDefaultDuration,
+                     MessageIcon icon = MessageIcon::None);
     // A failure's own text, as its kind prints it, in a red bar.
     void showFailure(const std::exception& error,
                      std::chrono::milliseconds duration = kDefaultDuration);
@@ -51,6 +54,7 @@ public:
     bool isShowing() const;
     QString currentText() const;
     std::optional<MessageKind> currentKind() const;
+    MessageIcon currentIcon() const;
 
     // The messenger at or above the widget, or null.
     static Messenger* of(const QWidget* context);
@@ -60,12 +64,14 @@ protected:
 
 private:
     void place();
-    void showBar(const QString& text, MessageKind kind, const QString& actionLabel,
-                 std::function<void()> onAction);
+    void showBar(const QString& text, MessageKind kind, MessageIcon icon,
+                 const QString& actionLabel, std::function<void()> onAction);
 
     std::shared_ptr<TimerFactory> timers_;
     QPointer<QWidget> child_;
     QWidget* bar_;
+    QLabel* icon_;
+    MessageIcon iconShown_ = MessageIcon::None;
     QLabel* label_;
     QPushButton* action_;
     QPushButton* dismiss_;

@@ -220,6 +220,13 @@ void CheckoutHomeScreen::showMessage(const QString& text, Bar kind,
         qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
 }
 
+void CheckoutHomeScreen::showTicked(const QString& text, std::chrono::milliseconds duration) {
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(text, MessageKind::Success, duration, MessageIcon::Tick);
+    else
+        qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
+}
+
 void CheckoutHomeScreen::hideMessage() {
     if (Messenger* messenger = Messenger::of(this)) messenger->hideCurrent();
 }

@@ -107,6 +107,7 @@ private:
     // CheckoutPorts.
     bool isShown() const override;
     void showMessage(const QString& text, Bar kind, std::chrono::milliseconds duration) override;
+    void showTicked(const QString& text, std::chrono::milliseconds duration) override;
     void hideMessage() override;
     QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,
                                              std::optional<QColor> barrier) override;

@@ -36,10 +36,11 @@ bool isEditableText(const QWidget* focus) {
 }
 
 // The one character a key stands for: its text when printable, else the digit of a digit key,
-// else the key's own one-character label.
+// else the key's own one-character label. Delete brings the control character 127 as its text,
+// which is no part of a code.
 QString characterOf(const QKeyEvent& event) {
     const QString text = event.text();
-    if (!text.isEmpty() && text.at(0).unicode() >= 32) return text;
+    if (!text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127) return text;
     const int key = event.key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return QString(QChar(u'0' + (key - Qt::Key_0)));
     const QString label = QKeySequence(key).toString(QKeySequence::PortableText);
@@ -72,6 +73,8 @@ bool CheckoutKeyHandler::eventFilter(QObject* watched, QEvent* event) {
 
 bool CheckoutKeyHandler::isHomeOnTop(const QWindow* window) const {
     if (!home_ || !home_->isVisible()) return false;
+    // A menu open over the screen (the shift menu) takes the keys, as a dialog would.
+    if (QApplication::activePopupWidget() || QWidget::keyboardGrabber()) return false;
     if (home_->window()->windowHandle() != window) return false;
     const PageNavigator* navigator = PageNavigator::of(home_);
     return navigator && navigator->isTopmost(home_);

@@ -38,6 +38,8 @@ public:
     virtual bool isShown() const = 0;
     virtual void showMessage(const QString& text, Bar kind,
                              std::chrono::milliseconds duration = std::chrono::seconds(4)) = 0;
+    // A green bar with a tick before the text.
+    virtual void showTicked(const QString& text, std::chrono::milliseconds duration) = 0;
     virtual void hideMessage() = 0;
 
     // The PIN sign-in dialog (no cancel); a barrier colour hides what lies behind it.

@@ -515,6 +515,18 @@ bool CheckoutSession::add(const CatalogProduct& product) {
 }
 
 QCoro::Task<> CheckoutSession::processScannedBarcode(QString code) {
+    // Nothing awaits a scan: its failure is shown here.
+    QPointer<CheckoutSession> self(this);
+    try {
+        auto resolving = resolveScannedCode(std::move(code));
+        co_await resolving;
+    } catch (const std::exception& error) {
+        qCWarning(lcQuillo).noquote() << "A scanned code failed:" << displayTextOf(error);
+        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Error);
+    }
+}
+
+QCoro::Task<> CheckoutSession::resolveScannedCode(QString code) {
     if (!ports_.isShown() || code.isEmpty()) co_return;
     const QString scanned = code.trimmed();
     // The header's badge shows the code even when it turns out unknown.
@@ -530,9 +542,9 @@ QCoro::Task<> CheckoutSession::processScannedBarcode(QString code) {
     // A refused unit keeps its own message: announcing the scan over it would hide the refusal.
     if (!add(*product)) co_return;
     ports_.hideMessage();
-    ports_.showMessage(QStringLiteral("Scanned: ") + product->name + QStringLiteral(" • ") +
-                           Money::formatNaira(product->sellingPriceKobo),
-                       Bar::Success, 2s);
+    ports_.showTicked(QStringLiteral("Scanned: ") + product->name + QStringLiteral(" • ") +
+                          Money::formatNaira(product->sellingPriceKobo),
+                      2s);
 }
 
 QCoro::Task<> CheckoutSession::showUnknownBarcodeDialog(QString code) {

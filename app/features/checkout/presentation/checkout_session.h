@@ -199,6 +199,7 @@ private:
     QCoro::Task<bool> approveVoid();
     void logVoid(std::vector<VoidedLine> lines, bool cleared);
     QCoro::Task<> recordVoid(std::vector<VoidedLine> lines, bool cleared);
+    QCoro::Task<> resolveScannedCode(QString code);
     QCoro::Task<> recordSalePoints(QString customerId, qint64 earned, qint64 redeemed,
                                    QString saleId);
     QCoro::Task<> dispatchSaleHardware(PaymentMethod method, std::vector<PaymentLine> tenders,

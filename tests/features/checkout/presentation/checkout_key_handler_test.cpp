@@ -1,12 +1,14 @@
 #include "checkout_home_fixture.h"
 
 #include "core/backup/backup_maintenance.h"
+#include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "features/checkout/presentation/store_hub_drawer.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
@@ -58,6 +60,7 @@ TEST_F(CheckoutKeyHandlerTest, AScannerBurstIsReleasedByEnterOrByItsQuiet) {
     pumpUntil([&] { return milkInCart() == 1; });
     EXPECT_EQ(home->session().lastScan(), QStringLiteral("742"));
     waitForMessage(QStringLiteral("Scanned: Peak Milk • ₦1,500.00"));
+    EXPECT_EQ(messenger().currentIcon(), MessageIcon::Tick);
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("scanned"));
 
     // No Enter: 350 ms after the last character the code goes through.
@@ -104,10 +107,12 @@ TEST_F(CheckoutKeyHandlerTest, FunctionKeysActInTheSearchFieldWhileTypingStaysTh
     settle();
     ASSERT_EQ(QApplication::focusWidget(), search());
 
-    scan(QStringLiteral("zq"));
+    // Typing lands in the field, and so does Enter: the one product the search leaves is added.
+    scan(QStringLiteral("peak"));
+    EXPECT_EQ(search()->text(), QStringLiteral("peak"));
+    EXPECT_FALSE(home->session().lastScan());
     press(Qt::Key_Return);
-    EXPECT_EQ(search()->text(), QStringLiteral("zq"));
-    EXPECT_EQ(milkInCart(), 1);
+    EXPECT_EQ(milkInCart(), 2);
 
     press(Qt::Key_F9);
     waitForDialog("holdOrderDialog");
@@ -141,12 +146,42 @@ TEST_F(CheckoutKeyHandlerTest, F1AndControlMToggleTheStoreHub) {
     EXPECT_FALSE(hubOpen());
 }
 
-TEST_F(CheckoutKeyHandlerTest, AnEmptyCartLeavesF9AndF12Unhandled) {
+// Counts the key presses that reach a widget.
+class KeyArrivals : public QObject {
+public:
+    explicit KeyArrivals(QWidget* watched) { watched->installEventFilter(this); }
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+};
+
+TEST_F(CheckoutKeyHandlerTest, KeysWhoseConditionFailsPassOnToTheField) {
+    // An empty cart: F9 and F12 are not the selling screen's, so the focused field gets them.
+    search()->setFocus();
+    settle();
+    KeyArrivals arrivals(search());
     press(Qt::Key_F9);
     press(Qt::Key_F12);
     settle();
+    EXPECT_EQ(arrivals.keys, (QList<int>{Qt::Key_F9, Qt::Key_F12}));
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(count("sales"), 0);
+}
+
+TEST_F(CheckoutKeyHandlerTest, AMenuOverTheScreenTakesTheKeys) {
+    QTest::mouseClick(home->findChild<QPushButton*>(QStringLiteral("shiftChip")), Qt::LeftButton);
+    pumpUntil([] { return QApplication::activePopupWidget() != nullptr; });
+    scan(QStringLiteral("742"));
+    press(Qt::Key_Return);
+    press(Qt::Key_F1);
+    settle();
+    EXPECT_EQ(milkInCart(), 0);
+    EXPECT_FALSE(hubOpen());
+    QApplication::activePopupWidget()->close();
+    settle();
 }
 
 TEST_F(CheckoutKeyHandlerTest, DuringABackupEveryKeyIsSwallowedButCountsAsActivity) {
@@ -171,6 +206,20 @@ TEST_F(CheckoutKeyHandlerTest, DuringABackupEveryKeyIsSwallowedButCountsAsActivi
 
     scan(QStringLiteral("742"));
     EXPECT_EQ(search()->text(), QStringLiteral("742"));
+
+    // Once a restore is staged the keys stay swallowed, over a dialog as well.
+    press(Qt::Key_F9);
+    QWidget* hold = waitForDialog("holdOrderDialog");
+    auto* label = hold->findChild<QLineEdit*>(QStringLiteral("orderLabelField"));
+    label->setFocus();
+    const QString before = label->text();
+    maintenance.begin();
+    maintenance.finish(true);
+    scan(QStringLiteral("742"));
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(label->text(), before);
+    EXPECT_EQ(dialog(), hold);
 }
 
 }  // namespace

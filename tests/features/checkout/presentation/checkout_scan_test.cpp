@@ -48,6 +48,7 @@ TEST_F(CheckoutScanTest, AKnownCodeGoesIntoTheCartAndIsAnnounced) {
     EXPECT_EQ(ports.messages[0].text, QStringLiteral("Scanned: Peak Milk • ₦1,500.00"));
     EXPECT_EQ(ports.messages[0].kind, Bar::Success);
     EXPECT_EQ(ports.messages[0].duration, 2s);
+    EXPECT_TRUE(ports.messages[0].ticked);
     // The scan's own click, then the cart's.
     EXPECT_EQ(ports.clicks, 2);
     EXPECT_EQ(ports.alerts, 0);

@@ -35,6 +35,7 @@ public:
         QString text;
         Bar kind;
         std::chrono::milliseconds duration;
+        bool ticked = false;
     };
     struct SignInRequest {
         QString prompt;
@@ -49,6 +50,9 @@ public:
     bool isShown() const override { return shown; }
     void showMessage(const QString& text, Bar kind, std::chrono::milliseconds duration) override {
         messages.push_back({text, kind, duration});
+    }
+    void showTicked(const QString& text, std::chrono::milliseconds duration) override {
+        messages.push_back({text, Bar::Success, duration, true});
     }
     void hideMessage() override { ++hiddenMessages; }
     QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,
@@ -127,7 +131,10 @@ public:
 class SellingStore {
 public:
     SellingStore() = default;
-    virtual ~SellingStore() { store.db().shutdown(); }
+    virtual ~SellingStore() {
+        store.db().shutdown();
+        drainPostedEvents();
+    }
     SellingStore(const SellingStore&) = delete;
     SellingStore& operator=(const SellingStore&) = delete;
 
