@@ -31,6 +31,17 @@ ScreenFixture::ScreenFixture() : window_(std::make_unique<QWidget>()) {
 }
 
 ScreenFixture::~ScreenFixture() {
+    closeWindow();
+}
+
+// Before the fixture's members go: the screens still hold the stores and repositories that the
+// members are, and must let go of them first.
+void ScreenFixture::TearDown() {
+    closeWindow();
+}
+
+void ScreenFixture::closeWindow() {
+    if (!window_) return;
     window_.reset();
     // Pages and dialogs closed during the test are deleted later: let that happen now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -22,6 +22,7 @@ class ScreenFixture : public ::testing::Test {
 protected:
     ScreenFixture();
     ~ScreenFixture() override;
+    void TearDown() override;
 
     QWidget& window() { return *window_; }
     Messenger& messenger() { return *messenger_; }
@@ -45,6 +46,8 @@ protected:
     QString screenshot(const QString& screen, const QString& state);
 
 private:
+    void closeWindow();
+
     std::shared_ptr<FakeTimerFactory> timers_ = std::make_shared<FakeTimerFactory>();
     std::unique_ptr<QWidget> window_;
     Messenger* messenger_;

@@ -22,10 +22,8 @@ protected:
         ports.pendingSignIn.start();
         ports.pendingSplit.start();
     }
-    ~CartPanelTest() override {
-        delete page;
-        delete session;
-    }
+    // The page goes with the window, before the session it draws.
+    ~CartPanelTest() override { delete session; }
     void SetUp() override {
         addProduct(QStringLiteral("rice"), QStringLiteral("Rice 5kg"), 500'000, 10);
         addProduct(QStringLiteral("oil"), QStringLiteral("Palm Oil 1L"), 250'000, 10);
