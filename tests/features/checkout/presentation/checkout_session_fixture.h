@@ -331,6 +331,18 @@ protected:
     void awaitOpenShift(const QString& id) {
         pumpUntil([&] { return session->activeShift() && session->activeShift()->id == id; });
     }
+    // The member signed in over an open shift, one unit of the product in the cart and the sale
+    // waiting in the split dialog; the task ends once the dialog answers.
+    QCoro::Task<> saleWaitingInSplit(const StaffUser& member, const QString& productId) {
+        addOpenShift(QStringLiteral("shift-1"), member);
+        startSignedIn(member);
+        awaitOpenShift(QStringLiteral("shift-1"));
+        session->add(product(productId));
+        session->setPaymentMethod(PaymentMethod::split);
+        QCoro::Task<> completing = session->completeSale();
+        pumpUntil([&] { return !ports.splitTotals.empty(); });
+        return completing;
+    }
 
     FakeCheckoutPorts ports;
     CheckoutSession* session = nullptr;

@@ -184,13 +184,7 @@ TEST_F(CheckoutSessionTest, VoidsAreApprovedThenRecorded) {
 }
 
 TEST_F(CheckoutSessionTest, TheIdleLockWaitsForASaleBeingCompleted) {
-    addOpenShift(QStringLiteral("shift-1"), cashier);
-    startSignedIn(cashier);
-    awaitOpenShift(QStringLiteral("shift-1"));
-    session->add(product(QStringLiteral("rice")));
-    session->setPaymentMethod(PaymentMethod::split);
-    auto completing = session->completeSale();  // waits in the split dialog
-    pumpUntil([&] { return !ports.splitTotals.empty(); });
+    auto completing = saleWaitingInSplit(cashier, QStringLiteral("rice"));
     ASSERT_TRUE(session->isProcessing());
 
     platform.timers->advance(5min);

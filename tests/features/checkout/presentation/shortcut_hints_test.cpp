@@ -66,13 +66,7 @@ TEST_F(ShortcutHintsTest, ACashierWithoutReturnsSeesNoReturnsHintAndTheCartDecid
 TEST_F(ShortcutHintsTest, WhileASaleIsBeingCompletedPayAndReprintAreGreyedOut) {
     const StaffUser cashier =
         addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"));
-    addOpenShift(QStringLiteral("shift-1"), cashier);
-    startSignedIn(cashier);
-    awaitOpenShift(QStringLiteral("shift-1"));
-    session->add(product(QStringLiteral("rice")));
-    session->setPaymentMethod(PaymentMethod::split);
-    auto completing = session->completeSale();  // waits in the split dialog
-    pumpUntil([&] { return !ports.splitTotals.empty(); });
+    auto completing = saleWaitingInSplit(cashier, QStringLiteral("rice"));
     ASSERT_TRUE(session->isProcessing());
 
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("F1 Menu"), QStringLiteral("F2 Customers"),
