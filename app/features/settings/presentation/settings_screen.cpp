@@ -233,7 +233,9 @@ void SettingsScreen::follow() {
 void SettingsScreen::showNotice(const QString& text, SettingsScreenViewModel::Tone tone,
                                 std::chrono::milliseconds duration) {
     if (Messenger* messenger = Messenger::of(this))
-        messenger->showMessage(text, kindOf(tone), duration);
+        messenger->showMessage(
+            text, kindOf(tone), duration,
+            tone == SettingsScreenViewModel::Tone::success ? MessageIcon::Tick : MessageIcon::None);
 }
 
 QCoro::Task<> SettingsScreen::load() {

@@ -117,6 +117,7 @@ TEST_F(SettingsScreenTest, StoreProfileAndTaxTabsForStaffWhoAreNotAdmins) {
     saveAndWait();
     EXPECT_EQ(messenger().currentText(), "Store settings saved and applied successfully!");
     EXPECT_EQ(messenger().currentKind(), MessageKind::Success);
+    EXPECT_EQ(messenger().currentIcon(), MessageIcon::Tick);
     EXPECT_FALSE(control<QWidget>(screen, QStringLiteral("discardChanges"))->isVisible());
     EXPECT_EQ(status(), "All settings up to date");
     const StoreConfig saved = services.storedConfig();
