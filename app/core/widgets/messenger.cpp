@@ -171,8 +171,14 @@ void Messenger::place() {
     const int width = qMin(kBarMaxWidth, qMax(0, this->width() - 2 * kBarMargin));
     const int height =
         bar_->heightForWidth(width) > 0 ? bar_->heightForWidth(width) : bar_->sizeHint().height();
-    bar_->setGeometry((this->width() - width) / 2, this->height() - height - kBarMargin, width,
-                      height);
+    const int clearance = bottomStrip_ && bottomStrip_->isVisible() ? bottomStrip_->height() : 0;
+    bar_->setGeometry((this->width() - width) / 2, this->height() - height - kBarMargin - clearance,
+                      width, height);
+}
+
+void Messenger::keepClearOf(QWidget* bottomStrip) {
+    bottomStrip_ = bottomStrip;
+    if (kind_) place();
 }
 
 void Messenger::resizeEvent(QResizeEvent* event) {

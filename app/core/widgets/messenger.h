@@ -50,6 +50,9 @@ public:
     void showAction(const QString& text, const QString& actionLabel, std::function<void()> onAction,
                     MessageKind kind = MessageKind::Default);
     void hideCurrent();
+    // Bars rise above this strip along the bottom of a page while it shows (the selling screen's
+    // shortcut bar), so a message never covers it.
+    void keepClearOf(QWidget* bottomStrip);
 
     bool isShowing() const;
     QString currentText() const;
@@ -70,6 +73,7 @@ private:
     std::shared_ptr<TimerFactory> timers_;
     QPointer<QWidget> child_;
     QWidget* bar_;
+    QPointer<QWidget> bottomStrip_;
     QLabel* icon_;
     MessageIcon iconShown_ = MessageIcon::None;
     QLabel* label_;

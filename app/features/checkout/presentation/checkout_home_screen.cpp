@@ -166,6 +166,7 @@ void CheckoutHomeScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (firstFrameDone_) return;
     firstFrameDone_ = true;
+    if (Messenger* messenger = Messenger::of(this)) messenger->keepClearOf(shortcutBar_);
     // Once the first frame is up: the defaults, then the sign-in and the shift prompts.
     QTimer::singleShot(0, this, [this] { session_->initAuthAndShift(); });
 }

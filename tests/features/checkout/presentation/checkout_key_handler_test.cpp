@@ -61,6 +61,11 @@ TEST_F(CheckoutKeyHandlerTest, AScannerBurstIsReleasedByEnterOrByItsQuiet) {
     EXPECT_EQ(home->session().lastScan(), QStringLiteral("742"));
     waitForMessage(QStringLiteral("Scanned: Peak Milk • ₦1,500.00"));
     EXPECT_EQ(messenger().currentIcon(), MessageIcon::Tick);
+    // The bar rises above the shortcut strip instead of covering its hints.
+    const auto* bar = messenger().findChild<QWidget*>(QStringLiteral("messageBar"));
+    const auto* strip = home->findChild<QWidget*>(QStringLiteral("shortcutBar"));
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_LT(bar->geometry().bottom(), strip->mapTo(&messenger(), QPoint(0, 0)).y());
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("scanned"));
 
     // No Enter: 350 ms after the last character the code goes through.
