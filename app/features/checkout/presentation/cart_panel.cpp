@@ -4,6 +4,7 @@
 #include "core/domain/money.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
@@ -32,21 +33,6 @@ namespace quillo {
 namespace {
 
 constexpr int kWidth = 430;
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent,
-                    const char* variant = nullptr) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    if (variant) b->setProperty("variant", QString::fromLatin1(variant));
-    return b;
-}
-
-QLabel* label(const QString& text, QWidget* parent, const char* role = nullptr) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    if (role) l->setProperty("role", QString::fromLatin1(role));
-    return l;
-}
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -130,10 +116,12 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     emptyState_->setObjectName(QStringLiteral("cartEmptyState"));
     auto* emptyColumn = new QVBoxLayout(emptyState_);
     emptyColumn->addStretch(1);
-    auto* emptyTitle = label(QStringLiteral("Cart is empty"), emptyState_, "title");
+    auto* emptyTitle =
+        form_parts::label(QStringLiteral("Cart is empty"), QStringLiteral("title"), emptyState_);
     emptyTitle->setAlignment(Qt::AlignCenter);
     auto* emptyHint =
-        label(QStringLiteral("Tap products or scan barcodes to begin sale"), emptyState_, "hint");
+        form_parts::label(QStringLiteral("Tap products or scan barcodes to begin sale"),
+                          QStringLiteral("hint"), emptyState_);
     emptyHint->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyTitle);
     emptyColumn->addWidget(emptyHint);
@@ -157,12 +145,12 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     splitSummary_->setProperty("chip", true);
     auto* splitRow = new QHBoxLayout(splitSummary_);
     splitRow->setContentsMargins(8, 4, 8, 4);
-    splitSummaryText_ = label(QString(), splitSummary_);
+    splitSummaryText_ = form_parts::label(QString(), {}, splitSummary_);
     splitSummaryText_->setObjectName(QStringLiteral("splitSummaryText"));
     splitSummaryText_->setAccessibleName(QStringLiteral("Split tenders"));
     splitSummaryText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* editSplit =
-        button(QStringLiteral("Edit"), QStringLiteral("editSplitButton"), splitSummary_, "text");
+    auto* editSplit = form_parts::button(QStringLiteral("Edit"), QStringLiteral("editSplitButton"),
+                                         QStringLiteral("text"), splitSummary_);
     connect(editSplit, &QPushButton::clicked, this, [this, editSplit] {
         TaskLauncher::run(this, editSplit, &CartPanel::editSplit, "edit split");
     });
@@ -171,7 +159,8 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     column->addWidget(splitSummary_);
 
     auto* chargeRow = new QHBoxLayout;
-    charge_ = button(QStringLiteral("Charge"), QStringLiteral("chargeButton"), this, "filled");
+    charge_ = form_parts::button(QStringLiteral("Charge"), QStringLiteral("chargeButton"),
+                                 QStringLiteral("filled"), this);
     charge_->setMinimumHeight(52);
     connect(charge_, &QPushButton::clicked, this, [this] { startCharge(); });
     chargeSpinner_ = new ProgressSpinner(20, 3, this);
@@ -192,22 +181,25 @@ QWidget* CartPanel::buildHeader() {
     header->setObjectName(QStringLiteral("cartHeader"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(label(QStringLiteral("Current Sale"), header, "appBarTitle"));
-    countBadge_ = label(QString(), header, "state");
+    row->addWidget(
+        form_parts::label(QStringLiteral("Current Sale"), QStringLiteral("appBarTitle"), header));
+    countBadge_ = form_parts::label(QString(), QStringLiteral("state"), header);
     countBadge_->setObjectName(QStringLiteral("cartCountBadge"));
     countBadge_->setAccessibleName(QStringLiteral("Items in cart"));
     row->addWidget(countBadge_);
     row->addStretch(1);
-    heldChip_ = button(QString(), QStringLiteral("heldOrdersChip"), header, "outlined");
+    heldChip_ = form_parts::button(QString(), QStringLiteral("heldOrdersChip"),
+                                   QStringLiteral("outlined"), header);
     heldChip_->setIcon(pauseIcon(theme.primary));
     connect(heldChip_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, heldChip_, &CartPanel::openHeld, "open held orders");
     });
-    hold_ = button(QStringLiteral("Hold"), QStringLiteral("holdButton"), header, "text");
+    hold_ = form_parts::button(QStringLiteral("Hold"), QStringLiteral("holdButton"),
+                               QStringLiteral("text"), header);
     hold_->setIcon(pauseIcon(theme.primary));
     connect(hold_, &QPushButton::clicked, this, [this] { startHold(); });
-    clear_ =
-        button(QStringLiteral("Clear"), QStringLiteral("clearCartButton"), header, "destructive");
+    clear_ = form_parts::button(QStringLiteral("Clear"), QStringLiteral("clearCartButton"),
+                                QStringLiteral("destructive"), header);
     connect(clear_, &QPushButton::clicked, this,
             [this] { TaskLauncher::run(this, clear_, &CartPanel::clearCart, "clear cart"); });
     row->addWidget(heldChip_);
@@ -226,24 +218,27 @@ QWidget* CartPanel::buildCustomerBar() {
     row->addWidget(customerIcon_);
     auto* text = new QVBoxLayout;
     text->setSpacing(0);
-    customerName_ = button(QString(), QStringLiteral("customerName"), bar, "text");
+    customerName_ =
+        form_parts::button(QString(), QStringLiteral("customerName"), QStringLiteral("text"), bar);
     customerName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     customerName_->setStyleSheet(QStringLiteral("text-align: left; padding-left: 0;"));
     connect(customerName_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, customerName_, &CartPanel::chooseCustomer, "pick customer");
     });
-    customerDetail_ = label(QString(), bar, "hint");
+    customerDetail_ = form_parts::label(QString(), QStringLiteral("hint"), bar);
     customerDetail_->setObjectName(QStringLiteral("customerDetail"));
     customerDetail_->setAccessibleName(QStringLiteral("Customer account"));
     text->addWidget(customerName_);
     text->addWidget(customerDetail_);
     row->addLayout(text, 1);
     selectCustomer_ =
-        button(QStringLiteral("Select"), QStringLiteral("selectCustomerButton"), bar, "outlined");
+        form_parts::button(QStringLiteral("Select"), QStringLiteral("selectCustomerButton"),
+                           QStringLiteral("outlined"), bar);
     connect(selectCustomer_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, selectCustomer_, &CartPanel::chooseCustomer, "pick customer");
     });
-    detachCustomer_ = button(QString(), QStringLiteral("detachCustomerButton"), bar, "icon");
+    detachCustomer_ = form_parts::button(QString(), QStringLiteral("detachCustomerButton"),
+                                         QStringLiteral("icon"), bar);
     detachCustomer_->setIcon(LineIcons::close(AppTheme::lightTheme().text));
     detachCustomer_->setToolTip(QStringLiteral("Detach customer"));
     detachCustomer_->setAccessibleName(QStringLiteral("Detach customer"));
@@ -275,15 +270,16 @@ QWidget* CartPanel::buildSummary() {
     loyaltyStrip_->setProperty("chip", true);
     auto* loyaltyRow = new QHBoxLayout(loyaltyStrip_);
     loyaltyRow->setContentsMargins(6, 2, 6, 2);
-    loyaltyPoints_ = label(QString(), loyaltyStrip_);
+    loyaltyPoints_ = form_parts::label(QString(), {}, loyaltyStrip_);
     loyaltyPoints_->setObjectName(QStringLiteral("loyaltyPoints"));
-    loyaltyToggle_ = button(QString(), QStringLiteral("loyaltyToggle"), loyaltyStrip_, "text");
+    loyaltyToggle_ = form_parts::button(QString(), QStringLiteral("loyaltyToggle"),
+                                        QStringLiteral("text"), loyaltyStrip_);
     connect(loyaltyToggle_, &QPushButton::clicked, this, [this] { model_->toggleRedemption(); });
     loyaltyRow->addWidget(loyaltyPoints_, 1);
     loyaltyRow->addWidget(loyaltyToggle_);
     column->addWidget(loyaltyStrip_);
 
-    earn_ = label(QString(), card, "success");
+    earn_ = form_parts::label(QString(), QStringLiteral("success"), card);
     earn_->setObjectName(QStringLiteral("earnPoints"));
     column->addWidget(earn_);
     return card;
@@ -299,12 +295,14 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     auto* grid = new QGridLayout(tile);
     grid->setContentsMargins(0, 4, 8, 4);
     grid->setVerticalSpacing(0);
-    auto* name = label(line.product.name, tile);
+    auto* name = form_parts::label(line.product.name, {}, tile);
     name->setObjectName(QStringLiteral("lineName"));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* price = label(Money::formatNaira(line.product.sellingPriceKobo) + QStringLiteral(" each"),
-                        tile, "hint");
-    auto* remove = button(QString(), QStringLiteral("removeLineButton"), tile, "icon");
+    auto* price = form_parts::label(
+        Money::formatNaira(line.product.sellingPriceKobo) + QStringLiteral(" each"),
+        QStringLiteral("hint"), tile);
+    auto* remove = form_parts::button(QString(), QStringLiteral("removeLineButton"),
+                                      QStringLiteral("icon"), tile);
     remove->setIcon(binIcon(theme.error));
     remove->setAccessibleName(QStringLiteral("Remove ") + line.product.name);
     remove->setToolTip(QStringLiteral("Remove"));
@@ -312,25 +310,28 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
         pendingProduct_ = id;
         TaskLauncher::run(this, remove, &CartPanel::removeLine, "remove line");
     });
-    auto* minus = button(QString(), QStringLiteral("decrementButton"), tile, "icon");
+    auto* minus = form_parts::button(QString(), QStringLiteral("decrementButton"),
+                                     QStringLiteral("icon"), tile);
     minus->setIcon(minusIcon(theme.text));
     minus->setAccessibleName(QStringLiteral("One less ") + line.product.name);
     connect(minus, &QPushButton::clicked, this, [this, id, minus] {
         pendingProduct_ = id;
         TaskLauncher::run(this, minus, &CartPanel::removeOne, "remove one unit");
     });
-    auto* quantity = label(Money::formatInt(line.quantity), tile);
+    auto* quantity = form_parts::label(Money::formatInt(line.quantity), {}, tile);
     quantity->setObjectName(QStringLiteral("lineQuantity"));
     quantity->setAccessibleName(QStringLiteral("Quantity of ") + line.product.name);
     quantity->setAlignment(Qt::AlignCenter);
     quantity->setMinimumWidth(28);
-    auto* plus = button(QString(), QStringLiteral("incrementButton"), tile, "icon");
+    auto* plus = form_parts::button(QString(), QStringLiteral("incrementButton"),
+                                    QStringLiteral("icon"), tile);
     plus->setIcon(plusIcon(theme.text));
     plus->setAccessibleName(QStringLiteral("One more ") + line.product.name);
     plus->setEnabled(model_->canIncrement(line));
     const CatalogProduct product = line.product;
     connect(plus, &QPushButton::clicked, this, [this, product] { services_.session.add(product); });
-    auto* amount = label(Money::formatNaira(line.product.sellingPriceKobo * line.quantity), tile);
+    auto* amount = form_parts::label(
+        Money::formatNaira(line.product.sellingPriceKobo * line.quantity), {}, tile);
     QFont strong = amount->font();
     strong.setBold(true);
     amount->setFont(strong);
@@ -443,9 +444,11 @@ void CartPanel::renderSummary() {
     int row = 0;
     for (const CartPanelModel::SummaryRow& r : model_->summaryRows()) {
         const bool total = r.kind == CartPanelModel::RowKind::Total;
-        auto* caption = label(r.label, summaryRows_->parentWidget(), total ? "title" : nullptr);
+        auto* caption =
+            form_parts::label(r.label, total ? "title" : nullptr, summaryRows_->parentWidget());
         caption->setObjectName(QStringLiteral("summaryLabel_") + r.key);
-        auto* value = label(r.value, summaryRows_->parentWidget(), total ? "title" : nullptr);
+        auto* value =
+            form_parts::label(r.value, total ? "title" : nullptr, summaryRows_->parentWidget());
         value->setObjectName(QStringLiteral("summaryValue_") + r.key);
         value->setAccessibleName(r.label);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "core/domain/log.h"
 #include "core/domain/money.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
@@ -24,13 +25,6 @@ namespace quillo {
 namespace {
 
 constexpr QSize kSize(520, 540);
-
-QLabel* label(const QString& text, QWidget* parent, const char* role = nullptr) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    if (role) l->setProperty("role", QString::fromLatin1(role));
-    return l;
-}
 
 }  // namespace
 
@@ -72,7 +66,9 @@ HeldOrdersModal::HeldOrdersModal(HoldCartRepository& holdCarts,
                         p.lineTo(15, 18);
                     }).pixmap(24, 24));
     titleRow->addWidget(icon);
-    titleRow->addWidget(label(QStringLiteral("Parked / Held Orders"), this, "dialogTitle"), 1);
+    titleRow->addWidget(form_parts::label(QStringLiteral("Parked / Held Orders"),
+                                          QStringLiteral("dialogTitle"), this),
+                        1);
     auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("closeHeldOrdersButton"));
     close->setAccessibleName(QStringLiteral("Close"));
@@ -93,10 +89,12 @@ HeldOrdersModal::HeldOrdersModal(HoldCartRepository& holdCarts,
     empty->setObjectName(QStringLiteral("heldOrdersEmpty"));
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
-    auto* emptyTitle = label(QStringLiteral("No held orders"), empty, "title");
+    auto* emptyTitle =
+        form_parts::label(QStringLiteral("No held orders"), QStringLiteral("title"), empty);
     emptyTitle->setAlignment(Qt::AlignCenter);
-    auto* emptyHint = label(
-        QStringLiteral("Parked customer carts will appear here to resume anytime."), empty, "hint");
+    auto* emptyHint = form_parts::label(
+        QStringLiteral("Parked customer carts will appear here to resume anytime."),
+        QStringLiteral("hint"), empty);
     emptyHint->setAlignment(Qt::AlignCenter);
     emptyHint->setWordWrap(true);
     emptyColumn->addWidget(emptyTitle);
@@ -132,16 +130,17 @@ QWidget* HeldOrdersModal::orderCard(const HeldOrder& order) {
     grid->setContentsMargins(12, 8, 12, 8);
     QFont strong = font();
     strong.setBold(true);
-    auto* tag = label(order.customerTag, card);
+    auto* tag = form_parts::label(order.customerTag, {}, card);
     tag->setFont(strong);
     tag->setObjectName(QStringLiteral("heldOrderLabel"));
-    auto* time = label(HeldOrdersViewModel::formatTime(order.heldAt), card);
+    auto* time = form_parts::label(HeldOrdersViewModel::formatTime(order.heldAt), {}, card);
     time->setObjectName(QStringLiteral("heldOrderTime"));
     time->setAccessibleName(QStringLiteral("Parked at"));
     time->setProperty("chip", true);
-    auto* heldBy = label(HeldOrdersViewModel::heldByText(order), card, "hint");
+    auto* heldBy =
+        form_parts::label(HeldOrdersViewModel::heldByText(order), QStringLiteral("hint"), card);
     heldBy->setObjectName(QStringLiteral("heldOrderCashier"));
-    auto* total = label(Money::formatNaira(order.totalKobo), card);
+    auto* total = form_parts::label(Money::formatNaira(order.totalKobo), {}, card);
     total->setFont(strong);
     total->setObjectName(QStringLiteral("heldOrderTotal"));
     total->setAccessibleName(QStringLiteral("Total of ") + order.customerTag);

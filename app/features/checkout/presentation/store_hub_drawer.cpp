@@ -3,6 +3,7 @@
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "features/checkout/presentation/checkout_navigation.h"
@@ -38,13 +39,6 @@ QString objectNameOf(const QString& title) {
     for (const QChar c : title)
         if (c.isLetterOrNumber()) name += c;
     return name;
-}
-
-QLabel* label(const QString& text, const char* role, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    if (role) l->setProperty("role", QString::fromLatin1(role));
-    return l;
 }
 
 }  // namespace
@@ -131,7 +125,7 @@ QWidget* StoreHubDrawer::buildHeader() {
     auto* shop = new QLabel(header);
     shop->setPixmap(LineIcons::storefront(theme.surface).pixmap(24, 24));
     top->addWidget(shop);
-    auto* store = label(model_.storeName(), nullptr, header);
+    auto* store = form_parts::label(model_.storeName(), {}, header);
     store->setObjectName(QStringLiteral("hubStoreName"));
     store->setAccessibleName(QStringLiteral("Store name"));
     store->setStyleSheet(
@@ -154,11 +148,11 @@ QWidget* StoreHubDrawer::buildHeader() {
                         .pixmap(28, 28));
     staffRow->addWidget(icon);
     auto* who = new QVBoxLayout;
-    auto* name = label(model_.staffName(), nullptr, header);
+    auto* name = form_parts::label(model_.staffName(), {}, header);
     name->setObjectName(QStringLiteral("hubStaffName"));
     name->setAccessibleName(QStringLiteral("Signed-in staff"));
     name->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(theme.surface.name()));
-    auto* role = label(model_.staffRole(), nullptr, header);
+    auto* role = form_parts::label(model_.staffRole(), {}, header);
     role->setObjectName(QStringLiteral("hubStaffRole"));
     role->setAccessibleName(QStringLiteral("Staff role"));
     role->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(theme.surface.name()));
@@ -195,11 +189,13 @@ QWidget* StoreHubDrawer::buildList() {
         lock->setPixmap(LineIcons::padlock(theme.hint).pixmap(40, 40));
         lock->setAlignment(Qt::AlignCenter);
         column->addWidget(lock);
-        auto* first = label(StoreHubViewModel::kNoAccess, "state", content);
+        auto* first =
+            form_parts::label(StoreHubViewModel::kNoAccess, QStringLiteral("state"), content);
         first->setObjectName(QStringLiteral("hubNoAccess"));
         first->setAlignment(Qt::AlignCenter);
         first->setWordWrap(true);
-        auto* second = label(StoreHubViewModel::kAskAdmin, "hint", content);
+        auto* second =
+            form_parts::label(StoreHubViewModel::kAskAdmin, QStringLiteral("hint"), content);
         second->setAlignment(Qt::AlignCenter);
         second->setWordWrap(true);
         column->addWidget(first);
@@ -211,7 +207,7 @@ QWidget* StoreHubDrawer::buildList() {
 
     const std::vector<StoreHubViewModel::Section>& sections = model_.sections();
     for (std::size_t s = 0; s < sections.size(); ++s) {
-        auto* caption = label(sections[s].caption, "hint", content);
+        auto* caption = form_parts::label(sections[s].caption, QStringLiteral("hint"), content);
         caption->setObjectName(QStringLiteral("hubSection%1").arg(s));
         caption->setStyleSheet(
             QStringLiteral("font-size: 11px; font-weight: 700; padding: 8px 8px 2px 8px;"));
@@ -236,9 +232,9 @@ QWidget* StoreHubDrawer::buildList() {
             row->addWidget(icon);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
-            auto* titleLabel = label(title, nullptr, item);
+            auto* titleLabel = form_parts::label(title, {}, item);
             titleLabel->setStyleSheet(QStringLiteral("font-weight: 600;"));
-            auto* subtitle = label(entry.subtitle, "hint", item);
+            auto* subtitle = form_parts::label(entry.subtitle, QStringLiteral("hint"), item);
             subtitle->setStyleSheet(QStringLiteral("font-size: 11px;"));
             for (QLabel* l : {titleLabel, subtitle}) {
                 l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -246,7 +242,7 @@ QWidget* StoreHubDrawer::buildList() {
             }
             row->addLayout(texts, 1);
             if (!entry.keyCap.isEmpty()) {
-                auto* cap = label(entry.keyCap, "hint", item);
+                auto* cap = form_parts::label(entry.keyCap, QStringLiteral("hint"), item);
                 cap->setStyleSheet(
                     QStringLiteral("font-size: 10px; border: 1px solid palette(mid); "
                                    "border-radius: 3px; padding: 1px 4px;"));
@@ -276,7 +272,8 @@ QWidget* StoreHubDrawer::buildFooter() {
     auto* terminal = new QLabel(footer);
     terminal->setPixmap(LineIcons::printer(theme.hint).pixmap(18, 18));
     row->addWidget(terminal);
-    row->addWidget(label(StoreHubViewModel::kProductLine, "hint", footer), 1);
+    row->addWidget(
+        form_parts::label(StoreHubViewModel::kProductLine, QStringLiteral("hint"), footer), 1);
     if (model_.showsShiftButton()) {
         auto* shift = new QPushButton(QStringLiteral("Shift Options"), footer);
         shift->setObjectName(QStringLiteral("hubShiftButton"));
