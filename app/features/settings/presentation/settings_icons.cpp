@@ -88,25 +88,7 @@ QIcon SettingsIcons::logo(const QString& value, const QColor& colour) {
     if (value == QLatin1String("bakery_dining")) return bakery(colour);
     if (value == QLatin1String("checkroom")) return hanger(colour);
     if (value == QLatin1String("devices_other")) return devices(colour);
-    return storefront(colour);
-}
-
-QIcon SettingsIcons::storefront(const QColor& colour) {
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        p.moveTo(3, 9);
-        p.lineTo(5, 4);
-        p.lineTo(19, 4);
-        p.lineTo(21, 9);
-        p.closeSubpath();
-        p.moveTo(4, 9);
-        p.lineTo(4, 20);
-        p.lineTo(20, 20);
-        p.lineTo(20, 9);
-        p.moveTo(10, 20);
-        p.lineTo(10, 14);
-        p.lineTo(14, 14);
-        p.lineTo(14, 20);
-    });
+    return LineIcons::storefront(colour);
 }
 
 QIcon SettingsIcons::percent(const QColor& colour) {

@@ -13,7 +13,6 @@ public:
     // The picture of a stored logo value; any value without a tile of its own, "storefront"
     // included, gives the storefront.
     static QIcon logo(const QString& value, const QColor& colour);
-    static QIcon storefront(const QColor& colour);
     static QIcon percent(const QColor& colour);
     static QIcon receipt(const QColor& colour);
     static QIcon checklist(const QColor& colour);

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/settings_screen.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
@@ -109,7 +110,7 @@ QWidget* SettingsScreen::buildBody() {
     tabBar_->setDrawBase(false);
     const QColor tint = AppTheme::lightTheme().primary;
     const std::pair<QIcon, const char*> tabs[] = {
-        {SettingsIcons::storefront(tint), "Store Profile"},
+        {LineIcons::storefront(tint), "Store Profile"},
         {SettingsIcons::percent(tint), "Tax & Fiscal"},
         {SettingsIcons::receipt(tint), "Receipt & Print"},
         {SettingsIcons::checklist(tint), "Checkout Rules"},

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/store_profile_tab.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
 #include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
@@ -21,7 +22,7 @@ constexpr int kTilesPerRow = 4;
 StoreProfileTab::StoreProfileTab(SettingsScreenViewModel* model, QWidget* parent)
     : SettingsFormList(parent), model_(model) {
     setObjectName(QStringLiteral("storeProfileTab"));
-    addBlock(SettingsIcons::storefront(AppTheme::lightTheme().primary),
+    addBlock(LineIcons::storefront(AppTheme::lightTheme().primary),
              QStringLiteral("Store Brand Icon & Business Category"),
              QStringLiteral("Choose an icon representing your retail business. Updates the top of "
                             "customer receipts."),
