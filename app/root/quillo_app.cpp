@@ -7,13 +7,15 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/user_activity_detector.h"
+#include "features/checkout/presentation/checkout_home_screen.h"
+#include "shell/till_services.h"
 
 #include <QLocale>
 #include <QVBoxLayout>
 
 namespace quillo {
 
-QuilloApp::QuilloApp(CheckoutHomeScreen::Services services, PosHardware& hardware,
+QuilloApp::QuilloApp(TillServices& services, PosHardware& hardware,
                      MaintenanceOverlay::ExitAction onExit, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("quilloApp"));

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "core/widgets/maintenance_overlay.h"
-#include "features/checkout/presentation/checkout_home_screen.h"
 
 #include <QWidget>
 
 namespace quillo {
 
+class CheckoutHomeScreen;
 class DialogHost;
 class Messenger;
 class PageNavigator;
 class PosHardware;
+class TillServices;
 
 // The root of the till's window: the POS hardware scope above everything, the theme and the one
 // locale, and around every screen and dialog the user-activity detector and the maintenance
@@ -18,7 +19,7 @@ class PosHardware;
 class QuilloApp : public QWidget {
     Q_OBJECT
 public:
-    QuilloApp(CheckoutHomeScreen::Services services, PosHardware& hardware,
+    QuilloApp(TillServices& services, PosHardware& hardware,
               MaintenanceOverlay::ExitAction onExit, QWidget* parent = nullptr);
 
     CheckoutHomeScreen* home() const { return home_; }

@@ -148,9 +148,9 @@ QCoro::Task<> TillApplication::start() {
     if (!co_await opening || !self) co_return;
     QCoro::Task<bool> starting = startServices();
     if (!co_await starting || !self) co_return;
-    buildRepositories();
 
-    root_ = new QuilloApp(homeServices(), *hardware_, [this] { return exitApp(); });
+    guards_ = std::make_unique<AccessGuards>(*services_);
+    root_ = new QuilloApp(*services_, *hardware_, [this] { return exitApp(); });
     show(root_);
 }
 
@@ -195,26 +195,32 @@ QCoro::Task<bool> TillApplication::openStore() {
 // The long-lived services around the store, set up from the configuration, read once.
 QCoro::Task<bool> TillApplication::startServices() {
     QPointer<TillApplication> self(this);
-    localBackup_ = std::make_unique<LocalBackupService>(
-        *database_, *maintenance_,
-        [folder = supportFolder_] { return QtFuture::makeReadyFuture(folder); },
-        storeNameFromConfig);
     // The cloud link's device token rests under the platform's data protection.
     if (!environment_.platform.dataProtection)
         environment_.platform.dataProtection = makePlatformDataProtection();
-    sync_ = std::make_unique<SyncService>(*database_, *environment_.platform.dataProtection);
-    storeSettings_ = std::make_unique<StoreSettingsRepository>(*database_, configChanges_,
-                                                               supportFolder_, clock_);
+    const TillRepositories::IdGenerators newIds =
+        environment_.idGenerators ? environment_.idGenerators : [] {
+            return std::unique_ptr<IdGenerator>(std::make_unique<UuidV7Generator>());
+        };
+    services_ = std::make_unique<TillServices>(TillServices::Inputs{
+        .db = *database_,
+        .maintenance = *maintenance_,
+        .configChanges = configChanges_,
+        .supportFolder = supportFolder_,
+        .clock = clock_,
+        .newIds = newIds,
+        .platform = environment_.platform,
+        .backupStoreName = storeNameFromConfig,
+    });
     hardware_ =
         std::make_unique<PosHardware>(PrinterSettings(), clock_, environment_.printerTransports);
-    userActivity_ = std::make_unique<UserActivity>();
-    autoBackup_ = std::make_unique<AutoBackupScheduler>(*userActivity_, *localBackup_);
+    AutoBackupScheduler& autoBackup = services_->autoBackup;
 
     // A configuration that cannot be loaded leaves the defaults (no printer, no automatic
     // backup) in force.
     std::optional<StoreConfig> config;
     try {
-        QFuture<StoreConfig> loading = storeSettings_->loadConfig();
+        QFuture<StoreConfig> loading = services_->storeSettings.loadConfig();
         config = co_await loading;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "The store configuration could not be loaded at start:"
@@ -223,63 +229,46 @@ QCoro::Task<bool> TillApplication::startServices() {
     if (!self) co_return false;
     if (config) {
         applyPrinter(*config);
-        autoBackup_->setSettings(config->autoBackup);
+        autoBackup.setSettings(config->autoBackup);
     }
 
-    configSubscription_ = storeSettings_->watchConfig().listen(
+    configSubscription_ = services_->storeSettings.watchConfig().listen(
         this,
         [this](const StoreConfig& c) {
             applyPrinter(c);
-            autoBackup_->setSettings(c.autoBackup);
+            services_->autoBackup.setSettings(c.autoBackup);
         },
         [](std::exception_ptr) {
             // Saved configurations are broadcast as values; this stream has no failing source.
             qCWarning(lcQuillo) << "The configuration stream failed unexpectedly.";
         });
-    autoBackup_->start();
+    autoBackup.start();
     pruneRestoreLeftovers(supportFolder_);
     co_return true;
 }
 
-void TillApplication::buildRepositories() {
-    const TillRepositories::IdGenerators newIds =
-        environment_.idGenerators ? environment_.idGenerators : [] {
-            return std::unique_ptr<IdGenerator>(std::make_unique<UuidV7Generator>());
-        };
-    repositories_ = std::make_unique<TillRepositories>(*database_, newIds, clock_);
-    loyalty_ = std::make_unique<LoyaltyService>(*database_, newIds(), clock_);
-    sampleCatalogue_ = std::make_unique<CatalogSampleData>(*database_, *environment_.platform.http,
-                                                           supportFolder_, newIds(), clock_);
+StoreSettingsRepository* TillApplication::storeSettings() const {
+    return services_ ? &services_->storeSettings : nullptr;
 }
 
-CheckoutHomeScreen::Services TillApplication::homeServices() const {
-    TillRepositories& r = *repositories_;
-    return CheckoutHomeScreen::Services{
-        .products = r.products,
-        .categories = r.categories,
-        .checkout = r.checkout,
-        .sales = r.sales,
-        .inventory = r.inventory,
-        .reports = r.reports,
-        .storeSettings = *storeSettings_,
-        .staff = r.staff,
-        .registerShifts = r.registerShifts,
-        .holdCarts = r.holdCarts,
-        .customers = r.customers,
-        .purchasing = r.purchasing,
-        .sync = *sync_,
-        .promotions = r.promotions,
-        .returns = r.returns,
-        .batches = r.batches,
-        .transfers = r.transfers,
-        .localBackup = *localBackup_,
-        .userActivity = *userActivity_,
-        .autoBackup = *autoBackup_,
-        .loyalty = *loyalty_,
-        .sampleCatalogue = *sampleCatalogue_,
-        .platform = environment_.platform,
-        .zReports = ZReportService(*database_, clock_),
-    };
+AutoBackupScheduler* TillApplication::autoBackup() const {
+    return services_ ? &services_->autoBackup : nullptr;
+}
+
+UserActivity* TillApplication::userActivity() const {
+    return services_ ? &services_->userActivity : nullptr;
+}
+
+LocalBackupService* TillApplication::localBackup() const {
+    return services_ ? &services_->localBackup : nullptr;
+}
+
+SyncService* TillApplication::sync() const {
+    return services_ ? &services_->sync : nullptr;
+}
+
+TillRepositories* TillApplication::repositories() const {
+    return services_ ? &services_->repositories : nullptr;
 }
 
 void TillApplication::applyPrinter(const StoreConfig& config) {

@@ -1,20 +1,13 @@
 #pragma once
 
 #include "core/backup/app_instance_lock.h"
-#include "core/backup/auto_backup_scheduler.h"
 #include "core/backup/backup_maintenance.h"
-#include "core/backup/local_backup_service.h"
 #include "core/database/app_database.h"
 #include "core/domain/stream.h"
 #include "core/hardware/pos_hardware.h"
-#include "core/idle/user_activity.h"
 #include "core/platform/platform_services.h"
-#include "core/sync/sync_service.h"
-#include "features/catalog/application/catalog_sample_data.h"
-#include "features/checkout/presentation/checkout_home_screen.h"
-#include "features/loyalty/application/loyalty_service.h"
-#include "features/settings/application/store_settings_repository.h"
-#include "root/till_repositories.h"
+#include "root/access_guards.h"
+#include "shell/till_services.h"
 
 #include <qcoro/qcorotask.h>
 #include <QObject>
@@ -69,12 +62,14 @@ public:
     AppInstanceLock* instanceLock() const { return lock_.get(); }
     AppDatabase* database() const { return database_.get(); }
     PosHardware* hardware() const { return hardware_.get(); }
-    StoreSettingsRepository* storeSettings() const { return storeSettings_.get(); }
-    AutoBackupScheduler* autoBackup() const { return autoBackup_.get(); }
-    UserActivity* userActivity() const { return userActivity_.get(); }
-    LocalBackupService* localBackup() const { return localBackup_.get(); }
-    SyncService* sync() const { return sync_.get(); }
-    TillRepositories* repositories() const { return repositories_.get(); }
+    // Every repository and service of the till; null until the store is open.
+    TillServices* services() const { return services_.get(); }
+    StoreSettingsRepository* storeSettings() const;
+    AutoBackupScheduler* autoBackup() const;
+    UserActivity* userActivity() const;
+    LocalBackupService* localBackup() const;
+    SyncService* sync() const;
+    TillRepositories* repositories() const;
     const PlatformServices& platform() const { return environment_.platform; }
 
 private:
@@ -82,8 +77,6 @@ private:
     // failure screen or the till went away meanwhile.
     QCoro::Task<bool> openStore();
     QCoro::Task<bool> startServices();
-    void buildRepositories();
-    CheckoutHomeScreen::Services homeServices() const;
 
     void showFailure(const QString& failureText, bool lockHeld);
     void keepCurrentDataAndClose();
@@ -101,18 +94,12 @@ private:
     std::unique_ptr<BackupMaintenance> maintenance_;
     std::unique_ptr<AppInstanceLock> lock_;
     std::unique_ptr<AppDatabase> database_;
-    std::unique_ptr<LocalBackupService> localBackup_;
-    std::unique_ptr<SyncService> sync_;
     Broadcaster<StoreConfig> configChanges_;
-    std::unique_ptr<StoreSettingsRepository> storeSettings_;
+    std::unique_ptr<TillServices> services_;
     std::unique_ptr<PosHardware> hardware_;
-    std::unique_ptr<UserActivity> userActivity_;
-    std::unique_ptr<AutoBackupScheduler> autoBackup_;
     Subscription configSubscription_;
-    std::unique_ptr<TillRepositories> repositories_;
-    // Services of the selling screen that rest on the store.
-    std::unique_ptr<LoyaltyService> loyalty_;
-    std::unique_ptr<CatalogSampleData> sampleCatalogue_;
+    // Installed as the shell is built; cleared before the services go.
+    std::unique_ptr<AccessGuards> guards_;
 
     QPointer<QuilloApp> root_;
     QPointer<StartupFailureScreen> failureScreen_;

@@ -122,19 +122,12 @@ TEST_F(TillApplicationTest, AFirstStartOpensTheStoreAndShowsTheRootAroundTheHome
     EXPECT_EQ(till->root()->windowTitle(), QStringLiteral("QUILLO"));
     EXPECT_EQ(till->root()->locale(), QLocale(QLocale::English, QLocale::UnitedStates));
 
-    // The home gets the composition root's own services, and never the store itself.
-    const CheckoutHomeScreen::Services& services = home->services();
-    TillRepositories& repositories = *till->repositories();
+    // The home gets the composition root's own record, and never the store itself.
+    TillServices& services = home->services();
+    EXPECT_EQ(&services, till->services());
     EXPECT_EQ(&services.storeSettings, till->storeSettings());
-    EXPECT_EQ(&services.userActivity, till->userActivity());
-    EXPECT_EQ(&services.autoBackup, till->autoBackup());
-    EXPECT_EQ(&services.localBackup, till->localBackup());
-    EXPECT_EQ(&services.sync, till->sync());
     EXPECT_EQ(&services.localBackup.maintenance(), till->maintenance());
-    EXPECT_EQ(&services.checkout, &repositories.checkout);
-    EXPECT_EQ(&services.products, &repositories.products);
-    EXPECT_EQ(&services.staff, &repositories.staff);
-    EXPECT_EQ(&services.transfers.batches(), &services.batches);
+    EXPECT_EQ(&services.repositories.transfers.batches(), &services.repositories.batches);
 
     // Pointer and key events anywhere in the root reach the user activity.
     int pings = 0;
@@ -380,11 +373,11 @@ TEST_F(TillApplicationTest, ClosingTheWindowRunsQueuedJobsBeforeTheRepositoriesG
     till = new TillApplication(ownWindow, environment);
     await(till->start());
     ASSERT_NE(till->root(), nullptr);
-    const CheckoutHomeScreen::Services& services = till->root()->home()->services();
+    TillRepositories& repositories = *till->repositories();
     AppDatabase& db = *till->database();
-    // Nobody signs in here: the selling screen's guards would refuse the queued writes.
-    services.checkout.accessGuard = {};
-    services.registerShifts.accessGuard = {};
+    // Nobody signs in here: the till's guards would refuse the queued writes.
+    repositories.checkout.accessGuard = {};
+    repositories.registerShifts.accessGuard = {};
     await(db.run([](Conn& c) {
         c.insert(ProductsCompanion::insert({.id = "soap",
                                             .name = "Soap",
@@ -410,9 +403,9 @@ TEST_F(TillApplicationTest, ClosingTheWindowRunsQueuedJobsBeforeTheRepositoriesG
     });
 
     QObject listener;
-    Subscription shifts = services.registerShifts.watchActiveShift().listen(
+    Subscription shifts = repositories.registerShifts.watchActiveShift().listen(
         &listener, [](const std::optional<RegisterShift>&) {}, failOnError());
-    Subscription held = services.holdCarts.watchHeldOrders().listen(
+    Subscription held = repositories.holdCarts.watchHeldOrders().listen(
         &listener, [](const std::vector<HeldOrder>&) {}, failOnError());
     CatalogProduct soap;
     soap.id = QStringLiteral("soap");
@@ -421,8 +414,9 @@ TEST_F(TillApplicationTest, ClosingTheWindowRunsQueuedJobsBeforeTheRepositoriesG
     soap.costPriceKobo = 30'000;
     CheckoutCommand command;
     command.lines = {CheckoutLine{soap, 2}};
-    QCoro::Task<CompletedSale> sale = services.checkout.completeSale(command);
-    QCoro::Task<RegisterShift> shift = services.registerShifts.openShift("staff-1", "Ada", 1'000);
+    QCoro::Task<CompletedSale> sale = repositories.checkout.completeSale(command);
+    QCoro::Task<RegisterShift> shift =
+        repositories.registerShifts.openShift("staff-1", "Ada", 1'000);
 
     delete ownWindow;
     EXPECT_TRUE(blocker.isFinished());

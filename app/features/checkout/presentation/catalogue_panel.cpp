@@ -10,6 +10,7 @@
 #include "features/checkout/presentation/checkout_home_screen.h"
 #include "features/checkout/presentation/product_tile_delegate.h"
 #include "features/checkout/presentation/update_banner.h"
+#include "shell/till_services.h"
 
 #include <QLabel>
 #include <QLineEdit>

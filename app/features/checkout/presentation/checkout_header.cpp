@@ -287,7 +287,7 @@ QCoro::Task<> CheckoutHeader::cashMovement(QString type) {
     const std::optional<RegisterShift> shift = home_.session().activeShift();
     if (!shift) co_return;
     QFuture<void> shown = RegisterShiftModal::showCashMovement(
-        this, *shift, home_.services().registerShifts, std::move(type));
+        this, *shift, home_.services().repositories.registerShifts, std::move(type));
     co_await shown;
 }
 
@@ -300,8 +300,8 @@ QCoro::Task<> CheckoutHeader::closeShift() {
     QPointer<CheckoutHeader> self(this);
     const std::optional<RegisterShift> shift = home_.session().activeShift();
     if (!shift) co_return;
-    QFuture<std::optional<RegisterShift>> closing =
-        RegisterShiftModal::showCloseShift(this, *shift, home_.services().registerShifts);
+    QFuture<std::optional<RegisterShift>> closing = RegisterShiftModal::showCloseShift(
+        this, *shift, home_.services().repositories.registerShifts);
     const std::optional<RegisterShift> closed = co_await closing;
     if (!self || !closed) co_return;
     const PageNavigator* navigator = PageNavigator::of(this);
@@ -309,16 +309,12 @@ QCoro::Task<> CheckoutHeader::closeShift() {
     if (Messenger* messenger = Messenger::of(this))
         messenger->showMessage(QStringLiteral("Register Shift closed and reconciled successfully."),
                                MessageKind::Success, std::chrono::seconds(4));
-    if (const std::optional<ZReportService>& zReports = home_.services().zReports) {
-        const PosHardware* hardware = PosHardwareScope::maybeOf(this);
-        QFuture<void> report =
-            ZReportDialog::show(this, home_.session().configLoader(), *zReports, closed->id,
-                                hardware && hardware->isConfigured());
-        co_await report;
-        if (!self) co_return;
-    } else {
-        qCWarning(lcQuillo) << "No Z report service; the closed shift's report is not shown.";
-    }
+    const PosHardware* hardware = PosHardwareScope::maybeOf(this);
+    QFuture<void> report =
+        ZReportDialog::show(this, home_.session().configLoader(), home_.services().zReports,
+                            closed->id, hardware && hardware->isConfigured());
+    co_await report;
+    if (!self) co_return;
     auto prompting = home_.session().promptOpenShiftIfNeeded();
     co_await prompting;
 }

@@ -1,5 +1,7 @@
 #include "features/checkout/presentation/checkout_home_screen.h"
 
+#include "shell/till_services.h"
+
 #include "core/backup/local_backup_service.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
@@ -40,33 +42,7 @@ namespace {
 
 constexpr int kShortcutBarMinHeight = 700;
 
-CheckoutSession::Services sessionServices(const CheckoutHomeScreen::Services& s) {
-    return CheckoutSession::Services{
-        .products = s.products,
-        .categories = s.categories,
-        .checkout = s.checkout,
-        .sales = s.sales,
-        .inventory = s.inventory,
-        .storeSettings = s.storeSettings,
-        .staff = s.staff,
-        .registerShifts = s.registerShifts,
-        .holdCarts = s.holdCarts,
-        .customers = s.customers,
-        .purchasing = s.purchasing,
-        .sync = s.sync,
-        .promotions = s.promotions,
-        .returns = s.returns,
-        .batches = s.batches,
-        .transfers = s.transfers,
-        .localBackup = s.localBackup,
-        .userActivity = s.userActivity,
-        .autoBackup = s.autoBackup,
-        .loyalty = s.loyalty,
-        .sampleCatalogue = s.sampleCatalogue,
-    };
-}
-
-CheckoutSession::Environment sessionEnvironment(const CheckoutHomeScreen::Services& s) {
+CheckoutSession::Environment sessionEnvironment(const TillServices& s) {
     CheckoutSession::Environment environment;
     if (s.platform.clock) environment.clock = s.platform.clock;
     if (s.platform.timers) environment.timers = s.platform.timers;
@@ -76,8 +52,29 @@ CheckoutSession::Environment sessionEnvironment(const CheckoutHomeScreen::Servic
 
 }  // namespace
 
-CheckoutHomeScreen::CheckoutHomeScreen(Services services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+CheckoutSession::Services CheckoutHomeScreen::sessionServices(TillServices& s) {
+    TillRepositories& r = s.repositories;
+    return CheckoutSession::Services{
+        .products = r.products,
+        .categories = r.categories,
+        .checkout = r.checkout,
+        .sales = r.sales,
+        .storeSettings = s.storeSettings,
+        .staff = r.staff,
+        .registerShifts = r.registerShifts,
+        .sync = s.sync,
+        .promotions = r.promotions,
+        .maintenance = s.localBackup.maintenance(),
+        .userActivity = s.userActivity,
+        .autoBackup = s.autoBackup,
+        .loyalty = s.loyalty,
+        .sampleCatalogue = s.sampleCatalogue,
+        .signedIn = s.signedIn,
+    };
+}
+
+CheckoutHomeScreen::CheckoutHomeScreen(TillServices& services, QWidget* parent)
+    : QWidget(parent), services_(services) {
     setObjectName(QStringLiteral("checkoutHome"));
     setAccessibleName(QStringLiteral("Checkout"));
     session_ =
@@ -128,8 +125,8 @@ QWidget* CheckoutHomeScreen::buildCatalogue() {
 
 QWidget* CheckoutHomeScreen::buildCart() {
     cartPanel_ = new CartPanel(CartPanel::Services{.session = *session_,
-                                                   .holdCarts = services_.holdCarts,
-                                                   .customers = services_.customers,
+                                                   .holdCarts = services_.repositories.holdCarts,
+                                                   .customers = services_.repositories.customers,
                                                    .clock = services_.platform.clock},
                                this);
     return cartPanel_;
@@ -234,17 +231,18 @@ void CheckoutHomeScreen::hideMessage() {
 
 QFuture<std::optional<StaffUser>> CheckoutHomeScreen::signIn(QString prompt, QString title,
                                                              std::optional<QColor> barrier) {
-    return PinLoginDialog::showLogin(this, services_.staff, std::move(prompt), std::move(title),
-                                     barrier);
+    return PinLoginDialog::showLogin(this, services_.repositories.staff, std::move(prompt),
+                                     std::move(title), barrier);
 }
 
 QFuture<bool> CheckoutHomeScreen::approve(StaffPermission permission, QString requesterId) {
     return PinLoginDialog::requirePermission(this, permission, std::move(requesterId),
-                                             services_.staff);
+                                             services_.repositories.staff);
 }
 
 QFuture<std::optional<RegisterShift>> CheckoutHomeScreen::openShift(StaffUser staff) {
-    return RegisterShiftModal::showOpenShift(this, std::move(staff), services_.registerShifts);
+    return RegisterShiftModal::showOpenShift(this, std::move(staff),
+                                             services_.repositories.registerShifts);
 }
 
 QFuture<std::optional<std::vector<PaymentLine>>> CheckoutHomeScreen::allocateSplit(
@@ -263,9 +261,10 @@ QFuture<std::optional<CatalogProduct>> CheckoutHomeScreen::linkUnknownCode(
 QFuture<void> CheckoutHomeScreen::openReceipt(ReceiptRequest request) {
     PageNavigator* navigator = PageNavigator::of(this);
     if (!navigator) return QtFuture::makeReadyFuture();
-    return navigator->push(new ReceiptScreen(
-        services_.sales, request.saleId, services_.returns, request.shiftId, request.cashierName,
-        request.allowReturns, nullptr, session_->configLoader()));
+    return navigator->push(new ReceiptScreen(services_.repositories.sales, request.saleId,
+                                             services_.repositories.returns, request.shiftId,
+                                             request.cashierName, request.allowReturns, nullptr,
+                                             session_->configLoader()));
 }
 
 void CheckoutHomeScreen::closeAboveHome() {

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "core/models/live_list_model.h"
-#include "core/platform/platform_services.h"
 #include "features/checkout/presentation/checkout_ports.h"
 #include "features/checkout/presentation/checkout_session.h"
-#include "features/customer_display/application/customer_display_host.h"
-#include "features/register/application/z_report_service.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -20,34 +17,13 @@ class QPushButton;
 
 namespace quillo {
 
-class AutoBackupScheduler;
 class CartPanel;
 class CataloguePanel;
 class CheckoutHeader;
 class ChipRow;
 class ListStateView;
 class ShortcutBar;
-class BatchRepository;
-class CatalogSampleData;
-class CategoryRepository;
-class CheckoutRepository;
-class CustomerRepository;
-class HoldCartRepository;
-class InventoryRepository;
-class LocalBackupService;
-class LoyaltyService;
-class ProductRepository;
-class PromotionsRepository;
-class PurchasingRepository;
-class RegisterShiftRepository;
-class ReportsRepository;
-class ReturnsRepository;
-class SalesRepository;
-class StaffRepository;
-class StoreSettingsRepository;
-class SyncService;
-class TransfersRepository;
-class UserActivity;
+class TillServices;
 
 // The application's home: the selling screen. Its rules live in the CheckoutSession it owns; the
 // screen binds the session's ports to the window (dialogs, pages, message bars, the printer
@@ -55,42 +31,13 @@ class UserActivity;
 class CheckoutHomeScreen : public QWidget, private CheckoutPorts {
     Q_OBJECT
 public:
-    // What the selling screen uses and installs its access guards on; it hands each screen it
-    // opens that screen's own narrower set. The composition root owns them all and outlives the
-    // screen.
-    struct Services {
-        ProductRepository& products;
-        CategoryRepository& categories;
-        CheckoutRepository& checkout;
-        SalesRepository& sales;
-        InventoryRepository& inventory;
-        ReportsRepository& reports;
-        StoreSettingsRepository& storeSettings;
-        StaffRepository& staff;
-        RegisterShiftRepository& registerShifts;
-        HoldCartRepository& holdCarts;
-        CustomerRepository& customers;
-        PurchasingRepository& purchasing;
-        SyncService& sync;
-        PromotionsRepository& promotions;
-        ReturnsRepository& returns;
-        BatchRepository& batches;
-        TransfersRepository& transfers;
-        LocalBackupService& localBackup;
-        UserActivity& userActivity;
-        AutoBackupScheduler& autoBackup;
-        LoyaltyService& loyalty;
-        CatalogSampleData& sampleCatalogue;
-        PlatformServices platform;
-        CustomerDisplayHost::Launcher displayLauncher = CustomerDisplayHost::defaultLauncher();
-        // Builds the Z report of a shift closed from the header; none leaves the report out.
-        std::optional<ZReportService> zReports;
-    };
-
-    explicit CheckoutHomeScreen(Services services, QWidget* parent = nullptr);
+    // The record is the composition root's; it outlives the screen.
+    explicit CheckoutHomeScreen(TillServices& services, QWidget* parent = nullptr);
     ~CheckoutHomeScreen() override;
 
-    const Services& services() const { return services_; }
+    TillServices& services() const { return services_; }
+    // The selling session's share of the record.
+    static CheckoutSession::Services sessionServices(TillServices& services);
     CheckoutSession& session() { return *session_; }
     // Opens the store hub drawer over the screen.
     void openHub();
@@ -134,7 +81,7 @@ private:
     // Actions started through the task launcher.
     QCoro::Task<> reprint();
 
-    Services services_;
+    TillServices& services_;
     CheckoutSession* session_;
     bool firstFrameDone_ = false;
 

@@ -47,24 +47,25 @@ void CheckoutNavigation::toggleStoreHub(CheckoutHomeScreen& home) {
 }
 
 QCoro::Task<> CheckoutNavigation::openCustomers(StoreHubContext hub) {
-    const CheckoutHomeScreen::Services& s = hub.services();
-    hub.pushGated(P::customers, new CustomersScreen({.customers = s.customers,
-                                                     .shifts = s.registerShifts,
+    TillServices& s = hub.services();
+    hub.pushGated(P::customers, new CustomersScreen({.customers = s.repositories.customers,
+                                                     .shifts = s.repositories.registerShifts,
                                                      .loyalty = s.loyalty}));
     co_return;
 }
 
 QCoro::Task<> CheckoutNavigation::openSalesHistory(StoreHubContext hub) {
-    const CheckoutHomeScreen::Services& s = hub.services();
-    hub.pushGated(P::sales, new SalesHistoryScreen(s.sales, s.returns, hub.shiftId(),
-                                                   hub.staffName(), hub.held(P::returns), nullptr,
-                                                   hub.session().configLoader()));
+    TillServices& s = hub.services();
+    hub.pushGated(P::sales,
+                  new SalesHistoryScreen(s.repositories.sales, s.repositories.returns,
+                                         hub.shiftId(), hub.staffName(), hub.held(P::returns),
+                                         nullptr, hub.session().configLoader()));
     co_return;
 }
 
 QCoro::Task<> CheckoutNavigation::openReturns(StoreHubContext hub) {
-    ProcessReturnEntry::open(hub.anchor(), hub.services().returns, std::nullopt, hub.shiftId(),
-                             hub.staffName());
+    ProcessReturnEntry::open(hub.anchor(), hub.services().repositories.returns, std::nullopt,
+                             hub.shiftId(), hub.staffName());
     co_return;
 }
 

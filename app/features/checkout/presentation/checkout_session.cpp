@@ -2,13 +2,13 @@
 
 #include "core/backup/auto_backup_scheduler.h"
 #include "core/backup/backup_maintenance.h"
-#include "core/backup/local_backup_service.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
 #include "core/hardware/pos_hardware.h"
 #include "core/idle/user_activity.h"
 #include "core/sync/sync_service.h"
+#include "features/auth/application/signed_in_staff.h"
 #include "features/auth/application/staff_repository.h"
 #include "features/auth/domain/permission_rules.h"
 #include "features/auth/domain/staff_role.h"
@@ -16,21 +16,14 @@
 #include "features/catalog/application/category_repository.h"
 #include "features/catalog/application/product_repository.h"
 #include "features/checkout/application/checkout_repository.h"
-#include "features/checkout/application/hold_cart_repository.h"
 #include "features/checkout/domain/sale_calculation.h"
 #include "features/checkout/domain/scanned_code_lookup.h"
-#include "features/customers/application/customer_repository.h"
-#include "features/inventory/application/batch_repository.h"
-#include "features/inventory/application/inventory_repository.h"
 #include "features/loyalty/application/loyalty_service.h"
 #include "features/promotions/application/promotions_repository.h"
-#include "features/purchasing/application/purchasing_repository.h"
 #include "features/register/application/register_shift_repository.h"
-#include "features/returns/application/returns_repository.h"
 #include "features/sales/application/receipt_printing_service.h"
 #include "features/sales/application/sales_repository.h"
 #include "features/settings/application/store_settings_repository.h"
-#include "features/transfers/application/transfers_repository.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QPointer>
@@ -88,13 +81,17 @@ CheckoutSession::CheckoutSession(Services services, CheckoutPorts& ports, Enviro
 
 CheckoutSession::~CheckoutSession() {
     dispose();
-    clearRepositoryPermissions();
 }
 
 void CheckoutSession::start() {
     if (started_) return;
     started_ = true;
-    configureRepositoryPermissions();
+    // A selling session begins signed out; the access guards ask it for a supervisor's approval
+    // while it runs.
+    services_.signedIn.set(std::nullopt);
+    services_.signedIn.setApproval([this](StaffPermission permission) {
+        return requireApproval(permission, pinRequiredFor(permission));
+    });
     display_ =
         std::make_unique<CustomerDisplayHost>(environment_.displayLauncher, environment_.timers);
     backupStatusConnection_ =
@@ -107,15 +104,15 @@ void CheckoutSession::start() {
     staffSubscription_ = services_.staff.watchStaff().listen(
         this,
         [this](const std::vector<StaffUser>& staff) {
-            if (!ports_.isShown() || !currentStaff_) return;
-            const QString id = currentStaff_->id;
+            if (!ports_.isShown() || !currentStaff()) return;
+            const QString id = currentStaff()->id;
             const auto it = std::find_if(staff.begin(), staff.end(),
                                          [&](const StaffUser& row) { return row.id == id; });
             update([&] {
                 if (it != staff.end() && it->isActive)
-                    currentStaff_ = *it;
+                    services_.signedIn.set(*it);
                 else
-                    currentStaff_.reset();
+                    services_.signedIn.set(std::nullopt);
             });
         },
         [](std::exception_ptr) { qCWarning(lcQuillo) << "The staff list could not be read."; });
@@ -164,6 +161,11 @@ void CheckoutSession::start() {
 }
 
 void CheckoutSession::dispose() {
+    // Signed out when the screen goes: the guards refuse until the next session signs someone in.
+    if (started_) {
+        services_.signedIn.setApproval({});
+        services_.signedIn.set(std::nullopt);
+    }
     if (idleTimer_) idleTimer_->dispose();
     if (display_) display_->dispose();
     disconnect(backupStatusConnection_);
@@ -175,76 +177,13 @@ void CheckoutSession::dispose() {
     syncSubscription_.cancel();
 }
 
-// The guards read the session at the moment a repository asks, so a staff switch counts from the
-// next write on.
-void CheckoutSession::configureRepositoryPermissions() {
-    auto access = [this](StaffPermission permission) {
-        return [this, permission] { return requireAccess(permission); };
-    };
-    services_.products.accessGuard = access(StaffPermission::catalogue);
-    services_.categories.accessGuard = access(StaffPermission::catalogue);
-    services_.inventory.accessGuard = access(StaffPermission::inventory);
-    services_.batches.accessGuard = access(StaffPermission::inventory);
-    services_.transfers.accessGuard = access(StaffPermission::transfers);
-    services_.purchasing.accessGuard = access(StaffPermission::purchasing);
-    services_.promotions.accessGuard = access(StaffPermission::promotions);
-    services_.customers.accessGuard = access(StaffPermission::customers);
-    services_.registerShifts.accessGuard = access(StaffPermission::register_);
-    services_.storeSettings.accessGuard = access(StaffPermission::settings);
-    // A return written after a restore was staged would be lost at restart: the maintenance lock
-    // is checked first here too.
-    services_.returns.accessGuard = [this] { return requireReturnsApproval(); };
-    services_.checkout.accessGuard = access(StaffPermission::checkout);
-    services_.holdCarts.accessGuard = access(StaffPermission::checkout);
-    services_.checkout.discountGuard = [this] {
-        return requireApproval(StaffPermission::discounts,
-                               config_ ? config_->requirePinForDiscounts : true);
-    };
-    services_.checkout.customerGuard = access(StaffPermission::customers);
-    services_.localBackup.authorize = [this] { return authorizeBackup(); };
-    services_.localBackup.pauseSync = [this] { return pauseSyncForBackup(); };
-    SyncService* sync = &services_.sync;
-    services_.localBackup.resumeSync = [sync] { sync->resumeAfterMaintenance(); };
-}
-
-void CheckoutSession::clearRepositoryPermissions() {
-    if (!started_) return;
-    services_.products.accessGuard = {};
-    services_.categories.accessGuard = {};
-    services_.inventory.accessGuard = {};
-    services_.batches.accessGuard = {};
-    services_.transfers.accessGuard = {};
-    services_.purchasing.accessGuard = {};
-    services_.promotions.accessGuard = {};
-    services_.customers.accessGuard = {};
-    services_.registerShifts.accessGuard = {};
-    services_.storeSettings.accessGuard = {};
-    services_.returns.accessGuard = {};
-    services_.checkout.accessGuard = {};
-    services_.holdCarts.accessGuard = {};
-    services_.checkout.discountGuard = {};
-    services_.checkout.customerGuard = {};
-    services_.localBackup.authorize = {};
-    services_.localBackup.pauseSync = {};
-    services_.localBackup.resumeSync = {};
-}
-
-QCoro::Task<> CheckoutSession::requireReturnsApproval() {
-    services_.localBackup.maintenance().requireNormalAccess();
-    auto approving =
-        requireApproval(StaffPermission::returns, config_ ? config_->requirePinForReturns : true);
-    co_await approving;
-}
-
-QCoro::Task<> CheckoutSession::authorizeBackup() {
-    auto checking = services_.staff.requirePermission(
-        currentStaff_ ? std::optional(currentStaff_->id) : std::nullopt, StaffPermission::backups);
-    co_await checking;
-}
-
-QCoro::Task<> CheckoutSession::pauseSyncForBackup() {
-    auto pausing = services_.sync.pauseForMaintenance();
-    co_await pausing;
+bool CheckoutSession::pinRequiredFor(StaffPermission permission) const {
+    if (permission == StaffPermission::returns)
+        return config_ ? config_->requirePinForReturns : true;
+    if (permission == StaffPermission::discounts)
+        return config_ ? config_->requirePinForDiscounts : true;
+    if (permission == StaffPermission::voids) return config_ ? config_->requirePinForVoids : false;
+    return false;
 }
 
 void CheckoutSession::applyConfig(const StoreConfig& config) {
@@ -295,24 +234,28 @@ QCoro::Task<> CheckoutSession::initAuthAndShift() {
         ports_.showMessage(displayTextOf(error), Bar::Error);
     }
     if (!ports_.isShown()) co_return;
-    if (!currentStaff_) {
+    if (!currentStaff()) {
         auto signingIn = ports_.signIn(signInPrompt(staff.defaultPins()), kSignInTitle, {});
         const std::optional<StaffUser> signedIn = co_await signingIn;
         if (!self || !signedIn || !ports_.isShown()) co_return;
-        update([&] { currentStaff_ = signedIn; });
+        update([&] { services_.signedIn.set(signedIn); });
     }
     auto prompting = promptOpenShiftIfNeeded();
     co_await prompting;
 }
 
+const std::optional<StaffUser>& CheckoutSession::currentStaff() const {
+    return services_.signedIn.member();
+}
+
 bool CheckoutSession::hasPermission(StaffPermission permission) const {
-    return currentStaff_ && currentStaff_->isActive &&
-           effectivePermissions(*currentStaff_).contains(permission);
+    return currentStaff() && currentStaff()->isActive &&
+           effectivePermissions(*currentStaff()).contains(permission);
 }
 
 std::optional<QString> CheckoutSession::staffId() const {
-    if (!currentStaff_) return std::nullopt;
-    return currentStaff_->id;
+    if (!currentStaff()) return std::nullopt;
+    return currentStaff()->id;
 }
 
 std::optional<QString> CheckoutSession::shiftId() const {
@@ -321,7 +264,7 @@ std::optional<QString> CheckoutSession::shiftId() const {
 }
 
 QCoro::Task<> CheckoutSession::requireAccess(StaffPermission permission) {
-    services_.localBackup.maintenance().requireNormalAccess();
+    services_.maintenance.requireNormalAccess();
     auto checking = services_.staff.requirePermission(staffId(), permission);
     co_await checking;
 }
@@ -366,21 +309,21 @@ QCoro::Task<> CheckoutSession::switchStaff() {
     auto signingIn = ports_.signIn(kSwitchPrompt, kSwitchTitle, {});
     const std::optional<StaffUser> signedIn = co_await signingIn;
     if (!self || !signedIn) co_return;
-    update([&] { currentStaff_ = signedIn; });
+    update([&] { services_.signedIn.set(signedIn); });
 }
 
 QCoro::Task<> CheckoutSession::promptOpenShiftIfNeeded() {
     QPointer<CheckoutSession> self(this);
-    if (!currentStaff_) co_return;
+    if (!currentStaff()) co_return;
     RegisterShiftRepository& shifts = services_.registerShifts;
     try {
-        auto asking = services_.staff.hasPermission(currentStaff_->id, StaffPermission::register_);
+        auto asking = services_.staff.hasPermission(currentStaff()->id, StaffPermission::register_);
         const bool mayOpen = co_await asking;
         if (!self || !mayOpen) co_return;
         auto reading = shifts.getActiveShift();
         const std::optional<RegisterShift> open = co_await reading;
-        if (!self || open || !ports_.isShown() || !currentStaff_) co_return;
-        auto opening = ports_.openShift(*currentStaff_);
+        if (!self || open || !ports_.isShown() || !currentStaff()) co_return;
+        auto opening = ports_.openShift(*currentStaff());
         const std::optional<RegisterShift> opened = co_await opening;
         if (!self || !opened) co_return;
         update([&] { activeShift_ = opened; });
@@ -391,11 +334,11 @@ QCoro::Task<> CheckoutSession::promptOpenShiftIfNeeded() {
 
 QCoro::Task<> CheckoutSession::lockForIdle() {
     QPointer<CheckoutSession> self(this);
-    if (!ports_.isShown() || idleLockShowing_ || !currentStaff_) co_return;
-    const BackupMaintenance& maintenance = services_.localBackup.maintenance();
+    if (!ports_.isShown() || idleLockShowing_ || !currentStaff()) co_return;
+    const BackupMaintenance& maintenance = services_.maintenance;
     if (!processing_ && !maintenance.busy() && !maintenance.stagedRestore()) {
         idleLockShowing_ = true;
-        const StaffUser remembered = *currentStaff_;
+        const StaffUser remembered = *currentStaff();
         const int minutes = config_ ? config_->autoLockMinutes : 0;
         const QString prompt =
             QStringLiteral(
@@ -423,7 +366,7 @@ QCoro::Task<> CheckoutSession::lockForIdle() {
         idleLockShowing_ = false;
         if (unlocked) {
             if (unlocked->id != remembered.id) ports_.closeAboveHome();
-            update([&] { currentStaff_ = unlocked; });
+            update([&] { services_.signedIn.set(unlocked); });
         }
     }
     if (idleTimer_) idleTimer_->reset();
@@ -576,7 +519,7 @@ QCoro::Task<bool> CheckoutSession::approveVoid() {
     QPointer<CheckoutSession> self(this);
     try {
         auto approving =
-            requireApproval(StaffPermission::voids, config_ ? config_->requirePinForVoids : false);
+            requireApproval(StaffPermission::voids, pinRequiredFor(StaffPermission::voids));
         co_await approving;
         co_return true;
     } catch (const std::exception& error) {
@@ -625,15 +568,15 @@ QCoro::Task<> CheckoutSession::clearCart() {
 }
 
 void CheckoutSession::logVoid(std::vector<VoidedLine> lines, bool cleared) {
-    if (!currentStaff_ || lines.empty()) return;
+    if (!currentStaff() || lines.empty()) return;
     recordVoid(std::move(lines), cleared);
 }
 
 QCoro::Task<> CheckoutSession::recordVoid(std::vector<VoidedLine> lines, bool cleared) {
     QPointer<CheckoutSession> self(this);
     try {
-        auto recording = services_.staff.recordCartVoid(cleared, std::move(lines), shiftId(),
-                                                        currentStaff_->id, currentStaff_->fullName);
+        auto recording = services_.staff.recordCartVoid(
+            cleared, std::move(lines), shiftId(), currentStaff()->id, currentStaff()->fullName);
         co_await recording;
     } catch (const std::exception& error) {
         if (self)
@@ -707,7 +650,7 @@ QCoro::Task<> CheckoutSession::completeSale() {
         command.loyaltyPointsRedeemed = evaluation.pointsRedeemed;
         command.loyaltyPointsEarned = evaluation.pointsEarned;
         if (!evaluation.notes.isEmpty()) command.promoNotes = evaluation.notes;
-        if (currentStaff_) command.cashierName = currentStaff_->fullName;
+        if (currentStaff()) command.cashierName = currentStaff()->fullName;
 
         auto completing = services_.checkout.completeSale(command);
         const CompletedSale sale = co_await completing;
@@ -732,7 +675,7 @@ QCoro::Task<> CheckoutSession::completeSale() {
                 .saleId = sale.saleId,
                 .shiftId = shiftId(),
                 .cashierName =
-                    currentStaff_ ? std::optional(currentStaff_->fullName) : std::nullopt,
+                    currentStaff() ? std::optional(currentStaff()->fullName) : std::nullopt,
                 .allowReturns = hasPermission(StaffPermission::returns)});
             co_await showing;
             if (!self) co_return;
@@ -789,7 +732,7 @@ QCoro::Task<> CheckoutSession::dispatchSaleHardware(PaymentMethod method,
                                                   configLoader());
             ReceiptPrintOptions options;
             if (openDrawer) options.drawerKick = hardware->drawerKick();
-            if (currentStaff_) options.cashierName = currentStaff_->fullName;
+            if (currentStaff()) options.cashierName = currentStaff()->fullName;
             auto printingReceipt = printing.printReceipt(saleId, options);
             co_await printingReceipt;
         } else {
@@ -809,11 +752,11 @@ QCoro::Task<> CheckoutSession::dispatchSaleHardware(PaymentMethod method,
 QCoro::Task<> CheckoutSession::reprintLastReceipt() {
     QPointer<CheckoutSession> self(this);
     try {
-        services_.localBackup.maintenance().requireNormalAccess();
-        if (!currentStaff_) throw StateError(QStringLiteral("Sign in to reprint a receipt."));
+        services_.maintenance.requireNormalAccess();
+        if (!currentStaff()) throw StateError(QStringLiteral("Sign in to reprint a receipt."));
         // Reprinting hands out a copy of a sale: the same permission as selling.
         auto permitted =
-            services_.staff.requirePermission(currentStaff_->id, StaffPermission::checkout);
+            services_.staff.requirePermission(currentStaff()->id, StaffPermission::checkout);
         co_await permitted;
         if (!self) co_return;
         PosHardware* hardware = ports_.hardware();
@@ -821,7 +764,7 @@ QCoro::Task<> CheckoutSession::reprintLastReceipt() {
             throw StateError(QStringLiteral(
                 "No receipt printer is set up. Configure it in Store & POS Settings."));
         const std::optional<QString> shift = shiftId();
-        const QString staff = currentStaff_->id;
+        const QString staff = currentStaff()->id;
         auto finding = services_.sales.latestSale(shift);
         const std::optional<Sale> sale = co_await finding;
         if (!self) co_return;
@@ -850,7 +793,7 @@ QCoro::Task<> CheckoutSession::reprintLastReceipt() {
 QCoro::Task<> CheckoutSession::openDrawerNoSale() {
     QPointer<CheckoutSession> self(this);
     try {
-        services_.localBackup.maintenance().requireNormalAccess();
+        services_.maintenance.requireNormalAccess();
         PosHardware* hardware = ports_.hardware();
         if (!hardware || !hardware->isConfigured())
             throw StateError(QStringLiteral(
@@ -859,8 +802,8 @@ QCoro::Task<> CheckoutSession::openDrawerNoSale() {
         auto approving = requireApproval(StaffPermission::cashDrawer, false);
         co_await approving;
         if (!self) co_return;
-        if (!currentStaff_) throw StateError(QStringLiteral("Sign in to open the drawer."));
-        const QString staff = currentStaff_->id;
+        if (!currentStaff()) throw StateError(QStringLiteral("Sign in to open the drawer."));
+        const QString staff = currentStaff()->id;
         const std::optional<QString> shift = shiftId();
         hardware = ports_.hardware();
         if (!hardware) co_return;

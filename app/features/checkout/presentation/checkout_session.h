@@ -27,29 +27,23 @@
 namespace quillo {
 
 class AutoBackupScheduler;
-class BatchRepository;
+class BackupMaintenance;
 class CatalogSampleData;
 class CategoryRepository;
 class CheckoutRepository;
-class CustomerRepository;
-class HoldCartRepository;
-class InventoryRepository;
-class LocalBackupService;
 class LoyaltyService;
 class ProductRepository;
 class PromotionsRepository;
-class PurchasingRepository;
 class RegisterShiftRepository;
-class ReturnsRepository;
 class SalesRepository;
+class SignedInStaff;
 class StaffRepository;
 class StoreSettingsRepository;
 class SyncService;
-class TransfersRepository;
 class UserActivity;
 
 // The selling screen's state and every rule of it: who is signed in, the open shift, the cart and
-// its tender, the guards it installs on the repositories, approvals, the idle lock, completing a
+// its tender, approvals, the idle lock, completing a
 // sale with what follows it on the till, and the customer display. It reaches the window only
 // through its ports, so it runs without widgets. Every change goes through one update, which
 // tells the screen and republishes the customer display.
@@ -62,23 +56,17 @@ public:
         CategoryRepository& categories;
         CheckoutRepository& checkout;
         SalesRepository& sales;
-        InventoryRepository& inventory;
         StoreSettingsRepository& storeSettings;
         StaffRepository& staff;
         RegisterShiftRepository& registerShifts;
-        HoldCartRepository& holdCarts;
-        CustomerRepository& customers;
-        PurchasingRepository& purchasing;
         SyncService& sync;
         PromotionsRepository& promotions;
-        ReturnsRepository& returns;
-        BatchRepository& batches;
-        TransfersRepository& transfers;
-        LocalBackupService& localBackup;
+        BackupMaintenance& maintenance;
         UserActivity& userActivity;
         AutoBackupScheduler& autoBackup;
         LoyaltyService& loyalty;
         CatalogSampleData& sampleCatalogue;
+        SignedInStaff& signedIn;
     };
     struct Environment {
         std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>();
@@ -108,7 +96,7 @@ public:
 
     // State.
     const std::vector<CheckoutLine>& cart() const { return cart_; }
-    const std::optional<StaffUser>& currentStaff() const { return currentStaff_; }
+    const std::optional<StaffUser>& currentStaff() const;
     const std::optional<RegisterShift>& activeShift() const { return activeShift_; }
     const std::optional<Customer>& customer() const { return customer_; }
     const std::optional<std::vector<PaymentLine>>& splitPayments() const { return splitPayments_; }
@@ -188,14 +176,11 @@ private:
         publishCustomerDisplay();
     }
 
-    void configureRepositoryPermissions();
-    void clearRepositoryPermissions();
+    // Whether the till's settings ask for a supervisor's PIN for the permission.
+    bool pinRequiredFor(StaffPermission permission) const;
     void applyConfig(const StoreConfig& config);
     void applyAutoLock();
     QCoro::Task<> loadInitialConfig();
-    QCoro::Task<> requireReturnsApproval();
-    QCoro::Task<> authorizeBackup();
-    QCoro::Task<> pauseSyncForBackup();
     QCoro::Task<bool> approveVoid();
     void logVoid(std::vector<VoidedLine> lines, bool cleared);
     QCoro::Task<> recordVoid(std::vector<VoidedLine> lines, bool cleared);
@@ -220,7 +205,6 @@ private:
     bool started_ = false;
 
     std::vector<CheckoutLine> cart_;
-    std::optional<StaffUser> currentStaff_;
     std::optional<RegisterShift> activeShift_;
     std::optional<Customer> customer_;
     std::optional<std::vector<PaymentLine>> splitPayments_;

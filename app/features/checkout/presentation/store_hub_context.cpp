@@ -43,7 +43,8 @@ void StoreHubContext::pushGated(StaffPermission permission, QWidget* screen) con
         delete screen;
         return;
     }
-    navigator->push(new PermissionGate(services().staff, staffId_, permission, screen));
+    navigator->push(
+        new PermissionGate(services().repositories.staff, staffId_, permission, screen));
 }
 
 void StoreHubContext::pushUnavailable(StaffPermission permission, const QString& title) const {

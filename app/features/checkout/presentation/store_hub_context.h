@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/checkout/presentation/checkout_home_screen.h"
+#include "shell/till_services.h"
 
 #include <qcoro/qcorotask.h>
 #include <QPointer>
@@ -16,7 +17,7 @@ class StoreHubContext {
 public:
     explicit StoreHubContext(CheckoutHomeScreen& home);
 
-    const CheckoutHomeScreen::Services& services() const { return home_->services(); }
+    TillServices& services() const { return home_->services(); }
     CheckoutSession& session() const { return home_->session(); }
     // The widget that dialogs and pages open from; null once the selling screen is gone.
     QWidget* anchor() const { return home_; }

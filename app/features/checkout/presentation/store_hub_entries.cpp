@@ -42,22 +42,24 @@ QCoro::Task<> openProductCatalogue(StoreHubContext hub) {
 }
 
 QCoro::Task<> openCategories(StoreHubContext hub) {
-    hub.pushGated(P::catalogue, new CategoriesScreen({.categories = hub.services().categories}));
+    hub.pushGated(P::catalogue,
+                  new CategoriesScreen({.categories = hub.services().repositories.categories}));
     co_return;
 }
 
 QCoro::Task<> openCatalogueImport(StoreHubContext hub) {
-    const CheckoutHomeScreen::Services& s = hub.services();
+    TillServices& s = hub.services();
     if (!s.platform.fileDialogs) {
         qCWarning(lcQuillo) << "The catalogue import needs the file dialogs of the platform.";
         co_return;
     }
-    hub.pushGated(P::catalogue, new CatalogImportScreen({.products = s.products,
+    hub.pushGated(P::catalogue, new CatalogImportScreen({.products = s.repositories.products,
                                                          .fileDialogs = *s.platform.fileDialogs}));
 }
 
 QCoro::Task<> openPromotions(StoreHubContext hub) {
-    hub.pushGated(P::promotions, new PromotionsScreen({.promotions = hub.services().promotions}));
+    hub.pushGated(P::promotions,
+                  new PromotionsScreen({.promotions = hub.services().repositories.promotions}));
     co_return;
 }
 
@@ -77,15 +79,15 @@ QCoro::Task<> openTransfers(StoreHubContext hub) {
 }
 
 QCoro::Task<> openPurchasing(StoreHubContext hub) {
-    const CheckoutHomeScreen::Services& s = hub.services();
-    hub.pushGated(P::purchasing,
-                  new PurchasingScreen({.purchasing = s.purchasing, .products = s.products}));
+    TillServices& s = hub.services();
+    hub.pushGated(P::purchasing, new PurchasingScreen({.purchasing = s.repositories.purchasing,
+                                                       .products = s.repositories.products}));
     co_return;
 }
 
 QCoro::Task<> openStaff(StoreHubContext hub) {
-    hub.pushGated(P::staff,
-                  new StaffPermissionsScreen({.staff = hub.services().staff}, hub.staffId()));
+    hub.pushGated(P::staff, new StaffPermissionsScreen({.staff = hub.services().repositories.staff},
+                                                       hub.staffId()));
     co_return;
 }
 
@@ -95,7 +97,7 @@ QCoro::Task<> openReports(StoreHubContext hub) {
 }
 
 QCoro::Task<> openSettings(StoreHubContext hub) {
-    const CheckoutHomeScreen::Services& s = hub.services();
+    TillServices& s = hub.services();
     if (!s.platform.sound) {
         qCWarning(lcQuillo) << "The settings screen needs the sound of the platform.";
         co_return;

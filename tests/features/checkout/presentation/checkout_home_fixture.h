@@ -14,37 +14,9 @@ namespace quillo::test {
 // window: the screen's session still holds its services when it closes.
 class CheckoutHomeFixture : public SellingStore, public ScreenFixture {
 protected:
-    CheckoutHomeScreen::Services homeServices() {
-        CheckoutSession::Services s = services();
-        return CheckoutHomeScreen::Services{
-            .products = s.products,
-            .categories = s.categories,
-            .checkout = s.checkout,
-            .sales = s.sales,
-            .inventory = s.inventory,
-            .reports = repositories.reports,
-            .storeSettings = s.storeSettings,
-            .staff = s.staff,
-            .registerShifts = s.registerShifts,
-            .holdCarts = s.holdCarts,
-            .customers = s.customers,
-            .purchasing = s.purchasing,
-            .sync = s.sync,
-            .promotions = s.promotions,
-            .returns = s.returns,
-            .batches = s.batches,
-            .transfers = s.transfers,
-            .localBackup = s.localBackup,
-            .userActivity = s.userActivity,
-            .autoBackup = s.autoBackup,
-            .loyalty = s.loyalty,
-            .sampleCatalogue = s.sampleCatalogue,
-            .platform = platform.services(),
-            .zReports = ZReportService(store.db()),
-        };
-    }
     CheckoutHomeScreen* showHome() {
-        home = new CheckoutHomeScreen(homeServices());
+        installGuards();
+        home = new CheckoutHomeScreen(till);
         showRoot(home);
         return home;
     }

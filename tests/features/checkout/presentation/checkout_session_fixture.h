@@ -7,11 +7,13 @@
 #include "core/idle/user_activity.h"
 #include "core/sync/sync_service.h"
 #include "features/catalog/application/catalog_sample_data.h"
+#include "features/checkout/presentation/checkout_home_screen.h"
 #include "features/checkout/presentation/checkout_ports.h"
 #include "features/checkout/presentation/checkout_session.h"
 #include "features/loyalty/application/loyalty_service.h"
 #include "features/settings/application/store_settings_repository.h"
-#include "root/till_repositories.h"
+#include "root/access_guards.h"
+#include "shell/till_services.h"
 
 #include "support/await.h"
 #include "support/fake_platform.h"
@@ -138,30 +140,11 @@ public:
     SellingStore(const SellingStore&) = delete;
     SellingStore& operator=(const SellingStore&) = delete;
 
-    CheckoutSession::Services services() {
-        return CheckoutSession::Services{
-            .products = repositories.products,
-            .categories = repositories.categories,
-            .checkout = repositories.checkout,
-            .sales = repositories.sales,
-            .inventory = repositories.inventory,
-            .storeSettings = settings,
-            .staff = repositories.staff,
-            .registerShifts = repositories.registerShifts,
-            .holdCarts = repositories.holdCarts,
-            .customers = repositories.customers,
-            .purchasing = repositories.purchasing,
-            .sync = sync,
-            .promotions = repositories.promotions,
-            .returns = repositories.returns,
-            .batches = repositories.batches,
-            .transfers = repositories.transfers,
-            .localBackup = backups,
-            .userActivity = activity,
-            .autoBackup = autoBackup,
-            .loyalty = loyalty,
-            .sampleCatalogue = sampleCatalogue,
-        };
+    // The session's own services, as the selling screen fills them from the record.
+    CheckoutSession::Services services() { return CheckoutHomeScreen::sessionServices(till); }
+    // The till's access guards, as the root installs them when the shell is built.
+    void installGuards() {
+        if (!guards) guards.emplace(till);
     }
 
     // The PIN is the id unless given.
@@ -263,28 +246,34 @@ public:
 
     FakePlatform platform;
     TestStore store;
-    TillRepositories repositories{
-        store.db(),
-        [n = std::make_shared<int>(0)] {
-            return std::unique_ptr<IdGenerator>(
-                std::make_unique<SequenceIdGenerator>(QStringLiteral("r%1-").arg(++*n)));
-        },
-        platform.clock};
     Broadcaster<StoreConfig> configChanges;
-    StoreSettingsRepository settings{store.db(), configChanges, store.folder(), platform.clock};
-    SyncService sync{store.db(), *platform.dataProtection};
     BackupMaintenance maintenance;
-    LocalBackupService backups{store.db(), maintenance,
-                               [f = store.folder()] { return QtFuture::makeReadyFuture(f); },
-                               [](const nlohmann::ordered_json&) { return QString(); }};
-    UserActivity activity;
-    AutoBackupScheduler autoBackup{activity, backups, platform.clock};
-    LoyaltyService loyalty{
-        store.db(), std::make_unique<SequenceIdGenerator>(QStringLiteral("pts-")), platform.clock};
-    CatalogSampleData sampleCatalogue{store.db(), *platform.http, store.folder(),
-                                      std::make_unique<SequenceIdGenerator>(QStringLiteral("cat-")),
-                                      platform.clock};
-    CustomerDisplayHost::Launcher displayLauncher = CustomerDisplayHost::defaultLauncher();
+    // The same record the composition root builds, over the test store and fake platform.
+    TillServices till{{
+        .db = store.db(),
+        .maintenance = maintenance,
+        .configChanges = configChanges,
+        .supportFolder = store.folder(),
+        .clock = platform.clock,
+        .newIds =
+            [n = std::make_shared<int>(0)] {
+                return std::unique_ptr<IdGenerator>(
+                    std::make_unique<SequenceIdGenerator>(QStringLiteral("r%1-").arg(++*n)));
+            },
+        .platform = platform.services(),
+        .backupStoreName = [](const nlohmann::ordered_json&) { return QString(); },
+    }};
+    std::optional<AccessGuards> guards;
+    // Short names of the record's parts for the tests.
+    TillRepositories& repositories = till.repositories;
+    StoreSettingsRepository& settings = till.storeSettings;
+    SyncService& sync = till.sync;
+    LocalBackupService& backups = till.localBackup;
+    UserActivity& activity = till.userActivity;
+    AutoBackupScheduler& autoBackup = till.autoBackup;
+    LoyaltyService& loyalty = till.loyalty;
+    CatalogSampleData& sampleCatalogue = till.sampleCatalogue;
+    CustomerDisplayHost::Launcher& displayLauncher = till.displayLauncher;
 };
 
 // A started selling session with fake ports.
@@ -302,6 +291,7 @@ protected:
         environment.clock = platform.clock;
         environment.timers = platform.timers;
         environment.displayLauncher = displayLauncher;
+        installGuards();
         session = new CheckoutSession(services(), ports, environment);
         session->start();
         pumpUntil([&] { return session->catalogue().has_value() && session->config(); });

@@ -1,4 +1,4 @@
-#include "root/till_repositories.h"
+#include "shell/till_repositories.h"
 
 #include "core/database/app_database.h"
 
