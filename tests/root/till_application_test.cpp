@@ -8,7 +8,7 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/user_activity_detector.h"
-#include "features/checkout/presentation/checkout_home_screen.h"
+#include "shell/checkout_home_screen.h"
 #include "root/quillo_app.h"
 #include "root/startup_failure_screen.h"
 

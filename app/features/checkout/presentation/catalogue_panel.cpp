@@ -6,11 +6,7 @@
 #include "core/widgets/chip_row.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
-#include "features/checkout/presentation/checkout_header.h"
-#include "features/checkout/presentation/checkout_home_screen.h"
 #include "features/checkout/presentation/product_tile_delegate.h"
-#include "features/checkout/presentation/update_banner.h"
-#include "shell/till_services.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -123,27 +119,6 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
     stack_->addWidget(body);
 
     connect(viewModel_, &CataloguePanelViewModel::filterChanged, this, &CataloguePanel::refilter);
-}
-
-CataloguePanel* CataloguePanel::create(CheckoutHomeScreen& home, CheckoutHeader& header) {
-    QPointer<CheckoutHomeScreen> screen(&home);
-    const auto message = [screen](const QString& text, std::chrono::milliseconds duration) {
-        if (!screen) return;
-        if (Messenger* messenger = Messenger::of(screen)) {
-            messenger->hideCurrent();
-            messenger->showMessage(text, MessageKind::Success, duration);
-        }
-    };
-    Actions actions{
-        .add = [screen](const CatalogProduct& p) { return screen && screen->session().add(p); },
-        .processScanned =
-            [screen](const QString& text) {
-                if (screen) screen->session().processScannedBarcode(text);
-            },
-        .showAdded = [message](const QString& text) { message(text, std::chrono::seconds(1)); },
-    };
-    auto* banner = new UpdateBanner(*header.viewModel(), home.services().platform.urlOpener);
-    return new CataloguePanel(std::move(actions), banner, &home);
 }
 
 void CataloguePanel::setCatalogue(const std::optional<std::vector<CatalogProduct>>& catalogue) {

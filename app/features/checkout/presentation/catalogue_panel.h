@@ -17,8 +17,6 @@ class QStackedWidget;
 
 namespace quillo {
 
-class CheckoutHeader;
-class CheckoutHomeScreen;
 class ChipRow;
 class PredicateFilterModel;
 class ProductTileDelegate;
@@ -40,10 +38,8 @@ public:
         std::function<void(const QString&)> showAdded;
     };
 
+    // The banner (the update notice) shows above the search box.
     CataloguePanel(Actions actions, QWidget* banner, QWidget* parent = nullptr);
-    // The panel of the selling screen: it adds through the screen's session, resolves typed
-    // barcodes against the live catalogue and shows the header's update notice.
-    static CataloguePanel* create(CheckoutHomeScreen& home, CheckoutHeader& header);
 
     CataloguePanelViewModel* viewModel() const { return viewModel_; }
     QListView* grid() const { return grid_; }

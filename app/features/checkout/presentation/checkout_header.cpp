@@ -11,9 +11,7 @@
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/task_launcher.h"
 #include "features/auth/presentation/staff_chip.h"
-#include "features/checkout/presentation/checkout_home_screen.h"
-#include "features/checkout/presentation/store_hub_context.h"
-#include "features/checkout/presentation/store_hub_drawer.h"
+#include "features/checkout/presentation/checkout_session.h"
 #include "features/register/application/z_report_service.h"
 #include "features/register/presentation/register_shift_modal.h"
 #include "features/register/presentation/z_report_dialog.h"
@@ -61,8 +59,11 @@ void tint(QPushButton* button, const QColor& colour) {
 
 }  // namespace
 
-CheckoutHeader::CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent)
-    : QFrame(parent), home_(home), viewModel_(new CheckoutHeaderViewModel(this)) {
+CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWidget* parent)
+    : QFrame(parent),
+      services_(services),
+      actions_(std::move(actions)),
+      viewModel_(new CheckoutHeaderViewModel(this)) {
     setObjectName(QStringLiteral("checkoutHeader"));
     setAccessibleName(QStringLiteral("Checkout header"));
     setProperty("appBar", true);
@@ -81,7 +82,7 @@ CheckoutHeader::CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent)
     menu->setIcon(LineIcons::storefront(theme.text));
     menu->setToolTip(QStringLiteral("Store Hub (F1 / Cmd+M)"));
     menu->setAccessibleName(QStringLiteral("Store Hub menu"));
-    connect(menu, &QPushButton::clicked, this, [this] { home_.openHub(); });
+    connect(menu, &QPushButton::clicked, this, [this] { actions_.openStoreHub(); });
     row->addWidget(menu);
 
     auto* brand = new QLabel(QStringLiteral("QUILLO"), this);
@@ -90,8 +91,7 @@ CheckoutHeader::CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent)
     row->addWidget(brand);
 
     syncBadge_ = flatButton("syncBadge", this);
-    connect(syncBadge_, &QPushButton::clicked, this,
-            [this] { runHubEntry(QStringLiteral("Cloud Sync Monitor")); });
+    connect(syncBadge_, &QPushButton::clicked, this, [this] { actions_.openSyncMonitor(); });
     row->addWidget(syncBadge_);
 
     scannerBadge_ = flatButton("scannerBadge", this);
@@ -110,7 +110,7 @@ CheckoutHeader::CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent)
     shiftChip_->setObjectName(QStringLiteral("shiftChip"));
     shiftChip_->setProperty("chip", true);
     connect(shiftChip_, &QPushButton::clicked, this, [this] {
-        if (home_.session().activeShift())
+        if (services_.session.activeShift())
             openShiftMenu();
         else
             TaskLauncher::run(this, shiftChip_, &CheckoutHeader::promptOpenShift, "open shift");
@@ -122,13 +122,13 @@ CheckoutHeader::CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent)
         QList<QPushButton*>& set = labelled ? labelledQuick_ : iconQuick_;
         set << quickButton(QStringLiteral("Customers"), QStringLiteral("F2"),
                            labelled ? "customersButton" : "customersIconButton",
-                           &CheckoutNavigation::openCustomers, labelled)
+                           &NavigationActions::openCustomers, labelled)
             << quickButton(QStringLiteral("Sales History"), QStringLiteral("F3"),
                            labelled ? "salesHistoryButton" : "salesHistoryIconButton",
-                           &CheckoutNavigation::openSalesHistory, labelled)
+                           &NavigationActions::openSalesHistory, labelled)
             << quickButton(QStringLiteral("Returns"), QStringLiteral("F4"),
                            labelled ? "returnsButton" : "returnsIconButton",
-                           &CheckoutNavigation::openReturns, labelled);
+                           &NavigationActions::openReturns, labelled);
         for (QPushButton* b : set) row->addWidget(b);
     }
 
@@ -137,14 +137,14 @@ CheckoutHeader::CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent)
     hubButton_->setProperty("variant", QStringLiteral("filled"));
     hubButton_->setIcon(LineIcons::storefront(theme.surface));
     hubButton_->setToolTip(QStringLiteral("Store Hub (F1 or Ctrl/Cmd+M)"));
-    connect(hubButton_, &QPushButton::clicked, this, [this] { home_.openHub(); });
+    connect(hubButton_, &QPushButton::clicked, this, [this] { actions_.openStoreHub(); });
     row->addWidget(hubButton_);
     hubKeyCap_ = new QLabel(QStringLiteral("F1"), this);
     hubKeyCap_->setProperty("role", QStringLiteral("hint"));
     row->addWidget(hubKeyCap_);
 
     connect(viewModel_, &CheckoutHeaderViewModel::changed, this, &CheckoutHeader::render);
-    SyncService& sync = home_.services().sync;
+    SyncService& sync = services_.sync;
     viewModel_->setAnnouncedUpdate(sync.latestAppVersion(), sync.downloadUrl());
     syncSubscription_ = sync.watchSyncStatus().listen(
         this, [this](const SyncStatusSnapshot& s) { viewModel_->setSyncStatus(s); },
@@ -155,7 +155,8 @@ CheckoutHeader::CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent)
 }
 
 QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& key, const char* name,
-                                         CheckoutNavigation::Open open, bool labelled) {
+                                         std::function<void()> NavigationActions::*open,
+                                         bool labelled) {
     auto* b = flatButton(name, this);
     const QString tooltip = label + QStringLiteral(" (") + key + QLatin1Char(')');
     b->setToolTip(tooltip);
@@ -165,7 +166,7 @@ QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& ke
     b->setIcon(label == QLatin1String("Customers")       ? LineIcons::person(theme.text)
                : label == QLatin1String("Sales History") ? LineIcons::printer(theme.text)
                                                          : LineIcons::undo(theme.text));
-    connect(b, &QPushButton::clicked, this, [this, open] { CheckoutNavigation::run(home_, open); });
+    connect(b, &QPushButton::clicked, this, [this, open] { (actions_.*open)(); });
     return b;
 }
 
@@ -179,7 +180,7 @@ void CheckoutHeader::resizeEvent(QResizeEvent* event) {
 }
 
 void CheckoutHeader::render() {
-    const CheckoutSession& s = home_.session();
+    const CheckoutSession& s = services_.session;
     // Announcing a new version renders again, once: the same pair changes nothing.
     viewModel_->setAnnouncedUpdate(s.updateVersion(), s.updateUrl());
     if (s.lastScan() && s.lastScan() != viewModel_->lastScan())
@@ -235,14 +236,6 @@ void CheckoutHeader::render() {
     hubKeyCap_->setVisible(!narrow);
 }
 
-void CheckoutHeader::runHubEntry(const QString& title) {
-    for (const StoreHubEntry& entry : storeHubEntries())
-        if (entry.title == title) {
-            StoreHubDrawer::run(StoreHubContext(home_), entry);
-            return;
-        }
-}
-
 void CheckoutHeader::openShiftMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("shiftMenu"));
@@ -264,12 +257,12 @@ void CheckoutHeader::openShiftMenu() {
 }
 
 QCoro::Task<> CheckoutHeader::switchStaff() {
-    auto switching = home_.session().switchStaff();
+    auto switching = services_.session.switchStaff();
     co_await switching;
 }
 
 QCoro::Task<> CheckoutHeader::promptOpenShift() {
-    auto prompting = home_.session().promptOpenShiftIfNeeded();
+    auto prompting = services_.session.promptOpenShiftIfNeeded();
     co_await prompting;
 }
 
@@ -284,24 +277,24 @@ QCoro::Task<> CheckoutHeader::cashOut() {
 }
 
 QCoro::Task<> CheckoutHeader::cashMovement(QString type) {
-    const std::optional<RegisterShift> shift = home_.session().activeShift();
+    const std::optional<RegisterShift> shift = services_.session.activeShift();
     if (!shift) co_return;
     QFuture<void> shown = RegisterShiftModal::showCashMovement(
-        this, *shift, home_.services().repositories.registerShifts, std::move(type));
+        this, *shift, services_.registerShifts, std::move(type));
     co_await shown;
 }
 
 QCoro::Task<> CheckoutHeader::noSale() {
-    auto opening = home_.session().openDrawerNoSale();
+    auto opening = services_.session.openDrawerNoSale();
     co_await opening;
 }
 
 QCoro::Task<> CheckoutHeader::closeShift() {
     QPointer<CheckoutHeader> self(this);
-    const std::optional<RegisterShift> shift = home_.session().activeShift();
+    const std::optional<RegisterShift> shift = services_.session.activeShift();
     if (!shift) co_return;
-    QFuture<std::optional<RegisterShift>> closing = RegisterShiftModal::showCloseShift(
-        this, *shift, home_.services().repositories.registerShifts);
+    QFuture<std::optional<RegisterShift>> closing =
+        RegisterShiftModal::showCloseShift(this, *shift, services_.registerShifts);
     const std::optional<RegisterShift> closed = co_await closing;
     if (!self || !closed) co_return;
     const PageNavigator* navigator = PageNavigator::of(this);
@@ -311,11 +304,11 @@ QCoro::Task<> CheckoutHeader::closeShift() {
                                MessageKind::Success, std::chrono::seconds(4));
     const PosHardware* hardware = PosHardwareScope::maybeOf(this);
     QFuture<void> report =
-        ZReportDialog::show(this, home_.session().configLoader(), home_.services().zReports,
-                            closed->id, hardware && hardware->isConfigured());
+        ZReportDialog::show(this, services_.session.configLoader(), services_.zReports, closed->id,
+                            hardware && hardware->isConfigured());
     co_await report;
     if (!self) co_return;
-    auto prompting = home_.session().promptOpenShiftIfNeeded();
+    auto prompting = services_.session.promptOpenShiftIfNeeded();
     co_await prompting;
 }
 

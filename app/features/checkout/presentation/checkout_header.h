@@ -2,7 +2,7 @@
 
 #include "core/domain/stream.h"
 #include "features/checkout/presentation/checkout_header_view_model.h"
-#include "features/checkout/presentation/checkout_navigation.h"
+#include "features/checkout/presentation/navigation_actions.h"
 
 #include <qcoro/qcorotask.h>
 #include <QFrame>
@@ -12,8 +12,11 @@ class QPushButton;
 
 namespace quillo {
 
-class CheckoutHomeScreen;
+class CheckoutSession;
+class RegisterShiftRepository;
 class StaffChip;
+class SyncService;
+class ZReportService;
 
 // The selling screen's top bar, 60 pixels high and laid out by its width: the hub's menu button,
 // the brand, the sync and scanner badges, the staff chip, the shift chip with its cash-drawer
@@ -23,7 +26,15 @@ class CheckoutHeader : public QFrame {
 public:
     static constexpr int kHeight = 60;
 
-    explicit CheckoutHeader(CheckoutHomeScreen& home, QWidget* parent = nullptr);
+    // Owned by the screen around the header; they outlive it.
+    struct Services {
+        CheckoutSession& session;
+        SyncService& sync;
+        RegisterShiftRepository& registerShifts;
+        const ZReportService& zReports;
+    };
+
+    CheckoutHeader(Services services, NavigationActions actions, QWidget* parent = nullptr);
 
     CheckoutHeaderViewModel* viewModel() const { return viewModel_; }
     CheckoutHeaderViewModel::Width widthClass() const;
@@ -35,9 +46,8 @@ protected:
 
 private:
     QPushButton* quickButton(const QString& label, const QString& key, const char* name,
-                             CheckoutNavigation::Open open, bool labelled);
+                             std::function<void()> NavigationActions::*open, bool labelled);
     void openShiftMenu();
-    void runHubEntry(const QString& title);
     QCoro::Task<> switchStaff();
     QCoro::Task<> promptOpenShift();
     QCoro::Task<> cashIn();
@@ -46,7 +56,8 @@ private:
     QCoro::Task<> closeShift();
     QCoro::Task<> cashMovement(QString type);
 
-    CheckoutHomeScreen& home_;
+    Services services_;
+    NavigationActions actions_;
     CheckoutHeaderViewModel* viewModel_;
     Subscription syncSubscription_;
     QPushButton* syncBadge_;

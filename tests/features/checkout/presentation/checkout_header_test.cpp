@@ -4,7 +4,7 @@
 #include "core/widgets/messenger.h"
 #include "features/auth/domain/permission_rules.h"
 #include "features/checkout/presentation/checkout_header_view_model.h"
-#include "features/checkout/presentation/update_banner.h"
+#include "shell/update_banner.h"
 #include "support/fake_url_opener.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "checkout_session_fixture.h"
 #include "core/widgets/dialog_host.h"
-#include "features/checkout/presentation/checkout_home_screen.h"
+#include "shell/checkout_home_screen.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 

@@ -7,7 +7,7 @@
 #include "core/idle/user_activity.h"
 #include "core/sync/sync_service.h"
 #include "features/catalog/application/catalog_sample_data.h"
-#include "features/checkout/presentation/checkout_home_screen.h"
+#include "shell/checkout_home_screen.h"
 #include "features/checkout/presentation/checkout_ports.h"
 #include "features/checkout/presentation/checkout_session.h"
 #include "features/loyalty/application/loyalty_service.h"

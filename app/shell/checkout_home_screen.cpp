@@ -1,6 +1,4 @@
-#include "features/checkout/presentation/checkout_home_screen.h"
-
-#include "shell/till_services.h"
+#include "shell/checkout_home_screen.h"
 
 #include "core/backup/local_backup_service.h"
 #include "core/domain/log.h"
@@ -16,16 +14,20 @@
 #include "features/checkout/presentation/cart_panel.h"
 #include "features/checkout/presentation/catalogue_panel.h"
 #include "features/checkout/presentation/checkout_header.h"
-#include "features/checkout/presentation/checkout_key_handler.h"
 #include "features/checkout/presentation/checkout_message_kind.h"
-#include "features/checkout/presentation/checkout_navigation.h"
-#include "features/checkout/presentation/shortcut_bar.h"
-#include "features/checkout/presentation/shortcut_hints.h"
 #include "features/checkout/presentation/split_payment_modal.h"
-#include "features/checkout/presentation/store_hub_drawer.h"
 #include "features/checkout/presentation/unknown_barcode_dialog.h"
 #include "features/register/presentation/register_shift_modal.h"
 #include "features/sales/presentation/receipt_screen.h"
+#include "shell/checkout_key_handler.h"
+#include "shell/checkout_navigation.h"
+#include "shell/shortcut_bar.h"
+#include "shell/shortcut_hints.h"
+#include "shell/store_hub_context.h"
+#include "shell/store_hub_drawer.h"
+#include "shell/store_hub_entries.h"
+#include "shell/till_services.h"
+#include "shell/update_banner.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QFrame>
@@ -102,10 +104,11 @@ CheckoutHomeScreen::CheckoutHomeScreen(TillServices& services, QWidget* parent)
 
     connect(session_, &CheckoutSession::changed, this, &CheckoutHomeScreen::render);
     session_->start();
-    new CheckoutKeyHandler(*this, {.maintenance = services_.localBackup.maintenance(),
-                                   .userActivity = services_.userActivity,
-                                   .clock = session_->environment().clock,
-                                   .timers = session_->environment().timers});
+    new CheckoutKeyHandler(*this, *session_, navigationActions(),
+                           {.maintenance = services_.localBackup.maintenance(),
+                            .userActivity = services_.userActivity,
+                            .clock = session_->environment().clock,
+                            .timers = session_->environment().timers});
     render();
 }
 
@@ -114,12 +117,35 @@ CheckoutHomeScreen::~CheckoutHomeScreen() {
 }
 
 QWidget* CheckoutHomeScreen::buildHeader() {
-    header_ = new CheckoutHeader(*this, this);
+    header_ = new CheckoutHeader({.session = *session_,
+                                  .sync = services_.sync,
+                                  .registerShifts = services_.repositories.registerShifts,
+                                  .zReports = services_.zReports},
+                                 navigationActions(), this);
     return header_;
 }
 
 QWidget* CheckoutHomeScreen::buildCatalogue() {
-    catalogue_ = CataloguePanel::create(*this, *header_);
+    // The panel adds through the session, resolves typed barcodes against the live catalogue and
+    // shows the header's update notice.
+    QPointer<CheckoutHomeScreen> screen(this);
+    const auto message = [screen](const QString& text, std::chrono::milliseconds duration) {
+        if (!screen) return;
+        if (Messenger* messenger = Messenger::of(screen)) {
+            messenger->hideCurrent();
+            messenger->showMessage(text, MessageKind::Success, duration);
+        }
+    };
+    CataloguePanel::Actions actions{
+        .add = [screen](const CatalogProduct& p) { return screen && screen->session().add(p); },
+        .processScanned =
+            [screen](const QString& text) {
+                if (screen) screen->session().processScannedBarcode(text);
+            },
+        .showAdded = [message](const QString& text) { message(text, std::chrono::seconds(1)); },
+    };
+    auto* banner = new UpdateBanner(*header_->viewModel(), services_.platform.urlOpener);
+    catalogue_ = new CataloguePanel(std::move(actions), banner, this);
     return catalogue_;
 }
 
@@ -141,15 +167,7 @@ void CheckoutHomeScreen::render() {
     const CheckoutSession& s = *session_;
     header_->render();
     catalogue_->setCatalogue(s.catalogue());
-    using Nav = CheckoutNavigation;
-    shortcutBar_->setHints(
-        shortcutHints(s, {.toggleStoreHub = [this] { Nav::toggleStoreHub(*this); },
-                          .openCustomers = [this] { Nav::run(*this, &Nav::openCustomers); },
-                          .openSalesHistory = [this] { Nav::run(*this, &Nav::openSalesHistory); },
-                          .openReturns = [this] { Nav::run(*this, &Nav::openReturns); },
-                          .holdCurrentCart = [this] { holdCurrentCart(); },
-                          .completeSale = [this] { completeSale(); },
-                          .reprintLastReceipt = [this] { reprintLastReceipt(); }}));
+    shortcutBar_->setHints(shortcutHints(s, navigationActions()));
     updateShortcutBarVisibility();
 }
 
@@ -188,7 +206,37 @@ QCoro::Task<> CheckoutHomeScreen::reprint() {
 }
 
 void CheckoutHomeScreen::openHub() {
-    StoreHubDrawer::openOver(*this);
+    StoreHubDrawer::openOver(hubContext());
+}
+
+StoreHubContext CheckoutHomeScreen::hubContext() {
+    return StoreHubContext(*this, services_, *session_);
+}
+
+NavigationActions CheckoutHomeScreen::navigationActions() {
+    using Nav = CheckoutNavigation;
+    const auto opening = [this](Nav::Open open) {
+        return [this, open] { Nav::run(hubContext(), std::nullopt, open); };
+    };
+    return NavigationActions{
+        .openStoreHub = [this] { openHub(); },
+        .toggleStoreHub = [this] { Nav::toggleStoreHub(*this, [this] { openHub(); }); },
+        .openCustomers = opening(&Nav::openCustomers),
+        .openSalesHistory = opening(&Nav::openSalesHistory),
+        .openReturns = opening(&Nav::openReturns),
+        .openSyncMonitor = [this] { runHubEntry(QStringLiteral("Cloud Sync Monitor")); },
+        .holdCurrentCart = [this] { holdCurrentCart(); },
+        .completeSale = [this] { completeSale(); },
+        .reprintLastReceipt = [this] { reprintLastReceipt(); },
+    };
+}
+
+void CheckoutHomeScreen::runHubEntry(const QString& title) {
+    for (const StoreHubEntry& entry : storeHubEntries())
+        if (entry.title == title) {
+            StoreHubDrawer::run(hubContext(), entry);
+            return;
+        }
 }
 
 void CheckoutHomeScreen::holdCurrentCart() {

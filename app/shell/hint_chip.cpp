@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/hint_chip.h"
+#include "shell/hint_chip.h"
 
 #include "core/theme/app_theme.h"
 

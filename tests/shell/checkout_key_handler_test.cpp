@@ -1,9 +1,9 @@
-#include "checkout_home_fixture.h"
+#include "features/checkout/presentation/checkout_home_fixture.h"
 
 #include "core/backup/backup_maintenance.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
-#include "features/checkout/presentation/store_hub_drawer.h"
+#include "shell/store_hub_drawer.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "core/domain/clock.h"
 #include "core/domain/timer_factory.h"
 #include "core/hardware/barcode_scanner_buffer.h"
+#include "features/checkout/presentation/navigation_actions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,14 +16,15 @@ class QWindow;
 namespace quillo {
 
 class BackupMaintenance;
-class CheckoutHomeScreen;
+class CheckoutSession;
 class UserActivity;
 
 // The selling screen's one keyboard handler. It watches the key events that reach its window,
 // before any widget sees them, so each keystroke is judged once: function keys and Control/Meta
-// combinations run the screen's actions, and the keystrokes of a keyboard-wedge scanner are
-// gathered into codes. While a backup or restore runs, or a restore is staged, it swallows every
-// key of the process. Nothing here uses widget shortcuts, which would see the same keys again.
+// combinations run the screen's actions from the key table, and the keystrokes of a keyboard-wedge
+// scanner are gathered into codes. While a backup or restore runs, or a restore is staged, it
+// swallows every key of the process. Nothing here uses widget shortcuts, which would see the same
+// keys again.
 class CheckoutKeyHandler : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +37,10 @@ public:
         std::shared_ptr<TimerFactory> timers;
     };
 
-    // Watches the application's key events until it is destroyed.
-    CheckoutKeyHandler(CheckoutHomeScreen& home, Services services);
+    // Watches the application's key events until it is destroyed. Keys act while the home screen
+    // is the topmost page of its window.
+    CheckoutKeyHandler(QWidget& home, CheckoutSession& session, NavigationActions actions,
+                       Services services);
     ~CheckoutKeyHandler() override;
 
 protected:
@@ -50,7 +54,9 @@ private:
     void cancelScanTimer();
     bool isHomeOnTop(const QWindow* window) const;
 
-    QPointer<CheckoutHomeScreen> home_;
+    QPointer<QWidget> home_;
+    CheckoutSession& session_;
+    NavigationActions actions_;
     Services services_;
     BarcodeScannerBuffer scanner_;
     std::unique_ptr<OneShotTimer> scanTimer_;

@@ -21,7 +21,7 @@ struct StoreHubEntry {
     QString section;
     QString title;
     QString subtitle;
-    // A hint only: the selling screen's keyboard handler owns the keys.
+    // A hint only, from the selling screen's key table; the key handler owns the keys.
     QString keyCap;
     Icon icon;
     StaffPermission shownWith;

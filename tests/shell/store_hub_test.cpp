@@ -1,10 +1,10 @@
-#include "checkout_home_fixture.h"
+#include "features/checkout/presentation/checkout_home_fixture.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "features/auth/presentation/permission_gate.h"
 #include "features/catalog/presentation/categories_screen.h"
-#include "features/checkout/presentation/store_hub_drawer.h"
-#include "features/checkout/presentation/store_hub_view_model.h"
+#include "shell/store_hub_drawer.h"
+#include "shell/store_hub_view_model.h"
 
 #include <gtest/gtest.h>
 #include <QTest>

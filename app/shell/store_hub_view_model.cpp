@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/store_hub_view_model.h"
+#include "shell/store_hub_view_model.h"
 
 #include <algorithm>
 

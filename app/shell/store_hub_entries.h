@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/checkout/presentation/store_hub_entry.h"
+#include "shell/store_hub_entry.h"
 
 #include <vector>
 

@@ -1,15 +1,17 @@
-#include "features/checkout/presentation/store_hub_entries.h"
+#include "shell/store_hub_entries.h"
 
 #include "core/domain/log.h"
 #include "core/widgets/line_icons.h"
 #include "features/auth/presentation/staff_permissions_screen.h"
 #include "features/catalog/presentation/catalog_import_screen.h"
 #include "features/catalog/presentation/categories_screen.h"
-#include "features/checkout/presentation/checkout_navigation.h"
-#include "features/checkout/presentation/store_hub_context.h"
+#include "features/checkout/presentation/checkout_session.h"
 #include "features/promotions/presentation/promotions_screen.h"
 #include "features/purchasing/presentation/purchasing_screen.h"
 #include "features/settings/presentation/settings_screen.h"
+#include "shell/checkout_navigation.h"
+#include "shell/shortcut_keys.h"
+#include "shell/store_hub_context.h"
 
 namespace quillo {
 
@@ -136,11 +138,11 @@ const std::vector<StoreHubSection>& storeHubSections() {
 const std::vector<StoreHubEntry>& storeHubEntries() {
     static const std::vector<StoreHubEntry> entries{
         {kPointOfSale, QStringLiteral("POS Register"), QStringLiteral("Active Checkout Counter"), QStringLiteral("Esc"), &LineIcons::storefront, P::checkout, std::nullopt, &stayOnRegister, {}, true},
-        {kPointOfSale, QStringLiteral("Customers & Credit"), QStringLiteral("Customer directory & debt ledgers"), QStringLiteral("F2"), &LineIcons::person, P::customers, std::nullopt, &CheckoutNavigation::openCustomers},
-        {kPointOfSale, QStringLiteral("Sales History"), QStringLiteral("Receipt lookup & transaction logs"), QStringLiteral("F3"), &LineIcons::chevronRight, P::sales, std::nullopt, &CheckoutNavigation::openSalesHistory},
-        {kPointOfSale, QStringLiteral("Reprint Last Receipt"), QStringLiteral("Prints a copy marked REPRINT"), QStringLiteral("Ctrl+P"), &LineIcons::printer, P::checkout, std::nullopt, &reprintLastReceipt},
+        {kPointOfSale, QStringLiteral("Customers & Credit"), QStringLiteral("Customer directory & debt ledgers"), keyCapOf(&NavigationActions::openCustomers), &LineIcons::person, P::customers, std::nullopt, &CheckoutNavigation::openCustomers},
+        {kPointOfSale, QStringLiteral("Sales History"), QStringLiteral("Receipt lookup & transaction logs"), keyCapOf(&NavigationActions::openSalesHistory), &LineIcons::chevronRight, P::sales, std::nullopt, &CheckoutNavigation::openSalesHistory},
+        {kPointOfSale, QStringLiteral("Reprint Last Receipt"), QStringLiteral("Prints a copy marked REPRINT"), keyCapOf(&NavigationActions::reprintLastReceipt), &LineIcons::printer, P::checkout, std::nullopt, &reprintLastReceipt},
         {kPointOfSale, QStringLiteral("Customer Display"), QStringLiteral("Cart and total on a second monitor"), {}, &LineIcons::swap, P::checkout, std::nullopt, &toggleCustomerDisplay, QStringLiteral("Close Customer Display")},
-        {kPointOfSale, QStringLiteral("Returns & Refunds"), QStringLiteral("Process customer returns"), QStringLiteral("F4"), &LineIcons::undo, P::returns, std::nullopt, &CheckoutNavigation::openReturns},
+        {kPointOfSale, QStringLiteral("Returns & Refunds"), QStringLiteral("Process customer returns"), keyCapOf(&NavigationActions::openReturns), &LineIcons::undo, P::returns, std::nullopt, &CheckoutNavigation::openReturns},
         {kCatalogue, QStringLiteral("Product Catalogue"), QStringLiteral("Pricing, barcodes & profit margins"), {}, &LineIcons::storefront, P::catalogue, std::nullopt, &openProductCatalogue},
         {kCatalogue, QStringLiteral("Categories"), QStringLiteral("Create & manage product categories"), {}, &LineIcons::chevronRight, P::catalogue, std::nullopt, &openCategories},
         {kCatalogue, QStringLiteral("Import CSV / Excel"), QStringLiteral("Bulk import catalogue price lists"), {}, &LineIcons::chevronRight, P::catalogue, P::catalogue, &openCatalogueImport},

@@ -1,6 +1,6 @@
-#include "features/checkout/presentation/shortcut_hints.h"
+#include "shell/shortcut_hints.h"
 
-#include "checkout_session_fixture.h"
+#include "features/checkout/presentation/checkout_session_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ protected:
     }
 
     // Each action records its own name, so a test can tell which one a hint runs.
-    ShortcutActions recording() {
+    NavigationActions recording() {
         const auto record = [this](const char* name) {
             return [this, name] { ran << QString::fromLatin1(name); };
         };

@@ -1,6 +1,6 @@
-#include "features/checkout/presentation/checkout_home_screen.h"
+#include "shell/checkout_home_screen.h"
 
-#include "checkout_home_fixture.h"
+#include "features/checkout/presentation/checkout_home_fixture.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"

@@ -1,14 +1,14 @@
-#include "features/checkout/presentation/checkout_navigation.h"
+#include "shell/checkout_navigation.h"
 
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/widgets/messenger.h"
-#include "features/checkout/presentation/checkout_home_screen.h"
-#include "features/checkout/presentation/store_hub_context.h"
-#include "features/checkout/presentation/store_hub_drawer.h"
+#include "features/checkout/presentation/checkout_session.h"
 #include "features/customers/presentation/customers_screen.h"
 #include "features/sales/presentation/process_return_entry.h"
 #include "features/sales/presentation/sales_history_screen.h"
+#include "shell/store_hub_context.h"
+#include "shell/store_hub_drawer.h"
 
 namespace quillo {
 
@@ -35,7 +35,7 @@ QCoro::Task<> runChecked(StoreHubContext context, std::optional<StaffPermission>
 
 }  // namespace
 
-void CheckoutNavigation::toggleStoreHub(CheckoutHomeScreen& home) {
+void CheckoutNavigation::toggleStoreHub(QWidget& home, const std::function<void()>& openHub) {
     bool closedOne = false;
     for (StoreHubDrawer* drawer :
          home.findChildren<StoreHubDrawer*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -43,7 +43,7 @@ void CheckoutNavigation::toggleStoreHub(CheckoutHomeScreen& home) {
         drawer->close();
         closedOne = true;
     }
-    if (!closedOne) home.openHub();
+    if (!closedOne) openHub();
 }
 
 QCoro::Task<> CheckoutNavigation::openCustomers(StoreHubContext hub) {
@@ -67,10 +67,6 @@ QCoro::Task<> CheckoutNavigation::openReturns(StoreHubContext hub) {
     ProcessReturnEntry::open(hub.anchor(), hub.services().repositories.returns, std::nullopt,
                              hub.shiftId(), hub.staffName());
     co_return;
-}
-
-void CheckoutNavigation::run(CheckoutHomeScreen& home, Open open) {
-    run(StoreHubContext(home), std::nullopt, open);
 }
 
 void CheckoutNavigation::run(StoreHubContext context, std::optional<StaffPermission> preCheck,

@@ -3,6 +3,7 @@
 #include "core/models/live_list_model.h"
 #include "features/checkout/presentation/checkout_ports.h"
 #include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/navigation_actions.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -23,6 +24,7 @@ class CheckoutHeader;
 class ChipRow;
 class ListStateView;
 class ShortcutBar;
+class StoreHubContext;
 class TillServices;
 
 // The application's home: the selling screen. Its rules live in the CheckoutSession it owns; the
@@ -69,6 +71,11 @@ private:
     PosHardware* hardware() const override;
     void click() override;
     void alert() override;
+
+    // What the hub's entries open with: this screen, the record and the session as they are now.
+    StoreHubContext hubContext();
+    NavigationActions navigationActions();
+    void runHubEntry(const QString& title);
 
     QWidget* buildHeader();
     QWidget* buildCatalogue();

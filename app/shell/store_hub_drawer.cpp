@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/store_hub_drawer.h"
+#include "shell/store_hub_drawer.h"
 
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
@@ -6,8 +6,9 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
-#include "features/checkout/presentation/checkout_navigation.h"
-#include "features/checkout/presentation/store_hub_context.h"
+#include "features/checkout/presentation/checkout_session.h"
+#include "shell/checkout_navigation.h"
+#include "shell/store_hub_context.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -289,16 +290,17 @@ QWidget* StoreHubDrawer::buildFooter() {
     return footer;
 }
 
-StoreHubDrawer* StoreHubDrawer::openOver(CheckoutHomeScreen& home) {
-    CheckoutSession& session = home.session();
+StoreHubDrawer* StoreHubDrawer::openOver(const StoreHubContext& context) {
+    QWidget* home = context.anchor();
+    if (!home) return nullptr;
+    CheckoutSession& session = context.session();
     StoreHubViewModel model(
         session.currentStaff(),
         session.config() ? std::optional<QString>(session.config()->storeName) : std::nullopt,
         [&session](StaffPermission p) { return session.hasPermission(p); },
         session.customerDisplay().isRunning());
     // Who was signed in when the drawer was built is what its entries open with.
-    const StoreHubContext context(home);
-    QPointer<QWidget> anchor(&home);
+    QPointer<QWidget> anchor(home);
     QPointer<CheckoutSession> owner(&session);
     Actions actions{
         .openEntry = [context](int index) { run(context, storeHubEntries()[index]); },
@@ -313,7 +315,7 @@ StoreHubDrawer* StoreHubDrawer::openOver(CheckoutHomeScreen& home) {
                               QStringLiteral("Shift options"));
             },
     };
-    return new StoreHubDrawer(std::move(model), std::move(actions), &home);
+    return new StoreHubDrawer(std::move(model), std::move(actions), home);
 }
 
 void StoreHubDrawer::run(StoreHubContext context, const StoreHubEntry& entry) {

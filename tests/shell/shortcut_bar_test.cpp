@@ -1,7 +1,7 @@
-#include "features/checkout/presentation/shortcut_bar.h"
+#include "shell/shortcut_bar.h"
 
-#include "checkout_home_fixture.h"
-#include "features/checkout/presentation/hint_chip.h"
+#include "features/checkout/presentation/checkout_home_fixture.h"
+#include "shell/hint_chip.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 

@@ -1,10 +1,10 @@
-#include "features/checkout/presentation/checkout_key_handler.h"
+#include "shell/checkout_key_handler.h"
 
 #include "core/backup/backup_maintenance.h"
 #include "core/idle/user_activity.h"
 #include "core/widgets/page_navigator.h"
-#include "features/checkout/presentation/checkout_home_screen.h"
-#include "features/checkout/presentation/checkout_navigation.h"
+#include "features/checkout/presentation/checkout_session.h"
+#include "shell/shortcut_keys.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -49,8 +49,13 @@ QString characterOf(const QKeyEvent& event) {
 
 }  // namespace
 
-CheckoutKeyHandler::CheckoutKeyHandler(CheckoutHomeScreen& home, Services services)
-    : QObject(&home), home_(&home), services_(std::move(services)) {
+CheckoutKeyHandler::CheckoutKeyHandler(QWidget& home, CheckoutSession& session,
+                                       NavigationActions actions, Services services)
+    : QObject(&home),
+      home_(&home),
+      session_(session),
+      actions_(std::move(actions)),
+      services_(std::move(services)) {
     qApp->installEventFilter(this);
 }
 
@@ -108,50 +113,23 @@ bool CheckoutKeyHandler::handle(const QWindow* window, const QKeyEvent& event) {
 }
 
 bool CheckoutKeyHandler::runMappedKey(const QKeyEvent& event) {
-    CheckoutHomeScreen& home = *home_;
-    const CheckoutSession& session = home.session();
     const bool command = event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    const bool cartHasLines = !session.cart().empty();
-    switch (event.key()) {
-        case Qt::Key_F1:
-            CheckoutNavigation::toggleStoreHub(home);
-            return true;
-        case Qt::Key_M:
-            if (!command) return false;
-            CheckoutNavigation::toggleStoreHub(home);
-            return true;
-        case Qt::Key_F2:
-            if (!session.hasPermission(StaffPermission::customers)) return false;
-            CheckoutNavigation::run(home, &CheckoutNavigation::openCustomers);
-            return true;
-        case Qt::Key_F3:
-            if (!session.hasPermission(StaffPermission::sales)) return false;
-            CheckoutNavigation::run(home, &CheckoutNavigation::openSalesHistory);
-            return true;
-        case Qt::Key_F4:
-            if (!session.hasPermission(StaffPermission::returns)) return false;
-            CheckoutNavigation::run(home, &CheckoutNavigation::openReturns);
-            return true;
-        case Qt::Key_P:
-            if (!command || !session.currentStaff() || session.isProcessing()) return false;
-            home.reprintLastReceipt();
-            return true;
-        case Qt::Key_F9:
-            if (!cartHasLines) return false;
-            home.holdCurrentCart();
-            return true;
-        case Qt::Key_F12:
-            if (!cartHasLines || session.isProcessing()) return false;
-            home.completeSale();
-            return true;
-        default:
-            return false;
+    const ShortcutState state = ShortcutState::of(session_);
+    for (const ShortcutKey& key : shortcutKeys()) {
+        const bool pressed = (event.key() == key.key && (command || !key.command)) ||
+                             (command && key.commandAlias && event.key() == *key.commandAlias);
+        if (!pressed) continue;
+        if (!key.shown(state) || !key.enabled(state)) return false;
+        const std::function<void()>& action = actions_.*key.action;
+        if (action) action();
+        return true;
     }
+    return false;
 }
 
 void CheckoutKeyHandler::submitScan() {
     const std::optional<QString> code = scanner_.submit(services_.clock->now());
-    if (code && !code->isEmpty() && home_) home_->session().processScannedBarcode(*code);
+    if (code && !code->isEmpty() && home_) session_.processScannedBarcode(*code);
 }
 
 void CheckoutKeyHandler::cancelScanTimer() {

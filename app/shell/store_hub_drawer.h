@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/checkout/presentation/store_hub_view_model.h"
+#include "shell/store_hub_view_model.h"
 
 #include <QWidget>
 
@@ -8,7 +8,6 @@
 
 namespace quillo {
 
-class CheckoutHomeScreen;
 class StoreHubContext;
 
 // The store hub: a 360-pixel drawer over the selling screen's left edge with the store and staff
@@ -27,8 +26,9 @@ public:
 
     StoreHubDrawer(StoreHubViewModel model, Actions actions, QWidget* parent);
 
-    // Builds the drawer for the selling screen's state as it is now and shows it over the screen.
-    static StoreHubDrawer* openOver(CheckoutHomeScreen& home);
+    // Builds the drawer for the selling session's state as it is now and shows it over the
+    // context's screen.
+    static StoreHubDrawer* openOver(const StoreHubContext& context);
 
     const StoreHubViewModel& model() const { return model_; }
     void close();

@@ -1,16 +1,18 @@
-#include "features/checkout/presentation/store_hub_context.h"
+#include "shell/store_hub_context.h"
 
 #include "core/widgets/page_frame.h"
 #include "core/widgets/page_navigator.h"
 #include "features/auth/presentation/permission_gate.h"
+#include "features/checkout/presentation/checkout_session.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace quillo {
 
-StoreHubContext::StoreHubContext(CheckoutHomeScreen& home) : home_(&home) {
-    const CheckoutSession& s = home.session();
+StoreHubContext::StoreHubContext(QWidget& anchor, TillServices& services, CheckoutSession& session)
+    : anchor_(&anchor), services_(&services), session_(&session) {
+    const CheckoutSession& s = session;
     if (const std::optional<StaffUser>& staff = s.currentStaff()) {
         staffId_ = staff->id;
         staffName_ = staff->fullName;
@@ -21,9 +23,9 @@ StoreHubContext::StoreHubContext(CheckoutHomeScreen& home) : home_(&home) {
 }
 
 bool StoreHubContext::isShown() const {
-    if (!home_) return false;
-    const PageNavigator* navigator = PageNavigator::of(home_);
-    return !navigator || navigator->isShown(home_);
+    if (!anchor_) return false;
+    const PageNavigator* navigator = PageNavigator::of(anchor_);
+    return !navigator || navigator->isShown(anchor_);
 }
 
 bool StoreHubContext::held(StaffPermission permission) const {
@@ -31,14 +33,14 @@ bool StoreHubContext::held(StaffPermission permission) const {
 }
 
 QCoro::Task<bool> StoreHubContext::mayAccess(StaffPermission permission) const {
-    if (!home_) co_return false;
-    auto checking = home_->session().mayAccess(permission);
+    if (!anchor_) co_return false;
+    auto checking = session_->mayAccess(permission);
     const bool allowed = co_await checking;
     co_return allowed&& isShown();
 }
 
 void StoreHubContext::pushGated(StaffPermission permission, QWidget* screen) const {
-    PageNavigator* navigator = home_ ? PageNavigator::of(home_) : nullptr;
+    PageNavigator* navigator = anchor_ ? PageNavigator::of(anchor_) : nullptr;
     if (!navigator) {
         delete screen;
         return;

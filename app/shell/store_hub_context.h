@@ -1,26 +1,34 @@
 #pragma once
 
-#include "features/checkout/presentation/checkout_home_screen.h"
+#include "features/auth/domain/staff_permission.h"
 #include "shell/till_services.h"
 
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <optional>
+
+class QWidget;
 
 namespace quillo {
 
-// What a hub entry may reach when it opens: the selling screen's services and session, who was
-// signed in when the drawer was built, and the ways to open a page behind its permission gate.
+class CheckoutSession;
+
+// What a hub entry may reach when it opens: the till's services, the selling session, who was
+// signed in when the drawer was built, and the ways to open a page behind its permission gate
+// over the screen the hub belongs to.
 class StoreHubContext {
 public:
-    explicit StoreHubContext(CheckoutHomeScreen& home);
+    // The anchor is the screen dialogs and pages open from; the session is its own.
+    StoreHubContext(QWidget& anchor, TillServices& services, CheckoutSession& session);
 
-    TillServices& services() const { return home_->services(); }
-    CheckoutSession& session() const { return home_->session(); }
+    TillServices& services() const { return *services_; }
+    // Only while anchor() is not null.
+    CheckoutSession& session() const { return *session_; }
     // The widget that dialogs and pages open from; null once the selling screen is gone.
-    QWidget* anchor() const { return home_; }
+    QWidget* anchor() const { return anchor_; }
     bool isShown() const;
 
     // The maintenance lock, then the permission; a refusal shows in a bar and answers false.
@@ -38,7 +46,9 @@ public:
     bool held(StaffPermission permission) const;
 
 private:
-    QPointer<CheckoutHomeScreen> home_;
+    QPointer<QWidget> anchor_;
+    TillServices* services_;
+    CheckoutSession* session_;
     std::optional<QString> staffId_;
     std::optional<QString> staffName_;
     std::optional<QString> staffRole_;

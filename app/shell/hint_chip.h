@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/checkout/presentation/shortcut_hint.h"
+#include "shell/shortcut_hint.h"
 
 #include <QAbstractButton>
 

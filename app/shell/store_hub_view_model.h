@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/rows.h"
-#include "features/checkout/presentation/store_hub_entries.h"
+#include "shell/store_hub_entries.h"
 
 #include <QString>
 

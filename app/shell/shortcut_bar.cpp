@@ -1,8 +1,8 @@
-#include "features/checkout/presentation/shortcut_bar.h"
+#include "shell/shortcut_bar.h"
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
-#include "features/checkout/presentation/hint_chip.h"
+#include "shell/hint_chip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/update_banner.h"
+#include "shell/update_banner.h"
 
 #include "core/domain/log.h"
 #include "core/platform/url_opener.h"
