@@ -87,8 +87,6 @@ QFuture<qint64> CategoryRepository::getUncategorizedProductCount() const {
 }
 
 QCoro::Task<> CategoryRepository::ensureDefaultCategories() {
-    // Futures are named before they are awaited: GCC 12 destroys a lambda temporary inside a
-    // co_await expression twice.
     QFuture<SeedingInput> reading = db_.run([](Conn& c) {
         SeedingInput read;
         for (const Category& category : c.select<Category>())

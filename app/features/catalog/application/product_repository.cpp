@@ -65,8 +65,6 @@ QCoro::Task<QString> ProductRepository::createProduct(CreateProductCommand comma
         .updatedAt = now,
     });
 
-    // Futures are named before they are awaited: GCC 12 destroys a lambda temporary inside a
-    // co_await expression twice.
     QFuture<void> writing = db_.transaction([=, recorder = recorder_](Conn& c) {
         c.insert(product);
         if (openingStock > 0)
