@@ -263,9 +263,11 @@ QFuture<std::optional<CatalogProduct>> CheckoutHomeScreen::linkUnknownCode(
 QFuture<void> CheckoutHomeScreen::openReceipt(ReceiptRequest request) {
     PageNavigator* navigator = PageNavigator::of(this);
     if (!navigator) return QtFuture::makeReadyFuture();
-    return navigator->push(new ReceiptScreen(
-        services_.sales, request.saleId, services_.returns, request.shiftId, request.cashierName,
-        request.allowReturns, nullptr, session_->configLoader()));
+    return navigator->push(new ReceiptScreen({.sales = services_.sales,
+                                              .returns = services_.returns,
+                                              .configLoader = session_->configLoader()},
+                                             request.saleId, request.shiftId, request.cashierName,
+                                             request.allowReturns));
 }
 
 void CheckoutHomeScreen::closeAboveHome() {
