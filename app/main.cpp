@@ -1,5 +1,6 @@
 #include "core/domain/errors.h"
 #include "core/widgets/desktop_platform_services.h"
+#include "core/widgets/widget_report.h"
 #include "features/customer_display/presentation/customer_display_app.h"
 #include "root/till_application.h"
 
@@ -37,6 +38,7 @@ int startTill(QWidget* window) {
 // Entry point that the native host resolves in data/app.so. No exception may cross it.
 extern "C" __attribute__((visibility("default"))) int quillo_app_start(QWidget* window) {
     try {
+        quillo::WidgetReport::installIfAsked();
         // The customer display touches no file: no support folder, lock or database.
         if (const auto port = quillo::CustomerDisplayApp::portFromEnvironment()) {
             quillo::CustomerDisplayApp::connect(*port, window);

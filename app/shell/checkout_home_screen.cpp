@@ -309,10 +309,11 @@ QFuture<std::optional<CatalogProduct>> CheckoutHomeScreen::linkUnknownCode(
 QFuture<void> CheckoutHomeScreen::openReceipt(ReceiptRequest request) {
     PageNavigator* navigator = PageNavigator::of(this);
     if (!navigator) return QtFuture::makeReadyFuture();
-    return navigator->push(new ReceiptScreen(services_.repositories.sales, request.saleId,
-                                             services_.repositories.returns, request.shiftId,
-                                             request.cashierName, request.allowReturns, nullptr,
-                                             session_->configLoader()));
+    return navigator->push(new ReceiptScreen({.sales = services_.repositories.sales,
+                                              .returns = services_.repositories.returns,
+                                              .configLoader = session_->configLoader()},
+                                             request.saleId, request.shiftId, request.cashierName,
+                                             request.allowReturns));
 }
 
 void CheckoutHomeScreen::closeAboveHome() {

@@ -1,6 +1,5 @@
 #include "shell/till_repositories.h"
 
-#include "core/database/app_database.h"
 
 namespace quillo {
 

@@ -1,7 +1,6 @@
 #include "shell/till_services.h"
 
 #include "core/backup/backup_maintenance.h"
-#include "core/database/app_database.h"
 
 #include <qcoro/qcorofuture.h>
 

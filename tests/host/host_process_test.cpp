@@ -5,6 +5,7 @@
 #include "features/auth/application/staff_repository.h"
 #include "support/await.h"
 #include "support/fake_settings_portal.h"
+#include "support/private_home.h"
 #include "support/private_session_bus.h"
 #include "support/store_peek.h"
 #include "support/temp_folder.h"
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -22,9 +25,9 @@
 #include <xcb/xcb.h>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <tuple>
 
@@ -141,6 +144,85 @@ bool requestClose(const QString& display, xcb_window_t window) {
     return sent;
 }
 
+// The till's controls on screen, as its widget report (QUILLO_TEST_REPORT_WIDGETS) tells them:
+// a line per control that appeared, changed or went, with its accessible name and its place.
+class ReportedControls {
+public:
+    struct Control {
+        QString kind;
+        QString name;
+        QRect rect;
+    };
+
+    explicit ReportedControls(QProcess& till) : till_(till) {}
+
+    // The controls of that name now on screen; with `within`, only those inside a control of
+    // that name (a dialog, a list).
+    QList<Control> named(const QString& name, const QString& within = {}) {
+        readReports();
+        QList<QRect> scopes;
+        for (const Control& c : std::as_const(shown_))
+            if (c.name == within) scopes << c.rect;
+        QList<Control> found;
+        for (const Control& c : std::as_const(shown_)) {
+            if (c.name != name) continue;
+            if (within.isEmpty() ||
+                std::any_of(scopes.cbegin(), scopes.cend(),
+                            [&](const QRect& scope) { return scope.contains(c.rect); }))
+                found << c;
+        }
+        return found;
+    }
+
+    // Every control on screen, a line each, for a failure's message.
+    std::string describe() {
+        readReports();
+        QStringList lines;
+        for (const Control& c : std::as_const(shown_))
+            lines << QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+                         .arg(c.kind, c.name)
+                         .arg(c.rect.x())
+                         .arg(c.rect.y())
+                         .arg(c.rect.width())
+                         .arg(c.rect.height());
+        lines.sort();
+        return QStringLiteral("\non screen:\n  %1")
+            .arg(lines.join(QStringLiteral("\n  ")))
+            .toStdString();
+    }
+
+private:
+    void readReports() {
+        while (till_.canReadLine()) {
+            const QStringList fields =
+                QString::fromUtf8(till_.readLine()).chopped(1).split(QLatin1Char('\t'));
+            if (fields.size() != 6 || fields.at(0) != QLatin1String("quillo-widget")) continue;
+            if (fields.at(1) == QLatin1String("hidden")) {
+                shown_.remove(fields.at(2));
+                continue;
+            }
+            const QStringList box = fields.at(4).split(QLatin1Char(','));
+            if (box.size() != 4) continue;
+            shown_.insert(fields.at(2), {fields.at(3), fields.at(5),
+                                         QRect(box.at(0).toInt(), box.at(1).toInt(),
+                                               box.at(2).toInt(), box.at(3).toInt())});
+        }
+    }
+
+    QProcess& till_;
+    QHash<QString, Control> shown_;
+};
+
+// How a test starts the till.
+struct Launch {
+    QString program = QStringLiteral(QUILLO_DESKTOP_PATH);
+    // Empty: no session bus at all.
+    QString busAddress;
+    QString displayPort;
+    // The till reports its controls, for a test that drives it by their names.
+    bool reportControls = false;
+};
+
 class HostProcessTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { display_ = new XvfbDisplay; }
@@ -158,22 +240,26 @@ protected:
         }
     }
 
-    // The till's environment: this test's display, a fresh data folder, and a session bus that
-    // is either the test's own or none at all.
-    void startTill(const QString& program, const QString& busAddress = {},
-                   const QString& displayPort = {}) {
+    // The till's environment: this test's display, fresh data, settings and home folders, and a
+    // session bus that is either the test's own or none at all.
+    void startTill(const Launch& launch = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display_->name());
+        home_.pinIn(env);
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                   busAddress.isEmpty() ? QStringLiteral("unix:path=") + scratch_.file("no-bus")
-                                        : busAddress);
+                   launch.busAddress.isEmpty()
+                       ? QStringLiteral("unix:path=") + scratch_.file(QStringLiteral("no-bus"))
+                       : launch.busAddress);
         env.remove(QStringLiteral("QUILLO_CUSTOMER_DISPLAY_PORT"));
-        if (!displayPort.isEmpty())
-            env.insert(QStringLiteral("QUILLO_CUSTOMER_DISPLAY_PORT"), displayPort);
+        if (!launch.displayPort.isEmpty())
+            env.insert(QStringLiteral("QUILLO_CUSTOMER_DISPLAY_PORT"), launch.displayPort);
+        env.remove(QStringLiteral("QUILLO_TEST_REPORT_WIDGETS"));
+        if (launch.reportControls)
+            env.insert(QStringLiteral("QUILLO_TEST_REPORT_WIDGETS"), QStringLiteral("1"));
         till_.setProcessEnvironment(env);
-        till_.start(program, {});
+        till_.start(launch.program, {});
         ASSERT_TRUE(till_.waitForStarted(kWaitMs)) << till_.errorString().toStdString();
     }
 
@@ -217,10 +303,30 @@ protected:
         return program;
     }
 
+    // Waits for the one control of that name (inside `within`) and clicks its middle.
+    bool click(const QString& name, const QString& within = {}) {
+        QList<ReportedControls::Control> found;
+        if (!eventually([&] { return (found = controls_.named(name, within)).size() == 1; }))
+            return false;
+        const QPoint middle = found.first().rect.center();
+        runXTool(display_->name(), QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), QString::number(middle.x()),
+                  QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
+        return true;
+    }
+    bool shows(const QString& name) {
+        return eventually([&] { return !controls_.named(name).isEmpty(); });
+    }
+    bool hides(const QString& name) {
+        return eventually([&] { return controls_.named(name).isEmpty(); });
+    }
+
     static inline XvfbDisplay* display_ = nullptr;
+    PrivateHome home_;
     TempFolder dataHome_;
     TempFolder scratch_;
     QProcess till_;
+    ReportedControls controls_{till_};
 };
 
 TEST_F(HostProcessTest, ShowsItsWindowAndFollowsThePortalsColourScheme) {
@@ -230,7 +336,7 @@ TEST_F(HostProcessTest, ShowsItsWindowAndFollowsThePortalsColourScheme) {
     portal.setColorScheme(1);
     ASSERT_TRUE(portal.publishOn(bus.connect(QStringLiteral("portal"))));
 
-    startTill(QStringLiteral(QUILLO_DESKTOP_PATH), bus.address());
+    startTill({.busAddress = bus.address()});
     xcb_window_t window = 0;
     ASSERT_TRUE(eventually([&] { return (window = findTillWindow()) != 0; }))
         << "no window titled quillo_desktop; till said: "
@@ -260,7 +366,7 @@ TEST_F(HostProcessTest, ShowsItsWindowAndFollowsThePortalsColourScheme) {
 }
 
 TEST_F(HostProcessTest, WithoutAPortalTheFrameKeepsItsDefault) {
-    startTill(QStringLiteral(QUILLO_DESKTOP_PATH));
+    startTill();
     xcb_window_t window = 0;
     ASSERT_TRUE(eventually([&] { return (window = findTillWindow()) != 0; }));
     EXPECT_FALSE(themeVariant(window).contains(QLatin1Char('=')))
@@ -268,7 +374,7 @@ TEST_F(HostProcessTest, WithoutAPortalTheFrameKeepsItsDefault) {
 }
 
 TEST_F(HostProcessTest, ClosingTheWindowEndsTheProgramWithCodeZero) {
-    startTill(QStringLiteral(QUILLO_DESKTOP_PATH));
+    startTill();
     xcb_window_t window = 0;
     ASSERT_TRUE(eventually([&] { return (window = findTillWindow()) != 0; }));
     ASSERT_TRUE(requestClose(display_->name(), window));
@@ -299,7 +405,7 @@ TEST_F(HostProcessTest, AnApplicationThatCannotStartEndsTheProgramWithCodeOne) {
         SCOPED_TRACE(c.what);
         QDir(scratch_.file(QStringLiteral("data"))).removeRecursively();
         QFile::remove(scratch_.file(QStringLiteral("quillo_desktop")));
-        startTill(lonelyTill(c.appLibrary));
+        startTill({.program = lonelyTill(c.appLibrary)});
         ASSERT_TRUE(finishes());
         EXPECT_EQ(till_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(till_.exitCode(), 1);
@@ -324,7 +430,7 @@ TEST_F(HostProcessTest, DisplayModeWithNothingListeningEndsWithCodeZeroAndTouche
     const quint16 closedPort = probe.serverPort();
     probe.close();
 
-    startTill(QStringLiteral(QUILLO_DESKTOP_PATH), {}, QString::number(closedPort));
+    startTill({.displayPort = QString::number(closedPort)});
     ASSERT_TRUE(finishes(5000)) << "still running after 5 s";
     EXPECT_EQ(till_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(till_.exitCode(), 0);
@@ -334,7 +440,7 @@ TEST_F(HostProcessTest, DisplayModeWithNothingListeningEndsWithCodeZeroAndTouche
 TEST_F(HostProcessTest, DisplayModeEndsWithCodeZeroWhenTheSellingProcessClosesTheLink) {
     QTcpServer seller;
     ASSERT_TRUE(seller.listen(QHostAddress::LocalHost));
-    startTill(QStringLiteral(QUILLO_DESKTOP_PATH), {}, QString::number(seller.serverPort()));
+    startTill({.displayPort = QString::number(seller.serverPort())});
     ASSERT_TRUE(eventually([&] { return seller.hasPendingConnections(); }));
     std::unique_ptr<QTcpSocket> link(seller.nextPendingConnection());
     link->write("{\"mode\":\"idle\",\"storeName\":\"Corner Shop\"}\n");
@@ -379,67 +485,64 @@ void prepareStore(const QString& folder) {
     await(db->close());
 }
 
-// The first start of a till, driven through its window as staff would: the sign-in prompt with
-// the cashier's published PIN, the forced change of that PIN, the opening float, then a cash sale
-// of a product tapped in the grid and one read by a keyboard-wedge scanner, charged with F12.
-// Each step shows in the store.
+// The first start of a till, driven through its window as staff would, finding each control by
+// its accessible name: the sign-in prompt with the cashier's published PIN, the forced change of
+// that PIN, the opening float, then a cash sale of a product tapped in the grid and one read by a
+// keyboard-wedge scanner, charged with F12. Each step shows in the store.
 TEST_F(HostProcessTest, ACashierSignsInOpensAShiftAndSellsThroughTheWindow) {
     const QString folder = dataHome() + QStringLiteral("/Quillo Retail/quillo_desktop");
     prepareStore(folder);
-    startTill(QStringLiteral(QUILLO_DESKTOP_PATH));
-    xcb_window_t window = 0;
-    ASSERT_TRUE(eventually([&] { return (window = findTillWindow()) != 0; }));
+    startTill({.reportControls = true});
     auto xdotool = [&](QStringList arguments) {
         return runXTool(display_->name(), QStringLiteral("xdotool"), arguments);
-    };
-    // Points inside the 1280 × 720 window, where the selling screen lays its controls out.
-    auto clickAt = [&](int x, int y, int times = 1) {
-        xdotool({"mousemove", "--window", QString::number(window), QString::number(x),
-                 QString::number(y), "click", "--repeat", QString::number(times), "--delay", "60",
-                 "1"});
     };
     const QString file = folder + QStringLiteral("/quillo.sqlite");
     auto query = [&](const QString& sql) { return queryStore(file, sql.toUtf8()).value_or(-1); };
     const QString cashierHash = QStringLiteral(
         "SELECT count(*) FROM staff_users WHERE username = 'cashier1' AND pin_hash = '%1'");
 
-    // Nothing outside the window tells that a dialog has come up: each step waits a moment for
-    // its dialog, and its outcome is read from the store.
     // The sign-in prompt comes once the default accounts exist.
+    const QString signIn = QStringLiteral("Staff Sign-in");
+    ASSERT_TRUE(shows(signIn)) << "no sign-in prompt; till said: "
+                               << till_.readAllStandardError().toStdString()
+                               << controls_.describe();
     ASSERT_TRUE(
         eventually([&] { return query(cashierHash.arg(StaffRepository::hashPin("7381"))) == 1; }));
-    QTest::qWait(1000);
-    const std::map<QChar, QPoint> keys = {
-        {'1', {535, 379}}, {'3', {743, 379}}, {'7', {535, 515}}, {'8', {639, 515}}};
-    for (QChar digit : QStringLiteral("7381")) clickAt(keys.at(digit).x(), keys.at(digit).y());
+    for (QChar digit : QStringLiteral("7381"))
+        ASSERT_TRUE(click(digit, signIn)) << "no key " << digit.toLatin1() << controls_.describe();
 
     // A published PIN must be replaced before the sign-in completes.
-    QTest::qWait(1500);
+    const QString changePin = QStringLiteral("Choose a new PIN");
+    ASSERT_TRUE(click(QStringLiteral("New 4-digit PIN"), changePin)) << controls_.describe();
     xdotool({"type", "--delay", "40", "4826"});
-    xdotool({"key", "Tab"});
+    ASSERT_TRUE(click(QStringLiteral("Confirm new PIN"), changePin)) << controls_.describe();
     xdotool({"type", "--delay", "40", "4826"});
-    xdotool({"key", "Return"});
+    ASSERT_TRUE(click(QStringLiteral("Save PIN"), changePin)) << controls_.describe();
     ASSERT_TRUE(eventually([&] {
         return query(cashierHash.arg(StaffRepository::hashPin("4826"))) == 1;
     })) << "the change-PIN dialog did not take the new PIN";
+    EXPECT_TRUE(hides(changePin)) << controls_.describe();
+    EXPECT_TRUE(hides(signIn)) << controls_.describe();
 
     // Then the shift prompt, with its opening float filled in.
-    QTest::qWait(1500);
-    xdotool({"key", "Return"});
+    const QString openShift = QStringLiteral("Open Register Shift");
+    ASSERT_TRUE(click(QStringLiteral("Open Shift & Start Sales"), openShift))
+        << controls_.describe();
     ASSERT_TRUE(eventually([&] {
         return query(QStringLiteral(
                    "SELECT count(*) FROM register_shifts WHERE status = 'OPEN'")) == 1;
     })) << "no shift was opened";
+    ASSERT_TRUE(hides(openShift)) << controls_.describe();
 
-    // A tap on the first tile of the product grid (Agege Bread); then the milk's code typed as a
-    // scanner types it, a burst of keys ending in Enter, with padding zeros that only the scan
-    // lookup strips (the search box would find nothing); then F12 charges the cart in cash.
-    QTest::qWait(1000);
-    clickAt(120, 280);
-    QTest::qWait(300);
+    // A tap on the grid's tile of Agege Bread; then the milk's code typed as a scanner types it,
+    // a burst of keys ending in Enter, with padding zeros that only the scan lookup strips (the
+    // search box would find nothing); then F12 charges the cart in cash.
+    ASSERT_TRUE(click(QStringLiteral("Agege Bread"), QStringLiteral("Product grid")))
+        << controls_.describe();
+    ASSERT_TRUE(shows(QStringLiteral("Remove Agege Bread"))) << controls_.describe();
     xdotool({"type", "--delay", "15", "005901234123457"});
     xdotool({"key", "Return"});
-    QTest::qWait(500);
+    ASSERT_TRUE(shows(QStringLiteral("Remove Peak Milk"))) << controls_.describe();
     xdotool({"key", "F12"});
     ASSERT_TRUE(eventually([&] {
         return query(QStringLiteral("SELECT count(*) FROM sales WHERE payment_method = 'cash' "

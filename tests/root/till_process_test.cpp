@@ -1,5 +1,6 @@
 #include "features/catalog/domain/default_category.h"
 #include "support/await.h"
+#include "support/private_home.h"
 #include "support/store_peek.h"
 #include "till_fixture.h"
 
@@ -23,7 +24,8 @@ using namespace quillo::test;
 
 namespace {
 
-// One run of the real program, on the offscreen platform, over a private data home.
+// One run of the real program, on the offscreen platform, over a private data home, and with home
+// and settings folders of its own so that it never sees the developer's.
 class TillProcess {
 public:
     // With `fileModes`, the till honours file modes even when the tests run as root: it starts
@@ -34,6 +36,7 @@ public:
                 Modes fileModes = Modes::AsUser) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        home_.pinIn(env);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("QUILLO_CUSTOMER_DISPLAY_PORT"));
         if (!displayPort.isNull())
@@ -72,6 +75,7 @@ public:
     }
 
 private:
+    PrivateHome home_;
     QProcess process_;
     QString errors_;
 };

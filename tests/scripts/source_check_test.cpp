@@ -1,5 +1,5 @@
-// The source check run by the test suite holds rules the compiler does not. Here it runs over a
-// planted tree with an example of each rule beside code that keeps them.
+// The source check run by the test suite holds rules the compiler does not. Here it runs over
+// planted trees with examples of each rule beside code that keeps them, and over the real tree.
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -37,11 +37,16 @@ QStringList places(const QStringList& lines) {
     return out;
 }
 
+// Runs the check over a planted tree under the test data and expects exactly these findings.
+void expectFindings(const QString& tree, const QStringList& expected) {
+    const CheckRun run = check(QStringLiteral(QUILLO_TEST_DATA_DIR "/") + tree);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(places(run.lines).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
 }  // namespace
 
 TEST(SourceCheckTest, FindsEveryPlantedBreachAndNothingElse) {
-    const CheckRun run = check(QStringLiteral(QUILLO_TEST_DATA_DIR "/source_check"));
-    EXPECT_EQ(run.exitCode, 1);
     const QString repository = QStringLiteral("app/features/demo/application/demo_repository.cpp");
     const QStringList expected = {
         // core reaching into an area.
@@ -64,5 +69,35 @@ TEST(SourceCheckTest, FindsEveryPlantedBreachAndNothingElse) {
         // Widgets in a domain folder of an area.
         "app/features/demo/domain/demo_value.h:4: widgets-include",
     };
-    EXPECT_EQ(places(run.lines).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    expectFindings(QStringLiteral("source_check"), expected);
+}
+
+// Rows are fine anywhere; a repository may hold the store; the root may open it but not use a
+// connection; no other presentation folder may include either.
+TEST(SourceCheckTest, PresentationCodeReachesNoStore) {
+    expectFindings(QStringLiteral("source_check_presentation_database"),
+                   {
+                       "app/core/widgets/demo_panel.cpp:1: presentation-database",
+                       "app/features/demo/presentation/demo_view_model.h:5: presentation-database",
+                       "app/root/demo_root.cpp:3: presentation-database",
+                       "app/shell/demo_home_screen.cpp:1: presentation-database",
+                   });
+}
+
+// Shared values in core/domain, an area's own headers, the allowed pairs and screens pass; an
+// allowed pair covers only its layer.
+TEST(SourceCheckTest, AreasUseOnlyTheAllowedPartsOfEachOther) {
+    expectFindings(QStringLiteral("source_check_cross_area"),
+                   {
+                       "app/features/checkout/application/demo_sale.cpp:5: cross-area-domain",
+                       "app/features/checkout/application/demo_sale.cpp:6: cross-area-domain",
+                       "app/features/promotions/domain/demo_rule.h:3: cross-area-domain",
+                       "app/features/reports/domain/demo_void.h:4: cross-area-domain",
+                   });
+}
+
+TEST(SourceCheckTest, RealTreeKeepsEveryRule) {
+    const CheckRun run = check(QStringLiteral(QUILLO_TEST_DATA_DIR "/../.."));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(places(run.lines).join(u'\n').toStdString(), "");
 }

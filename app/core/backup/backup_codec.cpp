@@ -2,8 +2,10 @@
 
 #include "core/backup/snapshot_connection.h"
 #include "core/backup/stored_zip.h"
+#include "core/database/app_database.h"
 #include "core/database/conn.h"
 #include "core/database/table_info.h"
+#include "core/database/transaction_guard.h"
 #include "core/domain/errors.h"
 #include "core/domain/iso_time.h"
 
@@ -330,44 +332,38 @@ QByteArray BackupCodec::packSnapshot(const QString& snapshotPath, const QString&
         const QueryResult rows = conn.query(
             QStringLiteral("SELECT id, image_path FROM products WHERE image_path IS NOT NULL"));
         // One transaction for the rewrites: the snapshot is private, and it saves a sync per row.
-        conn.executeScript(QStringLiteral("BEGIN"));
-        try {
-            for (const auto& row : rows.rows()) {
-                const QString productId = sqlToText(row.at(0));
-                const QString path = sqlToText(row.at(1));
-                if (path.isEmpty()) continue;
-                if (isWebPicture(path)) {
-                    ++onlineImages;
-                    continue;
-                }
-                if (path.startsWith(QStringLiteral("assets/"))) continue;
-
-                QByteArray picture;
-                const LocalFileState state = readRegularFile(path, kMaxPictureBytes, picture);
-                if (state == LocalFileState::NotRegular)
-                    refuse(
-                        QStringLiteral("A product picture is missing or is not a regular file: ") +
-                        baseName(path) + QStringLiteral(". Fix or remove it before backing up."));
-                if (state == LocalFileState::TooLarge)
-                    refuse(QStringLiteral("A product picture exceeds 8 MB."));
-                const QString extension = extensionOf(path);
-                if (extension != QLatin1String(".jpg") && extension != QLatin1String(".jpeg") &&
-                    extension != QLatin1String(".png") && extension != QLatin1String(".webp"))
-                    refuse(QStringLiteral("Unsupported local product picture format."));
-
-                const QString file = sha256Hex(picture) + extension;
-                const QString entry = kImagesFolder + file;
-                if (!packed.contains(entry)) packed.add(entry, std::move(picture));
-                photos.push_back({{"productId", utf8(productId)}, {"entry", utf8(entry)}});
-                conn.execute(QStringLiteral("UPDATE products SET image_path = ? WHERE id = ?"),
-                             {kBackupImagePrefix + file, productId});
+        TransactionGuard rewrites(conn);
+        for (const auto& row : rows.rows()) {
+            const QString productId = sqlToText(row.at(0));
+            const QString path = sqlToText(row.at(1));
+            if (path.isEmpty()) continue;
+            if (isWebPicture(path)) {
+                ++onlineImages;
+                continue;
             }
-            conn.execute(QStringLiteral("DELETE FROM ") + QLatin1String("cloud_links"));
-            conn.executeScript(QStringLiteral("COMMIT"));
-        } catch (...) {
-            conn.executeScript(QStringLiteral("ROLLBACK"));
-            throw;
+            if (path.startsWith(QStringLiteral("assets/"))) continue;
+
+            QByteArray picture;
+            const LocalFileState state = readRegularFile(path, kMaxPictureBytes, picture);
+            if (state == LocalFileState::NotRegular)
+                refuse(QStringLiteral("A product picture is missing or is not a regular file: ") +
+                       baseName(path) + QStringLiteral(". Fix or remove it before backing up."));
+            if (state == LocalFileState::TooLarge)
+                refuse(QStringLiteral("A product picture exceeds 8 MB."));
+            const QString extension = extensionOf(path);
+            if (extension != QLatin1String(".jpg") && extension != QLatin1String(".jpeg") &&
+                extension != QLatin1String(".png") && extension != QLatin1String(".webp"))
+                refuse(QStringLiteral("Unsupported local product picture format."));
+
+            const QString file = sha256Hex(picture) + extension;
+            const QString entry = kImagesFolder + file;
+            if (!packed.contains(entry)) packed.add(entry, std::move(picture));
+            photos.push_back({{"productId", utf8(productId)}, {"entry", utf8(entry)}});
+            conn.execute(QStringLiteral("UPDATE products SET image_path = ? WHERE id = ?"),
+                         {kBackupImagePrefix + file, productId});
         }
+        conn.execute(QStringLiteral("DELETE FROM ") + QLatin1String("cloud_links"));
+        rewrites.commit();
         conn.execute(QStringLiteral("VACUUM"));
 
         const QString configPath = QDir(supportFolder).filePath(QLatin1String(kConfigEntry));
@@ -463,7 +459,7 @@ const std::map<int, QStringList>& BackupCodec::schemaUpgrades() {
     // added and adds the columns it added to older tables, all as the schema now defines them.
     static const std::map<int, QStringList> steps = [] {
         std::map<int, QStringList> out;
-        for (int from = 15; from < kDatabaseVersion; ++from) {
+        for (int from = 15; from < AppDatabase::kSchemaVersion; ++from) {
             QStringList statements;
             for (const TableInfo* table : tableRegistry()) {
                 if (table->since == from + 1) {
@@ -485,21 +481,17 @@ bool BackupCodec::upgradeSnapshot(const QString& databasePath) {
     SnapshotConnection database(databasePath, SnapshotConnection::Mode::ReadWrite);
     Conn& conn = database.conn();
     const qint64 version = conn.queryInteger(QStringLiteral("PRAGMA user_version"));
-    if (version == kDatabaseVersion) return false;
+    if (version == AppDatabase::kSchemaVersion) return false;
     const auto& steps = schemaUpgrades();
-    if (steps.find(static_cast<int>(version)) == steps.end() || version > kDatabaseVersion)
+    if (steps.find(static_cast<int>(version)) == steps.end() ||
+        version > AppDatabase::kSchemaVersion)
         refuse(
             QStringLiteral("This backup was made by an app version that cannot be restored here."));
-    conn.executeScript(QStringLiteral("BEGIN"));
-    try {
-        for (auto step = steps.find(static_cast<int>(version)); step != steps.end(); ++step)
-            for (const QString& statement : step->second) conn.executeScript(statement);
-        conn.executeScript(QStringLiteral("PRAGMA user_version = %1").arg(kDatabaseVersion));
-        conn.executeScript(QStringLiteral("COMMIT"));
-    } catch (...) {
-        conn.executeScript(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    TransactionGuard upgrade(conn);
+    for (auto step = steps.find(static_cast<int>(version)); step != steps.end(); ++step)
+        for (const QString& statement : step->second) conn.executeScript(statement);
+    conn.executeScript(QStringLiteral("PRAGMA user_version = %1").arg(AppDatabase::kSchemaVersion));
+    upgrade.commit();
     return true;
 }
 
@@ -510,7 +502,7 @@ void BackupCodec::validateDatabase(const QString& databasePath, const Json& mani
 
     const QString integrityFailure =
         QStringLiteral("Backup database failed its integrity or compatibility check.");
-    if (conn.queryInteger(QStringLiteral("PRAGMA user_version")) != kDatabaseVersion)
+    if (conn.queryInteger(QStringLiteral("PRAGMA user_version")) != AppDatabase::kSchemaVersion)
         refuse(integrityFailure);
     const QueryResult integrity = conn.query(QStringLiteral("PRAGMA integrity_check"));
     if (integrity.size() != 1 || sqlToText(integrity.rows().front().at(0)) != QLatin1String("ok"))

@@ -32,7 +32,6 @@ public:
     static constexpr qint64 kMaxPackedBytes = 511LL * 1'048'576;
     static constexpr std::size_t kMaxPackedEntries = 10'000;
     static constexpr std::size_t kMaxReadEntries = 10'002;
-    static constexpr int kDatabaseVersion = 18;
 
     // Packs the snapshot (a private copy of the store, changed in place) with the pictures it
     // names and the configuration file in `supportFolder`. `exportTime` stamps the manifest

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/database/app_database.h"
-#include "core/database/catalog_product.h"
 #include "core/database/inventory_movement.h"
+#include "core/domain/catalog_product.h"
 
 #include <QFuture>
 #include <QHash>

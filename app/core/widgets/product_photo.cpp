@@ -1,19 +1,20 @@
 #include "core/widgets/product_photo.h"
 
+#include "core/domain/log.h"
+#include "core/platform/http_getter.h"
 #include "core/widgets/progress_spinner.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QUrl>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace quillo {
 
@@ -22,14 +23,10 @@ namespace {
 const QColor kPlaceholderFill(0xF1, 0xF5, 0xF9);
 const QColor kPlaceholderIcon(0x94, 0xA3, 0xB8);
 constexpr int kIconSize = 28;
-// A stalled download must not spin for ever; the placeholder then stands.
-constexpr int kDownloadTimeoutMs = 30000;
-
-QNetworkAccessManager* sharedNetwork() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return manager;
-}
+// A stalled download must not spin for ever; the placeholder then stands. A picture of any size
+// is shown.
+constexpr HttpGetLimits kDownloadLimits{std::numeric_limits<qint64>::max(),
+                                        std::chrono::milliseconds(30000)};
 
 QString cacheKey(const QString& path) {
     return QStringLiteral("quillo.productPhoto:") + path;
@@ -76,8 +73,10 @@ void paintBoxIcon(QPainter& p, const QPointF& centre) {
 
 }  // namespace
 
-ProductPhoto::ProductPhoto(std::optional<QString> imagePath, qreal size, QWidget* parent)
+ProductPhoto::ProductPhoto(HttpGetter& http, std::optional<QString> imagePath, qreal size,
+                           QWidget* parent)
     : QWidget(parent),
+      http_(http),
       imagePath_(std::move(imagePath)),
       size_(size),
       spinner_(new ProgressSpinner(16, 2, this)) {
@@ -85,10 +84,6 @@ ProductPhoto::ProductPhoto(std::optional<QString> imagePath, qreal size, QWidget
     spinner_->hide();
     applySizePolicy();
     load();
-}
-
-ProductPhoto::~ProductPhoto() {
-    if (reply_) reply_->abort();
 }
 
 void ProductPhoto::setBoxWidth(std::optional<qreal> width) {
@@ -144,7 +139,7 @@ void ProductPhoto::applySizePolicy() {
 }
 
 void ProductPhoto::load() {
-    if (reply_) reply_->abort();
+    ++loads_;
     const QString path = imagePath_.value_or(QString());
     if (path.isEmpty()) return showPlaceholder();
     QPixmap cached;
@@ -155,14 +150,9 @@ void ProductPhoto::load() {
         picture_ = QPixmap();
         centreSpinner();
         spinner_->show();
-        QNetworkRequest request{QUrl(path)};
-        request.setTransferTimeout(kDownloadTimeoutMs);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::NoLessSafeRedirectPolicy);
-        reply_ = sharedNetwork()->get(request);
-        QNetworkReply* reply = reply_;
-        connect(reply, &QNetworkReply::finished, this, [this, reply] { finishDownload(reply); });
         update();
+        // Settles by itself: a failure shows the placeholder.
+        download(path, loads_);
         return;
     }
 
@@ -178,15 +168,24 @@ void ProductPhoto::load() {
     showPicture(picture);
 }
 
-void ProductPhoto::finishDownload(QNetworkReply* reply) {
-    reply->deleteLater();
-    if (reply != reply_) return;
-    reply_.clear();
+QCoro::Task<> ProductPhoto::download(QString path, quint64 attempt) {
+    QPointer<ProductPhoto> self(this);
     QImage image;
-    if (reply->error() == QNetworkReply::NoError) image.loadFromData(reply->readAll());
-    if (image.isNull()) return showPlaceholder();
+    try {
+        QCoro::Task<HttpGetResponse> getting = http_.get(QUrl(path), kDownloadLimits);
+        const HttpGetResponse response = co_await getting;
+        // An HTTP error status brings no picture, whatever its body.
+        if (response.status < 400) image.loadFromData(response.body);
+    } catch (const std::exception& error) {
+        qCDebug(lcQuillo) << "product picture not downloaded from" << path << ":" << error.what();
+    }
+    if (!self || attempt != loads_) co_return;
+    if (image.isNull()) {
+        showPlaceholder();
+        co_return;
+    }
     const QPixmap picture = QPixmap::fromImage(image);
-    QPixmapCache::insert(cacheKey(imagePath_.value_or(QString())), picture);
+    QPixmapCache::insert(cacheKey(path), picture);
     showPicture(picture);
 }
 

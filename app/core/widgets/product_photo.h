@@ -1,22 +1,22 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QPixmap>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <limits>
 #include <optional>
 
-class QNetworkReply;
-
 namespace quillo {
 
+class HttpGetter;
 class ProgressSpinner;
 
 // A product's picture in a box with rounded corners. The path may be a web address (http or
-// https), a picture shipped with the program ("assets/..."), or a local file. Whatever fails
-// to load shows the placeholder: a light box with a product icon. It never shows an error.
+// https, fetched through the platform's HTTP client), a picture shipped with the program
+// ("assets/..."), or a local file. Whatever fails to load shows the placeholder: a light box with
+// a product icon. It never shows an error.
 class ProductPhoto : public QWidget {
     Q_OBJECT
 public:
@@ -33,9 +33,8 @@ public:
     enum class Fit { Cover, Contain };
     enum class State { Placeholder, Loading, Picture };
 
-    explicit ProductPhoto(std::optional<QString> imagePath, qreal size = 48,
-                          QWidget* parent = nullptr);
-    ~ProductPhoto() override;
+    ProductPhoto(HttpGetter& http, std::optional<QString> imagePath, qreal size = 48,
+                 QWidget* parent = nullptr);
 
     // Width and height default to the size.
     void setBoxWidth(std::optional<qreal> width);
@@ -55,13 +54,17 @@ protected:
 
 private:
     void load();
-    void finishDownload(QNetworkReply* reply);
+    // A download that ends after the photo was given another path, or was closed, changes nothing.
+    QCoro::Task<> download(QString path, quint64 attempt);
     void showPicture(const QPixmap& picture);
     void showPlaceholder();
     void applySizePolicy();
     void centreSpinner();
 
+    HttpGetter& http_;
     std::optional<QString> imagePath_;
+    // Counts the loads, so that a download knows whether it is still the latest.
+    quint64 loads_ = 0;
     qreal size_;
     std::optional<qreal> width_;
     std::optional<qreal> height_;
@@ -69,7 +72,6 @@ private:
     Fit fit_ = Fit::Cover;
     State state_ = State::Placeholder;
     QPixmap picture_;
-    QPointer<QNetworkReply> reply_;
     ProgressSpinner* spinner_;
 };
 

@@ -1,18 +1,19 @@
 #include "core/widgets/product_photo.h"
 
 #include "support/await.h"
-#include "support/printer_peers.h"
+#include "support/fake_http_getter.h"
 #include "support/temp_folder.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QBuffer>
 #include <QImage>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QPromise>
 
 #include <gtest/gtest.h>
 
 using namespace quillo;
 using namespace quillo::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -36,45 +37,42 @@ QImage rendered(ProductPhoto& photo) {
     return image;
 }
 
-// Answers every request with the same HTTP response.
-class TinyWebServer {
+// Holds every download until the test lets them go, then answers from the fake.
+class HeldHttpGetter final : public HttpGetter {
 public:
-    explicit TinyWebServer(QByteArray response) {
-        server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this, response] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, response] {
-                    socket->readAll();
-                    socket->write(response);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
+    HeldHttpGetter() { gate_.start(); }
+    QCoro::Task<HttpGetResponse> get(QUrl url, HttpGetLimits limits) override {
+        QFuture<void> released = gate_.future();
+        co_await released;
+        QCoro::Task<HttpGetResponse> answering = answers.get(std::move(url), limits);
+        HttpGetResponse response = co_await answering;
+        co_return response;
     }
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1/%2").arg(server_.serverPort()).arg(path);
-    }
+    void release() { gate_.finish(); }
+
+    FakeHttpGetter answers;
 
 private:
-    QTcpServer server_;
+    QPromise<void> gate_;
 };
 
 }  // namespace
 
 TEST(ProductPhotoTest, WhateverCannotBeLoadedShowsThePlaceholderAtTheRequestedSize) {
     TempFolder temp;
+    FakeHttpGetter http;
     for (const std::optional<QString>& path :
          {std::optional<QString>(), std::optional<QString>(QString()),
           std::optional<QString>(temp.file(QStringLiteral("gone.jpg"))),
           std::optional<QString>(QStringLiteral("assets/images/nothing.png"))}) {
-        ProductPhoto photo(path, 64);
+        ProductPhoto photo(http, path, 64);
         EXPECT_EQ(photo.state(), ProductPhoto::State::Placeholder);
         EXPECT_EQ(photo.sizeHint(), QSize(64, 64));
         const QImage image = rendered(photo);
         EXPECT_EQ(image.pixelColor(32, 3), kPlaceholderFill);
         EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "corners are rounded";
     }
+    EXPECT_TRUE(http.requests.empty());
 }
 
 TEST(ProductPhotoTest, ALocalPictureFillsTheBoxCroppedToCover) {
@@ -85,7 +83,8 @@ TEST(ProductPhotoTest, ALocalPictureFillsTheBoxCroppedToCover) {
     out.write(redPng());
     out.close();
 
-    ProductPhoto photo(file, 48);
+    FakeHttpGetter http;
+    ProductPhoto photo(http, file, 48);
     photo.setBoxWidth(120);
     photo.setBoxHeight(80);
     photo.setBorderRadius(ProductPhoto::CornerRadii::all(0));
@@ -97,24 +96,47 @@ TEST(ProductPhotoTest, ALocalPictureFillsTheBoxCroppedToCover) {
 }
 
 TEST(ProductPhotoTest, AWebPictureSpinsWhileLoadingThenShows) {
-    const QByteArray png = redPng();
-    TinyWebServer server("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
-                         QByteArray::number(png.size()) + "\r\nConnection: close\r\n\r\n" + png);
-    ProductPhoto photo(server.url(QStringLiteral("garri.png")), 48);
+    const QString garri = QStringLiteral("https://pictures.example/garri.png");
+    HeldHttpGetter http;
+    http.answers.answers.insert(garri, {200, redPng()});
+    ProductPhoto photo(http, garri, 48);
     EXPECT_EQ(photo.state(), ProductPhoto::State::Loading);
+    http.release();
     pumpUntil([&] { return photo.state() != ProductPhoto::State::Loading; });
     EXPECT_EQ(photo.state(), ProductPhoto::State::Picture);
+    ASSERT_EQ(http.answers.requests.size(), 1u);
+    EXPECT_EQ(http.answers.requests[0].limits.transferTimeout, 30s)
+        << "a stalled download gives up";
 }
 
 TEST(ProductPhotoTest, AFailedDownloadShowsThePlaceholder) {
-    TinyWebServer server(
-        "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    ProductPhoto missing(server.url(QStringLiteral("none.png")), 48);
-    ProductPhoto unreachable(QStringLiteral("http://127.0.0.1:%1/x.png").arg(closedPort()), 48);
-    pumpUntil([&] {
-        return missing.state() != ProductPhoto::State::Loading &&
-               unreachable.state() != ProductPhoto::State::Loading;
-    });
-    EXPECT_EQ(missing.state(), ProductPhoto::State::Placeholder);
-    EXPECT_EQ(unreachable.state(), ProductPhoto::State::Placeholder);
+    FakeHttpGetter http;
+    // An error page that happens to hold a picture is still an error.
+    const QString missing = QStringLiteral("https://pictures.example/none.png");
+    http.answers.insert(missing, {404, redPng()});
+    const QString notPicture = QStringLiteral("https://pictures.example/page.png");
+    http.answers.insert(notPicture, {200, QByteArray("<html></html>")});
+    for (const QString& path :
+         {missing, notPicture, QStringLiteral("https://unreachable.example/x.png")}) {
+        SCOPED_TRACE(path.toStdString());
+        ProductPhoto photo(http, path, 48);
+        pumpUntil([&] { return photo.state() != ProductPhoto::State::Loading; });
+        EXPECT_EQ(photo.state(), ProductPhoto::State::Placeholder);
+    }
+    EXPECT_EQ(http.requests.size(), 3u);
+}
+
+TEST(ProductPhotoTest, ADownloadEndingAfterAnotherPathOrAfterThePhotoClosedChangesNothing) {
+    const QString yam = QStringLiteral("https://pictures.example/yam.png");
+    HeldHttpGetter http;
+    http.answers.answers.insert(yam, {200, redPng()});
+    ProductPhoto changed(http, yam, 48);
+    auto* closed = new ProductPhoto(http, yam, 48);
+    changed.setImagePath(std::nullopt);
+    delete closed;
+
+    http.release();
+    pumpUntil([&] { return http.answers.requests.size() == 2; });
+    drainPostedEvents();
+    EXPECT_EQ(changed.state(), ProductPhoto::State::Placeholder);
 }

@@ -114,6 +114,21 @@ TEST_F(CategoryRepositoryTest, SeedingContinuesAfterExistingCategories) {
     EXPECT_EQ(rows.back(), std::make_pair(QStringLiteral("Household & Cleaning"), qint64{7}));
 }
 
+TEST_F(CategoryRepositoryTest, ASeedingFailurePartWayLeavesNoCategoryBehind) {
+    // Every id the same: the second standard category clashes with the first on its key.
+    class OneIdGenerator final : public IdGenerator {
+    public:
+        QString next() override { return QStringLiteral("cat-same"); }
+    };
+    CategoryRepository clashing(store.db(), std::make_unique<OneIdGenerator>(), clock);
+    EXPECT_TRUE(failureText([&] { return clashing.ensureDefaultCategories(); })
+                    .contains(QStringLiteral("UNIQUE constraint failed: categories.id")));
+    EXPECT_TRUE(allCategories().empty()) << "a standard category stayed after the failure";
+
+    await(repo.ensureDefaultCategories());
+    EXPECT_EQ(allCategories().size(), 7u);
+}
+
 TEST_F(CategoryRepositoryTest, CountsFollowActiveProductsByTrimmedCaseInsensitiveName) {
     await(repo.ensureDefaultCategories());
     givenProducts({{"p1", "Milk", QStringLiteral("Dairy & Refrigerated")},

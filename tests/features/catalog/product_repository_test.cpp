@@ -273,6 +273,25 @@ TEST_F(ProductRepositoryTest, UpdateRefusalsHaveTheirOwnMessages) {
     EXPECT_EQ(outbox().size(), 1u);
 }
 
+TEST_F(ProductRepositoryTest, AnEditIsWholeBeforeAWriteQueuedAfterItRuns) {
+    const QString id = await(repo.createProduct(milk()));
+    UpdateProductCommand edit = editOf(id);
+    edit.name = QStringLiteral("Whole Milk 1L");
+    QCoro::Task<> editing = repo.updateProduct(edit);
+    // Another till's write, queued while the edit is under way: it must not land between the
+    // edit's check and its write.
+    QFuture<QString> seen = store.db().transaction([id](Conn& c) {
+        const QString name = c.getById<Product>(id).name;
+        c.execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE id = ?"), {id});
+        return name;
+    });
+    EXPECT_EQ(await(seen), QStringLiteral("Whole Milk 1L"))
+        << "the other write ran between the edit's check and its write";
+    await(std::move(editing));
+    EXPECT_EQ(product(id).name, QStringLiteral("Whole Milk 1L"));
+    EXPECT_FALSE(product(id).isActive);
+}
+
 TEST_F(ProductRepositoryTest, DeactivationAndBarcodeLinksRecordOneEventEach) {
     const QString id = await(repo.createProduct(milk()));
     CreateProductCommand other = milk();

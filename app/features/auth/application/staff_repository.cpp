@@ -293,8 +293,6 @@ void StaffRepository::countMiss() {
     misses_ = 0;
 }
 
-// The futures that the coroutines below await are made by plain functions: GCC 12 mishandles
-// lambdas with captures inside a co_await expression.
 QFuture<std::vector<StaffUser>> StaffRepository::seedAndFindActive(const QString& pinHash) {
     return db_.transaction([ctx = context(), pinHash](Conn& c) {
         Core::ensureDefaultStaff(c, ctx);

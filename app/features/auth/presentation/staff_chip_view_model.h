@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/app_database.h"
+#include "core/database/rows.h"
 #include "features/auth/presentation/staff_chip_size.h"
 
 #include <QString>

@@ -62,8 +62,6 @@ QString CatalogSampleData::getImagesDirectory() const {
 
 QCoro::Task<int> CatalogSampleData::syncAuthenticBarcodes() {
     const QDateTime now = clock_->now().toUTC();
-    // Futures are named before they are awaited: GCC 12 destroys a lambda temporary inside a
-    // co_await expression twice.
     QFuture<int> aligning = db_.run([now](Conn& c) {
         int changed = 0;
         for (const CatalogSampleItem& item : catalogSampleItems()) {

@@ -35,11 +35,6 @@ QString trimmedNameOrThrow(const QString& name) {
     return trimmed;
 }
 
-struct SeedingInput {
-    std::vector<QString> categoryNames;
-    std::vector<QString> productCategoryNames;
-};
-
 }  // namespace
 
 CategoryRepository::CategoryRepository(AppDatabase& db, std::unique_ptr<IdGenerator> ids,
@@ -87,26 +82,17 @@ QFuture<qint64> CategoryRepository::getUncategorizedProductCount() const {
 }
 
 QCoro::Task<> CategoryRepository::ensureDefaultCategories() {
-    // Futures are named before they are awaited: GCC 12 destroys a lambda temporary inside a
-    // co_await expression twice.
-    QFuture<SeedingInput> reading = db_.run([](Conn& c) {
-        SeedingInput read;
-        for (const Category& category : c.select<Category>())
-            read.categoryNames.push_back(category.name);
-        const QueryResult products = c.query(
-            QStringLiteral("SELECT category_name FROM products WHERE category_name IS NOT NULL"));
-        for (const auto& row : products.rows())
-            read.productCategoryNames.push_back(sqlToText(row.front()));
-        return read;
-    });
-    const SeedingInput input = co_await reading;
-
     const QDateTime now = clock_->now().toUTC();
-    QSet<QString> known;
-    for (const QString& name : input.categoryNames) known.insert(name.trimmed().toLower());
-    qint64 nextOrder = static_cast<qint64>(input.categoryNames.size());
+    QFuture<void> seeding = db_.transaction([this, now](Conn& c) { seedMissing(c, now); });
+    co_await seeding;
+}
 
-    std::vector<CategoriesCompanion> inserts;
+void CategoryRepository::seedMissing(Conn& c, const QDateTime& now) {
+    const std::vector<Category> existing = c.select<Category>();
+    QSet<QString> known;
+    for (const Category& category : existing) known.insert(category.name.trimmed().toLower());
+    qint64 nextOrder = static_cast<qint64>(existing.size());
+
     auto add = [&](const QString& name, std::optional<QString> code,
                    std::optional<QString> colorHex) {
         CategoriesCompanion row = CategoriesCompanion::insert({.id = ids_->next(),
@@ -116,7 +102,7 @@ QCoro::Task<> CategoryRepository::ensureDefaultCategories() {
                                                                .updatedAt = now});
         if (code) row.code = code;
         if (colorHex) row.colorHex = colorHex;
-        inserts.push_back(std::move(row));
+        c.insert(row);
         known.insert(name.toLower());
         ++nextOrder;
     };
@@ -126,17 +112,13 @@ QCoro::Task<> CategoryRepository::ensureDefaultCategories() {
         add(name, QString::fromUtf8(standard.code), QString::fromUtf8(standard.colorHex));
     }
     // The first spelling met wins for names that differ only in letter case.
-    for (const QString& productCategory : input.productCategoryNames) {
-        const QString name = productCategory.trimmed();
+    const QueryResult products = c.query(
+        QStringLiteral("SELECT category_name FROM products WHERE category_name IS NOT NULL"));
+    for (const auto& row : products.rows()) {
+        const QString name = sqlToText(row.front()).trimmed();
         if (name.isEmpty() || known.contains(name.toLower())) continue;
         add(name, std::nullopt, std::nullopt);
     }
-    if (inserts.empty()) co_return;
-
-    QFuture<void> writing = db_.run([inserts = std::move(inserts)](Conn& c) {
-        for (const CategoriesCompanion& row : inserts) c.insert(row);
-    });
-    co_await writing;
 }
 
 QCoro::Task<Category> CategoryRepository::createCategory(QString name, std::optional<QString> code,

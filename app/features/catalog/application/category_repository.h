@@ -31,7 +31,7 @@ public:
     QFuture<qint64> getUncategorizedProductCount() const;
 
     // Adds the standard categories that are missing, then one category for every category name
-    // that products carry and no category has yet. Rows inserted before a failure stay.
+    // that products carry and no category has yet, in one transaction: a failure adds none.
     QCoro::Task<> ensureDefaultCategories();
 
     QCoro::Task<Category> createCategory(QString name, std::optional<QString> code,
@@ -43,6 +43,10 @@ public:
     QCoro::Task<> deleteCategory(QString id);
 
 private:
+    // The check and the inserts, inside that transaction. The ids are drawn here, on the worker,
+    // because only the check knows how many are needed.
+    void seedMissing(Conn& c, const QDateTime& now);
+
     AppDatabase& db_;
     std::unique_ptr<IdGenerator> ids_;
     std::shared_ptr<const Clock> clock_;

@@ -65,8 +65,6 @@ QCoro::Task<QString> ProductRepository::createProduct(CreateProductCommand comma
         .updatedAt = now,
     });
 
-    // Futures are named before they are awaited: GCC 12 destroys a lambda temporary inside a
-    // co_await expression twice.
     QFuture<void> writing = db_.transaction([=, recorder = recorder_](Conn& c) {
         c.insert(product);
         if (openingStock > 0)
@@ -93,12 +91,7 @@ QCoro::Task<> ProductRepository::updateProduct(UpdateProductCommand command) {
         throw ArgumentError(QStringLiteral("Price and reorder level cannot be negative."));
 
     const QString productId = command.productId;
-    QFuture<std::optional<Product>> reading =
-        db_.run([productId](Conn& c) { return c.findById<Product>(productId); });
-    const std::optional<Product> current = co_await reading;
-    if (!current) throw StateError(QStringLiteral("Product no longer exists."));
-    if (command.sellingPriceKobo < command.costPriceKobo)
-        throw ArgumentError(QStringLiteral("Selling price cannot be lower than cost price."));
+    const bool belowCost = command.sellingPriceKobo < command.costPriceKobo;
 
     ProductsCompanion change;
     change.name = command.name.trimmed();
@@ -115,6 +108,11 @@ QCoro::Task<> ProductRepository::updateProduct(UpdateProductCommand command) {
     change.updatedAt = clock_->now().toUTC();
 
     QFuture<void> writing = db_.transaction([=, recorder = recorder_](Conn& c) {
+        // A product removed meanwhile is refused before its prices are judged.
+        if (!c.findById<Product>(productId))
+            throw StateError(QStringLiteral("Product no longer exists."));
+        if (belowCost)
+            throw ArgumentError(QStringLiteral("Selling price cannot be lower than cost price."));
         c.updateById(change, productId);
         recorder.recordProductChange(c, productId);
     });

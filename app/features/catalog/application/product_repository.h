@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/database/app_database.h"
-#include "core/database/catalog_product.h"
 #include "core/database/product_change_recorder.h"
+#include "core/domain/catalog_product.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "core/domain/permission_enforcement.h"

@@ -121,7 +121,7 @@ QWidget* AddProductDialog::buildIdentity() {
         [vm = QPointer<AddProductViewModel>(viewModel_)](std::optional<QString> path) {
             if (vm) vm->setImagePath(std::move(path));
         },
-        services_.fileDialogs, services_.supportFolder, section);
+        services_.fileDialogs, services_.http, services_.supportFolder, section);
     picture_->setObjectName(QStringLiteral("productPicture"));
     column->addWidget(picture_);
     return section;

@@ -154,7 +154,7 @@ QWidget* EditProductDialog::buildDetails() {
         [vm = QPointer<EditProductViewModel>(viewModel_)](std::optional<QString> path) {
             if (vm) vm->setImagePath(std::move(path));
         },
-        services_.fileDialogs, services_.supportFolder, section);
+        services_.fileDialogs, services_.http, services_.supportFolder, section);
     picture_->setObjectName(QStringLiteral("productPicture"));
     column->addWidget(picture_);
     return section;

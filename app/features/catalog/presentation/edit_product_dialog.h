@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/catalog_product.h"
+#include "core/domain/catalog_product.h"
 #include "core/widgets/dialog_host.h"
 #include "features/catalog/domain/update_product_command.h"
 #include "features/catalog/presentation/edit_product_view_model.h"

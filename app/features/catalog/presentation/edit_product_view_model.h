@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/database/catalog_product.h"
 #include "core/database/rows.h"
+#include "core/domain/catalog_product.h"
 #include "features/catalog/domain/update_product_command.h"
 #include "features/catalog/presentation/product_form.h"
 

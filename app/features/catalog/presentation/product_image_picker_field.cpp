@@ -17,7 +17,8 @@ namespace quillo {
 
 ProductImagePickerField::ProductImagePickerField(std::optional<QString> imagePath,
                                                  OnChanged onChanged, FileDialogs& fileDialogs,
-                                                 QString supportFolder, QWidget* parent)
+                                                 HttpGetter& http, QString supportFolder,
+                                                 QWidget* parent)
     : QWidget(parent),
       onChanged_(std::move(onChanged)),
       fileDialogs_(fileDialogs),
@@ -26,7 +27,7 @@ ProductImagePickerField::ProductImagePickerField(std::optional<QString> imagePat
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    photo_ = new ProductPhoto(std::nullopt, 72, this);
+    photo_ = new ProductPhoto(http, std::nullopt, 72, this);
     photo_->setObjectName(QStringLiteral("productPhoto"));
     photo_->setAccessibleName(QStringLiteral("Product photo preview"));
     photo_->setFit(ProductPhoto::Fit::Cover);

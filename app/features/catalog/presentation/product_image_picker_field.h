@@ -11,6 +11,7 @@ class QPushButton;
 namespace quillo {
 
 class FileDialogs;
+class HttpGetter;
 class ProductPhoto;
 
 // A product's picture in the product dialogs: the photo, "Add photo" or "Change photo", and
@@ -22,7 +23,7 @@ public:
     using OnChanged = std::function<void(std::optional<QString>)>;
 
     ProductImagePickerField(std::optional<QString> imagePath, OnChanged onChanged,
-                            FileDialogs& fileDialogs, QString supportFolder,
+                            FileDialogs& fileDialogs, HttpGetter& http, QString supportFolder,
                             QWidget* parent = nullptr);
 
     // The dialog redraws the control with the path it keeps.

@@ -152,8 +152,6 @@ QCoro::Task<CompletedSale> CheckoutRepository::completeSale(CheckoutCommand comm
         }
     }
     if (namesCustomer(sale.command)) {
-        // Futures are named: GCC 12 destroys a capturing lambda's copies twice when the lambda
-        // is a temporary of a co_await expression.
         QFuture<std::optional<Customer>> read =
             db_.run([command = sale.command](Conn& conn) { return readCustomer(conn, command); });
         customer = co_await read;

@@ -55,7 +55,6 @@ QCoro::Task<QString> HoldCartRepository::holdCart(std::optional<QString> cashier
              .vatKobo = HeldCartAmounts::lineVatKobo(lineTotal, taxInclusive)}));
     }
 
-    // Named, not a temporary of the co_await: GCC 12 would destroy the lambda's copies twice.
     QFuture<void> parked = db_.transaction([order, orderLines](Conn& conn) {
         conn.insert(order);
         for (const HeldOrderLinesCompanion& line : orderLines) conn.insert(line);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/checkout/domain/checkout_line.h"
+#include "core/domain/checkout_line.h"
 
 namespace quillo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/checkout/domain/payment_method.h"
+#include "core/domain/payment_method.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/domain/checkout_line.h"
 #include "core/domain/clock.h"
-#include "features/checkout/domain/checkout_line.h"
 #include "features/checkout/presentation/cart_panel_model.h"
 #include "features/checkout/presentation/cart_panel_ports.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/database/catalog_product.h"
 #include "core/database/rows.h"
+#include "core/domain/catalog_product.h"
+#include "core/domain/checkout_line.h"
 #include "core/domain/clock.h"
+#include "core/domain/payment_method.h"
 #include "core/domain/stream.h"
-#include "features/checkout/domain/checkout_line.h"
 #include "features/checkout/domain/payment_line.h"
-#include "features/checkout/domain/payment_method.h"
 #include "features/promotions/domain/promotion_evaluation.h"
 
 #include <qcoro/qcorotask.h>

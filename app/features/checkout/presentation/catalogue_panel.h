@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/catalog_product.h"
+#include "core/domain/catalog_product.h"
 #include "core/models/live_list_model.h"
 #include "features/checkout/presentation/catalogue_panel_view_model.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/database/catalog_product.h"
 #include "core/database/rows.h"
+#include "core/domain/catalog_product.h"
 #include "features/auth/domain/staff_permission.h"
 #include "features/checkout/domain/payment_line.h"
 

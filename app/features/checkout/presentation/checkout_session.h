@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/backup/auto_backup_status.h"
-#include "core/database/catalog_product.h"
+#include "core/domain/catalog_product.h"
+#include "core/domain/checkout_line.h"
 #include "core/domain/clock.h"
 #include "core/domain/stream.h"
 #include "core/domain/timer_factory.h"
 #include "core/idle/idle_timer.h"
 #include "features/auth/domain/voided_line.h"
-#include "features/checkout/domain/checkout_line.h"
 #include "features/checkout/domain/payment_line.h"
 #include "features/checkout/presentation/checkout_ports.h"
 #include "features/customer_display/application/customer_display_host.h"

@@ -1,6 +1,6 @@
 #include "features/checkout/presentation/product_tile_delegate.h"
 
-#include "core/database/catalog_product.h"
+#include "core/domain/catalog_product.h"
 #include "core/domain/money.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"

@@ -3,9 +3,9 @@
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
+#include "core/domain/payment_method.h"
 #include "core/domain/permission_enforcement.h"
 #include "core/domain/stream.h"
-#include "features/checkout/domain/payment_method.h"
 #include "features/customers/domain/credit_sale_charge.h"
 #include "features/customers/domain/customer_group.h"
 

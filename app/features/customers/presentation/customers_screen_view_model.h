@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/database/rows.h"
+#include "core/domain/payment_method.h"
 #include "core/models/live_list_model.h"
-#include "features/checkout/domain/payment_method.h"
 
 #include <qcoro/qcorotask.h>
 #include <QObject>

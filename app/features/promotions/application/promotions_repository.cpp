@@ -8,9 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-// Futures are kept in a named local before co_await: GCC 12 destroys a lambda temporary inside a
-// co_await expression twice.
-
 namespace quillo {
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/database/rows.h"
+#include "core/domain/checkout_line.h"
 #include "core/domain/clock.h"
-#include "features/checkout/domain/checkout_line.h"
 #include "features/promotions/domain/promotion_evaluation.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/database/catalog_product.h"
 #include "core/database/rows.h"
+#include "core/domain/catalog_product.h"
 #include "features/purchasing/domain/purchase_order_line_draft.h"
 
 #include <QObject>

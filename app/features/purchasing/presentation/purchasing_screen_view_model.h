@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/database/catalog_product.h"
 #include "core/database/rows.h"
+#include "core/domain/catalog_product.h"
 #include "features/purchasing/presentation/new_purchase_order_view_model.h"
 
 #include <qcoro/qcorotask.h>

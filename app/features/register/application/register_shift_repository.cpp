@@ -5,9 +5,6 @@
 
 #include <qcoro/qcorofuture.h>
 
-// Futures are kept in a named local before co_await: GCC 12 destroys a lambda temporary inside a
-// co_await expression twice.
-
 namespace quillo {
 namespace {
 

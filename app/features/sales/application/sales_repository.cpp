@@ -1,5 +1,8 @@
 #include "features/sales/application/sales_repository.h"
 
+#include "core/database/store_settings_store.h"
+#include "core/domain/log.h"
+
 namespace quillo {
 
 Receipt SalesRepository::receiptFor(Conn& conn, const QString& saleId) {
@@ -11,8 +14,34 @@ Receipt SalesRepository::receiptFor(Conn& conn, const QString& saleId) {
     return receipt;
 }
 
+ReceiptDetails SalesRepository::receiptDetails(Conn& conn, const QString& saleId,
+                                               const std::optional<QString>& shiftId) {
+    ReceiptDetails details;
+    details.receipt = receiptFor(conn, saleId);
+    // The store's details only fill in the receipt: one that cannot be read brings in fallbacks.
+    try {
+        details.settings = StoreSettingsStore::firstRow(conn);
+    } catch (const std::exception& error) {
+        qCWarning(lcQuillo) << "store settings row not read for a receipt:" << error.what();
+    }
+    const std::optional<QString> shown = shiftId ? shiftId : details.receipt.sale.shiftId;
+    if (shown) {
+        try {
+            details.shift = conn.findById<RegisterShift>(*shown);
+        } catch (const std::exception& error) {
+            qCWarning(lcQuillo) << "shift" << *shown << "not read for a receipt:" << error.what();
+        }
+    }
+    return details;
+}
+
 QFuture<Receipt> SalesRepository::receiptFor(const QString& saleId) const {
     return db_.run([saleId](Conn& conn) { return receiptFor(conn, saleId); });
+}
+
+QFuture<ReceiptDetails> SalesRepository::receiptDetails(
+    const QString& saleId, const std::optional<QString>& shiftId) const {
+    return db_.run([saleId, shiftId](Conn& conn) { return receiptDetails(conn, saleId, shiftId); });
 }
 
 QFuture<std::optional<Sale>> SalesRepository::latestSale(

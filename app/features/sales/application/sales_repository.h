@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "features/sales/domain/receipt.h"
+#include "features/sales/domain/receipt_details.h"
 
 #include <QFuture>
 
@@ -15,15 +16,20 @@ class SalesRepository {
 public:
     explicit SalesRepository(AppDatabase& db) : db_(db) {}
 
-    AppDatabase& database() const { return db_; }
-
     // A sale that does not exist fails with "No element".
     QFuture<Receipt> receiptFor(const QString& saleId) const;
+    // The sale with the store's settings row and the shift given (the sale's own when none is),
+    // in one job. A sale that does not exist fails with "No element"; a settings row or shift
+    // that cannot be read is left out.
+    QFuture<ReceiptDetails> receiptDetails(const QString& saleId,
+                                           const std::optional<QString>& shiftId) const;
     // The newest sale, of one shift when given; seconds tie on the receipt number.
     QFuture<std::optional<Sale>> latestSale(const std::optional<QString>& shiftId) const;
     Stream<std::vector<Sale>> watchSales() const;
 
     static Receipt receiptFor(Conn& conn, const QString& saleId);
+    static ReceiptDetails receiptDetails(Conn& conn, const QString& saleId,
+                                         const std::optional<QString>& shiftId);
 
 private:
     AppDatabase& db_;

@@ -274,14 +274,14 @@ QPushButton* iconButton(const QIcon& icon, const QString& tip, const QString& na
 
 }  // namespace
 
-ReceiptScreen::ReceiptScreen(SalesRepository& sales, QString saleId, ReturnsRepository& returns,
-                             std::optional<QString> shiftId, std::optional<QString> cashierName,
-                             bool allowReturns, QWidget* parent, ConfigLoader configLoader)
+ReceiptScreen::ReceiptScreen(Services services, QString saleId, std::optional<QString> shiftId,
+                             std::optional<QString> cashierName, bool allowReturns, QWidget* parent)
     : PageFrame(QStringLiteral("Receipt Preview"), nullptr, parent),
       viewModel_(new ReceiptScreenViewModel(
-          sales, std::move(saleId), std::move(shiftId), std::move(cashierName), allowReturns,
-          std::move(configLoader), [this] { return PosHardwareScope::printerOf(this); }, this)),
-      returns_(returns) {
+          services.sales, std::move(saleId), std::move(shiftId), std::move(cashierName),
+          allowReturns, std::move(services.configLoader),
+          [this] { return PosHardwareScope::printerOf(this); }, this)),
+      returns_(services.returns) {
     setObjectName(QStringLiteral("receiptScreen"));
     setAccessibleName(QStringLiteral("Receipt Preview"));
     const AppTheme& theme = AppTheme::lightTheme();

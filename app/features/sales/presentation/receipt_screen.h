@@ -19,15 +19,21 @@ class SalesRepository;
 
 // One stored sale as an on-screen thermal receipt: printed again on the screen's receipt printer,
 // and the start of a return against it. Pushed as a full page; it loads its sale when first
-// shown. Without a configuration loader it shows and prints the store's fallbacks.
+// shown.
 class ReceiptScreen : public PageFrame {
     Q_OBJECT
 public:
     using ConfigLoader = ReceiptScreenViewModel::ConfigLoader;
 
-    ReceiptScreen(SalesRepository& sales, QString saleId, ReturnsRepository& returns,
-                  std::optional<QString> shiftId, std::optional<QString> cashierName,
-                  bool allowReturns, QWidget* parent = nullptr, ConfigLoader configLoader = {});
+    struct Services {
+        SalesRepository& sales;
+        ReturnsRepository& returns;
+        // Without one the screen shows and prints the store's fallbacks.
+        ConfigLoader configLoader = {};
+    };
+
+    ReceiptScreen(Services services, QString saleId, std::optional<QString> shiftId,
+                  std::optional<QString> cashierName, bool allowReturns, QWidget* parent = nullptr);
     ~ReceiptScreen() override;
 
     ReceiptScreenViewModel* viewModel() const { return viewModel_; }

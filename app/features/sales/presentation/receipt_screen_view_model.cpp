@@ -1,6 +1,5 @@
 #include "features/sales/presentation/receipt_screen_view_model.h"
 
-#include "core/database/store_settings_store.h"
 #include "core/domain/date_formats.h"
 #include "core/domain/errors.h"
 #include "core/domain/money.h"
@@ -93,45 +92,21 @@ ReceiptScreenViewModel::ReceiptScreenViewModel(SalesRepository& sales, QString s
 
 QCoro::Task<> ReceiptScreenViewModel::load() {
     QPointer<ReceiptScreenViewModel> self(this);
-    ReceiptViewData data;
+    ReceiptDetails details;
     try {
-        QFuture<Receipt> reading = sales_.receiptFor(saleId_);
-        data.receipt = co_await reading;
+        QFuture<ReceiptDetails> reading = sales_.receiptDetails(saleId_, shiftId_);
+        details = co_await reading;
     } catch (const std::exception& error) {
         // The screen stays on its progress indicator.
         qCWarning(lcReceiptScreen) << "sale" << saleId_ << "not read:" << error.what();
         co_return;
     }
     if (!self) co_return;
-
-    // The store's details only fill in the card: each that cannot be read brings in fallbacks.
-    AppDatabase& db = sales_.database();
-    try {
-        auto firstRow = [](Conn& conn) { return StoreSettingsStore::firstRow(conn); };
-        QFuture<std::optional<StoreSetting>> reading = db.run(firstRow);
-        data.settings = co_await reading;
-    } catch (const std::exception& error) {
-        qCWarning(lcReceiptScreen) << "store settings row not read:" << error.what();
-    }
-    if (!self) co_return;
     QCoro::Task<std::optional<StoreConfig>> loading =
         ReceiptPrintingService::loadConfig(configLoader_);
-    data.config = co_await loading;
+    std::optional<StoreConfig> config = co_await loading;
     if (!self) co_return;
-    const std::optional<QString> shiftId = shiftId_ ? shiftId_ : data.receipt.sale.shiftId;
-    if (shiftId) {
-        try {
-            auto findShift = [id = *shiftId](Conn& conn) {
-                return conn.findById<RegisterShift>(id);
-            };
-            QFuture<std::optional<RegisterShift>> reading = db.run(findShift);
-            data.shift = co_await reading;
-        } catch (const std::exception& error) {
-            qCWarning(lcReceiptScreen) << "shift" << *shiftId << "not read:" << error.what();
-        }
-        if (!self) co_return;
-    }
-    card_ = cardFor(data, cashierName_);
+    card_ = cardFor(ReceiptViewData{std::move(details), std::move(config)}, cashierName_);
     emit changed();
 }
 

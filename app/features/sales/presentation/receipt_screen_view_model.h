@@ -3,7 +3,7 @@
 #include "core/database/rows.h"
 #include "core/hardware/receipt_printer.h"
 #include "features/sales/application/receipt_printing_service.h"
-#include "features/sales/domain/receipt.h"
+#include "features/sales/domain/receipt_details.h"
 #include "features/settings/domain/store_config.h"
 
 #include <qcoro/qcorotask.h>
@@ -20,11 +20,8 @@ namespace quillo {
 class SalesRepository;
 
 // What the receipt screen reads for one sale; everything but the sale itself may be missing.
-struct ReceiptViewData {
-    Receipt receipt;
-    std::optional<StoreSetting> settings;
+struct ReceiptViewData : ReceiptDetails {
     std::optional<StoreConfig> config;
-    std::optional<RegisterShift> shift;
 };
 
 // One "label: value" row of the receipt card.

@@ -409,9 +409,11 @@ void SalesHistoryScreen::openReceipt(int row) {
     // A second press before the receipt showed finds it on top already.
     if (!navigator || !navigator->isTopmost(this)) return;
     const SalesHistoryViewModel& vm = *viewModel_;
-    navigator->push(new ReceiptScreen(vm.salesRepository(), vm.sales()->rowAt(row).id,
-                                      vm.returnsRepository(), vm.openShiftId(), vm.staffName(),
-                                      vm.showProcessReturn(), nullptr, configLoader_));
+    navigator->push(new ReceiptScreen({.sales = vm.salesRepository(),
+                                       .returns = vm.returnsRepository(),
+                                       .configLoader = configLoader_},
+                                      vm.sales()->rowAt(row).id, vm.openShiftId(), vm.staffName(),
+                                      vm.showProcessReturn()));
 }
 
 void SalesHistoryScreen::processReturn(std::optional<QString> receiptNumber) {

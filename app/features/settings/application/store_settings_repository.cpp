@@ -135,10 +135,9 @@ QByteArray encoded(const StoreConfig& config) {
 }
 
 // ---- the operations ----
-// What they await is always a named local: GCC 12 destroys a capturing lambda made inside a
-// co_await expression twice. Results go out as fresh copies, because QCoro moves from an lvalue
-// given to co_return, which would empty the cache. Each takes its own copy of the access guard,
-// so that it still has one after suspending.
+// Results go out as fresh copies, because QCoro moves from an lvalue given to co_return, which
+// would empty the cache. Each takes its own copy of the access guard, so that it still has one
+// after suspending.
 
 QCoro::Task<StoreConfig> load(std::shared_ptr<State> state) {
     if (state->cache) co_return StoreConfig(*state->cache);

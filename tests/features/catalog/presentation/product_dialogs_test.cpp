@@ -7,6 +7,7 @@
 #include "features/catalog/catalog_test_support.h"
 #include "features/catalog/presentation/category_suggestion_field.h"
 #include "support/fake_file_dialogs.h"
+#include "support/fake_http_getter.h"
 #include "support/screen_fixture.h"
 #include "support/sequence_id_generator.h"
 #include "support/temp_folder.h"
@@ -27,6 +28,7 @@ protected:
     CategoryRepository categories{store.db(),
                                   std::make_unique<SequenceIdGenerator>(QStringLiteral("cat-"))};
     FakeFileDialogs fileDialogs;
+    FakeHttpGetter http;
     TempFolder support;
     QWidget* root = nullptr;
 
@@ -35,7 +37,7 @@ protected:
         root = new QWidget;
         showRoot(root);
     }
-    ProductDialogServices services() { return {categories, fileDialogs, support.path()}; }
+    ProductDialogServices services() { return {categories, fileDialogs, http, support.path()}; }
     QString labelText(const QString& name) {
         auto* label = control<QLabel>(dialog(), name);
         return label && label->isVisible() ? label->text() : QString();

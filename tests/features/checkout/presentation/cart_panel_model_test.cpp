@@ -2,7 +2,6 @@
 
 #include "checkout_session_fixture.h"
 #include "core/domain/errors.h"
-#include "core/domain/money.h"
 #include "features/catalog/application/product_repository.h"
 #include "features/checkout/application/hold_cart_repository.h"
 #include "features/checkout/presentation/cart_panel_ports.h"
@@ -134,17 +133,26 @@ TEST_F(CartPanelModelTest, SummaryFollowsTheConfigurationAndTheCart) {
     session->add(product(QStringLiteral("oil")));
     EXPECT_EQ(m.itemCount(), 2);
     EXPECT_EQ(m.taxModeText(), QStringLiteral("Prices include VAT (7.5%) & City Levy (8%)"));
-    QStringList labels;
-    for (const CartPanelModel::SummaryRow& row : m.summaryRows()) labels << row.label;
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("Subtotal"), QStringLiteral("VAT (7.5%)"),
-                                   QStringLiteral("City Levy (8%)"), QStringLiteral("Total Due")}));
-    EXPECT_EQ(m.summaryRows().back().value, Money::formatNaira(session->amountDueKobo()));
-    EXPECT_EQ(m.chargeText(),
-              QStringLiteral("Charge %1 (F12)").arg(Money::formatNaira(session->amountDueKobo())));
+    const auto summary = [&] {
+        QStringList rows;
+        for (const CartPanelModel::SummaryRow& row : m.summaryRows())
+            rows << row.label + QStringLiteral(" = ") + row.value;
+        return rows;
+    };
+    // Prices include both taxes: ₦5,000.00 holds ₦671.00 of tax, shared 7.5 : 8.
+    EXPECT_EQ(summary(), (QStringList{QStringLiteral("Subtotal = ₦5,000.00"),
+                                      QStringLiteral("VAT (7.5%) = ₦324.68"),
+                                      QStringLiteral("City Levy (8%) = ₦346.32"),
+                                      QStringLiteral("Total Due = ₦5,000.00")}));
+    EXPECT_EQ(m.chargeText(), QStringLiteral("Charge ₦5,000.00 (F12)"));
     EXPECT_TRUE(m.chargeEnabled());
 
     m.toggleTaxInclusive();
     EXPECT_FALSE(session->taxInclusive());
+    EXPECT_EQ(summary(), (QStringList{QStringLiteral("Subtotal = ₦5,000.00"),
+                                      QStringLiteral("VAT (7.5%) = ₦375.00"),
+                                      QStringLiteral("City Levy (8%) = ₦400.00"),
+                                      QStringLiteral("Total Due = ₦5,775.00")}));
 }
 
 TEST_F(CartPanelModelTest, CreditChipOnlyForStaffHoldingCustomers) {

@@ -77,16 +77,22 @@ protected:
         return *session;
     }
 
-    // Sells one unit and expects the amber after-sale warning, whole or by its beginning.
-    void expectStoredSaleWarning(const QString& warning) {
+    // Sells one unit and expects the amber after-sale warning: exactly `warning`, or `warning`
+    // followed by the printer's own reason.
+    void expectStoredSaleWarning(const QString& warning, bool reasonFollows = false) {
         startSelling();
         session->add(product(QStringLiteral("rice")));
         await(session->completeSale());
         pumpUntil([&] { return !ports.messages.empty(); });
         ASSERT_EQ(ports.messages.size(), 1u);
         const FakeCheckoutPorts::Message& shown = ports.messages[0];
-        EXPECT_TRUE(shown.text.startsWith(warning)) << shown.text.toStdString();
-        EXPECT_GT(shown.text.size(), warning.size() - 1);
+        if (reasonFollows) {
+            EXPECT_TRUE(shown.text.startsWith(warning)) << shown.text.toStdString();
+            EXPECT_FALSE(shown.text.mid(warning.size()).trimmed().isEmpty())
+                << "no reason after the warning";
+        } else {
+            EXPECT_EQ(shown.text, warning);
+        }
         EXPECT_EQ(shown.kind, Bar::Warning);
         EXPECT_EQ(shown.duration, 6s);
         EXPECT_EQ(count("sales"), 1);
@@ -172,7 +178,7 @@ TEST_F(CheckoutSaleTest, AutomaticReceiptsWithoutAPrinterWarnButTheSaleStaysStor
 
 TEST_F(CheckoutSaleTest, AFailingPrinterWarnsButTheSaleStaysStored) {
     usePrinter(closedPort(), true);
-    expectStoredSaleWarning(QStringLiteral("Sale saved, but the receipt did not print: "));
+    expectStoredSaleWarning(QStringLiteral("Sale saved, but the receipt did not print: "), true);
 }
 
 TEST_F(CheckoutSaleTest, AFailedSaleKeepsCartCustomerTenderAndSplit) {

@@ -1,6 +1,7 @@
 #include "checkout_session_fixture.h"
 
 #include "core/domain/errors.h"
+#include "support/fail_on_error.h"
 #include "support/printer_peers.h"
 
 #include <gtest/gtest.h>
@@ -237,8 +238,20 @@ TEST_F(CheckoutSessionTest, ActivityPostponesTheIdleLock) {
 
 TEST_F(CheckoutSessionTest, DeactivatingTheSignedInMemberSignsThemOut) {
     startSignedIn(cashier);
+    // A listener of the staff list that joins after the session hears each change after it.
+    QObject context;
+    bool deactivationHeard = false;
+    Subscription staff = repositories.staff.watchStaff().listen(
+        &context,
+        [&](const std::vector<StaffUser>& rows) {
+            for (const StaffUser& row : rows)
+                if (row.id == cashier.id && !row.isActive) deactivationHeard = true;
+        },
+        failOnError());
     setActive(cashier.id, false);
-    pumpUntil([&] { return !session->currentStaff(); });
+    pumpUntil([&] { return deactivationHeard; });
+    drainPostedEvents();
+    EXPECT_FALSE(session->currentStaff()) << "the deactivated member is still signed in";
 }
 
 TEST_F(CheckoutSessionTest, AnAutomaticBackupFailureIsAnnouncedOnce) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/rows.h"
-#include "features/checkout/domain/checkout_line.h"
+#include "core/domain/checkout_line.h"
 
 #include <QDateTime>
 #include <QString>

@@ -70,9 +70,10 @@ protected:
     // Pushed under a hardware scope, as the till's root places every page.
     void open(bool allowReturns, ReceiptScreen::ConfigLoader loader = {}) {
         auto* scope = new PosHardwareScope(&hardware);
-        screen =
-            new ReceiptScreen(sales, QStringLiteral("s1"), returns, QStringLiteral("shift-1"),
-                              QStringLiteral("Ada Obi"), allowReturns, nullptr, std::move(loader));
+        screen = new ReceiptScreen(
+            {.sales = sales, .returns = returns, .configLoader = std::move(loader)},
+            QStringLiteral("s1"), QStringLiteral("shift-1"), QStringLiteral("Ada Obi"),
+            allowReturns);
         scope->setChild(screen);
         navigator().push(scope);
         settle();

@@ -283,6 +283,27 @@ TEST_F(ReceiptScreenViewModelTest, CashierComesFromTheScreenThenTheShiftThenTheS
     }
 }
 
+// The sale, the settings row and the shift come in one read; a part that fails leaves its
+// fallbacks rather than the whole card unread.
+TEST_F(ReceiptScreenViewModelTest, UnreadableSettingsAndShiftLeaveTheirFallbacks) {
+    insertSettingsRow({.storeName = QStringLiteral("Mama Put Foods"),
+                       .tin = std::nullopt,
+                       .receiptFooter = QString()});
+    insertShift("shift-1", "Bola Ade");
+    store.sync([](Conn& c) {
+        insertSale(c, {.id = "s1",
+                       .receiptNumber = "R-1",
+                       .totalKobo = 100,
+                       .completedAt = kSaturdayMorning,
+                       .shiftId = QStringLiteral("shift-1")});
+        c.executeScript(QStringLiteral("DROP TABLE store_settings; DROP TABLE register_shifts;"));
+    });
+    auto vm = model("s1");
+    const ReceiptCard card = loaded(*vm);
+    EXPECT_EQ(card.storeName, QStringLiteral("QUILLO RETAIL STORE"));
+    EXPECT_EQ(valueOf(card.details, "CASHIER"), QStringLiteral("Cashier (shift-1)"));
+}
+
 TEST_F(ReceiptScreenViewModelTest, TwelveHourTimesAroundMidnightAndNoon) {
     struct Case {
         QTime time;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/catalog_product.h"
+#include "core/domain/catalog_product.h"
 
 namespace quillo {
 

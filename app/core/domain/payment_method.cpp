@@ -1,4 +1,4 @@
-#include "features/checkout/domain/payment_method.h"
+#include "core/domain/payment_method.h"
 
 namespace quillo {
 
