@@ -4,30 +4,19 @@
 #include "core/backup/backup_maintenance.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
-#include "core/domain/money.h"
-#include "core/hardware/pos_hardware.h"
-#include "core/idle/user_activity.h"
 #include "core/sync/sync_service.h"
 #include "features/auth/application/signed_in_staff.h"
 #include "features/auth/application/staff_repository.h"
-#include "features/auth/domain/permission_rules.h"
-#include "features/auth/domain/staff_role.h"
 #include "features/catalog/application/catalog_sample_data.h"
 #include "features/catalog/application/category_repository.h"
 #include "features/catalog/application/product_repository.h"
-#include "features/checkout/application/checkout_repository.h"
 #include "features/checkout/domain/sale_calculation.h"
-#include "features/checkout/domain/scanned_code_lookup.h"
-#include "features/loyalty/application/loyalty_service.h"
 #include "features/promotions/application/promotions_repository.h"
 #include "features/register/application/register_shift_repository.h"
-#include "features/sales/application/receipt_printing_service.h"
-#include "features/sales/application/sales_repository.h"
 #include "features/settings/application/store_settings_repository.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -40,33 +29,11 @@ using Bar = CheckoutPorts::Bar;
 
 constexpr qint64 kFallbackVatBasisPoints = 750;
 
-QString signInPrompt(const DefaultStaffPins& pins) {
-    return QStringLiteral(
-               "Enter your 4-digit PIN. First launch: %1 (manager) or %2 (cashier); you will be "
-               "asked to choose your own.")
-        .arg(pins.managerPin, pins.cashierPin);
-}
-
-bool isSupervisorRole(const QString& role) {
-    const std::optional<StaffRole> parsed = StaffRole::parse(role);
-    return parsed && (*parsed == StaffRole::admin || *parsed == StaffRole::manager ||
-                      *parsed == StaffRole::supervisor);
-}
-
 VoidedLine voidedLine(const CheckoutLine& line, qint64 quantity) {
     return VoidedLine{.productId = line.product.id,
                       .name = line.product.name,
                       .quantity = quantity,
                       .unitPriceKobo = line.product.sellingPriceKobo};
-}
-
-// The first word of the customer's name, for the display's greeting.
-std::optional<QString> firstName(const std::optional<Customer>& customer) {
-    if (!customer) return std::nullopt;
-    const QStringList words = customer->fullName.trimmed().split(
-        QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    if (words.isEmpty()) return QString();
-    return words.first();
 }
 
 }  // namespace
@@ -77,7 +44,17 @@ CheckoutSession::CheckoutSession(Services services, CheckoutPorts& ports, Enviro
       services_(services),
       ports_(ports),
       environment_(std::move(environment)),
-      promotionEngine_(*environment_.clock) {}
+      promotionEngine_(*environment_.clock),
+      displayFeed_(*this, ports),
+      staffSession_(*this, ports, services_.staff, services_.registerShifts, services_.maintenance,
+                    services_.userActivity, services_.signedIn),
+      scanResolution_(*this, ports, services_.products),
+      saleCompletion_(*this, ports, displayFeed_, services_.checkout, services_.sales,
+                      services_.loyalty, services_.sync),
+      printerActions_(*this, ports, staffSession_, services_.maintenance, services_.staff,
+                      services_.sales) {
+    connect(&displayFeed_, &CustomerDisplayFeed::runningChanged, this, &CheckoutSession::changed);
+}
 
 CheckoutSession::~CheckoutSession() {
     dispose();
@@ -86,36 +63,11 @@ CheckoutSession::~CheckoutSession() {
 void CheckoutSession::start() {
     if (started_) return;
     started_ = true;
-    // A selling session begins signed out; the access guards ask it for a supervisor's approval
-    // while it runs.
-    services_.signedIn.set(std::nullopt);
-    services_.signedIn.setApproval([this](StaffPermission permission) {
-        return requireApproval(permission, pinRequiredFor(permission));
-    });
-    display_ =
-        std::make_unique<CustomerDisplayHost>(environment_.displayLauncher, environment_.timers);
+    staffSession_.start();
+    displayFeed_.start();
     backupStatusConnection_ =
         connect(&services_.autoBackup, &AutoBackupScheduler::statusChanged, this,
                 [this](const AutoBackupStatus& status) { onAutoBackupStatus(status); });
-    // The timer listens to the activity itself; its reset needs no listener of its own.
-    idleTimer_ = std::make_unique<IdleTimer>(
-        services_.userActivity, [this] { lockForIdle(); }, environment_.timers);
-
-    staffSubscription_ = services_.staff.watchStaff().listen(
-        this,
-        [this](const std::vector<StaffUser>& staff) {
-            if (!ports_.isShown() || !currentStaff()) return;
-            const QString id = currentStaff()->id;
-            const auto it = std::find_if(staff.begin(), staff.end(),
-                                         [&](const StaffUser& row) { return row.id == id; });
-            update([&] {
-                if (it != staff.end() && it->isActive)
-                    services_.signedIn.set(*it);
-                else
-                    services_.signedIn.set(std::nullopt);
-            });
-        },
-        [](std::exception_ptr) { qCWarning(lcQuillo) << "The staff list could not be read."; });
 
     updateVersion_ = services_.sync.latestAppVersion();
     updateUrl_ = services_.sync.downloadUrl();
@@ -161,29 +113,14 @@ void CheckoutSession::start() {
 }
 
 void CheckoutSession::dispose() {
-    // Signed out when the screen goes: the guards refuse until the next session signs someone in.
-    if (started_) {
-        services_.signedIn.setApproval({});
-        services_.signedIn.set(std::nullopt);
-    }
-    if (idleTimer_) idleTimer_->dispose();
-    if (display_) display_->dispose();
+    staffSession_.dispose();
+    displayFeed_.dispose();
     disconnect(backupStatusConnection_);
     catalogueSubscription_.cancel();
     shiftSubscription_.cancel();
     promotionsSubscription_.cancel();
     configSubscription_.cancel();
-    staffSubscription_.cancel();
     syncSubscription_.cancel();
-}
-
-bool CheckoutSession::pinRequiredFor(StaffPermission permission) const {
-    if (permission == StaffPermission::returns)
-        return config_ ? config_->requirePinForReturns : true;
-    if (permission == StaffPermission::discounts)
-        return config_ ? config_->requirePinForDiscounts : true;
-    if (permission == StaffPermission::voids) return config_ ? config_->requirePinForVoids : false;
-    return false;
 }
 
 void CheckoutSession::applyConfig(const StoreConfig& config) {
@@ -191,12 +128,7 @@ void CheckoutSession::applyConfig(const StoreConfig& config) {
         config_ = config;
         taxInclusive_ = config.taxInclusiveByDefault;
     });
-    applyAutoLock();
-}
-
-void CheckoutSession::applyAutoLock() {
-    if (!idleTimer_ || !config_) return;
-    idleTimer_->setTimeout(std::chrono::minutes(config_->autoLockMinutes));
+    staffSession_.setAutoLock(std::chrono::minutes(config.autoLockMinutes));
 }
 
 QCoro::Task<> CheckoutSession::loadInitialConfig() {
@@ -212,7 +144,7 @@ QCoro::Task<> CheckoutSession::loadInitialConfig() {
     }
     if (!self || !loaded || !ports_.isShown()) co_return;
     applyConfig(*loaded);
-    if (loaded->openCustomerDisplayOnStart) toggleCustomerDisplay();
+    if (loaded->openCustomerDisplayOnStart) displayFeed_.toggle();
 }
 
 QCoro::Task<> CheckoutSession::initAuthAndShift() {
@@ -234,142 +166,13 @@ QCoro::Task<> CheckoutSession::initAuthAndShift() {
         ports_.showMessage(displayTextOf(error), Bar::Error);
     }
     if (!ports_.isShown()) co_return;
-    if (!currentStaff()) {
-        auto signingIn = ports_.signIn(signInPrompt(staff.defaultPins()), kSignInTitle, {});
-        const std::optional<StaffUser> signedIn = co_await signingIn;
-        if (!self || !signedIn || !ports_.isShown()) co_return;
-        update([&] { services_.signedIn.set(signedIn); });
-    }
-    auto prompting = promptOpenShiftIfNeeded();
-    co_await prompting;
-}
-
-const std::optional<StaffUser>& CheckoutSession::currentStaff() const {
-    return services_.signedIn.member();
-}
-
-bool CheckoutSession::hasPermission(StaffPermission permission) const {
-    return currentStaff() && currentStaff()->isActive &&
-           effectivePermissions(*currentStaff()).contains(permission);
-}
-
-std::optional<QString> CheckoutSession::staffId() const {
-    if (!currentStaff()) return std::nullopt;
-    return currentStaff()->id;
+    auto signingIn = staffSession_.signInAtStart();
+    co_await signingIn;
 }
 
 std::optional<QString> CheckoutSession::shiftId() const {
     if (!activeShift_) return std::nullopt;
     return activeShift_->id;
-}
-
-QCoro::Task<> CheckoutSession::requireAccess(StaffPermission permission) {
-    services_.maintenance.requireNormalAccess();
-    auto checking = services_.staff.requirePermission(staffId(), permission);
-    co_await checking;
-}
-
-QCoro::Task<bool> CheckoutSession::mayAccess(StaffPermission permission) {
-    QPointer<CheckoutSession> self(this);
-    try {
-        auto checking = requireAccess(permission);
-        co_await checking;
-        co_return true;
-    } catch (const std::exception& error) {
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Default);
-    }
-    co_return false;
-}
-
-QCoro::Task<> CheckoutSession::requireApproval(StaffPermission permission, bool requirePin) {
-    QPointer<CheckoutSession> self(this);
-    StaffRepository& staff = services_.staff;
-    const std::optional<QString> requester = staffId();
-    auto reading = staff.getStaff(requester);
-    const std::optional<StaffUser> row = co_await reading;
-    if (!row || !row->isActive)
-        throw StateError(QStringLiteral("Sign in with an active staff account."));
-    if (effectivePermissions(*row).contains(permission) &&
-        (!requirePin || isSupervisorRole(row->role)))
-        co_return;
-    if (!self || !ports_.isShown()) throw StateError(QStringLiteral("Approval unavailable."));
-    auto asking = ports_.approve(permission, row->id);
-    const bool approved = co_await asking;
-    if (!approved)
-        throw StateError(QStringLiteral("Approval denied: ") + permission.label() +
-                         QStringLiteral("."));
-    auto rereading = staff.getStaff(requester);
-    const std::optional<StaffUser> again = co_await rereading;
-    if (!again || !again->isActive)
-        throw StateError(QStringLiteral("This staff account is disabled."));
-}
-
-QCoro::Task<> CheckoutSession::switchStaff() {
-    QPointer<CheckoutSession> self(this);
-    auto signingIn = ports_.signIn(kSwitchPrompt, kSwitchTitle, {});
-    const std::optional<StaffUser> signedIn = co_await signingIn;
-    if (!self || !signedIn) co_return;
-    update([&] { services_.signedIn.set(signedIn); });
-}
-
-QCoro::Task<> CheckoutSession::promptOpenShiftIfNeeded() {
-    QPointer<CheckoutSession> self(this);
-    if (!currentStaff()) co_return;
-    RegisterShiftRepository& shifts = services_.registerShifts;
-    try {
-        auto asking = services_.staff.hasPermission(currentStaff()->id, StaffPermission::register_);
-        const bool mayOpen = co_await asking;
-        if (!self || !mayOpen) co_return;
-        auto reading = shifts.getActiveShift();
-        const std::optional<RegisterShift> open = co_await reading;
-        if (!self || open || !ports_.isShown() || !currentStaff()) co_return;
-        auto opening = ports_.openShift(*currentStaff());
-        const std::optional<RegisterShift> opened = co_await opening;
-        if (!self || !opened) co_return;
-        update([&] { activeShift_ = opened; });
-    } catch (const std::exception& error) {
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Error);
-    }
-}
-
-QCoro::Task<> CheckoutSession::lockForIdle() {
-    QPointer<CheckoutSession> self(this);
-    if (!ports_.isShown() || idleLockShowing_ || !currentStaff()) co_return;
-    const BackupMaintenance& maintenance = services_.maintenance;
-    if (!processing_ && !maintenance.busy() && !maintenance.stagedRestore()) {
-        idleLockShowing_ = true;
-        const StaffUser remembered = *currentStaff();
-        const int minutes = config_ ? config_->autoLockMinutes : 0;
-        const QString prompt =
-            QStringLiteral(
-                "Locked after %1 min without activity. %2 or another staff member: "
-                "enter your PIN.")
-                .arg(minutes)
-                .arg(remembered.fullName);
-        std::optional<StaffUser> unlocked;
-        try {
-            while (!unlocked) {
-                auto asking = ports_.signIn(prompt, kLockTitle, kLockBarrier);
-                unlocked = co_await asking;
-                if (!self) co_return;
-                if (!ports_.isShown()) break;
-            }
-        } catch (const std::exception& error) {
-            // Nobody awaits the idle timer's callback: the failure ends here, in a bar.
-            if (!self) co_return;
-            idleLockShowing_ = false;
-            qCWarning(lcQuillo) << "The idle lock could not be shown:" << displayTextOf(error);
-            ports_.showMessage(displayTextOf(error), Bar::Error);
-            if (idleTimer_) idleTimer_->reset();
-            co_return;
-        }
-        idleLockShowing_ = false;
-        if (unlocked) {
-            if (unlocked->id != remembered.id) ports_.closeAboveHome();
-            update([&] { services_.signedIn.set(unlocked); });
-        }
-    }
-    if (idleTimer_) idleTimer_->reset();
 }
 
 void CheckoutSession::onAutoBackupStatus(const AutoBackupStatus& status) {
@@ -428,6 +231,20 @@ void CheckoutSession::setCart(std::vector<CheckoutLine> cart) {
     update([&] { cart_ = std::move(cart); });
 }
 
+void CheckoutSession::setActiveShift(std::optional<RegisterShift> shift) {
+    update([&] { activeShift_ = std::move(shift); });
+}
+
+void CheckoutSession::startNextSale() {
+    update([&] {
+        cart_.clear();
+        customer_.reset();
+        splitPayments_.reset();
+        paymentMethod_ = PaymentMethod::cash;
+        pointsToRedeem_ = 0;
+    });
+}
+
 QString CheckoutSession::plainError(const std::exception& error) {
     QString text = displayTextOf(error);
     for (const QString& prefix : {QStringLiteral("Bad state: "), QStringLiteral("Exception: ")}) {
@@ -457,69 +274,10 @@ bool CheckoutSession::add(const CatalogProduct& product) {
     return false;
 }
 
-QCoro::Task<> CheckoutSession::processScannedBarcode(QString code) {
-    // Nothing awaits a scan: its failure is shown here.
-    QPointer<CheckoutSession> self(this);
-    try {
-        auto resolving = resolveScannedCode(std::move(code));
-        co_await resolving;
-    } catch (const std::exception& error) {
-        qCWarning(lcQuillo).noquote() << "A scanned code failed:" << displayTextOf(error);
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Error);
-    }
-}
-
-QCoro::Task<> CheckoutSession::resolveScannedCode(QString code) {
-    if (!ports_.isShown() || code.isEmpty()) co_return;
-    const QString scanned = code.trimmed();
-    // The header's badge shows the code even when it turns out unknown.
-    update([&] { lastScan_ = scanned; });
-    const std::optional<CatalogProduct> product =
-        ScannedCodeLookup::find(catalogue_.value_or(std::vector<CatalogProduct>{}), scanned);
-    if (!product) {
-        auto linking = showUnknownBarcodeDialog(scanned);
-        co_await linking;
-        co_return;
-    }
-    if (!config_ || config_->enableScannerSound) ports_.click();
-    // A refused unit keeps its own message: announcing the scan over it would hide the refusal.
-    if (!add(*product)) co_return;
-    ports_.hideMessage();
-    ports_.showTicked(QStringLiteral("Scanned: ") + product->name + QStringLiteral(" • ") +
-                          Money::formatNaira(product->sellingPriceKobo),
-                      2s);
-}
-
-QCoro::Task<> CheckoutSession::showUnknownBarcodeDialog(QString code) {
-    QPointer<CheckoutSession> self(this);
-    ports_.alert();
-    auto choosing =
-        ports_.linkUnknownCode(code, catalogue_.value_or(std::vector<CatalogProduct>{}));
-    const std::optional<CatalogProduct> product = co_await choosing;
-    if (!self || !product || !ports_.isShown()) co_return;
-    try {
-        auto linking = services_.products.updateBarcode(product->id, code);
-        co_await linking;
-    } catch (const std::exception& error) {
-        qCWarning(lcQuillo).noquote() << "Linking a scanned code failed:" << displayTextOf(error);
-        if (self && ports_.isShown())
-            ports_.showMessage(QStringLiteral("Failed to link barcode: ") + displayTextOf(error),
-                               Bar::Error);
-        co_return;
-    }
-    if (!self) co_return;
-    // The code is linked either way; a refused unit keeps its own message.
-    if (!add(*product) || !ports_.isShown()) co_return;
-    ports_.showMessage(QStringLiteral("Barcode ") + code + QStringLiteral(" linked to \"") +
-                           product->name + QStringLiteral("\" and added to cart!"),
-                       Bar::Success);
-}
-
 QCoro::Task<bool> CheckoutSession::approveVoid() {
     QPointer<CheckoutSession> self(this);
     try {
-        auto approving =
-            requireApproval(StaffPermission::voids, pinRequiredFor(StaffPermission::voids));
+        auto approving = staffSession_.approve(StaffPermission::voids);
         co_await approving;
         co_return true;
     } catch (const std::exception& error) {
@@ -586,126 +344,6 @@ QCoro::Task<> CheckoutSession::recordVoid(std::vector<VoidedLine> lines, bool cl
     }
 }
 
-QCoro::Task<> CheckoutSession::completeSale() {
-    QPointer<CheckoutSession> self(this);
-    if (!activeShift_) {
-        auto prompting = promptOpenShiftIfNeeded();
-        co_await prompting;
-        if (!self || !ports_.isShown()) co_return;
-        if (!activeShift_) {
-            ports_.showMessage(
-                QStringLiteral("Please open a register shift with float before checkout."),
-                Bar::Warning);
-            co_return;
-        }
-    }
-    if (paymentMethod_ == PaymentMethod::credit && !customer_) {
-        ports_.showMessage(
-            QStringLiteral("Please attach a registered customer account for credit purchases."),
-            Bar::Error);
-        co_return;
-    }
-    update([&] { processing_ = true; });
-    try {
-        const std::vector<CheckoutLine> lines = cart_;
-        const qint64 vat = vatBasisPoints();
-        const qint64 salesTax = salesTaxBasisPoints();
-        const PromotionEvaluation evaluation = promotionEngine_.evaluate(
-            activePromotions_, customer_, lines, pointsToRedeem_, salesTax, taxInclusive_, vat);
-        const qint64 amountDue = amountDueKobo(evaluation);
-
-        if (paymentMethod_ == PaymentMethod::split) {
-            qint64 allocated = 0;
-            if (splitPayments_)
-                for (const PaymentLine& tender : *splitPayments_) allocated += tender.amountKobo;
-            if (!splitPayments_ || splitPayments_->empty() || allocated != amountDue) {
-                auto allocating = ports_.allocateSplit(customer_, amountDue);
-                const std::optional<std::vector<PaymentLine>> tenders = co_await allocating;
-                if (!self) co_return;
-                if (!tenders || !ports_.isShown()) {
-                    update([&] { processing_ = false; });
-                    co_return;
-                }
-                update([&] { splitPayments_ = tenders; });
-            }
-        }
-
-        const PaymentMethod method = paymentMethod_;
-        const std::vector<PaymentLine> tenders =
-            method == PaymentMethod::split ? splitPayments_.value_or(std::vector<PaymentLine>{})
-                                           : std::vector<PaymentLine>{};
-        CheckoutCommand command;
-        command.lines = lines;
-        command.paymentMethod = method;
-        command.payments = tenders;
-        command.shiftId = shiftId();
-        command.taxInclusive = taxInclusive_;
-        command.vatBasisPoints = vat;
-        command.salesTaxBasisPoints = salesTax;
-        if (customer_) {
-            command.customerId = customer_->id;
-            command.customerName = customer_->fullName;
-        }
-        command.discountKobo = evaluation.discountKobo;
-        command.loyaltyPointsRedeemed = evaluation.pointsRedeemed;
-        command.loyaltyPointsEarned = evaluation.pointsEarned;
-        if (!evaluation.notes.isEmpty()) command.promoNotes = evaluation.notes;
-        if (currentStaff()) command.cashierName = currentStaff()->fullName;
-
-        auto completing = services_.checkout.completeSale(command);
-        const CompletedSale sale = co_await completing;
-        if (!self) co_return;
-
-        if (customer_ && (evaluation.pointsRedeemed > 0 || evaluation.pointsEarned > 0))
-            recordSalePoints(customer_->id, evaluation.pointsEarned, evaluation.pointsRedeemed,
-                             sale.saleId);
-        services_.sync.syncNow();
-
-        if (ports_.isShown()) {
-            dispatchSaleHardware(method, tenders, sale.saleId);
-            thankCustomerOnDisplay(evaluation);
-            update([&] {
-                cart_.clear();
-                customer_.reset();
-                splitPayments_.reset();
-                paymentMethod_ = PaymentMethod::cash;
-                pointsToRedeem_ = 0;
-            });
-            auto showing = ports_.openReceipt(CheckoutPorts::ReceiptRequest{
-                .saleId = sale.saleId,
-                .shiftId = shiftId(),
-                .cashierName =
-                    currentStaff() ? std::optional(currentStaff()->fullName) : std::nullopt,
-                .allowReturns = hasPermission(StaffPermission::returns)});
-            co_await showing;
-            if (!self) co_return;
-        }
-    } catch (const std::exception& error) {
-        if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), Bar::Error);
-    }
-    if (ports_.isShown()) update([&] { processing_ = false; });
-}
-
-// Not awaited by the sale; a failure means the customer's points were not recorded, which staff
-// must hear of, since nothing else would tell them.
-QCoro::Task<> CheckoutSession::recordSalePoints(QString customerId, qint64 earned, qint64 redeemed,
-                                                QString saleId) {
-    QPointer<CheckoutSession> self(this);
-    try {
-        auto recording = services_.loyalty.recordSalePoints(customerId, earned, redeemed, saleId);
-        co_await recording;
-    } catch (const std::exception& error) {
-        qCWarning(lcQuillo) << "Loyalty points of a sale were not recorded:"
-                            << displayTextOf(error);
-        if (self)
-            ports_.showMessage(QStringLiteral("Sale saved, but the loyalty points were not "
-                                              "recorded: ") +
-                                   displayTextOf(error),
-                               Bar::Warning, kAfterSaleWarning);
-    }
-}
-
 std::function<QFuture<std::optional<StoreConfig>>()> CheckoutSession::configLoader() const {
     StoreSettingsRepository* settings = &services_.storeSettings;
     return [config = config_, settings]() -> QFuture<std::optional<StoreConfig>> {
@@ -713,174 +351,6 @@ std::function<QFuture<std::optional<StoreConfig>>()> CheckoutSession::configLoad
         return settings->loadConfig().then(
             [](const StoreConfig& loaded) { return std::optional<StoreConfig>(loaded); });
     };
-}
-
-QCoro::Task<> CheckoutSession::dispatchSaleHardware(PaymentMethod method,
-                                                    std::vector<PaymentLine> tenders,
-                                                    QString saleId) {
-    QPointer<CheckoutSession> self(this);
-    PosHardware* hardware = ports_.hardware();
-    if (!hardware) co_return;
-    const bool autoPrint = config_ && config_->autoPrintReceipt;
-    QStringList tenderMethods;
-    for (const PaymentLine& tender : tenders) tenderMethods << tender.method.name();
-    const bool openDrawer = hardware->shouldOpenDrawerFor(method.name(), tenderMethods);
-    if (!autoPrint && !openDrawer) co_return;
-    try {
-        if (autoPrint) {
-            const ReceiptPrintingService printing(services_.sales, hardware->printer(),
-                                                  configLoader());
-            ReceiptPrintOptions options;
-            if (openDrawer) options.drawerKick = hardware->drawerKick();
-            if (currentStaff()) options.cashierName = currentStaff()->fullName;
-            auto printingReceipt = printing.printReceipt(saleId, options);
-            co_await printingReceipt;
-        } else {
-            auto opening = hardware->openDrawer();
-            co_await opening;
-        }
-    } catch (const std::exception& error) {
-        if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Sale saved, but ") +
-                               (autoPrint ? QStringLiteral("the receipt did not print")
-                                          : QStringLiteral("the drawer did not open")) +
-                               QStringLiteral(": ") + displayTextOf(error),
-                           Bar::Warning, kAfterSaleWarning);
-    }
-}
-
-QCoro::Task<> CheckoutSession::reprintLastReceipt() {
-    QPointer<CheckoutSession> self(this);
-    try {
-        services_.maintenance.requireNormalAccess();
-        if (!currentStaff()) throw StateError(QStringLiteral("Sign in to reprint a receipt."));
-        // Reprinting hands out a copy of a sale: the same permission as selling.
-        auto permitted =
-            services_.staff.requirePermission(currentStaff()->id, StaffPermission::checkout);
-        co_await permitted;
-        if (!self) co_return;
-        PosHardware* hardware = ports_.hardware();
-        if (!hardware || !hardware->isConfigured())
-            throw StateError(QStringLiteral(
-                "No receipt printer is set up. Configure it in Store & POS Settings."));
-        const std::optional<QString> shift = shiftId();
-        const QString staff = currentStaff()->id;
-        auto finding = services_.sales.latestSale(shift);
-        const std::optional<Sale> sale = co_await finding;
-        if (!self) co_return;
-        if (!sale)
-            throw StateError(
-                shift
-                    ? QStringLiteral("No sales in this shift yet, so there is nothing to reprint.")
-                    : QStringLiteral("There is no receipt to reprint yet."));
-        const ReceiptPrintingService printing(services_.sales, hardware->printer(), configLoader());
-        auto printingReceipt =
-            printing.printReceipt(sale->id, ReceiptPrintOptions{.reprint = true});
-        co_await printingReceipt;
-        if (!self) co_return;
-        auto recording =
-            services_.staff.recordReceiptReprinted(sale->receiptNumber, sale->id, shift, staff);
-        co_await recording;
-        if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Reprinted receipt %1.").arg(sale->receiptNumber),
-                           Bar::Success);
-    } catch (const std::exception& error) {
-        if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Not reprinted: ") + plainError(error), Bar::Error);
-    }
-}
-
-QCoro::Task<> CheckoutSession::openDrawerNoSale() {
-    QPointer<CheckoutSession> self(this);
-    try {
-        services_.maintenance.requireNormalAccess();
-        PosHardware* hardware = ports_.hardware();
-        if (!hardware || !hardware->isConfigured())
-            throw StateError(QStringLiteral(
-                "No receipt printer is set up. The cash drawer opens through the printer: "
-                "configure it in Store & POS Settings."));
-        auto approving = requireApproval(StaffPermission::cashDrawer, false);
-        co_await approving;
-        if (!self) co_return;
-        if (!currentStaff()) throw StateError(QStringLiteral("Sign in to open the drawer."));
-        const QString staff = currentStaff()->id;
-        const std::optional<QString> shift = shiftId();
-        hardware = ports_.hardware();
-        if (!hardware) co_return;
-        auto opening = hardware->openDrawer();
-        co_await opening;
-        if (!self) co_return;
-        auto recording = services_.staff.recordDrawerOpened(shift, staff);
-        co_await recording;
-        if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Cash drawer opened (No Sale recorded)."), Bar::Success);
-    } catch (const std::exception& error) {
-        if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), Bar::Error);
-    }
-}
-
-CustomerDisplayState CheckoutSession::idleDisplayState() const {
-    CustomerDisplayState state;
-    state.mode = CustomerDisplayMode::idle;
-    state.storeName = config_ ? config_->storeName : QString();
-    return state;
-}
-
-CustomerDisplayState CheckoutSession::saleDisplayState(
-    const PromotionEvaluation& evaluation) const {
-    CustomerDisplayState state;
-    state.mode = CustomerDisplayMode::sale;
-    state.storeName = config_ ? config_->storeName : QString();
-    for (const CheckoutLine& line : cart_)
-        state.lines.push_back(
-            CustomerDisplayLine{line.product.name, line.quantity, line.product.sellingPriceKobo});
-    state.subtotalKobo = evaluation.netKobo;
-    state.discountKobo = evaluation.discountKobo;
-    state.vatKobo = evaluation.vatKobo;
-    state.salesTaxKobo = evaluation.salesTaxKobo;
-    state.totalKobo = evaluation.totalKobo;
-    state.vatRatePercent = config_ ? (config_->vatEnabled ? config_->vatRatePercent : 0) : 7.5;
-    state.salesTaxRatePercent =
-        config_ && config_->salesTaxEnabled ? config_->salesTaxRatePercent : 0;
-    state.salesTaxLabel = config_ ? config_->salesTaxLabel : QStringLiteral("Sales Tax");
-    state.customerName = firstName(customer_);
-    return state;
-}
-
-void CheckoutSession::publishCustomerDisplay() {
-    if (!display_ || !display_->isRunning()) return;
-    if (cart_.empty()) {
-        if (display_->showingThanks()) return;
-        display_->show(idleDisplayState());
-        return;
-    }
-    display_->show(saleDisplayState(evaluateCart()));
-}
-
-void CheckoutSession::thankCustomerOnDisplay(const PromotionEvaluation& evaluation) {
-    if (!display_ || !display_->isRunning()) return;
-    display_->showThanks(saleDisplayState(evaluation), idleDisplayState());
-}
-
-QCoro::Task<> CheckoutSession::toggleCustomerDisplay() {
-    QPointer<CheckoutSession> self(this);
-    try {
-        if (!display_->isRunning()) {
-            auto opening = display_->open();
-            co_await opening;
-            if (!self) co_return;
-            publishCustomerDisplay();
-        } else {
-            display_->close();
-        }
-        emit changed();
-    } catch (const std::exception& error) {
-        if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Customer display did not open: ") +
-                               CustomerDisplayHost::openFailureText(error),
-                           Bar::Error);
-    }
 }
 
 }  // namespace quillo

@@ -1,0 +1,99 @@
+#include "features/checkout/presentation/customer_display_feed.h"
+
+#include "features/checkout/presentation/checkout_ports.h"
+#include "features/checkout/presentation/checkout_session.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace quillo {
+
+namespace {
+
+// The first word of the customer's name, for the display's greeting.
+std::optional<QString> firstName(const std::optional<Customer>& customer) {
+    if (!customer) return std::nullopt;
+    const QStringList words = customer->fullName.trimmed().split(
+        QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (words.isEmpty()) return QString();
+    return words.first();
+}
+
+}  // namespace
+
+CustomerDisplayFeed::CustomerDisplayFeed(CheckoutSession& session, CheckoutPorts& ports)
+    : session_(session), ports_(ports) {}
+
+void CustomerDisplayFeed::start() {
+    const CheckoutSession::Environment& environment = session_.environment();
+    host_ = std::make_unique<CustomerDisplayHost>(environment.displayLauncher, environment.timers);
+}
+
+void CustomerDisplayFeed::dispose() {
+    if (host_) host_->dispose();
+}
+
+CustomerDisplayState CustomerDisplayFeed::idleState() const {
+    const std::optional<StoreConfig>& config = session_.config();
+    CustomerDisplayState state;
+    state.mode = CustomerDisplayMode::idle;
+    state.storeName = config ? config->storeName : QString();
+    return state;
+}
+
+CustomerDisplayState CustomerDisplayFeed::saleState(const PromotionEvaluation& evaluation) const {
+    const std::optional<StoreConfig>& config = session_.config();
+    CustomerDisplayState state;
+    state.mode = CustomerDisplayMode::sale;
+    state.storeName = config ? config->storeName : QString();
+    for (const CheckoutLine& line : session_.cart())
+        state.lines.push_back(
+            CustomerDisplayLine{line.product.name, line.quantity, line.product.sellingPriceKobo});
+    state.subtotalKobo = evaluation.netKobo;
+    state.discountKobo = evaluation.discountKobo;
+    state.vatKobo = evaluation.vatKobo;
+    state.salesTaxKobo = evaluation.salesTaxKobo;
+    state.totalKobo = evaluation.totalKobo;
+    state.vatRatePercent = config ? (config->vatEnabled ? config->vatRatePercent : 0) : 7.5;
+    state.salesTaxRatePercent = config && config->salesTaxEnabled ? config->salesTaxRatePercent : 0;
+    state.salesTaxLabel = config ? config->salesTaxLabel : QStringLiteral("Sales Tax");
+    state.customerName = firstName(session_.customer());
+    return state;
+}
+
+void CustomerDisplayFeed::publish() {
+    if (!host_ || !host_->isRunning()) return;
+    if (session_.cart().empty()) {
+        if (host_->showingThanks()) return;
+        host_->show(idleState());
+        return;
+    }
+    host_->show(saleState(session_.evaluateCart()));
+}
+
+void CustomerDisplayFeed::thank(const PromotionEvaluation& evaluation) {
+    if (!host_ || !host_->isRunning()) return;
+    host_->showThanks(saleState(evaluation), idleState());
+}
+
+QCoro::Task<> CustomerDisplayFeed::toggle() {
+    QPointer<CustomerDisplayFeed> self(this);
+    try {
+        if (!host_->isRunning()) {
+            auto opening = host_->open();
+            co_await opening;
+            if (!self) co_return;
+            publish();
+        } else {
+            host_->close();
+        }
+        emit runningChanged();
+    } catch (const std::exception& error) {
+        if (!self) co_return;
+        ports_.showMessage(QStringLiteral("Customer display did not open: ") +
+                               CustomerDisplayHost::openFailureText(error),
+                           CheckoutPorts::Bar::Error);
+    }
+}
+
+}  // namespace quillo

@@ -1,0 +1,107 @@
+#include "features/checkout/presentation/printer_actions.h"
+
+#include "core/backup/backup_maintenance.h"
+#include "core/domain/errors.h"
+#include "core/hardware/pos_hardware.h"
+#include "features/auth/application/staff_repository.h"
+#include "features/checkout/presentation/checkout_ports.h"
+#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/staff_session.h"
+#include "features/sales/application/receipt_printing_service.h"
+#include "features/sales/application/sales_repository.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QPointer>
+
+namespace quillo {
+
+namespace {
+
+using Bar = CheckoutPorts::Bar;
+
+}  // namespace
+
+PrinterActions::PrinterActions(CheckoutSession& session, CheckoutPorts& ports,
+                               StaffSession& staffSession, BackupMaintenance& maintenance,
+                               StaffRepository& staff, SalesRepository& sales)
+    : session_(session),
+      ports_(ports),
+      staffSession_(staffSession),
+      maintenance_(maintenance),
+      staff_(staff),
+      sales_(sales) {}
+
+QCoro::Task<> PrinterActions::reprintLastReceipt() {
+    QPointer<PrinterActions> self(this);
+    try {
+        maintenance_.requireNormalAccess();
+        if (!session_.currentStaff())
+            throw StateError(QStringLiteral("Sign in to reprint a receipt."));
+        // Reprinting hands out a copy of a sale: the same permission as selling.
+        auto permitted =
+            staff_.requirePermission(session_.currentStaff()->id, StaffPermission::checkout);
+        co_await permitted;
+        if (!self) co_return;
+        PosHardware* hardware = ports_.hardware();
+        if (!hardware || !hardware->isConfigured())
+            throw StateError(QStringLiteral(
+                "No receipt printer is set up. Configure it in Store & POS Settings."));
+        const std::optional<QString> shift = session_.shiftId();
+        const QString staff = session_.currentStaff()->id;
+        auto finding = sales_.latestSale(shift);
+        const std::optional<Sale> sale = co_await finding;
+        if (!self) co_return;
+        if (!sale)
+            throw StateError(
+                shift
+                    ? QStringLiteral("No sales in this shift yet, so there is nothing to reprint.")
+                    : QStringLiteral("There is no receipt to reprint yet."));
+        const ReceiptPrintingService printing(sales_, hardware->printer(), session_.configLoader());
+        auto printingReceipt =
+            printing.printReceipt(sale->id, ReceiptPrintOptions{.reprint = true});
+        co_await printingReceipt;
+        if (!self) co_return;
+        auto recording = staff_.recordReceiptReprinted(sale->receiptNumber, sale->id, shift, staff);
+        co_await recording;
+        if (!self) co_return;
+        ports_.showMessage(QStringLiteral("Reprinted receipt %1.").arg(sale->receiptNumber),
+                           Bar::Success);
+    } catch (const std::exception& error) {
+        if (!self) co_return;
+        ports_.showMessage(QStringLiteral("Not reprinted: ") + CheckoutSession::plainError(error),
+                           Bar::Error);
+    }
+}
+
+QCoro::Task<> PrinterActions::openDrawerNoSale() {
+    QPointer<PrinterActions> self(this);
+    try {
+        maintenance_.requireNormalAccess();
+        PosHardware* hardware = ports_.hardware();
+        if (!hardware || !hardware->isConfigured())
+            throw StateError(QStringLiteral(
+                "No receipt printer is set up. The cash drawer opens through the printer: "
+                "configure it in Store & POS Settings."));
+        auto approving = staffSession_.requireApproval(StaffPermission::cashDrawer, false);
+        co_await approving;
+        if (!self) co_return;
+        if (!session_.currentStaff())
+            throw StateError(QStringLiteral("Sign in to open the drawer."));
+        const QString staff = session_.currentStaff()->id;
+        const std::optional<QString> shift = session_.shiftId();
+        hardware = ports_.hardware();
+        if (!hardware) co_return;
+        auto opening = hardware->openDrawer();
+        co_await opening;
+        if (!self) co_return;
+        auto recording = staff_.recordDrawerOpened(shift, staff);
+        co_await recording;
+        if (!self) co_return;
+        ports_.showMessage(QStringLiteral("Cash drawer opened (No Sale recorded)."), Bar::Success);
+    } catch (const std::exception& error) {
+        if (!self) co_return;
+        ports_.showMessage(displayTextOf(error), Bar::Error);
+    }
+}
+
+}  // namespace quillo
