@@ -86,14 +86,13 @@ void showPage(QStackedWidget* stack, SalesHistoryViewModel::TabState state) {
 
 }  // namespace
 
-SalesHistoryScreen::SalesHistoryScreen(SalesRepository& sales, ReturnsRepository& returns,
-                                       std::optional<QString> openShiftId,
+SalesHistoryScreen::SalesHistoryScreen(Services services, std::optional<QString> openShiftId,
                                        std::optional<QString> staffName, bool showProcessReturn,
-                                       QWidget* parent, ConfigLoader configLoader)
+                                       QWidget* parent)
     : PageFrame(QStringLiteral("Sales & Returns Hub"), nullptr, parent),
-      viewModel_(new SalesHistoryViewModel(sales, returns, std::move(openShiftId),
+      viewModel_(new SalesHistoryViewModel(services.sales, services.returns, std::move(openShiftId),
                                            std::move(staffName), showProcessReturn, this)),
-      configLoader_(std::move(configLoader)) {
+      configLoader_(std::move(services.configLoader)) {
     setObjectName(QStringLiteral("salesHistoryScreen"));
     setAccessibleName(QStringLiteral("Sales & Returns Hub"));
     if (showProcessReturn) {
