@@ -56,9 +56,11 @@ QCoro::Task<> CheckoutNavigation::openCustomers(StoreHubContext hub) {
 
 QCoro::Task<> CheckoutNavigation::openSalesHistory(StoreHubContext hub) {
     const CheckoutHomeScreen::Services& s = hub.services();
-    hub.pushGated(P::sales, new SalesHistoryScreen(s.sales, s.returns, hub.shiftId(),
-                                                   hub.staffName(), hub.held(P::returns), nullptr,
-                                                   hub.session().configLoader()));
+    hub.pushGated(
+        P::sales,
+        new SalesHistoryScreen(
+            {.sales = s.sales, .returns = s.returns, .configLoader = hub.session().configLoader()},
+            hub.shiftId(), hub.staffName(), hub.held(P::returns)));
     co_return;
 }
 
