@@ -270,14 +270,8 @@ CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
             &CategoriesScreenViewModel::setSearchText);
     connect(viewModel_, &CategoriesScreenViewModel::changed, this, &CategoriesScreen::render);
     connect(viewModel_, &CategoriesScreenViewModel::notify, this,
-            [this](const QString& shown, CategoriesScreenViewModel::Tone tone) {
-                Messenger* messenger = Messenger::of(this);
-                if (!messenger) return;
-                const MessageKind kind =
-                    tone == CategoriesScreenViewModel::Tone::Success ? MessageKind::Success
-                    : tone == CategoriesScreenViewModel::Tone::Error ? MessageKind::Error
-                                                                     : MessageKind::Default;
-                messenger->showMessage(shown, kind);
+            [this](const QString& shown, MessageKind kind) {
+                if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(shown, kind);
             });
     viewModel_->start();
     render();

@@ -10,7 +10,6 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
-#include "features/checkout/presentation/checkout_message_kind.h"
 #include "features/checkout/presentation/checkout_session.h"
 #include "features/checkout/presentation/held_orders_modal.h"
 #include "features/checkout/presentation/hold_order_dialog.h"
@@ -557,10 +556,10 @@ bool CartPanel::isShown() const {
     return !navigator || navigator->isShown(this);
 }
 
-void CartPanel::showMessage(const QString& text, CheckoutPorts::Bar kind,
+void CartPanel::showMessage(const QString& text, MessageKind kind,
                             std::chrono::milliseconds duration) {
     if (Messenger* messenger = Messenger::of(this))
-        messenger->showMessage(text, messageKindOf(kind), duration);
+        messenger->showMessage(text, kind, duration);
     else
         qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
 }

@@ -53,7 +53,7 @@ protected:
 private:
     // CartPanelPorts.
     bool isShown() const override;
-    void showMessage(const QString& text, CheckoutPorts::Bar kind,
+    void showMessage(const QString& text, MessageKind kind,
                      std::chrono::milliseconds duration) override;
     QFuture<std::optional<Customer>> pickCustomer(std::optional<Customer> current) override;
     QFuture<std::optional<std::vector<PaymentLine>>> allocateSplit(std::optional<Customer> customer,

@@ -444,11 +444,8 @@ PurchasingScreen::PurchasingScreen(Services services, QWidget* parent)
     setBody(tabs_);
 
     connect(viewModel_, &PurchasingScreenViewModel::notify, this,
-            [this](const QString& text, PurchasingScreenViewModel::Tone tone) {
-                if (Messenger* messenger = Messenger::of(this))
-                    messenger->showMessage(text, tone == PurchasingScreenViewModel::Tone::success
-                                                     ? MessageKind::Success
-                                                     : MessageKind::Warning);
+            [this](const QString& text, MessageKind kind) {
+                if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(text, kind);
             });
     orderRows_->listen(services.purchasing.watchPurchaseOrders());
     supplierRows_->listen(services.purchasing.watchSuppliers());
