@@ -423,17 +423,14 @@ std::optional<CategoryWithProductCount> CategoriesScreen::shownAt(int shownRow) 
 }
 
 void CategoriesScreen::editRow(int shownRow) {
-    if (TaskLauncher::isBusy(list_)) return;
-    pending_ = shownAt(shownRow);
-    if (!pending_) return;
-    TaskLauncher::run(this, list_, &CategoriesScreen::editCategory, "edit category");
+    if (const std::optional<CategoryWithProductCount> row = shownAt(shownRow))
+        TaskLauncher::run(this, list_, &CategoriesScreen::editCategory, "edit category",
+                          row->category);
 }
 
 void CategoriesScreen::deleteRow(int shownRow) {
-    if (TaskLauncher::isBusy(list_)) return;
-    pending_ = shownAt(shownRow);
-    if (!pending_) return;
-    TaskLauncher::run(this, list_, &CategoriesScreen::deleteCategory, "delete category");
+    if (const std::optional<CategoryWithProductCount> row = shownAt(shownRow))
+        TaskLauncher::run(this, list_, &CategoriesScreen::deleteCategory, "delete category", *row);
 }
 
 QCoro::Task<> CategoriesScreen::createCategory() {
@@ -445,10 +442,8 @@ QCoro::Task<> CategoriesScreen::createCategory() {
     co_await told;
 }
 
-QCoro::Task<> CategoriesScreen::editCategory() {
+QCoro::Task<> CategoriesScreen::editCategory(Category category) {
     QPointer<CategoriesScreen> self(this);
-    if (!pending_) co_return;
-    const Category category = pending_->category;
     auto closed = CreateCategoryDialog::show(this, viewModel_->repository(), category);
     std::optional<Category> updated = co_await closed;
     if (!self || !updated) co_return;
@@ -456,10 +451,8 @@ QCoro::Task<> CategoriesScreen::editCategory() {
     co_await told;
 }
 
-QCoro::Task<> CategoriesScreen::deleteCategory() {
+QCoro::Task<> CategoriesScreen::deleteCategory(CategoryWithProductCount row) {
     QPointer<CategoriesScreen> self(this);
-    if (!pending_) co_return;
-    const CategoryWithProductCount row = *pending_;
     const CategoriesScreenViewModel::DeletePrompt prompt =
         CategoriesScreenViewModel::deletePrompt(row);
     DialogHost* host = DialogHost::of(this);

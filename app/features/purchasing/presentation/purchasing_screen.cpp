@@ -507,9 +507,8 @@ QWidget* PurchasingScreen::buildSuppliersTab() {
 }
 
 void PurchasingScreen::startReceipt(int row) {
-    if (TaskLauncher::isBusy(orders_)) return;
-    receiving_ = orderRows_->rowAt(row);
-    TaskLauncher::run(this, orders_, &PurchasingScreen::receiveOrder, "receive purchase order");
+    TaskLauncher::run(this, orders_, &PurchasingScreen::receiveOrder, "receive purchase order",
+                      orderRows_->rowAt(row));
 }
 
 QCoro::Task<> PurchasingScreen::addSupplier() {
@@ -540,10 +539,8 @@ QCoro::Task<> PurchasingScreen::newOrder() {
     co_await written;
 }
 
-QCoro::Task<> PurchasingScreen::receiveOrder() {
+QCoro::Task<> PurchasingScreen::receiveOrder(PurchaseOrder order) {
     QPointer<PurchasingScreen> self(this);
-    if (!receiving_) co_return;
-    PurchaseOrder order = *receiving_;
     auto prepared = viewModel_->prepareReceipt(order);
     std::optional<GoodsReceivedNote> note = co_await prepared;
     if (!self || !note) co_return;
