@@ -56,14 +56,8 @@ CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
             &CategoriesScreenViewModel::setSearchText);
     connect(viewModel_, &CategoriesScreenViewModel::changed, this, &CategoriesScreen::render);
     connect(viewModel_, &CategoriesScreenViewModel::notify, this,
-            [this](const QString& shown, CategoriesScreenViewModel::Tone tone) {
-                Messenger* messenger = Messenger::of(this);
-                if (!messenger) return;
-                const MessageKind kind =
-                    tone == CategoriesScreenViewModel::Tone::Success ? MessageKind::Success
-                    : tone == CategoriesScreenViewModel::Tone::Error ? MessageKind::Error
-                                                                     : MessageKind::Default;
-                messenger->showMessage(shown, kind);
+            [this](const QString& shown, MessageKind kind) {
+                if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(shown, kind);
             });
     viewModel_->start();
     render();
@@ -215,17 +209,14 @@ std::optional<CategoryWithProductCount> CategoriesScreen::shownAt(int shownRow) 
 }
 
 void CategoriesScreen::editRow(int shownRow) {
-    if (TaskLauncher::isBusy(list_)) return;
-    pending_ = shownAt(shownRow);
-    if (!pending_) return;
-    TaskLauncher::run(this, list_, &CategoriesScreen::editCategory, "edit category");
+    if (const std::optional<CategoryWithProductCount> row = shownAt(shownRow))
+        TaskLauncher::run(this, list_, &CategoriesScreen::editCategory, "edit category",
+                          row->category);
 }
 
 void CategoriesScreen::deleteRow(int shownRow) {
-    if (TaskLauncher::isBusy(list_)) return;
-    pending_ = shownAt(shownRow);
-    if (!pending_) return;
-    TaskLauncher::run(this, list_, &CategoriesScreen::deleteCategory, "delete category");
+    if (const std::optional<CategoryWithProductCount> row = shownAt(shownRow))
+        TaskLauncher::run(this, list_, &CategoriesScreen::deleteCategory, "delete category", *row);
 }
 
 QCoro::Task<> CategoriesScreen::createCategory() {
@@ -237,10 +228,8 @@ QCoro::Task<> CategoriesScreen::createCategory() {
     co_await told;
 }
 
-QCoro::Task<> CategoriesScreen::editCategory() {
+QCoro::Task<> CategoriesScreen::editCategory(Category category) {
     QPointer<CategoriesScreen> self(this);
-    if (!pending_) co_return;
-    const Category category = pending_->category;
     auto closed = CreateCategoryDialog::show(this, viewModel_->repository(), category);
     std::optional<Category> updated = co_await closed;
     if (!self || !updated) co_return;
@@ -248,10 +237,8 @@ QCoro::Task<> CategoriesScreen::editCategory() {
     co_await told;
 }
 
-QCoro::Task<> CategoriesScreen::deleteCategory() {
+QCoro::Task<> CategoriesScreen::deleteCategory(CategoryWithProductCount row) {
     QPointer<CategoriesScreen> self(this);
-    if (!pending_) co_return;
-    const CategoryWithProductCount row = *pending_;
     const CategoriesScreenViewModel::DeletePrompt prompt =
         CategoriesScreenViewModel::deletePrompt(row);
     DialogHost* host = DialogHost::of(this);

@@ -15,7 +15,6 @@
 #include "features/checkout/presentation/catalogue_panel.h"
 #include "features/checkout/presentation/checkout_header.h"
 #include "features/checkout/presentation/checkout_key_handler.h"
-#include "features/checkout/presentation/checkout_message_kind.h"
 #include "features/checkout/presentation/checkout_navigation.h"
 #include "features/checkout/presentation/shortcut_bar.h"
 #include "features/checkout/presentation/shortcut_hints.h"
@@ -213,10 +212,10 @@ bool CheckoutHomeScreen::isShown() const {
     return !navigator || navigator->isShown(this);
 }
 
-void CheckoutHomeScreen::showMessage(const QString& text, Bar kind,
+void CheckoutHomeScreen::showMessage(const QString& text, MessageKind kind,
                                      std::chrono::milliseconds duration) {
     if (Messenger* messenger = Messenger::of(this))
-        messenger->showMessage(text, messageKindOf(kind), duration);
+        messenger->showMessage(text, kind, duration);
     else
         qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
 }

@@ -43,7 +43,6 @@ namespace quillo {
 namespace {
 
 using namespace std::chrono_literals;
-using Bar = CheckoutPorts::Bar;
 
 constexpr qint64 kFallbackVatBasisPoints = 750;
 
@@ -292,7 +291,7 @@ QCoro::Task<> CheckoutSession::initAuthAndShift() {
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "Preparing the store's defaults failed:" << displayTextOf(error);
         if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), Bar::Error);
+        ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
     if (!ports_.isShown()) co_return;
     if (!currentStaff_) {
@@ -333,7 +332,8 @@ QCoro::Task<bool> CheckoutSession::mayAccess(StaffPermission permission) {
         co_await checking;
         co_return true;
     } catch (const std::exception& error) {
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Default);
+        if (self && ports_.isShown())
+            ports_.showMessage(displayTextOf(error), MessageKind::Default);
     }
     co_return false;
 }
@@ -385,7 +385,7 @@ QCoro::Task<> CheckoutSession::promptOpenShiftIfNeeded() {
         if (!self || !opened) co_return;
         update([&] { activeShift_ = opened; });
     } catch (const std::exception& error) {
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Error);
+        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
 }
 
@@ -416,7 +416,7 @@ QCoro::Task<> CheckoutSession::lockForIdle() {
             if (!self) co_return;
             idleLockShowing_ = false;
             qCWarning(lcQuillo) << "The idle lock could not be shown:" << displayTextOf(error);
-            ports_.showMessage(displayTextOf(error), Bar::Error);
+            ports_.showMessage(displayTextOf(error), MessageKind::Error);
             if (idleTimer_) idleTimer_->reset();
             co_return;
         }
@@ -436,7 +436,7 @@ void CheckoutSession::onAutoBackupStatus(const AutoBackupStatus& status) {
     ports_.showMessage(QStringLiteral("Automatic backup failed: ") +
                            status.lastError.value_or(QString()) +
                            QStringLiteral(". Check Store & POS Settings → Station & System."),
-                       Bar::Warning, 10s);
+                       MessageKind::Warning, 10s);
 }
 
 qint64 CheckoutSession::vatBasisPoints() const {
@@ -510,7 +510,7 @@ bool CheckoutSession::add(const CatalogProduct& product) {
     ports_.showMessage(QStringLiteral("Cannot add more \"%1\". Max stock (%2) reached.")
                            .arg(product.name)
                            .arg(product.stockOnHand),
-                       Bar::Warning, 2s);
+                       MessageKind::Warning, 2s);
     return false;
 }
 
@@ -522,7 +522,7 @@ QCoro::Task<> CheckoutSession::processScannedBarcode(QString code) {
         co_await resolving;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo).noquote() << "A scanned code failed:" << displayTextOf(error);
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Error);
+        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
 }
 
@@ -561,7 +561,7 @@ QCoro::Task<> CheckoutSession::showUnknownBarcodeDialog(QString code) {
         qCWarning(lcQuillo).noquote() << "Linking a scanned code failed:" << displayTextOf(error);
         if (self && ports_.isShown())
             ports_.showMessage(QStringLiteral("Failed to link barcode: ") + displayTextOf(error),
-                               Bar::Error);
+                               MessageKind::Error);
         co_return;
     }
     if (!self) co_return;
@@ -569,7 +569,7 @@ QCoro::Task<> CheckoutSession::showUnknownBarcodeDialog(QString code) {
     if (!add(*product) || !ports_.isShown()) co_return;
     ports_.showMessage(QStringLiteral("Barcode ") + code + QStringLiteral(" linked to \"") +
                            product->name + QStringLiteral("\" and added to cart!"),
-                       Bar::Success);
+                       MessageKind::Success);
 }
 
 QCoro::Task<bool> CheckoutSession::approveVoid() {
@@ -582,7 +582,7 @@ QCoro::Task<bool> CheckoutSession::approveVoid() {
     } catch (const std::exception& error) {
         if (self && ports_.isShown())
             ports_.showMessage(QStringLiteral("Item not removed: ") + plainError(error),
-                               Bar::Error);
+                               MessageKind::Error);
     }
     co_return false;
 }
@@ -639,7 +639,7 @@ QCoro::Task<> CheckoutSession::recordVoid(std::vector<VoidedLine> lines, bool cl
         if (self)
             ports_.showMessage(
                 QStringLiteral("Could not record the removed item: ") + displayTextOf(error),
-                Bar::Warning);
+                MessageKind::Warning);
     }
 }
 
@@ -652,14 +652,14 @@ QCoro::Task<> CheckoutSession::completeSale() {
         if (!activeShift_) {
             ports_.showMessage(
                 QStringLiteral("Please open a register shift with float before checkout."),
-                Bar::Warning);
+                MessageKind::Warning);
             co_return;
         }
     }
     if (paymentMethod_ == PaymentMethod::credit && !customer_) {
         ports_.showMessage(
             QStringLiteral("Please attach a registered customer account for credit purchases."),
-            Bar::Error);
+            MessageKind::Error);
         co_return;
     }
     update([&] { processing_ = true; });
@@ -739,7 +739,7 @@ QCoro::Task<> CheckoutSession::completeSale() {
         }
     } catch (const std::exception& error) {
         if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), Bar::Error);
+        ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
     if (ports_.isShown()) update([&] { processing_ = false; });
 }
@@ -759,7 +759,7 @@ QCoro::Task<> CheckoutSession::recordSalePoints(QString customerId, qint64 earne
             ports_.showMessage(QStringLiteral("Sale saved, but the loyalty points were not "
                                               "recorded: ") +
                                    displayTextOf(error),
-                               Bar::Warning, kAfterSaleWarning);
+                               MessageKind::Warning, kAfterSaleWarning);
     }
 }
 
@@ -802,7 +802,7 @@ QCoro::Task<> CheckoutSession::dispatchSaleHardware(PaymentMethod method,
                                (autoPrint ? QStringLiteral("the receipt did not print")
                                           : QStringLiteral("the drawer did not open")) +
                                QStringLiteral(": ") + displayTextOf(error),
-                           Bar::Warning, kAfterSaleWarning);
+                           MessageKind::Warning, kAfterSaleWarning);
     }
 }
 
@@ -840,10 +840,11 @@ QCoro::Task<> CheckoutSession::reprintLastReceipt() {
         co_await recording;
         if (!self) co_return;
         ports_.showMessage(QStringLiteral("Reprinted receipt %1.").arg(sale->receiptNumber),
-                           Bar::Success);
+                           MessageKind::Success);
     } catch (const std::exception& error) {
         if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Not reprinted: ") + plainError(error), Bar::Error);
+        ports_.showMessage(QStringLiteral("Not reprinted: ") + plainError(error),
+                           MessageKind::Error);
     }
 }
 
@@ -870,10 +871,11 @@ QCoro::Task<> CheckoutSession::openDrawerNoSale() {
         auto recording = services_.staff.recordDrawerOpened(shift, staff);
         co_await recording;
         if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Cash drawer opened (No Sale recorded)."), Bar::Success);
+        ports_.showMessage(QStringLiteral("Cash drawer opened (No Sale recorded)."),
+                           MessageKind::Success);
     } catch (const std::exception& error) {
         if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), Bar::Error);
+        ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
 }
 
@@ -936,7 +938,7 @@ QCoro::Task<> CheckoutSession::toggleCustomerDisplay() {
         if (!self) co_return;
         ports_.showMessage(QStringLiteral("Customer display did not open: ") +
                                CustomerDisplayHost::openFailureText(error),
-                           Bar::Error);
+                           MessageKind::Error);
     }
 }
 

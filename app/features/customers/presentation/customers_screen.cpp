@@ -41,9 +41,9 @@ const QString kCreditChip = QStringLiteral("credit");
 const QString kPointsChip = QStringLiteral("points");
 
 // A label whose colour follows a tone, through the theme's label roles.
-void setTone(QLabel* shown, Texts::Tone tone) {
-    const char* role = tone == Texts::Tone::error     ? "error"
-                       : tone == Texts::Tone::success ? "success"
+void setTone(QLabel* shown, MessageKind tone) {
+    const char* role = tone == MessageKind::Error     ? "error"
+                       : tone == MessageKind::Success ? "success"
                                                       : "body";
     if (shown->property("role").toString() == QLatin1String(role)) return;
     shown->setProperty("role", QString::fromLatin1(role));
@@ -127,11 +127,8 @@ CustomersScreen::CustomersScreen(Services services, QWidget* parent)
     });
     connect(viewModel_, &CustomersScreenViewModel::changed, this, &CustomersScreen::render);
     connect(viewModel_, &CustomersScreenViewModel::notify, this,
-            [this](const QString& text, CustomersScreenViewModel::Tone tone) {
-                if (Messenger* messenger = Messenger::of(this))
-                    messenger->showMessage(text, tone == CustomersScreenViewModel::Tone::success
-                                                     ? MessageKind::Success
-                                                     : MessageKind::Error);
+            [this](const QString& text, MessageKind kind) {
+                if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(text, kind);
             });
     render();
 }
@@ -170,7 +167,7 @@ QWidget* CustomersScreen::buildList() {
             shown.detail = Texts::phoneOrNone(c) + QStringLiteral("   ") + Texts::points(c);
             if (auto debt = Texts::listedDebt(c)) {
                 shown.figure = *debt;
-                shown.figureTone = Texts::Tone::error;
+                shown.figureTone = MessageKind::Error;
             }
             const auto& selected = viewModel_->selected();
             shown.highlighted = selected && selected->id == c.id;

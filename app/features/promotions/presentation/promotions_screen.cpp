@@ -162,15 +162,13 @@ void PromotionsScreen::refreshBody() {
 }
 
 void PromotionsScreen::startToggle(int row) {
-    if (TaskLauncher::isBusy(list_)) return;
-    chosen_ = viewModel_->promotions()->rowAt(row);
-    TaskLauncher::run(this, list_, &PromotionsScreen::toggleChosen, "switch promotion");
+    TaskLauncher::run(this, list_, &PromotionsScreen::toggle, "switch promotion",
+                      viewModel_->promotions()->rowAt(row));
 }
 
 void PromotionsScreen::startDelete(int row) {
-    if (TaskLauncher::isBusy(list_)) return;
-    chosen_ = viewModel_->promotions()->rowAt(row);
-    TaskLauncher::run(this, list_, &PromotionsScreen::deleteChosen, "delete promotion");
+    TaskLauncher::run(this, list_, &PromotionsScreen::remove, "delete promotion",
+                      viewModel_->promotions()->rowAt(row));
 }
 
 QCoro::Task<> PromotionsScreen::newPromotion() {
@@ -178,17 +176,13 @@ QCoro::Task<> PromotionsScreen::newPromotion() {
     co_await closed;
 }
 
-QCoro::Task<> PromotionsScreen::toggleChosen() {
-    if (!chosen_) co_return;
-    const Promotion promotion = *chosen_;
+QCoro::Task<> PromotionsScreen::toggle(Promotion promotion) {
     auto stored = viewModel_->setActive(promotion.id, !promotion.isActive);
     co_await stored;
 }
 
-QCoro::Task<> PromotionsScreen::deleteChosen() {
+QCoro::Task<> PromotionsScreen::remove(Promotion promotion) {
     QPointer<PromotionsScreen> self(this);
-    if (!chosen_) co_return;
-    const Promotion promotion = *chosen_;
     auto answer = ConfirmDialog::show(DialogHost::of(this), QStringLiteral("Delete Promotion?"),
                                       PromotionsScreenViewModel::deleteQuestion(promotion),
                                       QStringLiteral("Delete"), QStringLiteral("Cancel"), true);

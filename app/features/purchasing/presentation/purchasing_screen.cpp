@@ -58,11 +58,8 @@ PurchasingScreen::PurchasingScreen(Services services, QWidget* parent)
     setBody(tabs_);
 
     connect(viewModel_, &PurchasingScreenViewModel::notify, this,
-            [this](const QString& text, PurchasingScreenViewModel::Tone tone) {
-                if (Messenger* messenger = Messenger::of(this))
-                    messenger->showMessage(text, tone == PurchasingScreenViewModel::Tone::success
-                                                     ? MessageKind::Success
-                                                     : MessageKind::Warning);
+            [this](const QString& text, MessageKind kind) {
+                if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(text, kind);
             });
     orderRows_->listen(services.purchasing.watchPurchaseOrders());
     supplierRows_->listen(services.purchasing.watchSuppliers());
@@ -124,9 +121,8 @@ QWidget* PurchasingScreen::buildSuppliersTab() {
 }
 
 void PurchasingScreen::startReceipt(int row) {
-    if (TaskLauncher::isBusy(orders_)) return;
-    receiving_ = orderRows_->rowAt(row);
-    TaskLauncher::run(this, orders_, &PurchasingScreen::receiveOrder, "receive purchase order");
+    TaskLauncher::run(this, orders_, &PurchasingScreen::receiveOrder, "receive purchase order",
+                      orderRows_->rowAt(row));
 }
 
 QCoro::Task<> PurchasingScreen::addSupplier() {
@@ -157,10 +153,8 @@ QCoro::Task<> PurchasingScreen::newOrder() {
     co_await written;
 }
 
-QCoro::Task<> PurchasingScreen::receiveOrder() {
+QCoro::Task<> PurchasingScreen::receiveOrder(PurchaseOrder order) {
     QPointer<PurchasingScreen> self(this);
-    if (!receiving_) co_return;
-    PurchaseOrder order = *receiving_;
     auto prepared = viewModel_->prepareReceipt(order);
     std::optional<GoodsReceivedNote> note = co_await prepared;
     if (!self || !note) co_return;
