@@ -14,7 +14,6 @@
 #include "features/checkout/presentation/cart_panel.h"
 #include "features/checkout/presentation/catalogue_panel.h"
 #include "features/checkout/presentation/checkout_header.h"
-#include "features/checkout/presentation/checkout_message_kind.h"
 #include "features/checkout/presentation/split_payment_modal.h"
 #include "features/checkout/presentation/unknown_barcode_dialog.h"
 #include "features/register/presentation/register_shift_modal.h"
@@ -258,10 +257,10 @@ bool CheckoutHomeScreen::isShown() const {
     return !navigator || navigator->isShown(this);
 }
 
-void CheckoutHomeScreen::showMessage(const QString& text, Bar kind,
+void CheckoutHomeScreen::showMessage(const QString& text, MessageKind kind,
                                      std::chrono::milliseconds duration) {
     if (Messenger* messenger = Messenger::of(this))
-        messenger->showMessage(text, messageKindOf(kind), duration);
+        messenger->showMessage(text, kind, duration);
     else
         qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
 }

@@ -55,7 +55,8 @@ protected:
 private:
     // CheckoutPorts.
     bool isShown() const override;
-    void showMessage(const QString& text, Bar kind, std::chrono::milliseconds duration) override;
+    void showMessage(const QString& text, MessageKind kind,
+                     std::chrono::milliseconds duration) override;
     void showTicked(const QString& text, std::chrono::milliseconds duration) override;
     void hideMessage() override;
     QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,

@@ -56,10 +56,11 @@ QCoro::Task<> CheckoutNavigation::openCustomers(StoreHubContext hub) {
 
 QCoro::Task<> CheckoutNavigation::openSalesHistory(StoreHubContext hub) {
     TillServices& s = hub.services();
-    hub.pushGated(P::sales,
-                  new SalesHistoryScreen(s.repositories.sales, s.repositories.returns,
-                                         hub.shiftId(), hub.staffName(), hub.held(P::returns),
-                                         nullptr, hub.session().configLoader()));
+    hub.pushGated(P::sales, new SalesHistoryScreen({.sales = s.repositories.sales,
+                                                    .returns = s.repositories.returns,
+                                                    .configLoader = hub.session().configLoader()},
+                                                   hub.shiftId(), hub.staffName(),
+                                                   hub.held(P::returns)));
     co_return;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/domain/message_kind.h"
 #include "core/domain/timer_factory.h"
 
 #include <QPointer>
@@ -16,10 +17,6 @@ class QPushButton;
 
 namespace quillo {
 
-// How a message bar looks: red for failures, amber for warnings, green for successes, the
-// theme's teal for news in the screen's own colour, and the default dark bar for everything else
-// (refused access checks among them).
-enum class MessageKind { Default, Error, Warning, Success, Accent };
 // A sign before the text, for the few bars that carry one.
 enum class MessageIcon { None, Tick };
 

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 using namespace quillo;
 using namespace quillo::test;
 
@@ -63,7 +66,17 @@ public:
                                         [opened = opened] { ++*opened; });
     }
 
+    // The same export under a name chosen by the press, with the rows it chose.
+    QCoro::Task<> exportAs(QString fileName, std::vector<int> rows) {
+        QPointer<ExportPage> self(this);
+        QFuture<void> writing = storeReply_;
+        co_await writing;
+        if (!self) co_return;
+        exported.push_back({fileName, rows});
+    }
+
     QPushButton* exportButton;
+    std::vector<std::pair<QString, std::vector<int>>> exported;
     std::shared_ptr<int> exports = std::make_shared<int>(0);
     std::shared_ptr<int> opened = std::make_shared<int>(0);
 
@@ -144,6 +157,34 @@ TEST_F(TaskLauncherTest, AFailureReachesTheMessengerAndAClosedPageIsLeftAlone) {
     settle();
     EXPECT_EQ(*exports, 0);
     EXPECT_FALSE(messenger().isShowing());
+}
+
+TEST_F(TaskLauncherTest, ArgumentsReachTheCoroutineAfterTheCallersValuesAreGone) {
+    {
+        QString fileName = QStringLiteral("orders.csv");
+        std::vector<int> rows{3, 5};
+        TaskLauncher::run(page.data(), page->exportButton, &ExportPage::exportAs, "export",
+                          fileName, rows);
+        // The caller reuses its variables, then they go out of scope, all while the coroutine
+        // waits for the store.
+        fileName = QStringLiteral("reused.csv");
+        rows.assign(1000, 0);
+    }
+    ASSERT_TRUE(TaskLauncher::isBusy(page->exportButton));
+    // A second press while the first runs starts nothing, arguments and all.
+    TaskLauncher::run(page.data(), page->exportButton, &ExportPage::exportAs, "export", "twice.csv",
+                      std::vector<int>{9});
+
+    reply.finish();
+    pumpUntil([&] { return !TaskLauncher::isBusy(page->exportButton); });
+    using Exported = std::vector<std::pair<QString, std::vector<int>>>;
+    EXPECT_EQ(page->exported, (Exported{{"orders.csv", {3, 5}}}));
+
+    // Temporaries die at the end of the call; the store has answered, so this one runs through.
+    TaskLauncher::run(page.data(), page->exportButton, &ExportPage::exportAs, "export",
+                      QStringLiteral("later.csv"), std::vector<int>{7});
+    pumpUntil([&] { return !TaskLauncher::isBusy(page->exportButton); });
+    EXPECT_EQ(page->exported, (Exported{{"orders.csv", {3, 5}}, {"later.csv", {7}}}));
 }
 
 TEST_F(TaskLauncherTest, TheBeepGoesThroughTheSoundPort) {

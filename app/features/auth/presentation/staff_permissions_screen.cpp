@@ -282,15 +282,15 @@ void StaffPermissionsScreen::openActions(int row, const QPoint& globalPosition) 
 void StaffPermissionsScreen::startEdit(std::optional<QString> id) {
     if (!viewModel_->managementOpen() || TaskLauncher::isBusy(list_) || TaskLauncher::isBusy(add_))
         return;
-    editing_ = std::move(id);
-    TaskLauncher::run(this, editing_ ? static_cast<QWidget*>(list_) : add_,
-                      &StaffPermissionsScreen::edit, "open staff editor");
+    QWidget* control = id ? static_cast<QWidget*>(list_) : add_;
+    TaskLauncher::run(this, control, &StaffPermissionsScreen::edit, "open staff editor",
+                      std::move(id));
 }
 
 void StaffPermissionsScreen::startToggle(const QString& id) {
     if (!viewModel_->managementOpen() || TaskLauncher::isBusy(list_)) return;
-    toggling_ = id;
-    TaskLauncher::run(this, list_, &StaffPermissionsScreen::toggle, "change staff account access");
+    TaskLauncher::run(this, list_, &StaffPermissionsScreen::toggle, "change staff account access",
+                      id);
 }
 
 bool StaffPermissionsScreen::stillShown() const {
@@ -298,11 +298,11 @@ bool StaffPermissionsScreen::stillShown() const {
     return !navigator || navigator->isShown(this);
 }
 
-QCoro::Task<> StaffPermissionsScreen::edit() {
+QCoro::Task<> StaffPermissionsScreen::edit(std::optional<QString> id) {
     QPointer<StaffPermissionsScreen> self(this);
     std::optional<StaffUser> edited;
-    if (editing_) {
-        edited = viewModel_->row(*editing_);
+    if (id) {
+        edited = viewModel_->row(*id);
         if (!edited) co_return;
     }
     auto asking = viewModel_->canAssignAdmin();
@@ -315,9 +315,9 @@ QCoro::Task<> StaffPermissionsScreen::edit() {
                             canAssignAdmin);
 }
 
-QCoro::Task<> StaffPermissionsScreen::toggle() {
+QCoro::Task<> StaffPermissionsScreen::toggle(QString id) {
     QPointer<StaffPermissionsScreen> self(this);
-    const std::optional<StaffUser> row = viewModel_->row(toggling_);
+    const std::optional<StaffUser> row = viewModel_->row(id);
     if (!row) co_return;
     const StaffToggleConfirmation confirmation =
         StaffPermissionsViewModel::toggleConfirmation(*row);

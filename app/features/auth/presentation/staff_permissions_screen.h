@@ -44,8 +44,9 @@ private:
     void openHistory();
     bool stillShown() const;
 
-    QCoro::Task<> edit();
-    QCoro::Task<> toggle();
+    // The account edited or switched; none for a new account.
+    QCoro::Task<> edit(std::optional<QString> id);
+    QCoro::Task<> toggle(QString id);
 
     Services services_;
     StaffPermissionsViewModel* viewModel_;
@@ -56,9 +57,6 @@ private:
     QLabel* state_;
     QLabel* header_;
     QListView* list_;
-    // The account the running edit or toggle is for; none for a new account.
-    std::optional<QString> editing_;
-    QString toggling_;
 };
 
 }  // namespace quillo

@@ -280,11 +280,8 @@ BarcodeLabelDialog::BarcodeLabelDialog(std::vector<BarcodeLabelItem> items, Port
 
     connect(viewModel_, &BarcodeLabelDialogViewModel::changed, this, &BarcodeLabelDialog::render);
     connect(viewModel_, &BarcodeLabelDialogViewModel::notify, this,
-            [this](const QString& text, BarcodeLabelDialogViewModel::Tone tone) {
-                if (Messenger* messenger = Messenger::of(this))
-                    messenger->showMessage(text, tone == BarcodeLabelDialogViewModel::Tone::success
-                                                     ? MessageKind::Success
-                                                     : MessageKind::Error);
+            [this](const QString& text, MessageKind kind) {
+                if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(text, kind);
             });
     connect(viewModel_, &BarcodeLabelDialogViewModel::closeRequested, this, [close] { close(); });
     for (int i = 0; i < viewModel_->productCount(); ++i) rows_->appendRow(new QStandardItem);

@@ -1,6 +1,6 @@
 #include "features/catalog/presentation/barcode_label_dialog_view_model.h"
 
-#include "core/domain/errors.h"
+#include "core/domain/notice.h"
 #include "core/hardware/pos_hardware.h"
 #include "core/pdf/pdf_files.h"
 #include "features/catalog/application/barcode_label_service.h"
@@ -16,11 +16,6 @@ namespace quillo {
 namespace {
 
 Q_LOGGING_CATEGORY(lcLabels, "quillo.catalog.labels")
-
-QString failureText(const std::exception& error) {
-    if (const auto* known = dynamic_cast<const QuilloError*>(&error)) return known->displayText();
-    return QString::fromUtf8(error.what());
-}
 
 }  // namespace
 
@@ -103,27 +98,28 @@ QCoro::Task<> BarcodeLabelDialogViewModel::printThermal() {
     if (!hardware || !hardware->isConfigured()) {
         emit notify(QStringLiteral("No receipt or label printer configured. Go to Settings > "
                                    "Printers."),
-                    Tone::error);
+                    MessageKind::Error);
         co_return;
     }
     QPointer<BarcodeLabelDialogViewModel> self(this);
     setBusy(true);
     const int total = labelTotal();
-    std::optional<QString> failure;
+    std::optional<Notice> failure;
     try {
         auto job = hardware->send(BarcodeLabelService::encodeThermalLabels(items_, storeName_));
         co_await job;
     } catch (const std::exception& error) {
-        failure = failureText(error);
-        qCWarning(lcLabels) << "label print failed:" << error.what();
+        failure = failureNotice(error, lcLabels(), QStringLiteral("label print failed:"),
+                                QStringLiteral("Print error: "));
     }
     if (!self) co_return;  // closed meanwhile: nothing to tell
     if (failure) {
-        emit notify(QStringLiteral("Print error: ") + *failure, Tone::error);
+        emit notify(failure->text, failure->kind);
         setBusy(false);
         co_return;
     }
-    emit notify(QStringLiteral("Sent %1 barcode labels to printer.").arg(total), Tone::success);
+    emit notify(QStringLiteral("Sent %1 barcode labels to printer.").arg(total),
+                MessageKind::Success);
     setBusy(false);
     emit closeRequested();
 }
@@ -137,7 +133,7 @@ QCoro::Task<> BarcodeLabelDialogViewModel::openSheet() {
     const int total = labelTotal();
     const QString fileName = QStringLiteral("QUILLO_Shelf_Labels_") +
                              PdfFiles::dateStamp(ports_.clock->now()) + QStringLiteral(".pdf");
-    std::optional<QString> failure;
+    std::optional<Notice> failure;
     try {
         auto built = LabelSheetPdf::build(items, sheet, storeName_);
         const QByteArray pdf = co_await built;
@@ -145,12 +141,12 @@ QCoro::Task<> BarcodeLabelDialogViewModel::openSheet() {
         auto opened = PdfFiles::open(saved, ports_.urlOpener);
         co_await opened;
     } catch (const std::exception& error) {
-        failure = failureText(error);
-        qCWarning(lcLabels) << "label sheet failed:" << error.what();
+        failure = failureNotice(error, lcLabels(), QStringLiteral("label sheet failed:"),
+                                QStringLiteral("Error opening sheet: "));
     }
     if (!self) co_return;
     if (failure) {
-        emit notify(QStringLiteral("Error opening sheet: ") + *failure, Tone::error);
+        emit notify(failure->text, failure->kind);
     } else {
         const int sheets = LabelSheetPdf::sheetCount(items, sheet);
         emit notify(QStringLiteral("Opened %1 labels on %2 A4 %3. Print at 100% (Actual size) so "
@@ -158,7 +154,7 @@ QCoro::Task<> BarcodeLabelDialogViewModel::openSheet() {
                         .arg(total)
                         .arg(sheets)
                         .arg(sheets == 1 ? QStringLiteral("sheet") : QStringLiteral("sheets")),
-                    Tone::success);
+                    MessageKind::Success);
     }
     setBusy(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/clock.h"
+#include "core/domain/message_kind.h"
 #include "core/platform/url_opener.h"
 #include "features/catalog/domain/barcode_label_item.h"
 #include "features/catalog/domain/label_sheet_layout.h"
@@ -22,7 +23,6 @@ class PosHardware;
 class BarcodeLabelDialogViewModel : public QObject {
     Q_OBJECT
 public:
-    enum class Tone { error, success };
     static constexpr int kMinCopies = 1;
     static constexpr int kMaxCopies = 999;
     static inline const int kBulkChoices[] = {1, 2, 5, 10};
@@ -66,7 +66,7 @@ public:
 
 signals:
     void changed();
-    void notify(const QString& text, Tone tone);
+    void notify(const QString& text, MessageKind kind);
     void closeRequested();
 
 private:

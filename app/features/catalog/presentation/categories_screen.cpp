@@ -4,239 +4,25 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
-#include "features/catalog/domain/category_color.h"
-#include "features/catalog/presentation/category_badge.h"
+#include "features/catalog/presentation/category_delegate.h"
 #include "features/catalog/presentation/create_category_dialog.h"
+#include "features/catalog/presentation/in_use_dialog.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace quillo {
-
-namespace {
-
-constexpr int kRowHeight = 72;
-constexpr int kAction = 36;
-
-QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
-    auto* label = new QLabel(shown, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty()) label->setProperty("role", role);
-    return label;
-}
-
-QRect deleteRect(const QRect& row) {
-    return {row.right() - 12 - kAction, row.center().y() - kAction / 2, kAction, kAction};
-}
-
-QRect editRect(const QRect& row) {
-    return deleteRect(row).translated(-kAction - 4, 0);
-}
-
-// A small rounded tag: the code, "INACTIVE" or the product count.
-QRect drawTag(QPainter* p, QPoint at, const QString& shown, const QColor& color,
-              const QFont& font) {
-    QFont small = font;
-    small.setPointSizeF(font.pointSizeF() * 0.8);
-    small.setBold(true);
-    const QFontMetrics metrics(small);
-    const QRect box(at.x(), at.y(), metrics.horizontalAdvance(shown) + 14, metrics.height() + 4);
-    QColor tint = color;
-    tint.setAlpha(30);
-    p->setPen(Qt::NoPen);
-    p->setBrush(tint);
-    p->drawRoundedRect(box, 4, 4);
-    p->setPen(color);
-    p->setFont(small);
-    p->drawText(box, Qt::AlignCenter, shown);
-    return box;
-}
-
-void drawPencil(QPainter* p, const QRect& box, const QColor& color) {
-    const QPointF c = QRectF(box).center();
-    p->setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p->drawLine(c + QPointF(-6, 6), c + QPointF(5, -5));
-    p->drawLine(c + QPointF(3, -7), c + QPointF(7, -3));
-    p->drawLine(c + QPointF(-6, 6), c + QPointF(-7, 7));
-}
-
-void drawBin(QPainter* p, const QRect& box, const QColor& color) {
-    const QPointF c = QRectF(box).center();
-    p->setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p->setBrush(Qt::NoBrush);
-    p->drawLine(c + QPointF(-7, -5), c + QPointF(7, -5));
-    p->drawLine(c + QPointF(-2, -8), c + QPointF(2, -8));
-    p->drawRoundedRect(QRectF(c.x() - 5, c.y() - 3, 10, 11), 1.5, 1.5);
-}
-
-// One category per row, painted: badge, name with its tags, the order line, and on the right
-// the product chip with the edit and delete buttons.
-class CategoryDelegate : public QStyledItemDelegate {
-public:
-    CategoryDelegate(CategoriesScreen* screen, QObject* parent)
-        : QStyledItemDelegate(parent), screen_(screen) {}
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {0, kRowHeight};
-    }
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const AppTheme& theme = AppTheme::lightTheme();
-        const CategoryWithProductCount& row = rowOf(index);
-        const Category& category = row.category;
-        const QRect r = option.rect;
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        p->fillRect(r, theme.surface);
-        p->setPen(theme.border);
-        if (index.row() > 0) p->drawLine(r.topLeft(), r.topRight());
-
-        const QRect badge(r.left() + 16, r.center().y() - 20, 40, 40);
-        CategoryBadge::paint(*p, badge, categoryColor(category.colorHex));
-
-        const int left = badge.right() + 16;
-        const QString chip = CategoriesScreenViewModel::productChip(row.productCount);
-        QFont chipFont = option.font;
-        chipFont.setBold(true);
-        const int chipWidth = QFontMetrics(chipFont).horizontalAdvance(chip) + 20;
-        const QRect chipBox(editRect(r).left() - 12 - chipWidth, r.center().y() - 13, chipWidth,
-                            26);
-        const int textRight = chipBox.left() - 16;
-
-        QFont name = option.font;
-        name.setBold(true);
-        name.setStrikeOut(!category.isActive);
-        p->setFont(name);
-        p->setPen(category.isActive ? theme.text : theme.hint);
-        const QFontMetrics nameMetrics(name);
-        const QString shownName =
-            nameMetrics.elidedText(category.name, Qt::ElideRight, qMax(40, textRight - left - 160));
-        const QRect nameBox(left, r.top() + 14, nameMetrics.horizontalAdvance(shownName), 22);
-        p->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, shownName);
-        int tagX = nameBox.right() + 10;
-        if (!category.isActive)
-            tagX = drawTag(p, {tagX, nameBox.top() + 1}, QStringLiteral("INACTIVE"), theme.hint,
-                           option.font)
-                       .right() +
-                   6;
-        if (category.code && !category.code->isEmpty())
-            drawTag(p, {tagX, nameBox.top() + 1}, *category.code, theme.primary, option.font);
-
-        p->setFont(option.font);
-        p->setPen(theme.hint);
-        p->drawText(QRect(left, r.top() + 40, textRight - left, 20),
-                    Qt::AlignLeft | Qt::AlignVCenter,
-                    CategoriesScreenViewModel::orderLine(category));
-
-        QColor chipTint = theme.primary;
-        chipTint.setAlpha(24);
-        p->setPen(Qt::NoPen);
-        p->setBrush(chipTint);
-        p->drawRoundedRect(chipBox, 13, 13);
-        p->setFont(chipFont);
-        p->setPen(theme.primary);
-        p->drawText(chipBox, Qt::AlignCenter, chip);
-
-        drawPencil(p, editRect(r), theme.primary);
-        drawBin(p, deleteRect(r), row.productCount == 0 ? theme.error : theme.hint);
-        p->restore();
-    }
-
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override {
-        if (event->type() != QEvent::MouseButtonRelease) return false;
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (editRect(option.rect).contains(at)) {
-            screen_->editRow(index.row());
-            return true;
-        }
-        if (deleteRect(option.rect).contains(at)) {
-            screen_->deleteRow(index.row());
-            return true;
-        }
-        return false;
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-        if (event->type() == QEvent::ToolTip) {
-            QString tip;
-            if (editRect(option.rect).contains(event->pos())) tip = QStringLiteral("Edit Category");
-            if (deleteRect(option.rect).contains(event->pos()))
-                tip = CategoriesScreenViewModel::deleteTooltip(rowOf(index).productCount);
-            if (!tip.isEmpty()) {
-                QToolTip::showText(event->globalPos(), tip, view);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    }
-
-private:
-    const CategoryWithProductCount& rowOf(const QModelIndex& index) const {
-        const auto* vm = screen_->viewModel();
-        return vm->rows()->rowAt(vm->shown()->mapToSource(index).row());
-    }
-
-    CategoriesScreen* screen_;
-};
-
-// "Category In Use": the reason a category cannot go, and one button.
-QWidget* inUseDialog(const QString& title, const QString& body, DialogResult<bool> result) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("categoryInUseDialog"));
-    card->setAccessibleName(title);
-    card->setProperty("card", true);
-    card->setFixedWidth(440);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(12);
-    auto* heading = new QHBoxLayout;
-    auto* warning = text(QStringLiteral("⚠"), {}, card);
-    warning->setAccessibleName(QStringLiteral("Warning"));
-    QPalette pal = warning->palette();
-    pal.setColor(QPalette::WindowText, theme.warning);
-    warning->setPalette(pal);
-    QFont big = warning->font();
-    big.setPixelSize(22);
-    warning->setFont(big);
-    heading->addWidget(warning);
-    heading->addWidget(text(title, QStringLiteral("dialogTitle"), card), 1);
-    column->addLayout(heading);
-    auto* message = text(body, QStringLiteral("body"), card);
-    message->setObjectName(QStringLiteral("categoryInUseText"));
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), card);
-    ok->setObjectName(QStringLiteral("categoryInUseOk"));
-    ok->setProperty("variant", QStringLiteral("filled"));
-    ok->setDefault(true);
-    row->addWidget(ok);
-    column->addLayout(row);
-    QObject::connect(ok, &QPushButton::clicked, card, [result] { result.complete(true); });
-    return card;
-}
-
-}  // namespace
 
 CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
     : PageFrame(QStringLiteral("Category Management"), nullptr, parent),
@@ -270,14 +56,8 @@ CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
             &CategoriesScreenViewModel::setSearchText);
     connect(viewModel_, &CategoriesScreenViewModel::changed, this, &CategoriesScreen::render);
     connect(viewModel_, &CategoriesScreenViewModel::notify, this,
-            [this](const QString& shown, CategoriesScreenViewModel::Tone tone) {
-                Messenger* messenger = Messenger::of(this);
-                if (!messenger) return;
-                const MessageKind kind =
-                    tone == CategoriesScreenViewModel::Tone::Success ? MessageKind::Success
-                    : tone == CategoriesScreenViewModel::Tone::Error ? MessageKind::Error
-                                                                     : MessageKind::Default;
-                messenger->showMessage(shown, kind);
+            [this](const QString& shown, MessageKind kind) {
+                if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(shown, kind);
             });
     viewModel_->start();
     render();
@@ -294,8 +74,8 @@ QWidget* CategoriesScreen::metricCard(const QString& name, const QString& label,
     column->setContentsMargins(18, 14, 18, 14);
     column->setSpacing(4);
     auto* head = new QHBoxLayout;
-    head->addWidget(text(label, QStringLiteral("hint"), card), 1);
-    auto* icon = text(glyph, {}, card);
+    head->addWidget(form_parts::label(label, QStringLiteral("hint"), card), 1);
+    auto* icon = form_parts::label(glyph, {}, card);
     QFont big = icon->font();
     big.setPixelSize(20);
     icon->setFont(big);
@@ -304,13 +84,13 @@ QWidget* CategoriesScreen::metricCard(const QString& name, const QString& label,
     icon->setPalette(pal);
     head->addWidget(icon);
     column->addLayout(head);
-    *value = text({}, QStringLiteral("title"), card);
+    *value = form_parts::label({}, QStringLiteral("title"), card);
     (*value)->setObjectName(name + QStringLiteral("Value"));
     (*value)->setAccessibleName(label);
     column->addWidget(*value);
     if (caption) {
         // Coloured by its state, so no role colour of the style sheet applies.
-        *caption = text({}, {}, card);
+        *caption = form_parts::label({}, {}, card);
         (*caption)->setObjectName(name + QStringLiteral("Caption"));
         (*caption)->setAccessibleName(label + QStringLiteral(" status"));
         column->addWidget(*caption);
@@ -346,7 +126,7 @@ QWidget* CategoriesScreen::buildContent() {
     search_->setPlaceholderText(QStringLiteral("Search categories by name or code..."));
     search_->setClearButtonEnabled(true);
     searchRow->addWidget(search_, 1);
-    showing_ = text({}, QStringLiteral("hint"), content);
+    showing_ = form_parts::label({}, QStringLiteral("hint"), content);
     showing_->setObjectName(QStringLiteral("categoryShowing"));
     showing_->setAccessibleName(QStringLiteral("Categories shown"));
     searchRow->addWidget(showing_);
@@ -369,11 +149,11 @@ QWidget* CategoriesScreen::buildContent() {
     auto* empty = new QWidget(listOrEmpty_);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
-    emptyTitle_ = text({}, QStringLiteral("dialogTitle"), empty);
+    emptyTitle_ = form_parts::label({}, QStringLiteral("dialogTitle"), empty);
     emptyTitle_->setObjectName(QStringLiteral("categoryEmptyTitle"));
     emptyTitle_->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyTitle_);
-    emptyText_ = text({}, QStringLiteral("hint"), empty);
+    emptyText_ = form_parts::label({}, QStringLiteral("hint"), empty);
     emptyText_->setObjectName(QStringLiteral("categoryEmptyText"));
     emptyText_->setAlignment(Qt::AlignCenter);
     emptyText_->setWordWrap(true);
@@ -429,17 +209,14 @@ std::optional<CategoryWithProductCount> CategoriesScreen::shownAt(int shownRow) 
 }
 
 void CategoriesScreen::editRow(int shownRow) {
-    if (TaskLauncher::isBusy(list_)) return;
-    pending_ = shownAt(shownRow);
-    if (!pending_) return;
-    TaskLauncher::run(this, list_, &CategoriesScreen::editCategory, "edit category");
+    if (const std::optional<CategoryWithProductCount> row = shownAt(shownRow))
+        TaskLauncher::run(this, list_, &CategoriesScreen::editCategory, "edit category",
+                          row->category);
 }
 
 void CategoriesScreen::deleteRow(int shownRow) {
-    if (TaskLauncher::isBusy(list_)) return;
-    pending_ = shownAt(shownRow);
-    if (!pending_) return;
-    TaskLauncher::run(this, list_, &CategoriesScreen::deleteCategory, "delete category");
+    if (const std::optional<CategoryWithProductCount> row = shownAt(shownRow))
+        TaskLauncher::run(this, list_, &CategoriesScreen::deleteCategory, "delete category", *row);
 }
 
 QCoro::Task<> CategoriesScreen::createCategory() {
@@ -451,10 +228,8 @@ QCoro::Task<> CategoriesScreen::createCategory() {
     co_await told;
 }
 
-QCoro::Task<> CategoriesScreen::editCategory() {
+QCoro::Task<> CategoriesScreen::editCategory(Category category) {
     QPointer<CategoriesScreen> self(this);
-    if (!pending_) co_return;
-    const Category category = pending_->category;
     auto closed = CreateCategoryDialog::show(this, viewModel_->repository(), category);
     std::optional<Category> updated = co_await closed;
     if (!self || !updated) co_return;
@@ -462,10 +237,8 @@ QCoro::Task<> CategoriesScreen::editCategory() {
     co_await told;
 }
 
-QCoro::Task<> CategoriesScreen::deleteCategory() {
+QCoro::Task<> CategoriesScreen::deleteCategory(CategoryWithProductCount row) {
     QPointer<CategoriesScreen> self(this);
-    if (!pending_) co_return;
-    const CategoryWithProductCount row = *pending_;
     const CategoriesScreenViewModel::DeletePrompt prompt =
         CategoriesScreenViewModel::deletePrompt(row);
     DialogHost* host = DialogHost::of(this);

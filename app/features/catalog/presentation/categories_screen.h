@@ -39,8 +39,8 @@ private:
     std::optional<CategoryWithProductCount> shownAt(int shownRow) const;
 
     QCoro::Task<> createCategory();
-    QCoro::Task<> editCategory();
-    QCoro::Task<> deleteCategory();
+    QCoro::Task<> editCategory(Category category);
+    QCoro::Task<> deleteCategory(CategoryWithProductCount row);
     QCoro::Task<> seed();
 
     CategoriesScreenViewModel* viewModel_;
@@ -58,7 +58,6 @@ private:
     QPushButton* emptyCreate_;
     QPushButton* seed_;
     QPushButton* newCategory_;
-    std::optional<CategoryWithProductCount> pending_;
 };
 
 }  // namespace quillo

@@ -1,7 +1,7 @@
 #include "features/catalog/presentation/categories_screen_view_model.h"
 
-#include "core/domain/errors.h"
 #include "core/domain/log.h"
+#include "core/domain/notice.h"
 #include "features/catalog/application/category_repository.h"
 
 #include <qcoro/qcorofuture.h>
@@ -160,7 +160,7 @@ QCoro::Task<> CategoriesScreenViewModel::created(Category category) {
     auto reload = reloadUncategorized();
     emit notify(QStringLiteral("Category ") + quoted(category.name) +
                     QStringLiteral(" created successfully."),
-                Tone::Success);
+                MessageKind::Success);
     co_await reload;
 }
 
@@ -168,7 +168,7 @@ QCoro::Task<> CategoriesScreenViewModel::updated(Category category) {
     auto reload = reloadUncategorized();
     emit notify(QStringLiteral("Category ") + quoted(category.name) +
                     QStringLiteral(" updated successfully."),
-                Tone::Success);
+                MessageKind::Success);
     co_await reload;
 }
 
@@ -178,14 +178,15 @@ QCoro::Task<> CategoriesScreenViewModel::remove(Category category) {
         auto deleting = services_.categories.deleteCategory(category.id);
         co_await deleting;
     } catch (const std::exception& e) {
-        qCWarning(lcQuillo) << "category not deleted:" << e.what();
-        if (self) emit notify(displayTextOf(e), Tone::Error);
+        const Notice failure =
+            failureNotice(e, lcQuillo(), QStringLiteral("category not deleted:"));
+        if (self) emit notify(failure.text, failure.kind);
         co_return;
     }
     if (!self) co_return;
     auto reload = reloadUncategorized();
     emit notify(QStringLiteral("Category ") + quoted(category.name) + QStringLiteral(" deleted."),
-                Tone::Plain);
+                MessageKind::Default);
     co_await reload;
 }
 

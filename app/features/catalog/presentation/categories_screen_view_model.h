@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/domain/message_kind.h"
 #include "core/models/live_list_model.h"
 #include "core/models/predicate_filter_model.h"
 #include "features/catalog/domain/category_with_product_count.h"
@@ -20,7 +21,6 @@ class CategoryRepository;
 class CategoriesScreenViewModel : public QObject {
     Q_OBJECT
 public:
-    enum class Tone { Plain, Error, Success };
     enum class EmptyState { None, NoCategories, NoMatches };
 
     struct Services {
@@ -72,7 +72,7 @@ public:
 
 signals:
     void changed();
-    void notify(const QString& text, Tone tone);
+    void notify(const QString& text, MessageKind kind);
 
 private:
     Services services_;

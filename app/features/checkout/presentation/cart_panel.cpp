@@ -10,7 +10,6 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
-#include "features/checkout/presentation/checkout_message_kind.h"
 #include "features/checkout/presentation/checkout_session.h"
 #include "features/checkout/presentation/held_orders_modal.h"
 #include "features/checkout/presentation/hold_order_dialog.h"
@@ -134,9 +133,8 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     tenders_->setObjectName(QStringLiteral("tenderChooser"));
     tenders_->setAccessibleName(QStringLiteral("Payment method"));
     connect(tenders_, &ChipRow::selectionChanged, this, [this](const QString& key) {
-        pendingTender_ = PaymentMethod::fromName(key);
-        if (!pendingTender_) return;
-        TaskLauncher::run(this, tenders_, &CartPanel::applyTender, "choose tender");
+        if (const std::optional<PaymentMethod> method = PaymentMethod::fromName(key))
+            launch(tenders_, "choose tender", *model_, &CartPanelModel::selectTender, *method);
     });
     column->addWidget(tenders_);
 
@@ -152,7 +150,7 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     auto* editSplit = form_parts::button(QStringLiteral("Edit"), QStringLiteral("editSplitButton"),
                                          QStringLiteral("text"), splitSummary_);
     connect(editSplit, &QPushButton::clicked, this, [this, editSplit] {
-        TaskLauncher::run(this, editSplit, &CartPanel::editSplit, "edit split");
+        launch(editSplit, "edit split", *model_, &CartPanelModel::editSplit);
     });
     splitRow->addWidget(splitSummaryText_, 1);
     splitRow->addWidget(editSplit);
@@ -192,7 +190,7 @@ QWidget* CartPanel::buildHeader() {
                                    QStringLiteral("outlined"), header);
     heldChip_->setIcon(pauseIcon(theme.primary));
     connect(heldChip_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, heldChip_, &CartPanel::openHeld, "open held orders");
+        launch(heldChip_, "open held orders", *model_, &CartPanelModel::openHeldOrders);
     });
     hold_ = form_parts::button(QStringLiteral("Hold"), QStringLiteral("holdButton"),
                                QStringLiteral("text"), header);
@@ -200,8 +198,9 @@ QWidget* CartPanel::buildHeader() {
     connect(hold_, &QPushButton::clicked, this, [this] { startHold(); });
     clear_ = form_parts::button(QStringLiteral("Clear"), QStringLiteral("clearCartButton"),
                                 QStringLiteral("destructive"), header);
-    connect(clear_, &QPushButton::clicked, this,
-            [this] { TaskLauncher::run(this, clear_, &CartPanel::clearCart, "clear cart"); });
+    connect(clear_, &QPushButton::clicked, this, [this] {
+        launch(clear_, "clear cart", services_.session, &CheckoutSession::clearCart);
+    });
     row->addWidget(heldChip_);
     row->addWidget(hold_);
     row->addWidget(clear_);
@@ -223,7 +222,7 @@ QWidget* CartPanel::buildCustomerBar() {
     customerName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     customerName_->setStyleSheet(QStringLiteral("text-align: left; padding-left: 0;"));
     connect(customerName_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, customerName_, &CartPanel::chooseCustomer, "pick customer");
+        launch(customerName_, "pick customer", *model_, &CartPanelModel::pickCustomer);
     });
     customerDetail_ = form_parts::label(QString(), QStringLiteral("hint"), bar);
     customerDetail_->setObjectName(QStringLiteral("customerDetail"));
@@ -235,7 +234,7 @@ QWidget* CartPanel::buildCustomerBar() {
         form_parts::button(QStringLiteral("Select"), QStringLiteral("selectCustomerButton"),
                            QStringLiteral("outlined"), bar);
     connect(selectCustomer_, &QPushButton::clicked, this, [this] {
-        TaskLauncher::run(this, selectCustomer_, &CartPanel::chooseCustomer, "pick customer");
+        launch(selectCustomer_, "pick customer", *model_, &CartPanelModel::pickCustomer);
     });
     detachCustomer_ = form_parts::button(QString(), QStringLiteral("detachCustomerButton"),
                                          QStringLiteral("icon"), bar);
@@ -307,16 +306,14 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     remove->setAccessibleName(QStringLiteral("Remove ") + line.product.name);
     remove->setToolTip(QStringLiteral("Remove"));
     connect(remove, &QPushButton::clicked, this, [this, id, remove] {
-        pendingProduct_ = id;
-        TaskLauncher::run(this, remove, &CartPanel::removeLine, "remove line");
+        launch(remove, "remove line", services_.session, &CheckoutSession::remove, id, true);
     });
     auto* minus = form_parts::button(QString(), QStringLiteral("decrementButton"),
                                      QStringLiteral("icon"), tile);
     minus->setIcon(minusIcon(theme.text));
     minus->setAccessibleName(QStringLiteral("One less ") + line.product.name);
     connect(minus, &QPushButton::clicked, this, [this, id, minus] {
-        pendingProduct_ = id;
-        TaskLauncher::run(this, minus, &CartPanel::removeOne, "remove one unit");
+        launch(minus, "remove one unit", services_.session, &CheckoutSession::remove, id, false);
     });
     auto* quantity = form_parts::label(Money::formatInt(line.quantity), {}, tile);
     quantity->setObjectName(QStringLiteral("lineQuantity"));
@@ -476,77 +473,27 @@ void CartPanel::renderAfterAction() {
 }
 
 void CartPanel::startCharge() {
-    TaskLauncher::run(this, charge_, &CartPanel::charge, "complete sale");
+    launch(charge_, "complete sale", services_.session, &CheckoutSession::completeSale);
 }
 
 void CartPanel::startHold() {
-    TaskLauncher::run(this, hold_, &CartPanel::hold, "park cart");
+    launch(hold_, "park cart", *model_, &CartPanelModel::holdCurrentCart);
 }
 
-QCoro::Task<> CartPanel::charge() {
-    QPointer<CartPanel> self(this);
-    auto completing = services_.session.completeSale();
-    co_await completing;
-    if (self) renderAfterAction();
+template <typename Target, typename... Params, typename... Args>
+void CartPanel::launch(QWidget* control, const char* name, Target& target,
+                       QCoro::Task<> (Target::*step)(Params...), Args&&... args) {
+    TaskLauncher::run(this, control, &CartPanel::follow<Target, Params...>, name, &target, step,
+                      std::forward<Args>(args)...);
 }
 
-QCoro::Task<> CartPanel::hold() {
+template <typename Target, typename... Params>
+QCoro::Task<> CartPanel::follow(Target* target, QCoro::Task<> (Target::*step)(Params...),
+                                Params... args) {
     QPointer<CartPanel> self(this);
-    auto holding = model_->holdCurrentCart();
-    co_await holding;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CartPanel::openHeld() {
-    QPointer<CartPanel> self(this);
-    auto opening = model_->openHeldOrders();
-    co_await opening;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CartPanel::clearCart() {
-    QPointer<CartPanel> self(this);
-    auto clearing = services_.session.clearCart();
-    co_await clearing;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CartPanel::chooseCustomer() {
-    QPointer<CartPanel> self(this);
-    auto picking = model_->pickCustomer();
-    co_await picking;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CartPanel::applyTender() {
-    QPointer<CartPanel> self(this);
-    if (!pendingTender_) co_return;
-    const PaymentMethod method = *pendingTender_;
-    pendingTender_.reset();
-    auto choosing = model_->selectTender(method);
-    co_await choosing;
-    // A refused or cancelled choice leaves the earlier tender highlighted.
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CartPanel::editSplit() {
-    QPointer<CartPanel> self(this);
-    auto editing = model_->editSplit();
-    co_await editing;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CartPanel::removeOne() {
-    QPointer<CartPanel> self(this);
-    auto removing = services_.session.remove(pendingProduct_, false);
-    co_await removing;
-    if (self) renderAfterAction();
-}
-
-QCoro::Task<> CartPanel::removeLine() {
-    QPointer<CartPanel> self(this);
-    auto removing = services_.session.remove(pendingProduct_, true);
-    co_await removing;
+    auto stepping = (target->*step)(std::move(args)...);
+    co_await stepping;
+    // Drawn even when the step changed nothing: a refused tender's chip goes back to the old one.
     if (self) renderAfterAction();
 }
 
@@ -557,10 +504,10 @@ bool CartPanel::isShown() const {
     return !navigator || navigator->isShown(this);
 }
 
-void CartPanel::showMessage(const QString& text, CheckoutPorts::Bar kind,
+void CartPanel::showMessage(const QString& text, MessageKind kind,
                             std::chrono::milliseconds duration) {
     if (Messenger* messenger = Messenger::of(this))
-        messenger->showMessage(text, messageKindOf(kind), duration);
+        messenger->showMessage(text, kind, duration);
     else
         qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
 }

@@ -53,7 +53,7 @@ protected:
 private:
     // CartPanelPorts.
     bool isShown() const override;
-    void showMessage(const QString& text, CheckoutPorts::Bar kind,
+    void showMessage(const QString& text, MessageKind kind,
                      std::chrono::milliseconds duration) override;
     QFuture<std::optional<Customer>> pickCustomer(std::optional<Customer> current) override;
     QFuture<std::optional<std::vector<PaymentLine>>> allocateSplit(std::optional<Customer> customer,
@@ -70,22 +70,17 @@ private:
     void renderSummary();
     void renderAfterAction();
 
-    // Actions started through the task launcher.
-    QCoro::Task<> charge();
-    QCoro::Task<> hold();
-    QCoro::Task<> openHeld();
-    QCoro::Task<> clearCart();
-    QCoro::Task<> chooseCustomer();
-    QCoro::Task<> applyTender();
-    QCoro::Task<> editSplit();
-    QCoro::Task<> removeOne();
-    QCoro::Task<> removeLine();
+    // Starts a step of the sale from a press through the task launcher: the session or the model
+    // runs it with the arguments, then the panel draws what it changed.
+    template <typename Target, typename... Params, typename... Args>
+    void launch(QWidget* control, const char* name, Target& target,
+                QCoro::Task<> (Target::*step)(Params...), Args&&... args);
+    template <typename Target, typename... Params>
+    QCoro::Task<> follow(Target* target, QCoro::Task<> (Target::*step)(Params...), Params... args);
 
     Services services_;
     CartPanelModel* model_;
     std::optional<std::vector<CheckoutLine>> shownLines_;
-    std::optional<PaymentMethod> pendingTender_;
-    QString pendingProduct_;
     QStringList shownTenders_;
 
     QLabel* countBadge_;

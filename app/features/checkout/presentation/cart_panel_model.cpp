@@ -17,8 +17,6 @@ namespace quillo {
 
 namespace {
 
-using Bar = CheckoutPorts::Bar;
-
 const QString kMinus = QStringLiteral("\u2212");
 
 // The tax figures of the configuration, with the till's defaults while none is loaded.
@@ -335,12 +333,13 @@ QCoro::Task<> CartPanelModel::holdCurrentCart() {
         co_await holding;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo).noquote() << "Parking the cart failed:" << error.what();
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Default);
+        if (self && ports_.isShown())
+            ports_.showMessage(displayTextOf(error), MessageKind::Default);
         co_return;
     }
     if (!self || !ports_.isShown()) co_return;
     session_.setCart({});
-    ports_.showMessage(QStringLiteral("Order parked successfully."), Bar::Success,
+    ports_.showMessage(QStringLiteral("Order parked successfully."), MessageKind::Success,
                        std::chrono::seconds(4));
 }
 
@@ -356,7 +355,7 @@ QCoro::Task<> CartPanelModel::openHeldOrders() {
                                   session_.catalogue().value_or(std::vector<CatalogProduct>{})));
     ports_.showMessage(
         QStringLiteral("Resumed \"%1\" into active cart.").arg(order->order.customerTag),
-        Bar::Success);
+        MessageKind::Success);
 }
 
 }  // namespace quillo

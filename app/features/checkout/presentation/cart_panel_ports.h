@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/database/rows.h"
+#include "core/domain/message_kind.h"
 #include "features/checkout/domain/held_order_with_lines.h"
 #include "features/checkout/domain/payment_line.h"
-#include "features/checkout/presentation/checkout_ports.h"
 
 #include <QFuture>
 #include <QString>
@@ -22,7 +22,7 @@ public:
 
     // Whether the selling screen is still on the window's page stack.
     virtual bool isShown() const = 0;
-    virtual void showMessage(const QString& text, CheckoutPorts::Bar kind,
+    virtual void showMessage(const QString& text, MessageKind kind,
                              std::chrono::milliseconds duration = std::chrono::seconds(4)) = 0;
     // The customer picker; none when closed or when walk-in was chosen.
     virtual QFuture<std::optional<Customer>> pickCustomer(std::optional<Customer> current) = 0;

@@ -24,9 +24,10 @@ QStringList CataloguePanelViewModel::extractCategories(
 }
 
 CataloguePanelViewModel::Badge CataloguePanelViewModel::stockBadge(qint64 stock, qint64 reorder) {
-    if (stock < 1) return {QStringLiteral("Out of stock"), Tone::red};
-    if (stock <= reorder || stock <= 5) return {QStringLiteral("%1 left").arg(stock), Tone::amber};
-    return {QStringLiteral("%1 in stock").arg(stock), Tone::green};
+    if (stock < 1) return {QStringLiteral("Out of stock"), MessageKind::Error};
+    if (stock <= reorder || stock <= 5)
+        return {QStringLiteral("%1 left").arg(stock), MessageKind::Warning};
+    return {QStringLiteral("%1 in stock").arg(stock), MessageKind::Success};
 }
 
 void CataloguePanelViewModel::setCatalogue(const std::vector<CatalogProduct>* catalogue) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/catalog_product.h"
+#include "core/domain/message_kind.h"
 
 #include <QObject>
 #include <QString>
@@ -20,10 +21,9 @@ public:
     static inline const QString kAll = QStringLiteral("All");
     static constexpr int kBarcodeMinLength = 8;
 
-    enum class Tone { red, amber, green };
     struct Badge {
         QString text;
-        Tone tone;
+        MessageKind tone;
     };
     // What Enter in the search box leads to.
     struct Submit {

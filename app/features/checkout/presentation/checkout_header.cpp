@@ -29,18 +29,18 @@ namespace {
 
 using Vm = CheckoutHeaderViewModel;
 
-QColor toneColour(Vm::Tone tone) {
+QColor toneColour(MessageKind tone) {
     const AppTheme& theme = AppTheme::lightTheme();
     switch (tone) {
-        case Vm::Tone::brand:
+        case MessageKind::Accent:
             return theme.primary;
-        case Vm::Tone::red:
+        case MessageKind::Error:
             return theme.error;
-        case Vm::Tone::amber:
+        case MessageKind::Warning:
             return theme.warning;
-        case Vm::Tone::green:
+        case MessageKind::Success:
             return theme.success;
-        case Vm::Tone::grey:
+        case MessageKind::Default:
             break;
     }
     return theme.hint;
@@ -197,7 +197,8 @@ void CheckoutHeader::render() {
     syncBadge_->setAccessibleName(QStringLiteral("Sync: ") + sync.label);
     tint(syncBadge_, syncColour);
 
-    const QColor scanColour = toneColour(viewModel_->lastScan() ? Vm::Tone::green : Vm::Tone::grey);
+    const QColor scanColour =
+        toneColour(viewModel_->lastScan() ? MessageKind::Success : MessageKind::Default);
     scannerBadge_->setIcon(LineIcons::check(scanColour));
     scannerBadge_->setText(viewModel_->scannerLabel(width));
     scannerBadge_->setToolTip(viewModel_->scannerTooltip());

@@ -17,16 +17,17 @@ CheckoutHeaderViewModel::QuickButtons CheckoutHeaderViewModel::quickButtons(int 
 
 CheckoutHeaderViewModel::Badge CheckoutHeaderViewModel::syncBadge(const SyncStatusSnapshot& s) {
     using S = SyncConnectionStatus;
-    if (s.isSyncing || s.status == S::syncing) return {QStringLiteral("Syncing…"), Tone::brand};
+    if (s.isSyncing || s.status == S::syncing)
+        return {QStringLiteral("Syncing…"), MessageKind::Accent};
     if (s.status == S::offline)
         return {s.pending == 0 ? QStringLiteral("Offline")
                                : QStringLiteral("Offline (%1)").arg(s.pending),
-                Tone::grey};
-    if (s.status == S::notLinked) return {QStringLiteral("Not Linked"), Tone::grey};
-    if (s.status == S::error) return {QStringLiteral("Sync Error"), Tone::red};
+                MessageKind::Default};
+    if (s.status == S::notLinked) return {QStringLiteral("Not Linked"), MessageKind::Default};
+    if (s.status == S::error) return {QStringLiteral("Sync Error"), MessageKind::Error};
     if (s.pending > 0 || s.status == S::pending)
-        return {QStringLiteral("%1 Pending").arg(s.pending), Tone::amber};
-    return {QStringLiteral("Cloud Synced"), Tone::green};
+        return {QStringLiteral("%1 Pending").arg(s.pending), MessageKind::Warning};
+    return {QStringLiteral("Cloud Synced"), MessageKind::Success};
 }
 
 std::optional<QUrl> CheckoutHeaderViewModel::downloadTarget(const QString& address) {

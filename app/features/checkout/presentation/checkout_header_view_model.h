@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/domain/message_kind.h"
 #include "core/sync/sync_models.h"
 
 #include <QObject>
@@ -17,12 +18,11 @@ class CheckoutHeaderViewModel : public QObject {
     Q_OBJECT
 public:
     enum class Width { narrow, compact, wide };
-    enum class Tone { brand, grey, red, amber, green };
     enum class QuickButtons { none, icons, labelled };
 
     struct Badge {
         QString label;
-        Tone tone;
+        MessageKind tone;
     };
 
     static constexpr int kNarrowBelow = 900;

@@ -2,6 +2,7 @@
 
 #include "core/database/rows.h"
 #include "core/domain/catalog_product.h"
+#include "core/domain/message_kind.h"
 #include "features/auth/domain/staff_permission.h"
 #include "features/checkout/domain/payment_line.h"
 
@@ -22,8 +23,6 @@ class PosHardware;
 // bind them to fakes, so the rules run without a window.
 class CheckoutPorts {
 public:
-    enum class Bar { Default, Error, Warning, Success };
-
     // The receipt page of one stored sale.
     struct ReceiptRequest {
         QString saleId;
@@ -36,7 +35,7 @@ public:
 
     // Whether the selling screen is still on the window's page stack.
     virtual bool isShown() const = 0;
-    virtual void showMessage(const QString& text, Bar kind,
+    virtual void showMessage(const QString& text, MessageKind kind,
                              std::chrono::milliseconds duration = std::chrono::seconds(4)) = 0;
     // A green bar with a tick before the text.
     virtual void showTicked(const QString& text, std::chrono::milliseconds duration) = 0;

@@ -25,7 +25,6 @@ namespace quillo {
 namespace {
 
 using namespace std::chrono_literals;
-using Bar = CheckoutPorts::Bar;
 
 constexpr qint64 kFallbackVatBasisPoints = 750;
 
@@ -163,7 +162,7 @@ QCoro::Task<> CheckoutSession::initAuthAndShift() {
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "Preparing the store's defaults failed:" << displayTextOf(error);
         if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), Bar::Error);
+        ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
     if (!ports_.isShown()) co_return;
     auto signingIn = staffSession_.signInAtStart();
@@ -182,7 +181,7 @@ void CheckoutSession::onAutoBackupStatus(const AutoBackupStatus& status) {
     ports_.showMessage(QStringLiteral("Automatic backup failed: ") +
                            status.lastError.value_or(QString()) +
                            QStringLiteral(". Check Store & POS Settings → Station & System."),
-                       Bar::Warning, 10s);
+                       MessageKind::Warning, 10s);
 }
 
 qint64 CheckoutSession::vatBasisPoints() const {
@@ -270,7 +269,7 @@ bool CheckoutSession::add(const CatalogProduct& product) {
     ports_.showMessage(QStringLiteral("Cannot add more \"%1\". Max stock (%2) reached.")
                            .arg(product.name)
                            .arg(product.stockOnHand),
-                       Bar::Warning, 2s);
+                       MessageKind::Warning, 2s);
     return false;
 }
 
@@ -283,7 +282,7 @@ QCoro::Task<bool> CheckoutSession::approveVoid() {
     } catch (const std::exception& error) {
         if (self && ports_.isShown())
             ports_.showMessage(QStringLiteral("Item not removed: ") + plainError(error),
-                               Bar::Error);
+                               MessageKind::Error);
     }
     co_return false;
 }
@@ -340,7 +339,7 @@ QCoro::Task<> CheckoutSession::recordVoid(std::vector<VoidedLine> lines, bool cl
         if (self)
             ports_.showMessage(
                 QStringLiteral("Could not record the removed item: ") + displayTextOf(error),
-                Bar::Warning);
+                MessageKind::Warning);
     }
 }
 

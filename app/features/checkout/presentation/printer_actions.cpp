@@ -17,7 +17,6 @@ namespace quillo {
 
 namespace {
 
-using Bar = CheckoutPorts::Bar;
 
 }  // namespace
 
@@ -65,11 +64,11 @@ QCoro::Task<> PrinterActions::reprintLastReceipt() {
         co_await recording;
         if (!self) co_return;
         ports_.showMessage(QStringLiteral("Reprinted receipt %1.").arg(sale->receiptNumber),
-                           Bar::Success);
+                           MessageKind::Success);
     } catch (const std::exception& error) {
         if (!self) co_return;
         ports_.showMessage(QStringLiteral("Not reprinted: ") + CheckoutSession::plainError(error),
-                           Bar::Error);
+                           MessageKind::Error);
     }
 }
 
@@ -97,10 +96,10 @@ QCoro::Task<> PrinterActions::openDrawerNoSale() {
         auto recording = staff_.recordDrawerOpened(shift, staff);
         co_await recording;
         if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Cash drawer opened (No Sale recorded)."), Bar::Success);
+        ports_.showMessage(QStringLiteral("Cash drawer opened (No Sale recorded)."), MessageKind::Success);
     } catch (const std::exception& error) {
         if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), Bar::Error);
+        ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
 }
 

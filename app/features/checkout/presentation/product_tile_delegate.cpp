@@ -17,14 +17,18 @@ namespace {
 
 constexpr int kPad = 10;
 
-QColor badgeColour(CataloguePanelViewModel::Tone tone) {
+QColor badgeColour(MessageKind tone) {
     const AppTheme& theme = AppTheme::lightTheme();
     switch (tone) {
-        case CataloguePanelViewModel::Tone::red:
+        case MessageKind::Error:
             return theme.error;
-        case CataloguePanelViewModel::Tone::amber:
+        case MessageKind::Warning:
             return theme.warning;
-        case CataloguePanelViewModel::Tone::green:
+        case MessageKind::Accent:
+            return theme.primary;
+        case MessageKind::Default:
+            return theme.hint;
+        case MessageKind::Success:
             break;
     }
     return theme.success;

@@ -19,7 +19,6 @@ namespace quillo {
 
 namespace {
 
-using Bar = CheckoutPorts::Bar;
 
 }  // namespace
 
@@ -48,14 +47,14 @@ QCoro::Task<> SaleCompletion::completeSale() {
         if (!session.activeShift()) {
             ports_.showMessage(
                 QStringLiteral("Please open a register shift with float before checkout."),
-                Bar::Warning);
+                MessageKind::Warning);
             co_return;
         }
     }
     if (session.paymentMethod() == PaymentMethod::credit && !session.customer()) {
         ports_.showMessage(
             QStringLiteral("Please attach a registered customer account for credit purchases."),
-            Bar::Error);
+            MessageKind::Error);
         co_return;
     }
     setProcessing(true);
@@ -129,7 +128,7 @@ QCoro::Task<> SaleCompletion::completeSale() {
         }
     } catch (const std::exception& error) {
         if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), Bar::Error);
+        ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
     if (ports_.isShown()) setProcessing(false);
 }
@@ -149,7 +148,7 @@ QCoro::Task<> SaleCompletion::recordSalePoints(QString customerId, qint64 earned
             ports_.showMessage(QStringLiteral("Sale saved, but the loyalty points were not "
                                               "recorded: ") +
                                    displayTextOf(error),
-                               Bar::Warning, kAfterSaleWarning);
+                               MessageKind::Warning, kAfterSaleWarning);
     }
 }
 
@@ -184,7 +183,7 @@ QCoro::Task<> SaleCompletion::dispatchSaleHardware(PaymentMethod method,
                                (autoPrint ? QStringLiteral("the receipt did not print")
                                           : QStringLiteral("the drawer did not open")) +
                                QStringLiteral(": ") + displayTextOf(error),
-                           Bar::Warning, kAfterSaleWarning);
+                           MessageKind::Warning, kAfterSaleWarning);
     }
 }
 

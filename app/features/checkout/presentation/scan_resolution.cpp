@@ -16,7 +16,6 @@ namespace quillo {
 namespace {
 
 using namespace std::chrono_literals;
-using Bar = CheckoutPorts::Bar;
 
 }  // namespace
 
@@ -32,7 +31,7 @@ QCoro::Task<> ScanResolution::processScannedBarcode(QString code) {
         co_await resolving;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo).noquote() << "A scanned code failed:" << displayTextOf(error);
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Error);
+        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
 }
 
@@ -72,7 +71,7 @@ QCoro::Task<> ScanResolution::showUnknownBarcodeDialog(QString code) {
         qCWarning(lcQuillo).noquote() << "Linking a scanned code failed:" << displayTextOf(error);
         if (self && ports_.isShown())
             ports_.showMessage(QStringLiteral("Failed to link barcode: ") + displayTextOf(error),
-                               Bar::Error);
+                               MessageKind::Error);
         co_return;
     }
     if (!self) co_return;
@@ -80,7 +79,7 @@ QCoro::Task<> ScanResolution::showUnknownBarcodeDialog(QString code) {
     if (!session_.add(*product) || !ports_.isShown()) co_return;
     ports_.showMessage(QStringLiteral("Barcode ") + code + QStringLiteral(" linked to \"") +
                            product->name + QStringLiteral("\" and added to cart!"),
-                       Bar::Success);
+                       MessageKind::Success);
 }
 
 }  // namespace quillo

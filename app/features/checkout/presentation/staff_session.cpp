@@ -21,7 +21,6 @@ namespace quillo {
 
 namespace {
 
-using Bar = CheckoutPorts::Bar;
 
 QString signInPrompt(const DefaultStaffPins& pins) {
     return QStringLiteral(
@@ -124,7 +123,7 @@ QCoro::Task<bool> StaffSession::mayAccess(StaffPermission permission) {
         co_await checking;
         co_return true;
     } catch (const std::exception& error) {
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Default);
+        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), MessageKind::Default);
     }
     co_return false;
 }
@@ -192,7 +191,7 @@ QCoro::Task<> StaffSession::promptOpenShiftIfNeeded() {
         if (!self || !opened) co_return;
         session_.setActiveShift(opened);
     } catch (const std::exception& error) {
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), Bar::Error);
+        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
 }
 
@@ -223,7 +222,7 @@ QCoro::Task<> StaffSession::lockForIdle() {
             if (!self) co_return;
             idleLockShowing_ = false;
             qCWarning(lcQuillo) << "The idle lock could not be shown:" << displayTextOf(error);
-            ports_.showMessage(displayTextOf(error), Bar::Error);
+            ports_.showMessage(displayTextOf(error), MessageKind::Error);
             if (idleTimer_) idleTimer_->reset();
             co_return;
         }

@@ -56,12 +56,12 @@ qint64 CustomerAccountTexts::availableCreditKobo(const Customer& customer) {
     return std::max<qint64>(0, customer.creditLimitKobo - customer.outstandingBalanceKobo);
 }
 
-CustomerAccountTexts::Tone CustomerAccountTexts::debtTone(const Customer& customer) {
-    return owes(customer) ? Tone::error : Tone::success;
+MessageKind CustomerAccountTexts::debtTone(const Customer& customer) {
+    return owes(customer) ? MessageKind::Error : MessageKind::Success;
 }
 
-CustomerAccountTexts::Tone CustomerAccountTexts::availableCreditTone(const Customer& customer) {
-    return availableCreditKobo(customer) < 1 ? Tone::error : Tone::plain;
+MessageKind CustomerAccountTexts::availableCreditTone(const Customer& customer) {
+    return availableCreditKobo(customer) < 1 ? MessageKind::Error : MessageKind::Default;
 }
 
 QString CustomerAccountTexts::tierAndBalance(const Customer& customer) {
@@ -89,8 +89,8 @@ QString CustomerAccountTexts::transactionAmount(const CustomerTransaction& row) 
            Money::formatNaira(row.amountKobo);
 }
 
-CustomerAccountTexts::Tone CustomerAccountTexts::transactionTone(const CustomerTransaction& row) {
-    return row.transactionType == kCreditSale ? Tone::error : Tone::success;
+MessageKind CustomerAccountTexts::transactionTone(const CustomerTransaction& row) {
+    return row.transactionType == kCreditSale ? MessageKind::Error : MessageKind::Success;
 }
 
 QString CustomerAccountTexts::transactionBalance(const CustomerTransaction& row) {
@@ -112,8 +112,8 @@ QString CustomerAccountTexts::pointsDelta(const LoyaltyPointsLedgerData& row) {
     return row.pointsDelta > 0 ? QStringLiteral("+") + points : points;
 }
 
-CustomerAccountTexts::Tone CustomerAccountTexts::pointsTone(const LoyaltyPointsLedgerData& row) {
-    return row.pointsDelta > 0 ? Tone::success : Tone::error;
+MessageKind CustomerAccountTexts::pointsTone(const LoyaltyPointsLedgerData& row) {
+    return row.pointsDelta > 0 ? MessageKind::Success : MessageKind::Error;
 }
 
 QString CustomerAccountTexts::pointsBalance(const LoyaltyPointsLedgerData& row) {

@@ -13,13 +13,17 @@ constexpr int kMargin = 14;
 constexpr int kBadgeSize = 40;
 constexpr int kShortestTitle = 64;
 
-QColor colourOf(AccountRow::Tone tone, const AppTheme& theme) {
+QColor colourOf(MessageKind tone, const AppTheme& theme) {
     switch (tone) {
-        case AccountRow::Tone::success:
+        case MessageKind::Success:
             return theme.success;
-        case AccountRow::Tone::error:
+        case MessageKind::Error:
             return theme.error;
-        case AccountRow::Tone::plain:
+        case MessageKind::Warning:
+            return theme.warning;
+        case MessageKind::Accent:
+            return theme.primary;
+        case MessageKind::Default:
             break;
     }
     return theme.text;
@@ -109,14 +113,13 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const int width = smallMetrics.horizontalAdvance(badge.text) + 12;
         if (x + width > right) break;
         const QRect chip(x, titleRect.top() + 2, width, 18);
-        QColor tint =
-            badge.tone == AccountRow::Tone::plain ? theme.hint : colourOf(badge.tone, theme);
+        QColor tint = badge.tone == MessageKind::Default ? theme.hint : colourOf(badge.tone, theme);
         QColor fill = tint;
         fill.setAlpha(32);
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
         painter->drawRoundedRect(chip, 9, 9);
-        painter->setPen(badge.tone == AccountRow::Tone::plain ? theme.text : tint);
+        painter->setPen(badge.tone == MessageKind::Default ? theme.text : tint);
         painter->drawText(chip, Qt::AlignCenter, badge.text);
         x = chip.right() + 1 + 6;
     }

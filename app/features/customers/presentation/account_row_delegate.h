@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/customers/domain/customer_account_texts.h"
+#include "core/domain/message_kind.h"
 
 #include <QList>
 #include <QStyledItemDelegate>
@@ -13,10 +13,9 @@ namespace quillo {
 // One painted row of a customer list or ledger: an optional round initial, a title followed by
 // small badges, a second line, and on the right a figure with a line under it and a marker.
 struct AccountRow {
-    using Tone = CustomerAccountTexts::Tone;
     struct Badge {
         QString text;
-        Tone tone = Tone::plain;
+        MessageKind tone = MessageKind::Default;
     };
 
     std::optional<QString> initial;
@@ -24,7 +23,7 @@ struct AccountRow {
     QList<Badge> badges;
     QString detail;
     QString figure;
-    Tone figureTone = Tone::plain;
+    MessageKind figureTone = MessageKind::Default;
     QString figureDetail;
     QString marker;
     bool highlighted = false;

@@ -169,7 +169,7 @@ QWidget* CustomerPickerDialog::buildSearch() {
             shown.initial = Texts::initial(c.fullName);
             shown.title = c.fullName;
             if (auto debt = Texts::pickerDebt(c))
-                shown.badges << AccountRow::Badge{*debt, Texts::Tone::error};
+                shown.badges << AccountRow::Badge{*debt, MessageKind::Error};
             shown.detail = Texts::pickerCredit(c);
             shown.highlighted = viewModel_->isCurrent(c);
             shown.marker = shown.highlighted ? QStringLiteral("✓") : QStringLiteral("›");

@@ -6,16 +6,14 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/money_field.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/customers/domain/customer_account_texts.h"
-#include "features/customers/domain/customer_group.h"
 #include "features/customers/presentation/account_row_delegate.h"
+#include "features/customers/presentation/customer_dialog.h"
+#include "features/customers/presentation/repayment_dialog.h"
 
 #include <qcoro/qcorofuture.h>
-#include <QButtonGroup>
-#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +22,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -34,154 +31,24 @@ namespace quillo {
 namespace {
 
 using Texts = CustomerAccountTexts;
-using form_parts::actionRow;
 using form_parts::button;
-using form_parts::field;
 using form_parts::label;
 
 constexpr int kListWidth = 460;
 // On a small till screen the list gives up width to the account before the window grows.
 constexpr int kNarrowListWidth = 420;
-constexpr int kDialogWidth = 520;
 const QString kCreditChip = QStringLiteral("credit");
 const QString kPointsChip = QStringLiteral("points");
 
 // A label whose colour follows a tone, through the theme's label roles.
-void setTone(QLabel* shown, Texts::Tone tone) {
-    const char* role = tone == Texts::Tone::error     ? "error"
-                       : tone == Texts::Tone::success ? "success"
+void setTone(QLabel* shown, MessageKind tone) {
+    const char* role = tone == MessageKind::Error     ? "error"
+                       : tone == MessageKind::Success ? "success"
                                                       : "body";
     if (shown->property("role").toString() == QLatin1String(role)) return;
     shown->setProperty("role", QString::fromLatin1(role));
     shown->style()->unpolish(shown);
     shown->style()->polish(shown);
-}
-
-MoneyField* moneyField(QWidget* parent, QVBoxLayout* column, const QString& name,
-                       const QString& caption, const QString& text) {
-    column->addWidget(label(caption, QStringLiteral("hint"), parent));
-    auto* money = new MoneyField(parent);
-    money->edit()->setObjectName(name);
-    money->edit()->setAccessibleName(caption);
-    money->setText(text);
-    column->addWidget(money);
-    return money;
-}
-
-// "Register New Customer" or "Edit Customer Profile": closes only with a full name.
-QWidget* customerDialog(const CustomerForm& form, bool editing, DialogResult<CustomerForm> result) {
-    QVBoxLayout* column = nullptr;
-    QFrame* card = form_parts::dialogCard(QStringLiteral("customerDialog"),
-                                          CustomersScreenViewModel::customerDialogTitle(editing),
-                                          kDialogWidth, &column);
-    QLineEdit* name = field(card, column, QStringLiteral("customerFullName"),
-                            QStringLiteral("Full Name *"), form.fullName);
-    QLineEdit* phone =
-        field(card, column, QStringLiteral("customerPhone"), QStringLiteral("Phone Number"),
-              form.phone, Qt::ImhDialableCharactersOnly);
-    QLineEdit* email =
-        field(card, column, QStringLiteral("customerEmail"), QStringLiteral("Email Address"),
-              form.email, Qt::ImhEmailCharactersOnly);
-    QLineEdit* address = field(card, column, QStringLiteral("customerAddress"),
-                               QStringLiteral("Physical Address"), form.address);
-    MoneyField* limit = moneyField(card, column, QStringLiteral("customerCreditLimit"),
-                                   QStringLiteral("Credit Limit (₦)"), form.creditLimit);
-    column->addWidget(label(QStringLiteral("Max debt allowed for credit purchases."),
-                            QStringLiteral("hint"), card));
-    column->addWidget(label(QStringLiteral("Pricing & Trade Group"), QStringLiteral("hint"), card));
-    auto* group = new QComboBox(card);
-    group->setObjectName(QStringLiteral("customerGroup"));
-    group->setAccessibleName(QStringLiteral("Pricing & Trade Group"));
-    for (CustomerGroup::Value value : CustomerGroup::values()) {
-        const CustomerGroup choice(value);
-        group->addItem(choice.label(), choice.code());
-    }
-    const int chosen = group->findData(form.group);
-    // A group this screen does not offer stays as stored until another is chosen.
-    if (chosen >= 0) {
-        group->setCurrentIndex(chosen);
-    } else {
-        group->addItem(form.group, form.group);
-        group->setCurrentIndex(group->count() - 1);
-    }
-    column->addWidget(group);
-    column->addWidget(
-        label(QStringLiteral("Wholesale group automatically applies wholesale pricing."),
-              QStringLiteral("hint"), card));
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("customerCancel"),
-                          QStringLiteral("text"), card);
-    auto* save = button(QStringLiteral("Save Customer"), QStringLiteral("customerSave"),
-                        QStringLiteral("filled"), card);
-    save->setDefault(true);
-    column->addSpacing(6);
-    column->addLayout(actionRow(cancel, save));
-    QObject::connect(cancel, &QPushButton::clicked, card, [result] { result.dismiss(); });
-    QObject::connect(save, &QPushButton::clicked, card, [=] {
-        const CustomerForm typed{name->text(),    phone->text(), email->text(),
-                                 address->text(), limit->text(), group->currentData().toString()};
-        if (CustomersScreenViewModel::canSave(typed)) result.complete(typed);
-    });
-    return card;
-}
-
-// "Record Repayment: " + the name: the debt, the amount, the method and a note.
-QWidget* repaymentDialog(const QString& title, const QString& debt, const RepaymentForm& form,
-                         DialogResult<RepaymentForm> result) {
-    QVBoxLayout* column = nullptr;
-    QFrame* card =
-        form_parts::dialogCard(QStringLiteral("repaymentDialog"), title, kDialogWidth, &column);
-    auto* box = new QFrame(card);
-    box->setObjectName(QStringLiteral("repaymentDebtBox"));
-    box->setProperty("card", true);
-    auto* boxRow = new QHBoxLayout(box);
-    boxRow->addWidget(label(QStringLiteral("Current Debt:"), QStringLiteral("error"), box));
-    boxRow->addStretch(1);
-    auto* debtText = label(debt, QStringLiteral("error"), box);
-    debtText->setObjectName(QStringLiteral("repaymentDebt"));
-    debtText->setAccessibleName(QStringLiteral("Current Debt"));
-    QFont strong = debtText->font();
-    strong.setBold(true);
-    strong.setPointSizeF(strong.pointSizeF() * 1.3);
-    debtText->setFont(strong);
-    boxRow->addWidget(debtText);
-    column->addWidget(box);
-
-    MoneyField* amount = moneyField(card, column, QStringLiteral("repaymentAmount"),
-                                    QStringLiteral("Amount Paid (₦) *"), form.amount);
-    column->addWidget(label(QStringLiteral("Payment Method"), QStringLiteral("hint"), card));
-    auto* methods = new QButtonGroup(card);
-    auto* methodRow = new QHBoxLayout;
-    const std::pair<PaymentMethod, QString> choices[] = {
-        {PaymentMethod::cash, QStringLiteral("Cash")},
-        {PaymentMethod::card, QStringLiteral("Card")},
-        {PaymentMethod::transfer, QStringLiteral("Transfer")},
-    };
-    for (const auto& [method, text] : choices) {
-        auto* choice = new QRadioButton(text, card);
-        choice->setObjectName(QStringLiteral("repaymentMethod_") + method.name());
-        choice->setChecked(method == form.method);
-        methods->addButton(choice, int(PaymentMethod::Value(method)));
-        methodRow->addWidget(choice);
-    }
-    methodRow->addStretch(1);
-    column->addLayout(methodRow);
-    QLineEdit* note = field(card, column, QStringLiteral("repaymentNote"),
-                            QStringLiteral("Notes / Reference (Optional)"), form.note);
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("repaymentCancel"),
-                          QStringLiteral("text"), card);
-    auto* record = button(QStringLiteral("Record Payment"), QStringLiteral("repaymentRecord"),
-                          QStringLiteral("filled"), card);
-    record->setDefault(true);
-    column->addSpacing(6);
-    column->addLayout(actionRow(cancel, record));
-    QObject::connect(cancel, &QPushButton::clicked, card, [result] { result.dismiss(); });
-    QObject::connect(record, &QPushButton::clicked, card, [=] {
-        const RepaymentForm typed{amount->text(),
-                                  PaymentMethod(PaymentMethod::Value(methods->checkedId())),
-                                  note->text()};
-        if (CustomersScreenViewModel::canRecord(typed)) result.complete(typed);
-    });
-    return card;
 }
 
 QListView* listView(const QString& name, const QString& accessible, QAbstractItemModel* model,
@@ -260,11 +127,8 @@ CustomersScreen::CustomersScreen(Services services, QWidget* parent)
     });
     connect(viewModel_, &CustomersScreenViewModel::changed, this, &CustomersScreen::render);
     connect(viewModel_, &CustomersScreenViewModel::notify, this,
-            [this](const QString& text, CustomersScreenViewModel::Tone tone) {
-                if (Messenger* messenger = Messenger::of(this))
-                    messenger->showMessage(text, tone == CustomersScreenViewModel::Tone::success
-                                                     ? MessageKind::Success
-                                                     : MessageKind::Error);
+            [this](const QString& text, MessageKind kind) {
+                if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(text, kind);
             });
     render();
 }
@@ -303,7 +167,7 @@ QWidget* CustomersScreen::buildList() {
             shown.detail = Texts::phoneOrNone(c) + QStringLiteral("   ") + Texts::points(c);
             if (auto debt = Texts::listedDebt(c)) {
                 shown.figure = *debt;
-                shown.figureTone = Texts::Tone::error;
+                shown.figureTone = MessageKind::Error;
             }
             const auto& selected = viewModel_->selected();
             shown.highlighted = selected && selected->id == c.id;

@@ -1,8 +1,8 @@
 #include "features/customers/presentation/customers_screen_view_model.h"
 
-#include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
+#include "core/domain/notice.h"
 #include "core/domain/typed_amount.h"
 #include "features/customers/application/customer_repository.h"
 #include "features/customers/domain/customer_account_texts.h"
@@ -189,7 +189,7 @@ QCoro::Task<> CustomersScreenViewModel::saveCustomer(CustomerForm form,
             select(customer);
             emit notify(
                 QStringLiteral("Customer \"%1\" registered successfully.").arg(customer.fullName),
-                Tone::success);
+                MessageKind::Success);
             co_return;
         }
         auto updated =
@@ -200,7 +200,7 @@ QCoro::Task<> CustomersScreenViewModel::saveCustomer(CustomerForm form,
         std::optional<Customer> customer = co_await reread;
         if (!self) co_return;
         if (customer) select(*customer);
-        emit notify(QStringLiteral("Customer updated successfully."), Tone::success);
+        emit notify(QStringLiteral("Customer updated successfully."), MessageKind::Success);
     } catch (...) {
         if (self) failed("saving a customer", std::current_exception());
     }
@@ -229,7 +229,7 @@ QCoro::Task<> CustomersScreenViewModel::recordRepayment(RepaymentForm form) {
         if (customer) select(*customer);
         emit notify(QStringLiteral("Payment of %1 recorded successfully.")
                         .arg(Money::formatNaira(amountKobo)),
-                    Tone::success);
+                    MessageKind::Success);
     } catch (...) {
         if (self) failed("recording a repayment", std::current_exception());
     }
@@ -254,11 +254,13 @@ void CustomersScreenViewModel::failed(const char* action, std::exception_ptr err
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        qCWarning(lcQuillo) << "customers screen:" << action << "failed:" << e.what();
-        emit notify(QStringLiteral("Error: ") + displayTextOf(e), Tone::error);
+        const Notice failure =
+            failureNotice(e, lcQuillo(), QStringLiteral("customers screen: %1 failed:").arg(action),
+                          QStringLiteral("Error: "));
+        emit notify(failure.text, failure.kind);
     } catch (...) {
         qCWarning(lcQuillo) << "customers screen:" << action << "failed with an unknown failure";
-        emit notify(QStringLiteral("Error: unknown failure"), Tone::error);
+        emit notify(QStringLiteral("Error: unknown failure"), MessageKind::Error);
     }
 }
 

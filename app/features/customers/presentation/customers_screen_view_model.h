@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/rows.h"
+#include "core/domain/message_kind.h"
 #include "core/domain/payment_method.h"
 #include "core/models/live_list_model.h"
 
@@ -40,7 +41,6 @@ struct RepaymentForm {
 class CustomersScreenViewModel : public QObject {
     Q_OBJECT
 public:
-    enum class Tone { success, error };
     enum class Ledger { credit, points };
 
     struct Services {
@@ -93,7 +93,7 @@ public:
 signals:
     // The search text, the selection or the ledger changed.
     void changed();
-    void notify(const QString& text, Tone tone);
+    void notify(const QString& text, MessageKind kind);
 
 private:
     void listCustomers();

@@ -40,8 +40,8 @@ private:
     void startDelete(int row);
 
     QCoro::Task<> newPromotion();
-    QCoro::Task<> toggleChosen();
-    QCoro::Task<> deleteChosen();
+    QCoro::Task<> toggle(Promotion promotion);
+    QCoro::Task<> remove(Promotion promotion);
 
     PromotionsScreenViewModel* viewModel_;
     QPushButton* newPromotion_;
@@ -50,7 +50,6 @@ private:
     ListStateView* listState_;
     QWidget* empty_;
     QStackedWidget* content_;
-    std::optional<Promotion> chosen_;
 };
 
 }  // namespace quillo

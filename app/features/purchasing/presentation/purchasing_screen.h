@@ -37,7 +37,7 @@ private:
 
     QCoro::Task<> addSupplier();
     QCoro::Task<> newOrder();
-    QCoro::Task<> receiveOrder();
+    QCoro::Task<> receiveOrder(PurchaseOrder order);
 
     PurchasingScreenViewModel* viewModel_;
     QTabWidget* tabs_;
@@ -47,7 +47,6 @@ private:
     QListView* suppliers_;
     LiveListModel<PurchaseOrder>* orderRows_;
     LiveListModel<Supplier>* supplierRows_;
-    std::optional<PurchaseOrder> receiving_;
 };
 
 }  // namespace quillo

@@ -20,8 +20,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPurchasing, "quillo.purchasing.screen")
 
-constexpr auto kBar = PurchasingScreenViewModel::Tone::warning;
-
 // The first value of a live query, as a future; the listening ends once it has come.
 template <typename T>
 QFuture<T> firstOf(const Stream<T>& stream, QObject* context) {
@@ -79,14 +77,14 @@ QCoro::Task<std::optional<NewPurchaseOrderChoices>> PurchasingScreenViewModel::p
         if (suppliers.empty()) {
             emit notify(QStringLiteral(
                             "Please add at least one supplier before creating a purchase order."),
-                        kBar);
+                        MessageKind::Warning);
             co_return none;
         }
         auto catalogueRead = firstOf(services_.products.watchCatalogue(), this);
         std::vector<CatalogProduct> products = co_await catalogueRead;
         if (!self) co_return none;
         if (products.empty()) {
-            emit notify(QStringLiteral("No products in catalogue to order."), kBar);
+            emit notify(QStringLiteral("No products in catalogue to order."), MessageKind::Warning);
             co_return none;
         }
         std::optional<NewPurchaseOrderChoices> choices(
@@ -106,7 +104,7 @@ QCoro::Task<> PurchasingScreenViewModel::createSupplier(SupplierForm form) {
             form.email.trimmed(), form.address.trimmed(), form.notes.trimmed());
         co_await created;
         if (!self) co_return;
-        emit notify(QStringLiteral("Supplier created successfully."), Tone::success);
+        emit notify(QStringLiteral("Supplier created successfully."), MessageKind::Success);
     } catch (...) {
         logFailure("creating a supplier", std::current_exception());
     }
@@ -119,7 +117,7 @@ QCoro::Task<> PurchasingScreenViewModel::placeOrder(PlacedPurchaseOrder order) {
             services_.purchasing.createPurchaseOrder(order.supplierId, order.lines, std::nullopt);
         co_await created;
         if (!self) co_return;
-        emit notify(QStringLiteral("Purchase Order placed successfully."), Tone::success);
+        emit notify(QStringLiteral("Purchase Order placed successfully."), MessageKind::Success);
     } catch (...) {
         logFailure("placing a purchase order", std::current_exception());
     }
@@ -147,7 +145,7 @@ QCoro::Task<> PurchasingScreenViewModel::receive(PurchaseOrder order, bool updat
         if (!self) co_return;
         emit notify(
             QStringLiteral("Order %1 received! Stock on hand updated.").arg(order.orderNumber),
-            Tone::success);
+            MessageKind::Success);
     } catch (...) {
         logFailure("receiving a purchase order", std::current_exception());
     }

@@ -2,6 +2,7 @@
 
 #include "core/database/rows.h"
 #include "core/domain/catalog_product.h"
+#include "core/domain/message_kind.h"
 #include "features/purchasing/presentation/new_purchase_order_view_model.h"
 
 #include <qcoro/qcorotask.h>
@@ -38,8 +39,6 @@ struct GoodsReceivedNote {
 class PurchasingScreenViewModel : public QObject {
     Q_OBJECT
 public:
-    enum class Tone { warning, success };
-
     struct Services {
         PurchasingRepository& purchasing;
         ProductRepository& products;
@@ -75,7 +74,7 @@ public:
     static QString receiptQuantity(const PurchaseOrderLine& line);
 
 signals:
-    void notify(const QString& text, Tone tone);
+    void notify(const QString& text, MessageKind kind);
 
 private:
     Services services_;

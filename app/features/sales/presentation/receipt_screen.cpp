@@ -318,12 +318,9 @@ ReceiptScreen::ReceiptScreen(Services services, QString saleId, std::optional<QS
 
     connect(viewModel_, &ReceiptScreenViewModel::changed, this, &ReceiptScreen::render);
     connect(viewModel_, &ReceiptScreenViewModel::notify, this,
-            [this](const QString& text, ReceiptScreenViewModel::Tone tone) {
+            [this](const QString& text, MessageKind kind) {
                 if (!isShownPage()) return;
-                if (Messenger* messenger = Messenger::of(this))
-                    messenger->showMessage(text, tone == ReceiptScreenViewModel::Tone::success
-                                                     ? MessageKind::Success
-                                                     : MessageKind::Error);
+                if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(text, kind);
             });
     render();
 }

@@ -1,8 +1,8 @@
 #include "features/sales/presentation/receipt_screen_view_model.h"
 
 #include "core/domain/date_formats.h"
-#include "core/domain/errors.h"
 #include "core/domain/money.h"
+#include "core/domain/notice.h"
 #include "core/hardware/unavailable_receipt_printer.h"
 #include "features/sales/application/sales_repository.h"
 
@@ -118,20 +118,18 @@ QCoro::Task<> ReceiptScreenViewModel::print() {
     printing_ = true;
     emit changed();
     const ReceiptPrintingService service(sales_, std::move(printer), configLoader_);
-    QString message = kPrinted;
-    Tone tone = Tone::success;
+    Notice outcome{kPrinted, MessageKind::Success};
     try {
         QCoro::Task<> printing = service.printReceipt(saleId_);
         co_await printing;
     } catch (const std::exception& error) {
-        qCWarning(lcReceiptScreen) << "sale" << saleId_ << "not printed:" << error.what();
-        message = displayTextOf(error);
-        tone = Tone::error;
+        outcome = failureNotice(error, lcReceiptScreen(),
+                                QStringLiteral("sale \"%1\" not printed:").arg(saleId_));
     }
     if (!self) co_return;
     printing_ = false;
     emit changed();
-    emit notify(message, tone);
+    emit notify(outcome.text, outcome.kind);
 }
 
 QCoro::Task<QString> ReceiptScreenViewModel::receiptNumberForReturn() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/rows.h"
+#include "core/domain/message_kind.h"
 #include "core/hardware/receipt_printer.h"
 #include "features/sales/application/receipt_printing_service.h"
 #include "features/sales/domain/receipt_details.h"
@@ -70,7 +71,6 @@ public:
     using ConfigLoader = ReceiptPrintingService::ConfigLoader;
     // The printer of the screen at the moment of printing.
     using PrinterLookup = std::function<std::shared_ptr<ReceiptPrinter>()>;
-    enum class Tone { success, error };
 
     static inline const QString kPrinted = QStringLiteral("Receipt sent to printer.");
     // Shown when the store has none of its own.
@@ -109,7 +109,7 @@ public:
 
 signals:
     void changed();
-    void notify(const QString& text, Tone tone);
+    void notify(const QString& text, MessageKind kind);
 
 private:
     SalesRepository& sales_;

@@ -10,18 +10,16 @@
 #include "core/widgets/row_list_view.h"
 #include "features/sales/presentation/process_return_entry.h"
 #include "features/sales/presentation/receipt_screen.h"
+#include "features/sales/presentation/return_delegate.h"
+#include "features/sales/presentation/sale_delegate.h"
+#include "features/sales/presentation/sales_history_card_parts.h"
 
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -29,205 +27,7 @@ namespace quillo {
 namespace {
 
 using form_parts::label;
-
-constexpr int kSaleRowHeight = 92;
-constexpr int kReturnRowHeight = 84;
-const QString kProcessReturn = QStringLiteral("Process Return");
-
-// The card of one sale, inset from the row's edges.
-QRect cardRect(const QRect& row) {
-    return row.adjusted(0, 4, 0, -4);
-}
-
-QRect returnIconRect(const QRect& row) {
-    const QRect card = cardRect(row);
-    return QRect(card.right() - 16 - 36, card.center().y() - 18, 36, 36);
-}
-
-QRect viewReceiptRect(const QRect& row) {
-    const QRect icon = returnIconRect(row);
-    return QRect(icon.left() - 12 - 124, icon.center().y() - 16, 124, 32);
-}
-
-QFont scaled(const QFont& base, qreal factor, bool bold) {
-    QFont font = base;
-    font.setPointSizeF(base.pointSizeF() * factor);
-    font.setBold(bold);
-    return font;
-}
-
-// A rounded tag in a tint of its colour; returns where it ended.
-int drawTag(QPainter* painter, const QFont& font, int left, int top, const QString& text,
-            const QColor& colour) {
-    const QFontMetrics metrics(font);
-    const QRect tag(left, top, metrics.horizontalAdvance(text) + 16, 20);
-    QColor tint = colour;
-    tint.setAlpha(36);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(tint);
-    painter->drawRoundedRect(tag, 10, 10);
-    painter->setPen(colour.darker(120));
-    painter->setFont(font);
-    painter->drawText(tag, Qt::AlignCenter, text);
-    return tag.right();
-}
-
-void drawCard(QPainter* painter, const QRect& card, const AppTheme& theme) {
-    painter->setPen(theme.border);
-    painter->setBrush(theme.surface);
-    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-}
-
-// One sale per row, painted as a card: number, tags and time on the left; total, "View Receipt"
-// and the return icon on the right. A press anywhere but the icon opens the receipt.
-class SaleDelegate : public QStyledItemDelegate {
-public:
-    SaleDelegate(const LiveListModel<Sale>* rows, std::function<void(int)> open,
-                 std::function<void(int)> startReturn, QObject* parent)
-        : QStyledItemDelegate(parent),
-          rows_(rows),
-          open_(std::move(open)),
-          startReturn_(std::move(startReturn)) {}
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return QSize(0, kSaleRowHeight);
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const AppTheme& theme = AppTheme::lightTheme();
-        const Sale& sale = rows_->rowAt(index.row());
-        const QRect card = cardRect(option.rect);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        drawCard(painter, card, theme);
-
-        const QFont bold = scaled(option.font, 1.1, true);
-        const QFont small = scaled(option.font, 0.85, true);
-        const int left = card.left() + 18;
-        painter->setFont(bold);
-        painter->setPen(theme.text);
-        const int numberWidth = QFontMetrics(bold).horizontalAdvance(sale.receiptNumber);
-        painter->drawText(QRect(left, card.top() + 14, numberWidth, 24),
-                          Qt::AlignLeft | Qt::AlignVCenter, sale.receiptNumber);
-        int tagLeft = left + numberWidth + 10;
-        tagLeft = drawTag(painter, small, tagLeft, card.top() + 16,
-                          SalesHistoryViewModel::paymentTag(sale), theme.primary) +
-                  8;
-        if (const auto customer = SalesHistoryViewModel::customerTag(sale))
-            drawTag(painter, small, tagLeft, card.top() + 16, *customer, theme.success);
-
-        painter->setFont(option.font);
-        painter->setPen(theme.hint);
-        painter->drawText(QRect(left, card.top() + 46, 320, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                          SalesHistoryViewModel::completedText(sale));
-
-        const QRect view = viewReceiptRect(option.rect);
-        painter->setFont(bold);
-        painter->setPen(theme.text);
-        painter->drawText(QRect(view.left() - 20 - 220, card.top(), 220, card.height()),
-                          Qt::AlignRight | Qt::AlignVCenter, Money::formatNaira(sale.totalKobo));
-
-        painter->setFont(scaled(option.font, 1.0, true));
-        painter->setPen(theme.primary);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(view).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter->drawText(view, Qt::AlignCenter, QStringLiteral("View Receipt"));
-
-        const QRect icon = returnIconRect(option.rect);
-        LineIcons::undo(theme.error).paint(painter, icon.adjusted(7, 7, -7, -7));
-        painter->restore();
-    }
-
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override {
-        if (event->type() != QEvent::MouseButtonRelease) return false;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton) return false;
-        if (returnIconRect(option.rect).contains(mouse->position().toPoint()))
-            startReturn_(index.row());
-        else
-            open_(index.row());
-        return true;
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-        if (event->type() == QEvent::ToolTip &&
-            returnIconRect(option.rect).contains(event->pos())) {
-            QToolTip::showText(event->globalPos(), kProcessReturn, view);
-            return true;
-        }
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    }
-
-private:
-    const LiveListModel<Sale>* rows_;
-    std::function<void(int)> open_;
-    std::function<void(int)> startReturn_;
-};
-
-QColor refundColour(RefundMethod method, const AppTheme& theme) {
-    switch (method) {
-        case RefundMethod::cash:
-            return theme.success;
-        case RefundMethod::storeCredit:
-            return theme.primary;
-        case RefundMethod::cardReversal:
-            return theme.warning;
-    }
-    return theme.hint;
-}
-
-// One return per row: number, refund tag and reference line on the left; refund and a chevron
-// on the right.
-class ReturnDelegate : public QStyledItemDelegate {
-public:
-    ReturnDelegate(const LiveListModel<ReturnRecord>* rows, QObject* parent)
-        : QStyledItemDelegate(parent), rows_(rows) {}
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return QSize(0, kReturnRowHeight);
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const AppTheme& theme = AppTheme::lightTheme();
-        const ReturnRecord& record = rows_->rowAt(index.row());
-        const QRect card = cardRect(option.rect);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        drawCard(painter, card, theme);
-
-        const QFont bold = scaled(option.font, 1.1, true);
-        const int left = card.left() + 18;
-        painter->setFont(bold);
-        painter->setPen(theme.text);
-        const int numberWidth = QFontMetrics(bold).horizontalAdvance(record.returnNumber);
-        painter->drawText(QRect(left, card.top() + 12, numberWidth, 24),
-                          Qt::AlignLeft | Qt::AlignVCenter, record.returnNumber);
-        drawTag(painter, scaled(option.font, 0.85, true), left + numberWidth + 10, card.top() + 14,
-                record.refundMethod.label(), refundColour(record.refundMethod, theme));
-
-        const QRect chevron(card.right() - 16 - 24, card.center().y() - 12, 24, 24);
-        painter->setFont(bold);
-        painter->setPen(theme.error);
-        painter->drawText(QRect(chevron.left() - 12 - 200, card.top(), 200, card.height()),
-                          Qt::AlignRight | Qt::AlignVCenter,
-                          Money::formatNaira(record.totalRefundKobo));
-        LineIcons::chevronRight(theme.hint).paint(painter, chevron);
-
-        painter->setFont(option.font);
-        painter->setPen(theme.hint);
-        painter->drawText(QRect(left, card.top() + 42, chevron.left() - 240 - left, 22),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          SalesHistoryViewModel::returnDetail(record));
-        painter->restore();
-    }
-
-private:
-    const LiveListModel<ReturnRecord>* rows_;
-};
+using sales_history_card_parts::kProcessReturn;
 
 QListView* listView(const QString& name, const QString& accessible, QAbstractItemModel* model,
                     QWidget* parent) {
@@ -286,14 +86,13 @@ void showPage(QStackedWidget* stack, SalesHistoryViewModel::TabState state) {
 
 }  // namespace
 
-SalesHistoryScreen::SalesHistoryScreen(SalesRepository& sales, ReturnsRepository& returns,
-                                       std::optional<QString> openShiftId,
+SalesHistoryScreen::SalesHistoryScreen(Services services, std::optional<QString> openShiftId,
                                        std::optional<QString> staffName, bool showProcessReturn,
-                                       QWidget* parent, ConfigLoader configLoader)
+                                       QWidget* parent)
     : PageFrame(QStringLiteral("Sales & Returns Hub"), nullptr, parent),
-      viewModel_(new SalesHistoryViewModel(sales, returns, std::move(openShiftId),
+      viewModel_(new SalesHistoryViewModel(services.sales, services.returns, std::move(openShiftId),
                                            std::move(staffName), showProcessReturn, this)),
-      configLoader_(std::move(configLoader)) {
+      configLoader_(std::move(services.configLoader)) {
     setObjectName(QStringLiteral("salesHistoryScreen"));
     setAccessibleName(QStringLiteral("Sales & Returns Hub"));
     if (showProcessReturn) {

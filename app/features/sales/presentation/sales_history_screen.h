@@ -24,10 +24,15 @@ class SalesHistoryScreen : public PageFrame {
 public:
     using ConfigLoader = ReceiptPrintingService::ConfigLoader;
 
-    SalesHistoryScreen(SalesRepository& sales, ReturnsRepository& returns,
-                       std::optional<QString> openShiftId, std::optional<QString> staffName,
-                       bool showProcessReturn, QWidget* parent = nullptr,
-                       ConfigLoader configLoader = {});
+    struct Services {
+        SalesRepository& sales;
+        ReturnsRepository& returns;
+        ConfigLoader configLoader = {};
+    };
+
+    SalesHistoryScreen(Services services, std::optional<QString> openShiftId,
+                       std::optional<QString> staffName, bool showProcessReturn,
+                       QWidget* parent = nullptr);
     ~SalesHistoryScreen() override;
 
     SalesHistoryViewModel* viewModel() const { return viewModel_; }

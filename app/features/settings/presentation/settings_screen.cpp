@@ -1,9 +1,9 @@
 #include "features/settings/presentation/settings_screen.h"
 
 #include "core/theme/app_theme.h"
-#include "core/widgets/line_icons.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
@@ -39,20 +39,6 @@ QPushButton* titleButton(const QString& text, const QString& name, const QString
     button->setObjectName(name);
     button->setProperty("variant", variant);
     return button;
-}
-
-MessageKind kindOf(SettingsScreenViewModel::Tone tone) {
-    switch (tone) {
-        case SettingsScreenViewModel::Tone::failure:
-            return MessageKind::Error;
-        case SettingsScreenViewModel::Tone::success:
-            return MessageKind::Success;
-        case SettingsScreenViewModel::Tone::accent:
-            return MessageKind::Accent;
-        case SettingsScreenViewModel::Tone::plain:
-            break;
-    }
-    return MessageKind::Default;
 }
 
 }  // namespace
@@ -231,12 +217,12 @@ void SettingsScreen::follow() {
                                     : QStringLiteral("View Receipt Preview"));
 }
 
-void SettingsScreen::showNotice(const QString& text, SettingsScreenViewModel::Tone tone,
+void SettingsScreen::showNotice(const QString& text, MessageKind kind,
                                 std::chrono::milliseconds duration) {
     if (Messenger* messenger = Messenger::of(this))
         messenger->showMessage(
-            text, kindOf(tone), duration,
-            tone == SettingsScreenViewModel::Tone::success ? MessageIcon::Tick : MessageIcon::None);
+            text, kind, duration,
+            kind == MessageKind::Success ? MessageIcon::Tick : MessageIcon::None);
 }
 
 QCoro::Task<> SettingsScreen::load() {

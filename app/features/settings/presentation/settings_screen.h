@@ -36,8 +36,7 @@ private:
     QWidget* buildBody();
     // Buttons, status line and layout after the view model's flags.
     void follow();
-    void showNotice(const QString& text, SettingsScreenViewModel::Tone tone,
-                    std::chrono::milliseconds duration);
+    void showNotice(const QString& text, MessageKind kind, std::chrono::milliseconds duration);
 
     QCoro::Task<> load();
     QCoro::Task<> save();

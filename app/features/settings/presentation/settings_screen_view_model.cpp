@@ -35,8 +35,12 @@ void SettingsScreenViewModel::testBeep() {
     services_.sound.beep();
 }
 
+void SettingsScreenViewModel::tell(const Notice& notice) {
+    emit notify(notice.text, notice.kind, kMessageDuration);
+}
+
 void SettingsScreenViewModel::refuse(const QString& text) {
-    emit notify(text, Tone::failure, kMessageDuration);
+    tell({text, MessageKind::Error});
 }
 
 void SettingsScreenViewModel::setSaving(bool saving) {
@@ -57,8 +61,8 @@ QCoro::Task<> SettingsScreenViewModel::load() {
         unsaved_ = false;
     } catch (const std::exception& error) {
         if (!self) co_return;
-        qCWarning(lcQuillo) << "Loading the store settings failed:" << error.what();
-        refuse(QStringLiteral("Failed to load settings: ") + displayTextOf(error));
+        tell(failureNotice(error, lcQuillo(), QStringLiteral("Loading the store settings failed:"),
+                           QStringLiteral("Failed to load settings: ")));
     }
     loading_ = false;
     emit changed();
@@ -92,13 +96,12 @@ QCoro::Task<> SettingsScreenViewModel::save() {
         savedConfig_ = config;
         unsaved_ = false;
         setSaving(false);
-        emit notify(QStringLiteral("Store settings saved and applied successfully!"), Tone::success,
-                    kMessageDuration);
+        tell({QStringLiteral("Store settings saved and applied successfully!"),
+              MessageKind::Success});
     } catch (const std::exception& error) {
         if (!self) co_return;
-        qCWarning(lcQuillo) << "Saving the store settings failed:" << error.what();
         setSaving(false);
-        refuse(displayTextOf(error));
+        tell(failureNotice(error, lcQuillo(), QStringLiteral("Saving the store settings failed:")));
     }
 }
 
@@ -109,7 +112,7 @@ void SettingsScreenViewModel::discard() {
         buffer_.restoreInitial();
     unsaved_ = false;
     emit changed();
-    emit notify(QStringLiteral("Unsaved changes discarded."), Tone::plain, kMessageDuration);
+    tell({QStringLiteral("Unsaved changes discarded."), MessageKind::Default});
 }
 
 QCoro::Task<> SettingsScreenViewModel::resetToDefaults() {
@@ -123,12 +126,12 @@ QCoro::Task<> SettingsScreenViewModel::resetToDefaults() {
         buffer_.populate(defaults);
         unsaved_ = false;
         setSaving(false);
-        emit notify(QStringLiteral("Settings reset to defaults."), Tone::accent, kMessageDuration);
+        tell({QStringLiteral("Settings reset to defaults."), MessageKind::Accent});
     } catch (const std::exception& error) {
         if (!self) co_return;
-        qCWarning(lcQuillo) << "Resetting the store settings failed:" << error.what();
         setSaving(false);
-        refuse(displayTextOf(error));
+        tell(failureNotice(error, lcQuillo(),
+                           QStringLiteral("Resetting the store settings failed:")));
     }
 }
 

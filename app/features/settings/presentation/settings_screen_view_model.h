@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/domain/notice.h"
 #include "features/settings/domain/store_config.h"
 #include "features/settings/presentation/settings_form_buffer.h"
 
@@ -40,9 +41,6 @@ public:
         // Stored role exactly "admin": may switch sales tax.
         bool isAdmin = false;
     };
-
-    // The colour of a message bar: red, green, the plain dark bar, or the theme's teal.
-    enum class Tone { failure, success, plain, accent };
 
     struct Choice {
         QString value;
@@ -103,10 +101,10 @@ public:
 signals:
     // Flags or the saved configuration changed (the buffer announces its own changes).
     void changed();
-    void notify(const QString& text, SettingsScreenViewModel::Tone tone,
-                std::chrono::milliseconds duration);
+    void notify(const QString& text, MessageKind kind, std::chrono::milliseconds duration);
 
 private:
+    void tell(const Notice& notice);
     void refuse(const QString& text);
     void setSaving(bool saving);
 

@@ -40,7 +40,7 @@ std::vector<BarcodeLabelItem> threeProducts() {
 
 struct Recorded {
     QStringList texts;
-    QList<BarcodeLabelDialogViewModel::Tone> tones;
+    QList<MessageKind> tones;
 };
 
 class LabelModelTest : public ::testing::Test {
@@ -57,7 +57,7 @@ protected:
             BarcodeLabelDialogViewModel::Ports{
                 .hardware = [this] { return hardware; }, .clock = clock, .urlOpener = opener});
         QObject::connect(vm.get(), &BarcodeLabelDialogViewModel::notify,
-                         [out](const QString& text, BarcodeLabelDialogViewModel::Tone tone) {
+                         [out](const QString& text, MessageKind tone) {
                              out->texts << text;
                              out->tones << tone;
                          });
@@ -117,7 +117,7 @@ TEST_F(LabelModelTest, ThermalWithoutAPrinterNeverReachesTheQueue) {
     EXPECT_EQ(said.texts, QStringList(2,
                                       "No receipt or label printer configured. Go to "
                                       "Settings > Printers."));
-    EXPECT_EQ(said.tones.last(), BarcodeLabelDialogViewModel::Tone::error);
+    EXPECT_EQ(said.tones.last(), MessageKind::Error);
     EXPECT_FALSE(vm->isBusy());
     EXPECT_EQ(closing.count(), 0);
 }
@@ -140,7 +140,7 @@ TEST_F(LabelModelTest, ThermalSendsTheLabelBytesAsOneJobThenCloses) {
     EXPECT_EQ(jobs[0], BarcodeLabelService::encodeThermalLabels(vm->items(),
                                                                 QStringLiteral("QUILLO Store")));
     EXPECT_EQ(said.texts, QStringList{"Sent 4 barcode labels to printer."});
-    EXPECT_EQ(said.tones.last(), BarcodeLabelDialogViewModel::Tone::success);
+    EXPECT_EQ(said.tones.last(), MessageKind::Success);
     EXPECT_EQ(closing.count(), 1);
 }
 

@@ -40,14 +40,14 @@ protected:
 // What the screen's model told, in order.
 struct Told {
     QStringList texts;
-    QList<CategoriesScreenViewModel::Tone> tones;
+    QList<MessageKind> tones;
 };
 
 std::unique_ptr<CategoriesScreenViewModel> openScreen(CategoryRepository& repo, Told* told) {
     auto vm =
         std::make_unique<CategoriesScreenViewModel>(CategoriesScreenViewModel::Services{repo});
     QObject::connect(vm.get(), &CategoriesScreenViewModel::notify,
-                     [told](const QString& text, CategoriesScreenViewModel::Tone tone) {
+                     [told](const QString& text, MessageKind tone) {
                          told->texts << text;
                          told->tones << tone;
                      });
@@ -242,13 +242,13 @@ TEST_F(CategoryModelsTest, DeleteIsPromptedByUseAndARefusalMeanwhileShowsInRed) 
               "Bad state: Cannot delete \"Snacks & Confectionery\" because 1 product(s) are "
               "assigned to it. Please reassign or delete the products first, or deactivate the "
               "category.");
-    EXPECT_EQ(told.tones[0], CategoriesScreenViewModel::Tone::Error);
+    EXPECT_EQ(told.tones[0], MessageKind::Error);
 
     const CategoryWithProductCount bakery = rows[6];
     givenProducts({{.id = "p-3", .name = "Loose Beans", .categoryName = QString()}});
     await(vm->remove(bakery.category));
     EXPECT_EQ(told.texts.last(), "Category \"Bakery & Fresh Foods\" deleted.");
-    EXPECT_EQ(told.tones.last(), CategoriesScreenViewModel::Tone::Plain);
+    EXPECT_EQ(told.tones.last(), MessageKind::Default);
     EXPECT_EQ(vm->uncategorizedCount(), 1);
     pumpUntil([&] { return vm->totalCategories() == 6; });
 
@@ -256,5 +256,5 @@ TEST_F(CategoryModelsTest, DeleteIsPromptedByUseAndARefusalMeanwhileShowsInRed) 
     EXPECT_EQ(told.texts.last(), "Category \"Herbs\" created successfully.");
     await(vm->updated(Category{.name = "Spices"}));
     EXPECT_EQ(told.texts.last(), "Category \"Spices\" updated successfully.");
-    EXPECT_EQ(told.tones.last(), CategoriesScreenViewModel::Tone::Success);
+    EXPECT_EQ(told.tones.last(), MessageKind::Success);
 }

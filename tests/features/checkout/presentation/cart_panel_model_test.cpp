@@ -16,8 +16,7 @@ namespace {
 class FakeCartPanelPorts final : public CartPanelPorts {
 public:
     bool isShown() const override { return shown; }
-    void showMessage(const QString& text, CheckoutPorts::Bar kind,
-                     std::chrono::milliseconds) override {
+    void showMessage(const QString& text, MessageKind kind, std::chrono::milliseconds) override {
         messages.push_back(text);
         kinds.push_back(kind);
     }
@@ -40,7 +39,7 @@ public:
 
     bool shown = true;
     QStringList messages;
-    std::vector<CheckoutPorts::Bar> kinds;
+    std::vector<MessageKind> kinds;
     std::optional<Customer> pickAnswer;
     std::vector<std::optional<Customer>> pickedWith;
     std::optional<std::vector<PaymentLine>> splitAnswer;

@@ -123,13 +123,13 @@ TEST(CataloguePanelViewModelTest, StockBadges) {
         qint64 stock;
         qint64 reorder;
         QString text;
-        Vm::Tone tone;
+        MessageKind tone;
     } cases[] = {
-        {5, 2, QStringLiteral("5 left"), Vm::Tone::amber},
-        {6, 2, QStringLiteral("6 in stock"), Vm::Tone::green},
-        {6, 6, QStringLiteral("6 left"), Vm::Tone::amber},
-        {0, 0, QStringLiteral("Out of stock"), Vm::Tone::red},
-        {-3, 0, QStringLiteral("Out of stock"), Vm::Tone::red},
+        {5, 2, QStringLiteral("5 left"), MessageKind::Warning},
+        {6, 2, QStringLiteral("6 in stock"), MessageKind::Success},
+        {6, 6, QStringLiteral("6 left"), MessageKind::Warning},
+        {0, 0, QStringLiteral("Out of stock"), MessageKind::Error},
+        {-3, 0, QStringLiteral("Out of stock"), MessageKind::Error},
     };
     for (const auto& c : cases) {
         const Vm::Badge badge = Vm::stockBadge(c.stock, c.reorder);

@@ -48,17 +48,17 @@ TEST(CheckoutHeaderViewModelTest, SyncBadgeTakesTheFirstMatchingRow) {
         qint64 pending;
         bool syncing;
         QString label;
-        Vm::Tone tone;
+        MessageKind tone;
     } cases[] = {
-        {S::offline, 3, true, QStringLiteral("Syncing…"), Vm::Tone::brand},
-        {S::syncing, 0, false, QStringLiteral("Syncing…"), Vm::Tone::brand},
-        {S::offline, 3, false, QStringLiteral("Offline (3)"), Vm::Tone::grey},
-        {S::offline, 0, false, QStringLiteral("Offline"), Vm::Tone::grey},
-        {S::notLinked, 4, false, QStringLiteral("Not Linked"), Vm::Tone::grey},
-        {S::error, 4, false, QStringLiteral("Sync Error"), Vm::Tone::red},
-        {S::synced, 2, false, QStringLiteral("2 Pending"), Vm::Tone::amber},
-        {S::pending, 0, false, QStringLiteral("0 Pending"), Vm::Tone::amber},
-        {S::synced, 0, false, QStringLiteral("Cloud Synced"), Vm::Tone::green},
+        {S::offline, 3, true, QStringLiteral("Syncing…"), MessageKind::Accent},
+        {S::syncing, 0, false, QStringLiteral("Syncing…"), MessageKind::Accent},
+        {S::offline, 3, false, QStringLiteral("Offline (3)"), MessageKind::Default},
+        {S::offline, 0, false, QStringLiteral("Offline"), MessageKind::Default},
+        {S::notLinked, 4, false, QStringLiteral("Not Linked"), MessageKind::Default},
+        {S::error, 4, false, QStringLiteral("Sync Error"), MessageKind::Error},
+        {S::synced, 2, false, QStringLiteral("2 Pending"), MessageKind::Warning},
+        {S::pending, 0, false, QStringLiteral("0 Pending"), MessageKind::Warning},
+        {S::synced, 0, false, QStringLiteral("Cloud Synced"), MessageKind::Success},
     };
     for (const auto& c : cases) {
         SyncStatusSnapshot snapshot;

@@ -10,7 +10,6 @@ namespace quillo::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Bar = CheckoutPorts::Bar;
 
 class FakeDisplayProcess final : public CustomerDisplayProcess {
 public:
@@ -93,7 +92,7 @@ protected:
         } else {
             EXPECT_EQ(shown.text, warning);
         }
-        EXPECT_EQ(shown.kind, Bar::Warning);
+        EXPECT_EQ(shown.kind, MessageKind::Warning);
         EXPECT_EQ(shown.duration, 6s);
         EXPECT_EQ(count("sales"), 1);
         EXPECT_TRUE(session->cart().empty());
@@ -197,7 +196,7 @@ TEST_F(CheckoutSaleTest, AFailedSaleKeepsCartCustomerTenderAndSplit) {
 
     await(session->completeSale());
     ASSERT_EQ(ports.messages.size(), 1u);
-    EXPECT_EQ(ports.messages[0].kind, Bar::Error);
+    EXPECT_EQ(ports.messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(ports.messages[0].text.startsWith(QStringLiteral("Bad state: ")))
         << ports.messages[0].text.toStdString();
     EXPECT_EQ(count("sales"), 0);
@@ -219,7 +218,7 @@ TEST_F(CheckoutSaleTest, ChargingNeedsAnOpenShiftAndACustomerForCredit) {
     EXPECT_EQ(ports.shiftPrompts.size(), 2u) << "charging asks again";
     EXPECT_EQ(ports.messageTexts(),
               QStringList{"Please open a register shift with float before checkout."});
-    EXPECT_EQ(ports.messages[0].kind, Bar::Warning);
+    EXPECT_EQ(ports.messages[0].kind, MessageKind::Warning);
 
     addOpenShift(QStringLiteral("shift-2"), cashier);
     awaitOpenShift(QStringLiteral("shift-2"));
@@ -227,7 +226,7 @@ TEST_F(CheckoutSaleTest, ChargingNeedsAnOpenShiftAndACustomerForCredit) {
     await(session->completeSale());
     EXPECT_EQ(ports.messageTexts().last(),
               QStringLiteral("Please attach a registered customer account for credit purchases."));
-    EXPECT_EQ(ports.messages.back().kind, Bar::Error);
+    EXPECT_EQ(ports.messages.back().kind, MessageKind::Error);
     EXPECT_EQ(count("sales"), 0);
 }
 
@@ -248,7 +247,7 @@ TEST_F(CheckoutSaleTest, ReprintingLooksOnlyAtTheOpenShift) {
     EXPECT_EQ(ports.messageTexts().last(),
               QStringLiteral("Not reprinted: No sales in this shift yet, so there is nothing to "
                              "reprint."));
-    EXPECT_EQ(ports.messages.back().kind, Bar::Error);
+    EXPECT_EQ(ports.messages.back().kind, MessageKind::Error);
 
     session->add(product(QStringLiteral("oil")));
     await(session->completeSale());
@@ -257,7 +256,7 @@ TEST_F(CheckoutSaleTest, ReprintingLooksOnlyAtTheOpenShift) {
     await(session->reprintLastReceipt());
     EXPECT_EQ(ports.messageTexts().last(),
               QStringLiteral("Reprinted receipt %1.").arg(latest.receiptNumber));
-    EXPECT_EQ(ports.messages.back().kind, Bar::Success);
+    EXPECT_EQ(ports.messages.back().kind, MessageKind::Success);
     const QList<QByteArray> jobs = printer.awaitJobs(3);
     EXPECT_TRUE(jobs.last().contains(latest.receiptNumber.toLatin1()));
     EXPECT_EQ(store.sync([](Conn& c) {
@@ -324,7 +323,7 @@ TEST_F(CheckoutSaleTest, ALoyaltyWriteThatFailsAfterTheSaleWarns) {
     EXPECT_TRUE(ports.messages[0].text.startsWith(
         QStringLiteral("Sale saved, but the loyalty points were not recorded: ")))
         << ports.messages[0].text.toStdString();
-    EXPECT_EQ(ports.messages[0].kind, Bar::Warning);
+    EXPECT_EQ(ports.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(ports.messages[0].duration, 6s);
 }
 

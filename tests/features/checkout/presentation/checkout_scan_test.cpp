@@ -6,7 +6,6 @@ namespace quillo::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Bar = CheckoutPorts::Bar;
 
 class CheckoutScanTest : public CheckoutSessionFixture {
 protected:
@@ -46,7 +45,7 @@ TEST_F(CheckoutScanTest, AKnownCodeGoesIntoTheCartAndIsAnnounced) {
     EXPECT_EQ(ports.hiddenMessages, 1);
     ASSERT_EQ(ports.messages.size(), 1u);
     EXPECT_EQ(ports.messages[0].text, QStringLiteral("Scanned: Peak Milk • ₦1,500.00"));
-    EXPECT_EQ(ports.messages[0].kind, Bar::Success);
+    EXPECT_EQ(ports.messages[0].kind, MessageKind::Success);
     EXPECT_EQ(ports.messages[0].duration, 2s);
     EXPECT_TRUE(ports.messages[0].ticked);
     // The scan's own click, then the cart's.
@@ -99,7 +98,7 @@ TEST_F(CheckoutScanTest, AFailedOrRefusedLinkLeavesProductAndCartAlone) {
         ASSERT_EQ(ports.messages.size(), 1u);
         EXPECT_TRUE(ports.messages[0].text.startsWith(start))
             << ports.messages[0].text.toStdString();
-        EXPECT_EQ(ports.messages[0].kind, Bar::Error);
+        EXPECT_EQ(ports.messages[0].kind, MessageKind::Error);
     };
 
     // Another product already carries the code: the unique barcode refuses it.

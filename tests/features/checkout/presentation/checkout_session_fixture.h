@@ -35,7 +35,7 @@ class FakeCheckoutPorts final : public CheckoutPorts {
 public:
     struct Message {
         QString text;
-        Bar kind;
+        MessageKind kind;
         std::chrono::milliseconds duration;
         bool ticked = false;
     };
@@ -50,11 +50,12 @@ public:
     };
 
     bool isShown() const override { return shown; }
-    void showMessage(const QString& text, Bar kind, std::chrono::milliseconds duration) override {
+    void showMessage(const QString& text, MessageKind kind,
+                     std::chrono::milliseconds duration) override {
         messages.push_back({text, kind, duration});
     }
     void showTicked(const QString& text, std::chrono::milliseconds duration) override {
-        messages.push_back({text, Bar::Success, duration, true});
+        messages.push_back({text, MessageKind::Success, duration, true});
     }
     void hideMessage() override { ++hiddenMessages; }
     QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,

@@ -10,7 +10,6 @@ namespace quillo::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Bar = CheckoutPorts::Bar;
 
 template <typename T>
 QString failureOf(QCoro::Task<T> task) {
@@ -148,7 +147,7 @@ TEST_F(CheckoutSessionTest, AddingStopsAtTheStockOnHand) {
     ASSERT_EQ(ports.messages.size(), 1u);
     EXPECT_EQ(ports.messages[0].text,
               QStringLiteral("Cannot add more \"Salt\". Max stock (0) reached."));
-    EXPECT_EQ(ports.messages[0].kind, Bar::Warning);
+    EXPECT_EQ(ports.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(ports.messages[0].duration, 2s);
     EXPECT_EQ(session->cart().size(), 1u);
     EXPECT_EQ(ports.clicks, 1);
@@ -267,7 +266,7 @@ TEST_F(CheckoutSessionTest, AnAutomaticBackupFailureIsAnnouncedOnce) {
     EXPECT_EQ(ports.messages[0].text,
               QStringLiteral("Automatic backup failed: Disk full. Check Store & POS Settings → "
                              "Station & System."));
-    EXPECT_EQ(ports.messages[0].kind, Bar::Warning);
+    EXPECT_EQ(ports.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(ports.messages[0].duration, 10s);
 }
 

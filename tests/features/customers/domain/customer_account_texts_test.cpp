@@ -7,7 +7,6 @@ using namespace quillo;
 
 namespace {
 
-using Tone = CustomerAccountTexts::Tone;
 using Texts = CustomerAccountTexts;
 
 Customer account(qint64 limitKobo, qint64 debtKobo, std::optional<QString> phone = std::nullopt) {
@@ -71,18 +70,18 @@ TEST(CustomerAccountTextsTest, DebtCreditAndTheirColours) {
         qint64 limit;
         qint64 debt;
         std::optional<QString> listed;
-        Tone debtTone;
+        MessageKind debtTone;
         qint64 available;
-        Tone availableTone;
+        MessageKind availableTone;
         bool owes;
     };
     const Case cases[] = {
-        {100'000, 0, std::nullopt, Tone::success, 100'000, Tone::plain, false},
+        {100'000, 0, std::nullopt, MessageKind::Success, 100'000, MessageKind::Default, false},
         // A refund to store credit: the store owes the customer.
-        {100'000, -500, std::nullopt, Tone::success, 100'500, Tone::plain, false},
-        {100'000, 1, "₦0.01", Tone::error, 99'999, Tone::plain, true},
-        {5'000'000, 6'000'000, "₦60,000.00", Tone::error, 0, Tone::error, true},
-        {0, 0, std::nullopt, Tone::success, 0, Tone::error, false},
+        {100'000, -500, std::nullopt, MessageKind::Success, 100'500, MessageKind::Default, false},
+        {100'000, 1, "₦0.01", MessageKind::Error, 99'999, MessageKind::Default, true},
+        {5'000'000, 6'000'000, "₦60,000.00", MessageKind::Error, 0, MessageKind::Error, true},
+        {0, 0, std::nullopt, MessageKind::Success, 0, MessageKind::Error, false},
     };
     for (const Case& k : cases) {
         const Customer c = account(k.limit, k.debt);
@@ -107,7 +106,7 @@ TEST(CustomerAccountTextsTest, CreditLedgerRows) {
     const CustomerTransaction sale = transaction("CREDIT_SALE", std::nullopt);
     EXPECT_EQ(Texts::transactionTitle(sale), "Credit Purchase");
     EXPECT_EQ(Texts::transactionAmount(sale), "+₦1,235.00");
-    EXPECT_EQ(Texts::transactionTone(sale), Tone::error);
+    EXPECT_EQ(Texts::transactionTone(sale), MessageKind::Error);
     EXPECT_EQ(Texts::transactionNote(sale), "");
     EXPECT_EQ(Texts::transactionBalance(sale), "Bal: ₦200.00");
     // Every other kind lowers the debt: repayments and refunds to store credit alike.
@@ -115,7 +114,7 @@ TEST(CustomerAccountTextsTest, CreditLedgerRows) {
         const CustomerTransaction lowered = transaction(type, "Debt Repayment via CASH");
         EXPECT_EQ(Texts::transactionTitle(lowered), "Debt Repayment") << type;
         EXPECT_EQ(Texts::transactionAmount(lowered), "-₦1,235.00") << type;
-        EXPECT_EQ(Texts::transactionTone(lowered), Tone::success) << type;
+        EXPECT_EQ(Texts::transactionTone(lowered), MessageKind::Success) << type;
         EXPECT_EQ(Texts::transactionNote(lowered), "• Debt Repayment via CASH") << type;
     }
 }
@@ -125,14 +124,14 @@ TEST(CustomerAccountTextsTest, PointsLedgerRows) {
     EXPECT_EQ(Texts::pointsReason(earned), "SALE EARNED");
     EXPECT_EQ(Texts::pointsSale(earned), "• Sale 0190a1b2");
     EXPECT_EQ(Texts::pointsDelta(earned), "+12 pts");
-    EXPECT_EQ(Texts::pointsTone(earned), Tone::success);
+    EXPECT_EQ(Texts::pointsTone(earned), MessageKind::Success);
     EXPECT_EQ(Texts::pointsBalance(earned), "Balance: 1240 pts");
 
     const auto redeemed = points("REDEEMED_AT_CHECKOUT", -40);
     EXPECT_EQ(Texts::pointsReason(redeemed), "REDEEMED AT CHECKOUT");
     EXPECT_EQ(Texts::pointsSale(redeemed), "");
     EXPECT_EQ(Texts::pointsDelta(redeemed), "-40 pts");
-    EXPECT_EQ(Texts::pointsTone(redeemed), Tone::error);
+    EXPECT_EQ(Texts::pointsTone(redeemed), MessageKind::Error);
     EXPECT_EQ(Texts::pointsDelta(points("ADJUSTED", 0)), "0 pts");
 }
 

@@ -16,7 +16,6 @@ using namespace quillo::test;
 
 namespace {
 
-using Tone = CustomersScreenViewModel::Tone;
 using Texts = CustomerAccountTexts;
 
 // 2026-03-01 14:05:09 UTC.
@@ -25,12 +24,12 @@ const QDateTime kSeeded(QDate(2026, 2, 1), QTime(8, 0), Qt::UTC);
 
 struct Notice {
     QString text;
-    Tone tone;
+    MessageKind tone;
     friend bool operator==(const Notice&, const Notice&) = default;
 };
 
 void PrintTo(const Notice& notice, std::ostream* os) {
-    *os << notice.text.toStdString() << (notice.tone == Tone::error ? " (red)" : " (green)");
+    *os << notice.text.toStdString() << (notice.tone == MessageKind::Error ? " (red)" : " (green)");
 }
 
 class CustomersScreenViewModelTest : public ::testing::Test {
@@ -39,7 +38,7 @@ protected:
 
     void SetUp() override {
         QObject::connect(model.get(), &CustomersScreenViewModel::notify,
-                         [this](const QString& text, Tone tone) {
+                         [this](const QString& text, MessageKind tone) {
                              notices.push_back({text, tone});
                          });
     }
@@ -165,9 +164,8 @@ TEST_F(CustomersScreenViewModelTest, ARepaymentProposesWholeNairaAndClearsTheDeb
     EXPECT_EQ(model->repaymentTitle(), "Record Repayment: Ada Obi");
 
     run(model->recordRepayment(*form));
-    EXPECT_EQ(
-        notices,
-        (std::vector<Notice>{{"Payment of ₦1,235.00 recorded successfully.", Tone::success}}));
+    EXPECT_EQ(notices, (std::vector<Notice>{
+                           {"Payment of ₦1,235.00 recorded successfully.", MessageKind::Success}}));
     EXPECT_EQ(stored("cus-a").outstandingBalanceKobo, 0);
     // The selection is the customer as read again after the payment.
     EXPECT_EQ(model->selected(), stored("cus-a"));
@@ -236,7 +234,8 @@ TEST_F(CustomersScreenViewModelTest, EditingKeepsTheLimitInWholeNaira) {
 
     clock->advanceMs(60'000);
     run(model->saveCustomer(*form, QStringLiteral("cus-a")));
-    EXPECT_EQ(notices, (std::vector<Notice>{{"Customer updated successfully.", Tone::success}}));
+    EXPECT_EQ(notices,
+              (std::vector<Notice>{{"Customer updated successfully.", MessageKind::Success}}));
     EXPECT_EQ(stored("cus-a").creditLimitKobo, 123'500);
     EXPECT_EQ(model->selected(), stored("cus-a"));
     EXPECT_EQ(model->selected()->creditLimitKobo, 123'500);
@@ -256,9 +255,8 @@ TEST_F(CustomersScreenViewModelTest, ANewCustomerBecomesTheSelection) {
 
     run(model->saveCustomer({"  Chidi Eze ", " 0805 ", "", "12 Marina", "50,000.50", "WHOLESALE"},
                             std::nullopt));
-    EXPECT_EQ(
-        notices,
-        (std::vector<Notice>{{"Customer \"Chidi Eze\" registered successfully.", Tone::success}}));
+    EXPECT_EQ(notices, (std::vector<Notice>{{"Customer \"Chidi Eze\" registered successfully.",
+                                             MessageKind::Success}}));
     ASSERT_TRUE(model->selected());
     const Customer created = stored(model->selected()->id);
     EXPECT_EQ(*model->selected(), created);
@@ -285,7 +283,7 @@ TEST_F(CustomersScreenViewModelTest, FailuresShowTheirTextAndKeepTheSelection) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], (Notice{"Error: Bad state: Ada Obi does not have any outstanding debt "
                                   "balance.",
-                                  Tone::error}));
+                                  MessageKind::Error}));
     EXPECT_EQ(model->selected(), before);
 
     // Another customer's phone.
@@ -293,7 +291,7 @@ TEST_F(CustomersScreenViewModelTest, FailuresShowTheirTextAndKeepTheSelection) {
     const QStringList rowsBefore = everyRow(store.db());
     run(model->saveCustomer({"Chidi Eze", "0803 555 0101", "", "", "0", "RETAIL"}, std::nullopt));
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].tone, Tone::error);
+    EXPECT_EQ(notices[0].tone, MessageKind::Error);
     EXPECT_EQ(notices[0].text,
               "Error: SqliteException(2067): UNIQUE constraint failed: customers.phone");
     EXPECT_EQ(model->selected(), before);
@@ -308,8 +306,8 @@ TEST_F(CustomersScreenViewModelTest, FailuresShowTheirTextAndKeepTheSelection) {
     CustomerForm edit = *model->editForm();
     edit.fullName = QStringLiteral("Ada O.");
     run(model->saveCustomer(edit, before.id));
-    EXPECT_EQ(notices, (std::vector<Notice>{
-                           {"Error: Bad state: Access denied: Customers & credit.", Tone::error}}));
+    EXPECT_EQ(notices, (std::vector<Notice>{{"Error: Bad state: Access denied: Customers & credit.",
+                                             MessageKind::Error}}));
     EXPECT_EQ(stored("cus-a").fullName, "Ada Obi");
 }
 

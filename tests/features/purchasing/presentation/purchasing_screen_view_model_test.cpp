@@ -14,20 +14,18 @@ using namespace quillo::test;
 
 namespace {
 
-using Tone = PurchasingScreenViewModel::Tone;
-
 const QDateTime kOrdered(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
 const QDateTime kDelivered(QDate(2026, 3, 4), QTime(11, 30), Qt::UTC);
 
 struct Notice {
     QString text;
-    Tone tone;
+    MessageKind tone;
     friend bool operator==(const Notice&, const Notice&) = default;
 };
 
 void PrintTo(const Notice& notice, std::ostream* os) {
     *os << notice.text.toStdString()
-        << (notice.tone == Tone::warning ? " (warning)" : " (success)");
+        << (notice.tone == MessageKind::Warning ? " (warning)" : " (success)");
 }
 
 CatalogProduct entry(const QString& id, const QString& name, qint64 costKobo) {
@@ -62,7 +60,7 @@ protected:
 
     void SetUp() override {
         QObject::connect(&model, &PurchasingScreenViewModel::notify,
-                         [this](const QString& text, Tone tone) {
+                         [this](const QString& text, MessageKind tone) {
                              notices.push_back({text, tone});
                          });
     }
@@ -97,7 +95,7 @@ TEST_F(PurchasingScreenViewModelTest, NewOrderNeedsASupplierThenAProduct) {
     EXPECT_EQ(
         notices,
         (std::vector<Notice>{{"Please add at least one supplier before creating a purchase order.",
-                              Tone::warning}}));
+                              MessageKind::Warning}}));
 
     // Inactive products are not in the catalogue.
     store.sync([](Conn& c) {
@@ -109,7 +107,7 @@ TEST_F(PurchasingScreenViewModelTest, NewOrderNeedsASupplierThenAProduct) {
     notices.clear();
     EXPECT_EQ(await(model.prepareNewOrder()), std::nullopt);
     EXPECT_EQ(notices,
-              (std::vector<Notice>{{"No products in catalogue to order.", Tone::warning}}));
+              (std::vector<Notice>{{"No products in catalogue to order.", MessageKind::Warning}}));
 }
 
 TEST_F(PurchasingScreenViewModelTest, NewOrderStartsWithTheFirstSupplierAndProduct) {
@@ -232,11 +230,10 @@ TEST_F(PurchasingScreenViewModelTest, PlacingThenReceivingBooksStockAndShowsTheD
     EXPECT_EQ(
         PurchasingScreenViewModel::receivedText(received),
         "Received: " + kDelivered.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")));
-    EXPECT_EQ(
-        notices,
-        (std::vector<Notice>{
-            {"Purchase Order placed successfully.", Tone::success},
-            {"Order " + placed.orderNumber + " received! Stock on hand updated.", Tone::success}}));
+    EXPECT_EQ(notices, (std::vector<Notice>{
+                           {"Purchase Order placed successfully.", MessageKind::Success},
+                           {"Order " + placed.orderNumber + " received! Stock on hand updated.",
+                            MessageKind::Success}}));
 
     // Received once only: a second receipt is caught, shows nothing and changes nothing.
     notices.clear();
@@ -264,7 +261,8 @@ TEST_F(PurchasingScreenViewModelTest, SupplierTextsAndRows) {
     EXPECT_TRUE(PurchasingScreenViewModel::canSaveSupplier(" a "));
 
     await(model.createSupplier(form("  zenith  ", " ", "0803 ")));
-    EXPECT_EQ(notices, (std::vector<Notice>{{"Supplier created successfully.", Tone::success}}));
+    EXPECT_EQ(notices,
+              (std::vector<Notice>{{"Supplier created successfully.", MessageKind::Success}}));
     const Supplier zenith = await(purchasing.getSuppliers()).at(0);
     EXPECT_EQ(zenith.name, "zenith");
     EXPECT_EQ(PurchasingScreenViewModel::supplierInitial(zenith), "Z");

@@ -444,11 +444,11 @@ TEST_F(ReceiptScreenViewModelTest, PrintsTheSaleByIdAndSaysHowItWent) {
     });
     struct Said {
         QStringList texts;
-        QList<ReceiptScreenViewModel::Tone> tones;
+        QList<MessageKind> tones;
     };
     auto listen = [](ReceiptScreenViewModel& vm, Said& said) {
         QObject::connect(&vm, &ReceiptScreenViewModel::notify, &vm,
-                         [&said](const QString& text, ReceiptScreenViewModel::Tone tone) {
+                         [&said](const QString& text, MessageKind tone) {
                              said.texts << text;
                              said.tones << tone;
                          });
@@ -466,7 +466,7 @@ TEST_F(ReceiptScreenViewModelTest, PrintsTheSaleByIdAndSaysHowItWent) {
     await(std::move(printing));
     EXPECT_FALSE(vm->isPrinting());
     EXPECT_EQ(said.texts, QStringList{"Receipt sent to printer."});
-    EXPECT_EQ(said.tones, QList{ReceiptScreenViewModel::Tone::success});
+    EXPECT_EQ(said.tones, QList{MessageKind::Success});
     const QList<QByteArray> jobs = peer.awaitJobs(1);
     ASSERT_EQ(jobs.size(), 1);
     // By the sale id alone: no cashier, no drawer kick, no reprint mark, whatever the screen got.
@@ -488,6 +488,6 @@ TEST_F(ReceiptScreenViewModelTest, PrintsTheSaleByIdAndSaysHowItWent) {
                                          "(Connection refused). Check that it is switched on and "
                                          "on the same network.")
                               .arg(dead)});
-    EXPECT_EQ(failed.tones, QList{ReceiptScreenViewModel::Tone::error});
+    EXPECT_EQ(failed.tones, QList{MessageKind::Error});
     EXPECT_FALSE(again->isPrinting());
 }

@@ -32,8 +32,9 @@ protected:
     SalesHistoryScreen* screen = nullptr;
 
     void open(bool showProcessReturn) {
-        screen = new SalesHistoryScreen(sales, returns, QStringLiteral("shift-1"),
-                                        QStringLiteral("Ada Obi"), showProcessReturn);
+        screen =
+            new SalesHistoryScreen({.sales = sales, .returns = returns}, QStringLiteral("shift-1"),
+                                   QStringLiteral("Ada Obi"), showProcessReturn);
         showRoot(screen);
     }
     QString page(const QString& stack) {

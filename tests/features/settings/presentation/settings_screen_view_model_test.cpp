@@ -21,11 +21,10 @@ namespace {
 using test::await;
 using Text = SettingsFormBuffer::Text;
 using Switch = SettingsFormBuffer::Switch;
-using Tone = SettingsScreenViewModel::Tone;
 
 struct Notice {
     QString text;
-    Tone tone;
+    MessageKind tone;
     std::chrono::milliseconds duration;
 };
 
@@ -37,10 +36,11 @@ protected:
     }
     void open(SettingsScreenViewModel::Access access = {.canManageBackups = true}) {
         model = std::make_unique<SettingsScreenViewModel>(services.services(), access);
-        QObject::connect(model.get(), &SettingsScreenViewModel::notify,
-                         [this](const QString& text, Tone tone, std::chrono::milliseconds ms) {
-                             notices.push_back({text, tone, ms});
-                         });
+        QObject::connect(
+            model.get(), &SettingsScreenViewModel::notify,
+            [this](const QString& text, MessageKind tone, std::chrono::milliseconds ms) {
+                notices.push_back({text, tone, ms});
+            });
         await(model->load());
     }
     // A person typing into a field.
@@ -90,7 +90,7 @@ TEST_F(SettingsScreenViewModelTest, TheScreensChecksRefuseBeforeAnythingIsStored
         type(refused.key, refused.typed);
         await(model->save());
         EXPECT_EQ(lastNotice(), refused.refusal);
-        EXPECT_EQ(notices.back().tone, Tone::failure);
+        EXPECT_EQ(notices.back().tone, MessageKind::Error);
         EXPECT_TRUE(model->hasUnsavedChanges());
         EXPECT_FALSE(model->isSaving());
     }
@@ -110,7 +110,7 @@ TEST_F(SettingsScreenViewModelTest, TheRepositorysRefusalShowsWithItsPrefixAndKe
     type(Text::vatRatePercent, "150");
     await(model->save());
     EXPECT_EQ(lastNotice(), "Invalid argument(s): VAT rate must be between 0% and 100%.");
-    EXPECT_EQ(notices.back().tone, Tone::failure);
+    EXPECT_EQ(notices.back().tone, MessageKind::Error);
     EXPECT_EQ(services.guardedCalls, 1);
     EXPECT_TRUE(model->hasUnsavedChanges());
     EXPECT_FALSE(model->isSaving());
@@ -124,7 +124,7 @@ TEST_F(SettingsScreenViewModelTest, ASaveStoresEveryKeyAndBecomesWhatDiscardRest
     type(Text::storeName, "Kora Mart");
     await(model->save());
     EXPECT_EQ(lastNotice(), "Store settings saved and applied successfully!");
-    EXPECT_EQ(notices.back().tone, Tone::success);
+    EXPECT_EQ(notices.back().tone, MessageKind::Success);
     EXPECT_EQ(notices.back().duration, std::chrono::milliseconds(4000));
     EXPECT_FALSE(model->hasUnsavedChanges());
     const std::optional<nlohmann::ordered_json> file = services.configFile();
@@ -139,7 +139,7 @@ TEST_F(SettingsScreenViewModelTest, ASaveStoresEveryKeyAndBecomesWhatDiscardRest
     model->buffer().setOn(Switch::vatEnabled, false);
     model->discard();
     EXPECT_EQ(lastNotice(), "Unsaved changes discarded.");
-    EXPECT_EQ(notices.back().tone, Tone::plain);
+    EXPECT_EQ(notices.back().tone, MessageKind::Default);
     EXPECT_FALSE(model->hasUnsavedChanges());
     EXPECT_EQ(model->buffer().text(Text::storeName), "Kora Mart");
     EXPECT_TRUE(model->buffer().isOn(Switch::vatEnabled));
@@ -158,7 +158,7 @@ TEST_F(SettingsScreenViewModelTest, DefaultsKeepTheStoredPrinterAndBackupsNotThe
 
     await(model->resetToDefaults());
     EXPECT_EQ(lastNotice(), "Settings reset to defaults.");
-    EXPECT_EQ(notices.back().tone, Tone::accent);
+    EXPECT_EQ(notices.back().tone, MessageKind::Accent);
     EXPECT_FALSE(model->hasUnsavedChanges());
     StoreConfig expected;
     expected.printer = stored.printer;
@@ -186,7 +186,7 @@ TEST_F(SettingsScreenViewModelTest, AFailedLoadKeepsTheInitialFormEditable) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_TRUE(notices[0].text.startsWith("Failed to load settings: Bad state: "))
         << notices[0].text.toStdString();
-    EXPECT_EQ(notices[0].tone, Tone::failure);
+    EXPECT_EQ(notices[0].tone, MessageKind::Error);
     EXPECT_FALSE(model->savedConfig().has_value());
     EXPECT_EQ(model->buffer().text(Text::printerPort), "9100");
     EXPECT_EQ(model->buffer().text(Text::storeName), "");

@@ -1,0 +1,44 @@
+#include "features/sales/presentation/sales_history_card_parts.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+
+namespace quillo::sales_history_card_parts {
+
+QRect cardRect(const QRect& row) {
+    return row.adjusted(0, 4, 0, -4);
+}
+
+QFont scaled(const QFont& base, qreal factor, bool bold) {
+    QFont font = base;
+    font.setPointSizeF(base.pointSizeF() * factor);
+    font.setBold(bold);
+    return font;
+}
+
+int drawTag(QPainter* painter, const QFont& font, int left, int top, const QString& text,
+            const QColor& colour) {
+    const QFontMetrics metrics(font);
+    const QRect tag(left, top, metrics.horizontalAdvance(text) + 16, 20);
+    QColor tint = colour;
+    tint.setAlpha(36);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(tint);
+    painter->drawRoundedRect(tag, 10, 10);
+    painter->setPen(colour.darker(120));
+    painter->setFont(font);
+    painter->drawText(tag, Qt::AlignCenter, text);
+    return tag.right();
+}
+
+void drawCard(QPainter* painter, const QRect& card, const AppTheme& theme) {
+    painter->setPen(theme.border);
+    painter->setBrush(theme.surface);
+    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
+}  // namespace quillo::sales_history_card_parts
