@@ -1,6 +1,6 @@
-#include <QApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 // Every test executable runs inside a QApplication on the offscreen platform, so widgets,
 // timers and futures behave as in the till without a display.

@@ -19,8 +19,8 @@ class TillServices;
 class QuilloApp : public QWidget {
     Q_OBJECT
 public:
-    QuilloApp(TillServices& services, PosHardware& hardware,
-              MaintenanceOverlay::ExitAction onExit, QWidget* parent = nullptr);
+    QuilloApp(TillServices& services, PosHardware& hardware, MaintenanceOverlay::ExitAction onExit,
+              QWidget* parent = nullptr);
 
     CheckoutHomeScreen* home() const { return home_; }
     DialogHost* dialogs() const { return dialogs_; }

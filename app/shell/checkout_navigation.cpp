@@ -56,11 +56,11 @@ QCoro::Task<> CheckoutNavigation::openCustomers(StoreHubContext hub) {
 
 QCoro::Task<> CheckoutNavigation::openSalesHistory(StoreHubContext hub) {
     TillServices& s = hub.services();
-    hub.pushGated(P::sales, new SalesHistoryScreen({.sales = s.repositories.sales,
-                                                    .returns = s.repositories.returns,
-                                                    .configLoader = hub.session().configLoader()},
-                                                   hub.shiftId(), hub.staffName(),
-                                                   hub.held(P::returns)));
+    hub.pushGated(P::sales,
+                  new SalesHistoryScreen({.sales = s.repositories.sales,
+                                          .returns = s.repositories.returns,
+                                          .configLoader = hub.session().configLoader()},
+                                         hub.shiftId(), hub.staffName(), hub.held(P::returns)));
     co_return;
 }
 

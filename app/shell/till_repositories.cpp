@@ -1,6 +1,5 @@
 #include "shell/till_repositories.h"
 
-
 namespace quillo {
 
 TillRepositories::TillRepositories(AppDatabase& db, const IdGenerators& newIds,

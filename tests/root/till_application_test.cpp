@@ -8,9 +8,9 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/user_activity_detector.h"
-#include "shell/checkout_home_screen.h"
 #include "root/quillo_app.h"
 #include "root/startup_failure_screen.h"
+#include "shell/checkout_home_screen.h"
 
 #include "support/await.h"
 #include "support/fail_on_error.h"

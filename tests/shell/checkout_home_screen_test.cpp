@@ -1,9 +1,9 @@
 #include "shell/checkout_home_screen.h"
 
-#include "features/checkout/presentation/checkout_home_fixture.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
+#include "features/checkout/presentation/checkout_home_fixture.h"
 #include "features/sales/presentation/receipt_screen.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"

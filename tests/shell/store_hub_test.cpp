@@ -1,8 +1,8 @@
-#include "features/checkout/presentation/checkout_home_fixture.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "features/auth/presentation/permission_gate.h"
 #include "features/catalog/presentation/categories_screen.h"
+#include "features/checkout/presentation/checkout_home_fixture.h"
 #include "shell/store_hub_drawer.h"
 #include "shell/store_hub_view_model.h"
 

@@ -107,7 +107,8 @@ NetworkReceiptPrinter::NetworkReceiptPrinter(QString host, int port,
 
 QFuture<void> NetworkReceiptPrinter::print(QByteArray bytes) {
     // The coroutine owns its frame and finishes on its own; the future is how callers follow it.
-    return taskToFuture(sendOverTcp(host_, static_cast<quint16>(port_), timeout_, std::move(bytes)));
+    return taskToFuture(
+        sendOverTcp(host_, static_cast<quint16>(port_), timeout_, std::move(bytes)));
 }
 
 }  // namespace quillo

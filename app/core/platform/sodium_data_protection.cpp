@@ -1,7 +1,7 @@
 #include "core/platform/sodium_data_protection.h"
 
-#include "core/platform/private_folder.h"
 #include "core/domain/log.h"
+#include "core/platform/private_folder.h"
 #include "core/platform/user_folders.h"
 
 #include <QtGlobal>

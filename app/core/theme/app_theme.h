@@ -11,10 +11,10 @@ namespace quillo {
 // The one light theme of the application: the root, the start-up failure screen and the
 // customer display use it. Widgets pick their variant through dynamic properties that the style
 // sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined",
-// "destructive" or "icon", "chip" = true (checked when selected) or "pinKey" = true; a QFrame with "card" = true; a
-// QWidget with "appBar" = true; a QLabel with "role" = "title", "appBarTitle", "dialogTitle",
-// "body", "hint", "error", "success", "prefix" (a field's unit) or "state" (a list's empty or
-// failed text).
+// "destructive" or "icon", "chip" = true (checked when selected) or "pinKey" = true; a QFrame with
+// "card" = true; a QWidget with "appBar" = true; a QLabel with "role" = "title", "appBarTitle",
+// "dialogTitle", "body", "hint", "error", "success", "prefix" (a field's unit) or "state" (a list's
+// empty or failed text).
 class AppTheme {
 public:
     QColor primary;

@@ -296,7 +296,8 @@ TEST_F(InspectTest, CreatedAtIsReadWithOrWithoutMicroseconds) {
         SCOPED_TRACE(createdAt);
         std::vector<RawEntry> entries = base_;
         rewriteManifest(entries, [&](Json& m) { m["createdAt"] = createdAt; });
-        const BackupSummary summary = BackupCodec::inspectBytes(rawZip(entries), kConfigReader).summary;
+        const BackupSummary summary =
+            BackupCodec::inspectBytes(rawZip(entries), kConfigReader).summary;
         EXPECT_EQ(summary.createdAt.toMSecsSinceEpoch(),
                   QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9, 10), Qt::UTC).toMSecsSinceEpoch());
     }

@@ -55,8 +55,10 @@ TEST(DateFormatsTest, ReceiptDateAndTwelveHourClockInEnglish) {
         QTime time;
         const char* shown;
     };
-    const Case cases[] = {{QTime(0, 5, 0), "12:05:00 AM"},  {QTime(11, 59, 59), "11:59:59 AM"},
-                          {QTime(12, 30, 0), "12:30:00 PM"}, {QTime(13, 2, 3), "01:02:03 PM"},
+    const Case cases[] = {{QTime(0, 5, 0), "12:05:00 AM"},
+                          {QTime(11, 59, 59), "11:59:59 AM"},
+                          {QTime(12, 30, 0), "12:30:00 PM"},
+                          {QTime(13, 2, 3), "01:02:03 PM"},
                           {QTime(23, 0, 9), "11:00:09 PM"}};
     for (const Case& c : cases)
         EXPECT_EQ(formatTime12Hour(QDateTime(QDate(2026, 3, 7), c.time)), c.shown);

@@ -1,8 +1,8 @@
 #include "core/domain/id_generator.h"
 
+#include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QSet>
-#include <gtest/gtest.h>
 
 using namespace quillo;
 

@@ -360,8 +360,12 @@ TEST(EscPosReceiptEncoderTest, DataTextsCarryNoPrinterCommands) {
     clean.lines[0].name = QStringLiteral("Cafe\x70\xfa");
     dirty.customerName = QStringLiteral("Ada\r\nEze\x07");
     clean.customerName = QStringLiteral("AdaEze");
-    dirty.headerLines.append(QStringLiteral("\x1b\x21\x30" "Big"));
-    clean.headerLines.append(QStringLiteral("\x21\x30" "Big"));
+    dirty.headerLines.append(
+        QStringLiteral("\x1b\x21\x30"
+                       "Big"));
+    clean.headerLines.append(
+        QStringLiteral("\x21\x30"
+                       "Big"));
     dirty.footerLines.append(QStringLiteral("\x1dV\x01"));
     clean.footerLines.append(QStringLiteral("V"));
     EXPECT_EQ(dumpBytes(encode42(dirty)), dumpBytes(encode42(clean)));

@@ -121,8 +121,9 @@ TEST_F(CategoryRepositoryTest, ASeedingFailurePartWayLeavesNoCategoryBehind) {
         QString next() override { return QStringLiteral("cat-same"); }
     };
     CategoryRepository clashing(store.db(), std::make_unique<OneIdGenerator>(), clock);
-    EXPECT_TRUE(failureText([&] { return clashing.ensureDefaultCategories(); })
-                    .contains(QStringLiteral("UNIQUE constraint failed: categories.id")));
+    EXPECT_TRUE(failureText([&] {
+                    return clashing.ensureDefaultCategories();
+                }).contains(QStringLiteral("UNIQUE constraint failed: categories.id")));
     EXPECT_TRUE(allCategories().empty()) << "a standard category stayed after the failure";
 
     await(repo.ensureDefaultCategories());

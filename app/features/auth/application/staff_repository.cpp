@@ -272,13 +272,12 @@ Stream<std::vector<StaffUser>> StaffRepository::watchStaff() {
 }
 
 Stream<std::vector<StaffAccessEvent>> StaffRepository::watchAccessEvents() {
-    return db_.watch<std::vector<StaffAccessEvent>>(
-        reads<StaffAccessEvent>(), [](Conn& c) {
-            // Times are whole seconds; within one second the later insert is the newer event.
-            return c.select<StaffAccessEvent>(
-                QStringLiteral("ORDER BY \"occurred_at\" DESC, rowid DESC LIMIT ?"),
-                {kAccessHistorySize});
-        });
+    return db_.watch<std::vector<StaffAccessEvent>>(reads<StaffAccessEvent>(), [](Conn& c) {
+        // Times are whole seconds; within one second the later insert is the newer event.
+        return c.select<StaffAccessEvent>(
+            QStringLiteral("ORDER BY \"occurred_at\" DESC, rowid DESC LIMIT ?"),
+            {kAccessHistorySize});
+    });
 }
 
 // ---- PIN checks ----------------------------------------------------------------------------

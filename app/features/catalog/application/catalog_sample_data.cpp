@@ -69,8 +69,8 @@ QCoro::Task<int> CatalogSampleData::syncAuthenticBarcodes() {
                 if (alignBarcode(c, item, now)) ++changed;
             } catch (const std::exception& error) {
                 // One product's trouble must not stop the others from being aligned.
-                qCWarning(lcQuillo) << "Sample barcode not aligned for" << item.name << ":"
-                                    << displayTextOf(error);
+                qCWarning(lcQuillo)
+                    << "Sample barcode not aligned for" << item.name << ":" << displayTextOf(error);
             }
         }
         return changed;

@@ -54,8 +54,8 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
                   .iconName = QStringLiteral("Inventory"),
                   .iconPixelSize = 26,
                   .title = QStringLiteral("Add New Product"),
-                  .subtitle = QStringLiteral(
-                      "Enter catalog details, commercial pricing and opening stock"),
+                  .subtitle =
+                      QStringLiteral("Enter catalog details, commercial pricing and opening stock"),
                   .closeName = QStringLiteral("Close"),
                   .saveText = QStringLiteral("✓  Save Product"),
                   .saveName = QStringLiteral("Save Product"),

@@ -15,10 +15,7 @@
 
 namespace quillo {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 PrinterActions::PrinterActions(CheckoutSession& session, CheckoutPorts& ports,
                                StaffSession& staffSession, BackupMaintenance& maintenance,
@@ -96,7 +93,8 @@ QCoro::Task<> PrinterActions::openDrawerNoSale() {
         auto recording = staff_.recordDrawerOpened(shift, staff);
         co_await recording;
         if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Cash drawer opened (No Sale recorded)."), MessageKind::Success);
+        ports_.showMessage(QStringLiteral("Cash drawer opened (No Sale recorded)."),
+                           MessageKind::Success);
     } catch (const std::exception& error) {
         if (!self) co_return;
         ports_.showMessage(displayTextOf(error), MessageKind::Error);

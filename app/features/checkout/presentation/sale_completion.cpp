@@ -17,10 +17,7 @@
 
 namespace quillo {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 SaleCompletion::SaleCompletion(CheckoutSession& session, CheckoutPorts& ports,
                                CustomerDisplayFeed& display, CheckoutRepository& checkout,

@@ -21,7 +21,6 @@ namespace quillo {
 
 namespace {
 
-
 QString signInPrompt(const DefaultStaffPins& pins) {
     return QStringLiteral(
                "Enter your 4-digit PIN. First launch: %1 (manager) or %2 (cashier); you will be "
@@ -123,7 +122,8 @@ QCoro::Task<bool> StaffSession::mayAccess(StaffPermission permission) {
         co_await checking;
         co_return true;
     } catch (const std::exception& error) {
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), MessageKind::Default);
+        if (self && ports_.isShown())
+            ports_.showMessage(displayTextOf(error), MessageKind::Default);
     }
     co_return false;
 }

@@ -57,8 +57,7 @@ BatchRepository::BatchRepository(AppDatabase& db, std::unique_ptr<IdGenerator> i
 
 Stream<std::vector<ProductBatchRecord>> BatchRepository::watchBatches(bool activeOnly) const {
     return db_.watch<std::vector<ProductBatchRecord>>(
-        reads<ProductBatche, Product, Supplier>(),
-        [activeOnly](Conn& conn) {
+        reads<ProductBatche, Product, Supplier>(), [activeOnly](Conn& conn) {
             return readBatches(
                 conn, activeOnly ? QStringLiteral("WHERE b.quantity_remaining > 0") : QString());
         });

@@ -4,8 +4,8 @@
 #include "core/database/stock_queries.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
-#include "core/domain/stream.h"
 #include "core/domain/permission_enforcement.h"
+#include "core/domain/stream.h"
 #include "features/inventory/domain/stock_adjustment_command.h"
 
 #include <qcoro/qcorotask.h>

@@ -62,16 +62,15 @@ Stream<std::vector<Promotion>> PromotionsRepository::watchActivePromotions() con
     // counts as inside, even while the clock is part-way through that second.
     const QDateTime now = clock_->now();
     const QDateTime asOf = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch());
-    return db_.watch<std::vector<Promotion>>(
-        reads<Promotion>(), [asOf](Conn& conn) {
-            std::vector<Promotion> active =
-                newestFirst(conn, QStringLiteral("WHERE \"is_active\" = 1"));
-            // Both bounds of the window count as inside it.
-            std::erase_if(active, [&asOf](const Promotion& p) {
-                return (p.startDate && *p.startDate > asOf) || (p.endDate && *p.endDate < asOf);
-            });
-            return active;
+    return db_.watch<std::vector<Promotion>>(reads<Promotion>(), [asOf](Conn& conn) {
+        std::vector<Promotion> active =
+            newestFirst(conn, QStringLiteral("WHERE \"is_active\" = 1"));
+        // Both bounds of the window count as inside it.
+        std::erase_if(active, [&asOf](const Promotion& p) {
+            return (p.startDate && *p.startDate > asOf) || (p.endDate && *p.endDate < asOf);
         });
+        return active;
+    });
 }
 
 QCoro::Task<Promotion> PromotionsRepository::createPromotion(PromotionDraft draft) {

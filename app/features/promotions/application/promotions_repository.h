@@ -3,8 +3,8 @@
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
-#include "core/domain/stream.h"
 #include "core/domain/permission_enforcement.h"
+#include "core/domain/stream.h"
 #include "features/promotions/domain/promotion_draft.h"
 
 #include <qcoro/qcorotask.h>

@@ -2,9 +2,9 @@
 
 #include "core/database/store_settings_store.h"
 #include "core/domain/errors.h"
-#include "core/platform/durable_file.h"
 #include "core/domain/log.h"
 #include "core/domain/task_future.h"
+#include "core/platform/durable_file.h"
 
 #include <QDir>
 #include <QFile>

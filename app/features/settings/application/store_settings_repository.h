@@ -2,8 +2,8 @@
 
 #include "core/database/app_database.h"
 #include "core/domain/clock.h"
-#include "core/domain/stream.h"
 #include "core/domain/permission_enforcement.h"
+#include "core/domain/stream.h"
 #include "features/settings/domain/store_config.h"
 
 #include <QFuture>

@@ -219,15 +219,14 @@ QCoro::Task<> TransfersRepository::setCurrentBranch(QString branchId) {
 }
 
 Stream<std::vector<BranchRecord>> TransfersRepository::watchBranches() const {
-    return database_.watch<std::vector<BranchRecord>>(
-        reads<Branche>(), [](Conn& conn) {
-            std::vector<BranchRecord> branches;
-            for (const Branche& row : conn.select<Branche>(
-                     QStringLiteral("WHERE \"is_active\" = 1 ORDER BY \"is_headquarters\" DESC"))) {
-                branches.push_back(branchOf(row));
-            }
-            return branches;
-        });
+    return database_.watch<std::vector<BranchRecord>>(reads<Branche>(), [](Conn& conn) {
+        std::vector<BranchRecord> branches;
+        for (const Branche& row : conn.select<Branche>(
+                 QStringLiteral("WHERE \"is_active\" = 1 ORDER BY \"is_headquarters\" DESC"))) {
+            branches.push_back(branchOf(row));
+        }
+        return branches;
+    });
 }
 
 std::vector<StockTransferRecord> TransfersRepository::allTransfers(Conn& conn) {
@@ -252,8 +251,7 @@ std::vector<StockTransferRecord> TransfersRepository::allTransfers(Conn& conn) {
 Stream<std::vector<StockTransferRecord>> TransfersRepository::watchTransfers() const {
     // Lines change only with their transfer, so watching the transfers is enough.
     return database_.watch<std::vector<StockTransferRecord>>(
-        reads<StockTransfer, StockTransferLine>(),
-        [](Conn& conn) { return allTransfers(conn); });
+        reads<StockTransfer, StockTransferLine>(), [](Conn& conn) { return allTransfers(conn); });
 }
 
 QCoro::Task<StockTransferRecord> TransfersRepository::createAndDispatchTransfer(

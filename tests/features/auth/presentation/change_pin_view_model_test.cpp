@@ -33,13 +33,13 @@ protected:
 };
 
 TEST_F(ChangePinViewModelTest, EntriesAndRefusalsLeaveTheAccountAsItWas) {
-    const StaffUser sam = await(repo_.createStaff({.actorId = manager().id,
-                                                   .fullName = "Sam Supervisor",
-                                                   .username = "sam",
-                                                   .roleName = "supervisor",
-                                                   .pin = "2468",
-                                                   .permissions =
-                                                       StaffRole(StaffRole::supervisor).defaults()}));
+    const StaffUser sam =
+        await(repo_.createStaff({.actorId = manager().id,
+                                 .fullName = "Sam Supervisor",
+                                 .username = "sam",
+                                 .roleName = "supervisor",
+                                 .pin = "2468",
+                                 .permissions = StaffRole(StaffRole::supervisor).defaults()}));
     await(repo_.setActive(false, manager().id, sam.id));
     const auto before = tables();
     const DefaultStaffPins& pins = repo_.defaultPins();

@@ -61,12 +61,13 @@ protected:
     }
     StaffUser supervisor() {
         const StaffUser boss = byUsername(QStringLiteral("manager"));
-        return await(repo_.createStaff({.actorId = boss.id,
-                                        .fullName = "Sam Supervisor",
-                                        .username = "sam",
-                                        .roleName = "supervisor",
-                                        .pin = "2468",
-                                        .permissions = StaffRole(StaffRole::supervisor).defaults()}));
+        return await(
+            repo_.createStaff({.actorId = boss.id,
+                               .fullName = "Sam Supervisor",
+                               .username = "sam",
+                               .roleName = "supervisor",
+                               .pin = "2468",
+                               .permissions = StaffRole(StaffRole::supervisor).defaults()}));
     }
     qint64 events(const QString& action) {
         return store_.sync([action](Conn& c) {

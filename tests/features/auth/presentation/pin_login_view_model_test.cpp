@@ -152,12 +152,13 @@ protected:
     }
     StaffUser supervisor(const QString& pin) {
         const StaffUser boss = manager();
-        return await(repo_.createStaff({.actorId = boss.id,
-                                        .fullName = "Sam Supervisor",
-                                        .username = "sam",
-                                        .roleName = "supervisor",
-                                        .pin = pin,
-                                        .permissions = StaffRole(StaffRole::supervisor).defaults()}));
+        return await(
+            repo_.createStaff({.actorId = boss.id,
+                               .fullName = "Sam Supervisor",
+                               .username = "sam",
+                               .roleName = "supervisor",
+                               .pin = pin,
+                               .permissions = StaffRole(StaffRole::supervisor).defaults()}));
     }
 };
 

@@ -7,12 +7,12 @@
 #include "core/idle/user_activity.h"
 #include "core/sync/sync_service.h"
 #include "features/catalog/application/catalog_sample_data.h"
-#include "shell/checkout_home_screen.h"
 #include "features/checkout/presentation/checkout_ports.h"
 #include "features/checkout/presentation/checkout_session.h"
 #include "features/loyalty/application/loyalty_service.h"
 #include "features/settings/application/store_settings_repository.h"
 #include "root/access_guards.h"
+#include "shell/checkout_home_screen.h"
 #include "shell/till_services.h"
 
 #include "support/await.h"
