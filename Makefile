@@ -8,7 +8,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) $(if $(WERROR),-DQUILLO_WERROR=$(WERROR)) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET)
@@ -16,6 +16,8 @@ build: configure
 run: build
 	$(BUILD_DIR)/quillo_desktop
 
+# Warnings are errors here, as in CI.
+test: WERROR := ON
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
 
