@@ -2,13 +2,13 @@
 PRESET ?= debug
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: deps configure build run test screenshots bench clean
+.PHONY: deps configure build run test asan screenshots bench clean
 
 deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) $(if $(WERROR),-DQUILLO_WERROR=$(WERROR)) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET)
@@ -16,8 +16,18 @@ build: configure
 run: build
 	$(BUILD_DIR)/quillo_desktop
 
+# Warnings are errors here, as in CI. After the whole suite, the tests of the layers below the
+# screens run again under the address and undefined-behaviour sanitizers.
+test: WERROR := ON
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+	@$(MAKE) --no-print-directory asan
+
+# Builds (in build/asan) and runs only the tests that `make test` runs under the sanitizers.
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	ctest --preset asan -j$$(nproc)
 
 # Runs the screen and widget tests, which leave build/<preset>/screenshots/<screen>-<state>.png.
 screenshots: build

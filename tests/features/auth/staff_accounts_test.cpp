@@ -103,12 +103,12 @@ QFuture<void> discard(QFuture<T> f) {
 
 TEST_F(StaffAccountsTest, EveryRuleRefusesWithItsMessageAndChangesNothing) {
     const PermissionSet cashierSet = StaffRole(StaffRole::cashier).defaults();
-    const QString accessDenied = QStringLiteral(
-        "Access denied: Staff & permissions. Ask an administrator to update your permissions.");
+    const char* const accessDenied =
+        "Access denied: Staff & permissions. Ask an administrator to update your permissions.";
     const std::vector<Refusal> refusals = {
-        {"actor without staff", Kind::State, accessDenied.toUtf8().constData(),
+        {"actor without staff", Kind::State, accessDenied,
          [&] { return discard(createCashier(cashier_.id, "New Person", "newp", "4821")); }},
-        {"checks the actor before the details", Kind::State, accessDenied.toUtf8().constData(),
+        {"checks the actor before the details", Kind::State, accessDenied,
          [&] { return discard(createCashier(cashier_.id, "N", "cashier1", "7381")); }},
         {"name too short", Kind::Argument, "Staff name must contain 2–120 characters.",
          [&] { return discard(createCashier(ada_.id, "  N ", "newp", "4821")); }},
