@@ -92,7 +92,7 @@ QCoro::Task<> CustomerDisplayFeed::toggle() {
         if (!self) co_return;
         ports_.showMessage(QStringLiteral("Customer display did not open: ") +
                                CustomerDisplayHost::openFailureText(error),
-                           CheckoutPorts::MessageKind::Error);
+                           MessageKind::Error);
     }
 }
 
