@@ -217,8 +217,8 @@ private:
 struct Launch {
     QString program = QStringLiteral(QUILLO_DESKTOP_PATH);
     // Empty: no session bus at all.
-    QString busAddress;
-    QString displayPort;
+    QString busAddress = {};
+    QString displayPort = {};
     // The till reports its controls, for a test that drives it by their names.
     bool reportControls = false;
 };
