@@ -33,7 +33,7 @@ asan: deps
 screenshots: build
 	rm -rf $(BUILD_DIR)/screenshots
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc) \
-	    -R '^test_(core_widgets|root|features_.*presentation)\.UTC$$'
+	    -R '^test_(core_widgets|root|shell|features_.*presentation)\.UTC$$'
 	@echo "Screenshots in $(BUILD_DIR)/screenshots:" && ls $(BUILD_DIR)/screenshots
 
 bench: deps
