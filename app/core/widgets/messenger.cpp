@@ -2,12 +2,17 @@
 
 #include "core/domain/errors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/dialog_host.h"
 #include "core/widgets/line_icons.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillo {
 
@@ -15,28 +20,13 @@ namespace {
 
 constexpr int kBarMaxWidth = 640;
 constexpr int kBarMargin = 16;
+// Between a raised bar and the buttons it keeps clear of.
+constexpr int kBarGap = 8;
 
 QString barStyle(MessageKind kind) {
-    QString background;
-    QString foreground = QStringLiteral("#FFFFFF");
-    switch (kind) {
-        case MessageKind::Error:
-            background = AppTheme::lightTheme().error.name();
-            break;
-        case MessageKind::Warning:
-            background = AppTheme::lightTheme().warning.name();
-            foreground = QStringLiteral("#0F172A");
-            break;
-        case MessageKind::Success:
-            background = AppTheme::lightTheme().success.name();
-            break;
-        case MessageKind::Accent:
-            background = AppTheme::lightTheme().primary.name();
-            break;
-        case MessageKind::Default:
-            background = QStringLiteral("#1E293B");
-            break;
-    }
+    const AppTheme::Ink ink = AppTheme::lightTheme().barInk(kind);
+    const QString background = ink.ground.name();
+    const QString foreground = ink.text.name();
     return QStringLiteral(
                "QWidget#messageBar { background: %1; border-radius: 8px; }"
                "QLabel#messageText { color: %2; font-size: 14px; }"
@@ -115,8 +105,7 @@ void Messenger::showBar(const QString& text, MessageKind kind, MessageIcon icon,
     expiry_.reset();
     kind_ = kind;
     iconShown_ = icon;
-    const QColor foreground =
-        kind == MessageKind::Warning ? AppTheme::lightTheme().text : QColor(Qt::white);
+    const QColor foreground = AppTheme::lightTheme().barInk(kind).text;
     if (icon == MessageIcon::Tick) icon_->setPixmap(LineIcons::check(foreground).pixmap(18, 18));
     icon_->setVisible(icon != MessageIcon::None);
     onAction_ = std::move(onAction);
@@ -127,6 +116,7 @@ void Messenger::showBar(const QString& text, MessageKind kind, MessageIcon icon,
     action_->setVisible(!actionLabel.isEmpty());
     dismiss_->setVisible(!actionLabel.isEmpty());
     dismiss_->setIcon(LineIcons::close(foreground));
+    watchDialogs();
     place();
     bar_->show();
     bar_->raise();
@@ -172,8 +162,67 @@ void Messenger::place() {
     const int height =
         bar_->heightForWidth(width) > 0 ? bar_->heightForWidth(width) : bar_->sizeHint().height();
     const int clearance = bottomStrip_ && bottomStrip_->isVisible() ? bottomStrip_->height() : 0;
-    bar_->setGeometry((this->width() - width) / 2, this->height() - height - kBarMargin - clearance,
-                      width, height);
+    const int left = (this->width() - width) / 2;
+    const int bottom = this->height() - height - kBarMargin - clearance;
+    // The bar sits at the bottom unless that covers a button a person can press now (the
+    // selling screen's charge button, a dialog's own buttons); then it rises just above them,
+    // or failing that goes to the top.
+    const QList<QRect> buttons = pressableButtons();
+    const auto clear = [&](int top) {
+        const QRect box(left, top, width, height);
+        for (const QRect& button : buttons)
+            if (button.intersects(box)) return false;
+        return true;
+    };
+    QList<int> tops{bottom};
+    QList<QRect> byHeight = buttons;
+    std::sort(byHeight.begin(), byHeight.end(),
+              [](const QRect& a, const QRect& b) { return a.top() > b.top(); });
+    for (const QRect& button : byHeight)
+        if (button.top() - kBarGap - height < bottom) tops << button.top() - kBarGap - height;
+    tops << kBarMargin;
+    for (const QRect& button : buttons) tops << button.bottom() + 1 + kBarGap;
+    int top = bottom;
+    for (const int candidate : tops) {
+        if (candidate < 0 || candidate + height > this->height()) continue;
+        if (clear(candidate)) {
+            top = candidate;
+            break;
+        }
+    }
+    bar_->setGeometry(left, top, width, height);
+}
+
+QList<QRect> Messenger::pressableButtons() const {
+    // Only the top dialog's buttons take presses while a dialog is open; below it, the page's.
+    const QWidget* scope = child_;
+    for (DialogHost* host : findChildren<DialogHost*>())
+        if (DialogRoute* route = host->topRoute(); route && route->content())
+            scope = route->content();
+    QList<QRect> rects;
+    if (!scope) return rects;
+    for (QAbstractButton* button : scope->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || bar_->isAncestorOf(button)) continue;
+        // What shows of the button once every scrolling parent has clipped it.
+        QRect shown(button->mapTo(this, QPoint(0, 0)), button->size());
+        for (QWidget* up = button->parentWidget(); up && up != this; up = up->parentWidget())
+            shown &= QRect(up->mapTo(this, QPoint(0, 0)), up->size());
+        if (!shown.isEmpty()) rects << shown;
+    }
+    return rects;
+}
+
+void Messenger::watchDialogs() {
+    for (DialogHost* host : findChildren<DialogHost*>())
+        connect(host, &DialogHost::routesChanged, this, &Messenger::placeLater,
+                Qt::UniqueConnection);
+}
+
+void Messenger::placeLater() {
+    // A dialog that just opened is laid out on the next turn of the event loop.
+    QTimer::singleShot(0, this, [this] {
+        if (kind_) place();
+    });
 }
 
 void Messenger::keepClearOf(QWidget* bottomStrip) {

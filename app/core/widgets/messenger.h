@@ -21,8 +21,9 @@ namespace quillo {
 enum class MessageIcon { None, Tick };
 
 // The message bars of the application: one bar at a time at the bottom of the window, above
-// the screens and dialogs it holds. A new message replaces the one showing, so the latest news
-// is never queued behind stale bars.
+// the screens and dialogs it holds, never over a button that can be pressed (it rises above
+// them, or goes to the top). A new message replaces the one showing, so the latest news is
+// never queued behind stale bars.
 class Messenger : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +65,10 @@ protected:
 
 private:
     void place();
+    void placeLater();
+    void watchDialogs();
+    // Buttons a press would reach now, in the messenger's coordinates.
+    QList<QRect> pressableButtons() const;
     void showBar(const QString& text, MessageKind kind, MessageIcon icon,
                  const QString& actionLabel, std::function<void()> onAction);
 

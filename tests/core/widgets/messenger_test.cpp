@@ -98,3 +98,19 @@ TEST_F(MessengerTest, AnActionBarStaysUntilDismissedOrReplacedAndNeverRunsLate) 
     EXPECT_FALSE(messenger->isShowing());
     EXPECT_EQ(opened, 0);
 }
+
+TEST_F(MessengerTest, ABarNeverLiesOverAButtonThatCanBePressed) {
+    // A charge button along the bottom of the page, where the bar would sit.
+    auto* page = messenger->child();
+    auto* charge = new QPushButton(QStringLiteral("Charge"), page);
+    charge->setGeometry(400, 540, 380, 44);
+    charge->show();
+    messenger->showMessage(QStringLiteral("Scanned: Indomie"));
+    EXPECT_FALSE(bar()->geometry().intersects(charge->geometry()));
+    EXPECT_LT(bar()->geometry().bottom(), charge->geometry().top());
+
+    // With nothing in the way it goes back to the bottom.
+    charge->hide();
+    messenger->showMessage(QStringLiteral("Scanned: Milo"));
+    EXPECT_GT(bar()->geometry().top(), 500);
+}
