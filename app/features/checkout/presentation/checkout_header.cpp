@@ -79,7 +79,7 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
     row->setSpacing(8);
 
     auto* menu = flatButton("hubMenuButton", this);
-    menu->setIcon(LineIcons::storefront(theme.text));
+    menu->setIcon(LineIcons::menu(theme.text));
     menu->setToolTip(QStringLiteral("Store Hub (F1 / Cmd+M)"));
     menu->setAccessibleName(QStringLiteral("Store Hub menu"));
     connect(menu, &QPushButton::clicked, this, [this] { actions_.openStoreHub(); });
@@ -163,8 +163,8 @@ QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& ke
     b->setAccessibleName(labelled ? label : tooltip);
     if (labelled) b->setText(label + QStringLiteral("  ") + key);
     const AppTheme& theme = AppTheme::lightTheme();
-    b->setIcon(label == QLatin1String("Customers")       ? LineIcons::person(theme.text)
-               : label == QLatin1String("Sales History") ? LineIcons::printer(theme.text)
+    b->setIcon(label == QLatin1String("Customers")       ? LineIcons::people(theme.text)
+               : label == QLatin1String("Sales History") ? LineIcons::receipt(theme.text)
                                                          : LineIcons::undo(theme.text));
     connect(b, &QPushButton::clicked, this, [this, open] { (actions_.*open)(); });
     return b;
@@ -191,7 +191,7 @@ void CheckoutHeader::render() {
 
     const Vm::Badge sync = Vm::syncBadge(viewModel_->syncStatus());
     const QColor syncColour = toneColour(sync.tone);
-    syncBadge_->setIcon(LineIcons::swap(syncColour));
+    syncBadge_->setIcon(LineIcons::cloud(syncColour));
     syncBadge_->setText(wide ? sync.label : QString());
     syncBadge_->setToolTip(QStringLiteral("Sync: ") + sync.label);
     syncBadge_->setAccessibleName(QStringLiteral("Sync: ") + sync.label);
@@ -199,7 +199,7 @@ void CheckoutHeader::render() {
 
     const QColor scanColour =
         toneColour(viewModel_->lastScan() ? MessageKind::Success : MessageKind::Default);
-    scannerBadge_->setIcon(LineIcons::check(scanColour));
+    scannerBadge_->setIcon(LineIcons::scanner(scanColour));
     scannerBadge_->setText(viewModel_->scannerLabel(width));
     scannerBadge_->setToolTip(viewModel_->scannerTooltip());
     scannerBadge_->setAccessibleName(viewModel_->scannerTooltip());
@@ -215,7 +215,8 @@ void CheckoutHeader::render() {
     const QString floatText = shift ? Money::formatNaira(shift->openingFloatKobo) : QString();
     shiftChip_->setText(Vm::shiftChipText(shift.has_value(), floatText, width));
     const AppTheme& theme = AppTheme::lightTheme();
-    shiftChip_->setIcon(LineIcons::padlock(shift ? theme.success : theme.warning));
+    shiftChip_->setIcon(shift ? LineIcons::padlockOpen(theme.success)
+                              : LineIcons::padlock(theme.warningText));
     tint(shiftChip_, shift ? theme.success : theme.warning);
     shiftChip_->setToolTip(shift ? QStringLiteral("Cash Drawer Options") : QString());
     shiftChip_->setAccessibleName(shiftChip_->text());

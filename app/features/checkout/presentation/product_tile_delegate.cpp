@@ -84,7 +84,7 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     } else {
         painter->fillRect(photo, theme.background);
         const int icon = qMin(photo.width(), photo.height()) / 3;
-        LineIcons::storefront(theme.hint)
+        LineIcons::box(theme.hint)
             .paint(painter, QRect(photo.center() - QPoint(icon / 2, icon / 2), QSize(icon, icon)));
     }
     painter->restore();
@@ -92,7 +92,7 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const CataloguePanelViewModel::Badge badge =
         CataloguePanelViewModel::stockBadge(p.stockOnHand, p.reorderLevel);
     QFont small = option.font;
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    small.setPixelSize(12);
     small.setBold(true);
     painter->setFont(small);
     const QFontMetrics smallMetrics(small);
@@ -108,7 +108,7 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QRect text = option.rect.adjusted(kPad, photo.height() + 6, -kPad, -kPad);
     const QColor ink = out ? theme.hint : theme.text;
     if (p.categoryName && !p.categoryName->trimmed().isEmpty()) {
-        painter->setPen(theme.hint);
+        painter->setPen(theme.secondaryText);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop,
                           smallMetrics.elidedText(p.categoryName->trimmed().toUpper(),
                                                   Qt::ElideRight, text.width()));
