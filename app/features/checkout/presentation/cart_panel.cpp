@@ -10,6 +10,7 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/checkout/presentation/checkout_session.h"
 #include "features/checkout/presentation/held_orders_modal.h"
 #include "features/checkout/presentation/hold_order_dialog.h"
@@ -254,7 +255,7 @@ QWidget* CartPanel::buildSummary() {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
-    taxMode_ = new QCheckBox(card);
+    taxMode_ = new ToggleSwitch(card);
     taxMode_->setObjectName(QStringLiteral("taxInclusiveSwitch"));
     connect(taxMode_, &QCheckBox::clicked, this, [this] { model_->toggleTaxInclusive(); });
     column->addWidget(taxMode_);

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/settings_form.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QBoxLayout>
@@ -170,7 +171,7 @@ SettingsSwitchRow::SettingsSwitchRow(SettingsScreenViewModel* model, SettingsFor
     subtitle_ = textLabel(subtitle, QStringLiteral("hint"), this);
     texts->addWidget(subtitle_);
     row->addLayout(texts, 1);
-    toggle_ = new QCheckBox(this);
+    toggle_ = new ToggleSwitch(this);
     toggle_->setObjectName(objectName);
     toggle_->setAccessibleName(title);
     toggle_->setAccessibleDescription(subtitle);
