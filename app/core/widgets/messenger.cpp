@@ -22,6 +22,8 @@ constexpr int kBarMaxWidth = 640;
 constexpr int kBarMargin = 16;
 // Between a raised bar and the buttons it keeps clear of.
 constexpr int kBarGap = 8;
+// Narrower than this, a bar beside the buttons reads badly; it rises above them instead.
+constexpr int kBarMinWidth = 320;
 
 QString barStyle(MessageKind kind) {
     const AppTheme::Ink ink = AppTheme::lightTheme().barInk(kind);
@@ -165,15 +167,31 @@ void Messenger::place() {
     const int left = (this->width() - width) / 2;
     const int bottom = this->height() - height - kBarMargin - clearance;
     // The bar sits at the bottom unless that covers a button a person can press now (the
-    // selling screen's charge button, a dialog's own buttons); then it rises just above them,
-    // or failing that goes to the top.
+    // selling screen's charge button, a dialog's own buttons); then it moves beside them, rises
+    // just above them, or failing that goes to the top.
     const QList<QRect> buttons = pressableButtons();
-    const auto clear = [&](int top) {
-        const QRect box(left, top, width, height);
+    const auto clear = [&](const QRect& box) {
         for (const QRect& button : buttons)
             if (button.intersects(box)) return false;
         return true;
     };
+    // Blocked at the bottom centre, the bar first tries the bottom left of what blocks it (the
+    // selling screen's tenders and charge button leave the catalogue's width free).
+    const int barBottom = bottom + height;
+    int spanRight = this->width() - kBarMargin;
+    for (const QRect& button : buttons)
+        if (button.top() < barBottom && button.bottom() >= bottom)
+            spanRight = qMin(spanRight, button.left() - kBarGap);
+    const int span = spanRight - kBarMargin;
+    if (!clear(QRect(left, bottom, width, height)) && span >= kBarMinWidth) {
+        const int room = qMin(width, span);
+        const int tall = bar_->heightForWidth(room) > 0 ? bar_->heightForWidth(room) : height;
+        const QRect beside(kBarMargin + (span - room) / 2, barBottom - tall, room, tall);
+        if (clear(beside)) {
+            bar_->setGeometry(beside);
+            return;
+        }
+    }
     QList<int> tops{bottom};
     QList<QRect> byHeight = buttons;
     std::sort(byHeight.begin(), byHeight.end(),
@@ -185,7 +203,7 @@ void Messenger::place() {
     int top = bottom;
     for (const int candidate : tops) {
         if (candidate < 0 || candidate + height > this->height()) continue;
-        if (clear(candidate)) {
+        if (clear(QRect(left, candidate, width, height))) {
             top = candidate;
             break;
         }

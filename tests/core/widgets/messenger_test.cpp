@@ -107,6 +107,12 @@ TEST_F(MessengerTest, ABarNeverLiesOverAButtonThatCanBePressed) {
     charge->show();
     messenger->showMessage(QStringLiteral("Scanned: Indomie"));
     EXPECT_FALSE(bar()->geometry().intersects(charge->geometry()));
+    EXPECT_LT(bar()->geometry().right(), charge->geometry().left());
+
+    // A row of buttons across the whole width: the bar rises above it.
+    charge->setGeometry(0, 540, 800, 44);
+    messenger->showMessage(QStringLiteral("Scanned: Indomie"));
+    EXPECT_FALSE(bar()->geometry().intersects(charge->geometry()));
     EXPECT_LT(bar()->geometry().bottom(), charge->geometry().top());
 
     // With nothing in the way it goes back to the bottom.
