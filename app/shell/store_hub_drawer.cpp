@@ -245,7 +245,7 @@ QWidget* StoreHubDrawer::buildList() {
             if (!entry.keyCap.isEmpty()) {
                 auto* cap = form_parts::label(entry.keyCap, QStringLiteral("hint"), item);
                 cap->setStyleSheet(
-                    QStringLiteral("font-size: 10px; border: 1px solid palette(mid); "
+                    QStringLiteral("font-size: 12px; border: 1px solid palette(mid); "
                                    "border-radius: 3px; padding: 1px 4px;"));
                 cap->setAttribute(Qt::WA_TransparentForMouseEvents);
                 row->addWidget(cap);

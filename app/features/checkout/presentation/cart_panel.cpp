@@ -257,6 +257,8 @@ QWidget* CartPanel::buildSummary() {
     column->setSpacing(4);
     taxMode_ = new ToggleSwitch(card);
     taxMode_->setObjectName(QStringLiteral("taxInclusiveSwitch"));
+    // The summary card is tight: the switch keeps to its track's height plus a little.
+    taxMode_->setFixedHeight(28);
     connect(taxMode_, &QCheckBox::clicked, this, [this] { model_->toggleTaxInclusive(); });
     column->addWidget(taxMode_);
     auto* rowsHost = new QWidget(card);

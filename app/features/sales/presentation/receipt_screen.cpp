@@ -238,21 +238,21 @@ QWidget* buildSlip(const ReceiptCard& card) {
         slip.text(QStringLiteral("* ") + card.receiptNumber + QStringLiteral(" *"),
                   QStringLiteral("receiptBarsCaption"));
         slip.text(QStringLiteral("Scan barcode at register for fast returns & exchanges"),
-                  QStringLiteral("receiptBarsHint"), Qt::AlignHCenter, 11);
+                  QStringLiteral("receiptBarsHint"), Qt::AlignHCenter, 12);
     }
     slip.rule();
     slip.text(card.footer, QStringLiteral("receiptFooter"), Qt::AlignHCenter, 13, true);
-    slip.text(card.returnPolicy, QStringLiteral("receiptReturnPolicy"), Qt::AlignHCenter, 11);
+    slip.text(card.returnPolicy, QStringLiteral("receiptReturnPolicy"), Qt::AlignHCenter, 12);
     if (card.perishableAdvisory) {
         QLabel* advisory = slip.text(*card.perishableAdvisory, QStringLiteral("receiptAdvisory"),
-                                     Qt::AlignHCenter, 11);
+                                     Qt::AlignHCenter, 12);
         QFont italic = advisory->font();
         italic.setItalic(true);
         advisory->setFont(italic);
     }
     column->addSpacing(4);
     slip.text(QStringLiteral("POWERED BY QUILLO RETAIL CLOUD"), QStringLiteral("receiptPoweredBy"),
-              Qt::AlignHCenter, 11)
+              Qt::AlignHCenter, 12)
         ->setProperty("role", QStringLiteral("hint"));
     // Wrapped lines need the height they take at the slip's width, which a plain size hint
     // does not give.
