@@ -42,6 +42,16 @@ QPalette AppTheme::palette() const {
     return p;
 }
 
+namespace {
+
+// The colour laid thinly over white: the ground of a box that carries a colour's message.
+QColor tinted(const QColor& colour, qreal strength) {
+    const auto mix = [strength](int channel) { return qRound(255 - (255 - channel) * strength); };
+    return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
+}
+
+}  // namespace
+
 QString AppTheme::styleSheet() const {
     const QString sheet = QStringLiteral(R"(
 QFrame[card="true"] { background: %surface; border: 1px solid %border; border-radius: %radiuspx; }
@@ -84,6 +94,22 @@ QTableView, QListView { background: %surface; border: 1px solid %border; border-
 QTableView::item, QListView::item { padding: 6px 8px; }
 QHeaderView::section { background: %surface; color: %hint; font-weight: 600; border: none; border-bottom: 1px solid %border; padding: 8px; }
 QLineEdit[invalid="true"] { border: 1.5px solid %error; }
+QFrame[tone="error"] { background: %errorTint; border: 1px solid %error; border-radius: 8px; }
+QFrame[card="true"][muted="true"] { background: %background; }
+QFrame[muted="true"] QLabel[role="itemName"] { color: %hint; }
+QLabel[role="itemName"] { font-size: 15px; font-weight: 600; color: %text; }
+QLabel[role="tileTitle"] { font-size: 15px; font-weight: 600; color: %text; }
+QLabel[role="total"] { font-size: 24px; font-weight: 700; color: %primary; }
+QLabel[role="tag"] { font-size: 12px; font-weight: 700; color: %text; background: %border; border-radius: 6px; padding: 4px 8px; }
+QPushButton[variant="stepper"] { min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; padding: 0; border-radius: 8px; background: %surface; border: 1px solid %border; }
+QPushButton[variant="stepper"]:hover { background: %primaryContainer; }
+QPushButton[variant="stepper"]:disabled { background: %background; }
+QPushButton[tile="true"] { min-height: 60px; padding: 0; text-align: left; border-radius: 10px; background: %surface; border: 1px solid %border; }
+QPushButton[tile="true"]:hover { background: %background; }
+QPushButton[tile="true"]:checked { background: %primaryContainer; border: 2px solid %primary; }
+QPushButton[tile="true"]:disabled { background: %background; }
+QPushButton[tile="true"] QLabel { background: transparent; }
+QPushButton[tile="true"] QLabel:disabled { color: %hint; }
 )");
     QString out = sheet;
     out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
@@ -95,6 +121,7 @@ QLineEdit[invalid="true"] { border: 1.5px solid %error; }
         .replace(QStringLiteral("%radius"), QString::number(cardRadius))
         .replace(QStringLiteral("%hint"), hint.name())
         .replace(QStringLiteral("%errorHover"), error.darker(115).name())
+        .replace(QStringLiteral("%errorTint"), tinted(error, 0.08).name())
         .replace(QStringLiteral("%error"), error.name())
         .replace(QStringLiteral("%success"), success.name())
         .replace(QStringLiteral("%text"), text.name());

@@ -240,4 +240,57 @@ QIcon LineIcons::keyboard(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::plus(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 5);
+        p.lineTo(12, 19);
+        p.moveTo(5, 12);
+        p.lineTo(19, 12);
+    });
+}
+
+QIcon LineIcons::minus(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(5, 12);
+        p.lineTo(19, 12);
+    });
+}
+
+QIcon LineIcons::search(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(4, 4, 13, 13));
+        p.moveTo(15, 15);
+        p.lineTo(20.5, 20.5);
+    });
+}
+
+QIcon LineIcons::receipt(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(5, 3);
+        p.lineTo(19, 3);
+        p.lineTo(19, 21);
+        p.lineTo(16.5, 19);
+        p.lineTo(14, 21);
+        p.lineTo(12, 19);
+        p.lineTo(10, 21);
+        p.lineTo(7.5, 19);
+        p.lineTo(5, 21);
+        p.closeSubpath();
+        for (const qreal y : {8.0, 12.0}) {
+            p.moveTo(8.5, y);
+            p.lineTo(15.5, y);
+        }
+    });
+}
+
+QIcon LineIcons::alert(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(3, 3, 18, 18));
+        p.moveTo(12, 7.5);
+        p.lineTo(12, 13);
+        p.moveTo(12, 16.5);
+        p.lineTo(12, 16.6);
+    });
+}
+
 }  // namespace quillo

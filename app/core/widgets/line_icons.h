@@ -47,6 +47,16 @@ public:
     static QIcon chevronRight(const QColor& colour);
     // A keyboard: keyboard shortcuts.
     static QIcon keyboard(const QColor& colour);
+    // A plus: one more.
+    static QIcon plus(const QColor& colour);
+    // A minus: one less.
+    static QIcon minus(const QColor& colour);
+    // A magnifying glass: look something up.
+    static QIcon search(const QColor& colour);
+    // A till slip with a torn foot: a receipt.
+    static QIcon receipt(const QColor& colour);
+    // An exclamation mark in a circle: something went wrong.
+    static QIcon alert(const QColor& colour);
 };
 
 }  // namespace quillo
