@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,8 @@ QScrollArea* verticalScroll(QWidget* content, const QString& name, QWidget* pare
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    // The area fills its content with the window's ground; here the dialog's card shows through.
+    content->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -187,7 +190,7 @@ QWidget* ProcessReturnDialog::buildSearchRow() {
     searchField_->setAccessibleName(QStringLiteral("Receipt number"));
     searchField_->setPlaceholderText(
         QStringLiteral("Scan receipt barcode or enter Receipt # (e.g. R-172744...)"));
-    searchField_->addAction(LineIcons::scanner(theme.hint), QLineEdit::LeadingPosition);
+    searchField_->addAction(LineIcons::scanner(theme.secondaryText), QLineEdit::LeadingPosition);
     searchField_->setMinimumHeight(40);
     connect(searchField_, &QLineEdit::returnPressed, this, &ProcessReturnDialog::search);
     row->addWidget(searchField_, 1);
@@ -424,44 +427,50 @@ ProcessReturnDialog::ItemRow ProcessReturnDialog::buildItem(
         return row;
     }
 
+    // The steps and the amount keep their places whatever the quantity.
+    auto* steps = new QHBoxLayout;
+    steps->setSpacing(6);
     row.minus =
         button(QString(), key + QStringLiteral("Minus"), QStringLiteral("stepper"), row.card);
     row.minus->setIcon(LineIcons::minus(theme.text));
     row.minus->setAccessibleName(QStringLiteral("One less ") + item.productName);
     connect(row.minus, &QPushButton::clicked, this, [this, index] { model_->decrease(index); });
-    top->addWidget(row.minus, 0, Qt::AlignTop);
+    steps->addWidget(row.minus);
     row.quantity = label(QString(), QStringLiteral("section"), row.card);
     row.quantity->setObjectName(key + QStringLiteral("Quantity"));
     row.quantity->setAlignment(Qt::AlignCenter);
     row.quantity->setMinimumWidth(28);
-    top->addWidget(row.quantity, 0, Qt::AlignTop);
+    steps->addWidget(row.quantity);
     row.plus = button(QString(), key + QStringLiteral("Plus"), QStringLiteral("stepper"), row.card);
     row.plus->setIcon(LineIcons::plus(theme.text));
     row.plus->setAccessibleName(QStringLiteral("One more ") + item.productName);
     connect(row.plus, &QPushButton::clicked, this, [this, index] { model_->increase(index); });
-    top->addWidget(row.plus, 0, Qt::AlignTop);
+    steps->addWidget(row.plus);
+    steps->addSpacing(6);
     row.amount = label(QString(), QStringLiteral("section"), row.card);
     row.amount->setObjectName(key + QStringLiteral("Amount"));
-    row.amount->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    row.amount->setMinimumWidth(row.amount->fontMetrics().horizontalAdvance(
-                                    Money::formatNaira(item.unitPriceKobo * item.remaining())) +
-                                24);
-    top->addWidget(row.amount, 0, Qt::AlignTop);
+    row.amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    steps->addWidget(row.amount);
+    top->addLayout(steps);
     column->addLayout(top);
 
+    // Caption beside choice, one per row, so each drop-down has the card's width for its text.
     row.choices = new QWidget(row.card);
-    auto* choices = new QHBoxLayout(row.choices);
-    choices->setContentsMargins(30, 0, 0, 0);
-    choices->setSpacing(12);
+    auto* choices = new QGridLayout(row.choices);
+    choices->setContentsMargins(0, 0, 0, 0);
+    choices->setHorizontalSpacing(12);
+    choices->setVerticalSpacing(6);
+    choices->setColumnStretch(1, 1);
     const auto choice = [&](const QString& caption, const QString& name) {
-        auto* box = new QVBoxLayout;
-        box->setSpacing(4);
         auto* combo = new QComboBox(row.choices);
         combo->setObjectName(key + name);
         combo->setAccessibleName(caption);
-        box->addWidget(form_parts::label(caption, QStringLiteral("fieldLabel"), row.choices));
-        box->addWidget(combo);
-        choices->addLayout(box, 1);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(16);
+        const int at = choices->rowCount();
+        choices->addWidget(form_parts::label(caption, QStringLiteral("fieldLabel"), row.choices),
+                           at, 0);
+        choices->addWidget(combo, at, 1);
         return combo;
     };
     row.reason = choice(QStringLiteral("Reason for Return"), QStringLiteral("Reason"));
@@ -489,6 +498,12 @@ void ProcessReturnDialog::rebuildItems() {
     for (int i = 0; i < int(items.size()); ++i) {
         rows_.push_back(buildItem(i, items[i]));
         itemColumn_->insertWidget(i, rows_.back().card);
+        // Measured in the theme's font, which the card has only once it is in the dialog.
+        if (QLabel* amount = rows_.back().amount) {
+            amount->ensurePolished();
+            amount->setMinimumWidth(amount->fontMetrics().horizontalAdvance(
+                Money::formatNaira(items[i].item.unitPriceKobo * items[i].remaining())));
+        }
     }
     shownRevision_ = model_->saleRevision();
 }
