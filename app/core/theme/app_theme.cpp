@@ -180,7 +180,7 @@ QProgressBar { background: %border; border: none; border-radius: 4px; color: %te
 QProgressBar::chunk { background: %primary; border-radius: 4px; }
 QFrame[tone="error"] { background: %errorTint; border: 1px solid %error; border-radius: 8px; }
 QFrame[card="true"][muted="true"] { background: %background; }
-QFrame[muted="true"] QLabel[role="itemName"] { color: %hint; }
+QLabel[role="itemName"]:disabled { color: %hint; }
 QLabel[role="itemName"] { font-size: 15px; font-weight: 600; color: %text; }
 QLabel[role="tileTitle"] { font-size: 15px; font-weight: 600; color: %text; }
 QLabel[role="total"] { font-size: 24px; font-weight: 700; color: %primary; }
