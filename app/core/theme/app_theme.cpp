@@ -63,6 +63,16 @@ QPalette AppTheme::palette() const {
     return p;
 }
 
+namespace {
+
+// The colour laid thinly over white: the ground of a box that carries a colour's message.
+QColor tinted(const QColor& colour, qreal strength) {
+    const auto mix = [strength](int channel) { return qRound(255 - (255 - channel) * strength); };
+    return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
+}
+
+}  // namespace
+
 AppTheme::Ink AppTheme::barInk(MessageKind kind) const {
     switch (kind) {
         case MessageKind::Error:
@@ -168,6 +178,22 @@ QMenu::item:disabled { color: %hint; }
 QMenu::separator { height: 1px; background: %border; margin: 4px 8px; }
 QProgressBar { background: %border; border: none; border-radius: 4px; color: %text; text-align: center; }
 QProgressBar::chunk { background: %primary; border-radius: 4px; }
+QFrame[tone="error"] { background: %errorTint; border: 1px solid %error; border-radius: 8px; }
+QFrame[card="true"][muted="true"] { background: %background; }
+QLabel[role="itemName"]:disabled { color: %hint; }
+QLabel[role="itemName"] { font-size: 15px; font-weight: 600; color: %text; }
+QLabel[role="tileTitle"] { font-size: 15px; font-weight: 600; color: %text; }
+QLabel[role="total"] { font-size: 24px; font-weight: 700; color: %primary; }
+QLabel[role="tag"] { font-size: 12px; font-weight: 700; color: %text; background: %border; border-radius: 6px; padding: 4px 8px; }
+QPushButton[variant="stepper"] { min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; padding: 0; border-radius: 8px; background: %surface; border: 1px solid %border; }
+QPushButton[variant="stepper"]:hover { background: %primaryContainer; }
+QPushButton[variant="stepper"]:disabled { background: %background; }
+QPushButton[tile="true"] { min-height: 60px; padding: 0; text-align: left; border-radius: 10px; background: %surface; border: 1px solid %border; }
+QPushButton[tile="true"]:hover { background: %background; }
+QPushButton[tile="true"]:checked { background: %primaryContainer; border: 2px solid %primary; }
+QPushButton[tile="true"]:disabled { background: %background; }
+QPushButton[tile="true"] QLabel { background: transparent; }
+QPushButton[tile="true"] QLabel:disabled { color: %hint; }
 )");
     QString out = sheet;
     out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
@@ -181,6 +207,7 @@ QProgressBar::chunk { background: %primary; border-radius: 4px; }
         .replace(QStringLiteral("%secondary"), secondaryText.name())
         .replace(QStringLiteral("%switchOff"), switchOff.name())
         .replace(QStringLiteral("%errorHover"), error.darker(115).name())
+        .replace(QStringLiteral("%errorTint"), tinted(error, 0.08).name())
         .replace(QStringLiteral("%error"), error.name())
         .replace(QStringLiteral("%success"), success.name())
         .replace(QStringLiteral("%warningText"), warningText.name())

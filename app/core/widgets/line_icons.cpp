@@ -552,6 +552,13 @@ QIcon LineIcons::cart(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::minus(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(5, 12);
+        p.lineTo(19, 12);
+    });
+}
+
 QIcon LineIcons::search(const QColor& colour) {
     return drawn(colour, [](QPainterPath& p) {
         p.addEllipse(QRectF(4, 4, 12, 12));
@@ -571,6 +578,16 @@ QIcon LineIcons::people(const QColor& colour) {
         p.cubicTo(19, 9.7, 17.5, 11.5, 15, 11.5);
         p.moveTo(17, 14.3);
         p.cubicTo(19.5, 15, 22, 16.8, 22, 20);
+    });
+}
+
+QIcon LineIcons::alert(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(3, 3, 18, 18));
+        p.moveTo(12, 7.5);
+        p.lineTo(12, 13);
+        p.moveTo(12, 16.5);
+        p.lineTo(12, 16.6);
     });
 }
 

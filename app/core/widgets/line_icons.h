@@ -100,6 +100,10 @@ public:
     static QIcon search(const QColor& colour);
     // Two heads: customers.
     static QIcon people(const QColor& colour);
+    // A minus: one less.
+    static QIcon minus(const QColor& colour);
+    // An exclamation mark in a circle: something went wrong.
+    static QIcon alert(const QColor& colour);
 };
 
 }  // namespace quillo

@@ -6,7 +6,6 @@
 #include "core/widgets/pos_hardware_scope.h"
 #include "features/returns/application/returns_repository.h"
 #include "features/sales/application/sales_repository.h"
-#include "features/sales/presentation/process_return_entry.h"
 #include "features/sales/presentation/sales_test_data.h"
 #include "support/printer_peers.h"
 #include "support/screen_fixture.h"
@@ -132,9 +131,13 @@ TEST_F(ReceiptScreenTest, ShowsTheSlipPrintsItAndStartsAReturn) {
     EXPECT_TRUE(control<QWidget>(screen, QStringLiteral("receiptPrint"))->isEnabled());
     messenger().hideCurrent();
 
+    // The return starts from this sale: its number is in the dialog's search field.
     ASSERT_TRUE(click(screen, QStringLiteral("receiptReturn")));
-    waitForMessage(ProcessReturnEntry::kReturnsUnavailable);
-    messenger().hideCurrent();
+    QWidget* returnDialog = waitForDialog(QStringLiteral("processReturnDialog"));
+    EXPECT_EQ(control<QLineEdit>(returnDialog, QStringLiteral("returnSearchField"))->text(),
+              "R-1772841900000");
+    ASSERT_TRUE(click(returnDialog, QStringLiteral("returnClose")));
+    settle();
 
     ASSERT_TRUE(click(screen, QStringLiteral("receiptDone")));
     settle();
