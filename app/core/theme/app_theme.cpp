@@ -9,8 +9,10 @@ const AppTheme& AppTheme::lightTheme() {
         .primary = QColor(0x0F, 0x76, 0x6E),
         .primaryContainer = QColor(0xCC, 0xFB, 0xF1),
         .error = QColor(0xDC, 0x26, 0x26),
+        .errorContainer = QColor(0xFE, 0xF2, 0xF2),
         .warning = QColor(0xF5, 0x9E, 0x0B),
         .success = QColor(0x16, 0xA3, 0x4A),
+        .info = QColor(0x25, 0x63, 0xEB),
         .text = QColor(0x0F, 0x17, 0x2A),
         .background = QColor(0xF8, 0xFA, 0xFC),
         .surface = QColor(Qt::white),
@@ -50,6 +52,7 @@ QLabel[role="appBarTitle"] { font-size: 18px; font-weight: 600; color: %text; }
 QLabel[role="title"] { font-size: 24px; font-weight: 700; color: %text; }
 QLabel[role="hint"] { color: %hint; }
 QLabel[role="error"] { color: %error; }
+QLabel[role="errorBox"] { color: %error; background: %errorContainer; border: 1px solid %errorBorder; border-radius: 8px; padding: 10px 12px; }
 QLabel[role="success"] { color: %success; }
 QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; background: %surface; color: %text; border: 1px solid %border; }
 QPushButton:hover { background: %background; }
@@ -84,6 +87,7 @@ QTableView, QListView { background: %surface; border: 1px solid %border; border-
 QTableView::item, QListView::item { padding: 6px 8px; }
 QHeaderView::section { background: %surface; color: %hint; font-weight: 600; border: none; border-bottom: 1px solid %border; padding: 8px; }
 QLineEdit[invalid="true"] { border: 1.5px solid %error; }
+QPlainTextEdit[paper="true"] { background: %background; color: %text; }
 )");
     QString out = sheet;
     out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
@@ -95,6 +99,8 @@ QLineEdit[invalid="true"] { border: 1.5px solid %error; }
         .replace(QStringLiteral("%radius"), QString::number(cardRadius))
         .replace(QStringLiteral("%hint"), hint.name())
         .replace(QStringLiteral("%errorHover"), error.darker(115).name())
+        .replace(QStringLiteral("%errorContainer"), errorContainer.name())
+        .replace(QStringLiteral("%errorBorder"), error.lighter(170).name())
         .replace(QStringLiteral("%error"), error.name())
         .replace(QStringLiteral("%success"), success.name())
         .replace(QStringLiteral("%text"), text.name());

@@ -13,16 +13,21 @@ namespace quillo {
 // sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined",
 // "destructive" or "icon", "chip" = true (checked when selected) or "pinKey" = true; a QFrame with
 // "card" = true; a QWidget with "appBar" = true; a QLabel with "role" = "title", "appBarTitle",
-// "dialogTitle", "body", "hint", "error", "success", "prefix" (a field's unit) or "state" (a list's
-// empty or failed text).
+// "dialogTitle", "body", "hint", "error", "errorBox" (a refusal at the top of a form), "success",
+// "prefix" (a field's unit) or "state" (a list's empty or failed text); a QPlainTextEdit with
+// "paper" = true (a printout's preview).
 class AppTheme {
 public:
     QColor primary;
     QColor primaryContainer;
     QColor error;
+    // The pale red ground of an error box.
+    QColor errorContainer;
     // Amber: warning bars and the approval accent.
     QColor warning;
     QColor success;
+    // Blue: information, such as goods on the road.
+    QColor info;
     QColor text;
     QColor background;
     QColor surface;
