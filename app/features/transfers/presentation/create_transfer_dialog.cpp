@@ -97,7 +97,9 @@ CreateTransferDialog::CreateTransferDialog(CreateTransferViewModel* viewModel,
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildForm());
+    form_ = buildForm();
+    scroll->setWidget(form_);
+    scroll_ = scroll;
     scroll->setMinimumHeight(160);
     stack_->addWidget(scroll);
     column->addWidget(stack_, 1);
@@ -135,8 +137,7 @@ QWidget* CreateTransferDialog::buildForm() {
     destination_->setObjectName(QStringLiteral("transferDestination"));
     destination_->setAccessibleName(QStringLiteral("Destination Branch"));
     destination_->setPlaceholderText(QStringLiteral("Select destination branch"));
-    column->addWidget(
-        form_parts::fieldCaption(QStringLiteral("Destination Branch *"), destination_, form));
+    column->addWidget(parts::caption(QStringLiteral("Destination Branch *"), destination_, form));
     column->addWidget(destination_);
     destinationError_ = parts::fieldError(column, form, QStringLiteral("transferDestinationError"));
     connect(destination_, &QComboBox::activated, this,
@@ -192,7 +193,7 @@ QWidget* CreateTransferDialog::buildForm() {
     product_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     product_->setMinimumContentsLength(20);
     picker->addWidget(product_, 1);
-    QLabel* qtyCaption = label(QStringLiteral("Qty"), QStringLiteral("body"), form);
+    QLabel* qtyCaption = label(QStringLiteral("Qty"), QStringLiteral("fieldLabel"), form);
     quantity_ = new QLineEdit(QStringLiteral("1"), form);
     quantity_->setObjectName(QStringLiteral("transferQuantity"));
     quantity_->setAccessibleName(QStringLiteral("Qty"));
@@ -228,13 +229,21 @@ QWidget* CreateTransferDialog::buildForm() {
     noLines_->setAlignment(Qt::AlignCenter);
     noLines_->setMinimumHeight(48);
     column->addWidget(noLines_);
-    total_ = label({}, QStringLiteral("body"), form);
+    total_ = label({}, QStringLiteral("section"), form);
     total_->setObjectName(QStringLiteral("transferTotal"));
     total_->setAlignment(Qt::AlignRight);
-    total_->setFont(bold);
     column->addWidget(total_);
     column->addStretch(1);
     return form;
+}
+
+QSize CreateTransferDialog::sizeHint() const {
+    // As tall as the whole form; the dialog host keeps it inside the window and the body
+    // scrolls when it must.
+    QSize hint = QFrame::sizeHint();
+    if (stack_->currentIndex() == 1)
+        hint.rheight() += form_->sizeHint().height() - scroll_->sizeHint().height() + 4;
+    return hint;
 }
 
 void CreateTransferDialog::render() {
@@ -294,10 +303,7 @@ void CreateTransferDialog::renderLines() {
                                QStringLiteral("Unit Cost"), QStringLiteral("Total (\u20A6)"),
                                QStringLiteral("Action")};
     for (int c = 0; c < headings.size(); ++c) {
-        QLabel* heading = label(headings[c], QStringLiteral("body"), lines_);
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
+        QLabel* heading = label(headings[c], QStringLiteral("fieldLabel"), lines_);
         heading->setAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
                                      : Qt::AlignRight | Qt::AlignVCenter);
         lineGrid_->addWidget(heading, 0, c);

@@ -33,6 +33,7 @@ public:
         QWidget* context, CreateTransferViewModel::Services services);
 
     CreateTransferViewModel* viewModel() const { return viewModel_; }
+    QSize sizeHint() const override;
 
 private:
     QWidget* buildForm();
@@ -46,6 +47,8 @@ private:
     CreateTransferViewModel* viewModel_;
     QLabel* error_;
     QStackedWidget* stack_;
+    QWidget* scroll_;
+    QWidget* form_;
     QLabel* origin_;
     QComboBox* destination_;
     QLabel* destinationError_;

@@ -27,11 +27,7 @@ const QString kAccept = QStringLiteral("Accept into Inventory");
 const QString kConfirming = QStringLiteral("Confirming...");
 
 QLabel* boldLabel(const QString& text, QWidget* parent) {
-    QLabel* shown = label(text, QStringLiteral("body"), parent);
-    QFont bold = shown->font();
-    bold.setBold(true);
-    shown->setFont(bold);
-    return shown;
+    return label(text, QStringLiteral("section"), parent);
 }
 
 }  // namespace
@@ -96,7 +92,9 @@ ReceiveTransferDialog::ReceiveTransferDialog(ReceiveTransferViewModel* viewModel
     scroll->setObjectName(QStringLiteral("receiveTransferLines"));
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildCountTable());
+    table_ = buildCountTable();
+    scroll->setWidget(table_);
+    scroll_ = scroll;
     scroll->setMinimumHeight(110);
     column->addWidget(scroll, 1);
 
@@ -154,7 +152,8 @@ QWidget* ReceiveTransferDialog::buildCountTable() {
     const QStringList headings{QStringLiteral("Product"), QStringLiteral("Sent"),
                                QStringLiteral("Received"), QStringLiteral("Damaged"),
                                QStringLiteral("Damage Reason")};
-    for (int c = 0; c < headings.size(); ++c) grid->addWidget(boldLabel(headings[c], table), 0, c);
+    for (int c = 0; c < headings.size(); ++c)
+        grid->addWidget(label(headings[c], QStringLiteral("fieldLabel"), table), 0, c);
     const std::vector<LineCountDraft> counts = viewModel_->defaultCounts();
     const std::vector<StockTransferLineRecord>& lines = viewModel_->transfer().lines;
     for (int i = 0; i < int(lines.size()); ++i) {
@@ -192,6 +191,14 @@ QWidget* ReceiveTransferDialog::buildCountTable() {
     grid->setColumnStretch(4, 2);
     grid->setRowStretch(int(lines.size()) + 1, 1);
     return table;
+}
+
+QSize ReceiveTransferDialog::sizeHint() const {
+    // As tall as every line; the dialog host keeps it inside the window and the lines scroll
+    // when they must.
+    QSize hint = QFrame::sizeHint();
+    hint.rheight() += table_->sizeHint().height() - scroll_->sizeHint().height() + 4;
+    return hint;
 }
 
 void ReceiveTransferDialog::render() {

@@ -31,6 +31,7 @@ public:
                                                             TransfersRepository& transfers);
 
     ReceiveTransferViewModel* viewModel() const { return viewModel_; }
+    QSize sizeHint() const override;
 
 private:
     struct LineFields {
@@ -45,6 +46,8 @@ private:
 
     ReceiveTransferViewModel* viewModel_;
     QLabel* error_;
+    QWidget* scroll_;
+    QWidget* table_;
     std::vector<LineFields> lineFields_;
     QLineEdit* receivedBy_;
     QLabel* receivedByError_;

@@ -17,10 +17,10 @@ namespace {
 
 constexpr int kGap = 6;
 constexpr int kSideMargin = 20;
-constexpr int kPadding = 16;
+constexpr int kPadding = 14;
 constexpr int kHeader = 28;
 constexpr int kLine = 22;
-constexpr int kDivider = 13;
+constexpr int kDivider = 11;
 constexpr int kButtonHeight = 36;
 constexpr int kButtonGap = 10;
 constexpr int kIcon = 16;
@@ -163,7 +163,7 @@ void TransferCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(chipText(status));
     painter->drawText(chip, Qt::AlignCenter, card.statusText);
     painter->setFont(base);
-    painter->setPen(theme.text);
+    painter->setPen(theme.secondaryText);
     painter->drawText(QRect(chip.right() + 12, top, right - chip.right() - 12, kHeader),
                       Qt::AlignRight | Qt::AlignVCenter, card.dateText);
     top += kHeader + 8;
@@ -192,6 +192,7 @@ void TransferCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(theme.text);
     painter->drawText(totals, Qt::AlignRight | Qt::AlignVCenter, card.unitsText);
     painter->setFont(base);
+    painter->setPen(theme.secondaryText);
     painter->drawText(totals.translated(0, kLine), Qt::AlignRight | Qt::AlignVCenter,
                       card.valueText);
     if (card.lossText) {

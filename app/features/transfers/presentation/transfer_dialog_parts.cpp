@@ -21,7 +21,7 @@ QPushButton* addHeader(QBoxLayout* column, QWidget* parent, const QString& title
     QLabel* heading = form_parts::label(title, QStringLiteral("dialogTitle"), parent);
     heading->setObjectName(prefix + QStringLiteral("Title"));
     texts->addWidget(heading);
-    QLabel* under = form_parts::label(subtitle, QStringLiteral("body"), parent);
+    QLabel* under = form_parts::label(subtitle, QStringLiteral("hint"), parent);
     under->setObjectName(prefix + QStringLiteral("Subtitle"));
     under->setWordWrap(true);
     texts->addWidget(under);
@@ -53,14 +53,20 @@ void showError(QLabel* box, const std::optional<QString>& text) {
 }
 
 QLineEdit* captionedField(QBoxLayout* column, QWidget* parent, const QString& name,
-                          const QString& caption, const QString& text, const QString& hint) {
+                          const QString& captionText, const QString& text, const QString& hint) {
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
-    field->setAccessibleName(caption);
+    field->setAccessibleName(captionText);
     field->setPlaceholderText(hint);
-    column->addWidget(form_parts::fieldCaption(caption, field, parent));
+    column->addWidget(caption(captionText, field, parent));
     column->addWidget(field);
     return field;
+}
+
+QLabel* caption(const QString& text, QWidget* field, QWidget* parent) {
+    QLabel* shown = form_parts::label(text, QStringLiteral("fieldLabel"), parent);
+    shown->setBuddy(field);
+    return shown;
 }
 
 QLabel* fieldError(QBoxLayout* column, QWidget* parent, const QString& objectName) {

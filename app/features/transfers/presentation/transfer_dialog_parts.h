@@ -22,6 +22,8 @@ QPushButton* addHeader(QBoxLayout* column, QWidget* parent, const QString& title
 // The red box at the top that shows a refusal; hidden while there is none.
 QLabel* errorBox(QWidget* parent, const QString& objectName);
 void showError(QLabel* box, const std::optional<QString>& text);
+// The caption over a field, tied to it for screen readers and its shortcut letter.
+QLabel* caption(const QString& text, QWidget* field, QWidget* parent);
 // A caption over a line edit, both added to the column.
 QLineEdit* captionedField(QBoxLayout* column, QWidget* parent, const QString& name,
                           const QString& caption, const QString& text = {},

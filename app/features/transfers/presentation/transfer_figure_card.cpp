@@ -63,7 +63,7 @@ void TransferFigureCard::paintEvent(QPaintEvent*) {
     int top = kPadding;
     const QFont captionFont = scaled(font(), 0.93, QFont::DemiBold);
     painter.setFont(captionFont);
-    painter.setPen(theme.text);
+    painter.setPen(theme.secondaryText);
     painter.drawText(QRect(kPadding, top, width, kCaptionLine), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(captionFont).elidedText(caption_, Qt::ElideRight, width));
     top += kCaptionLine;
@@ -75,7 +75,7 @@ void TransferFigureCard::paintEvent(QPaintEvent*) {
     top += kValueLine;
     const QFont noteFont = scaled(font(), 0.93, QFont::Normal);
     painter.setFont(noteFont);
-    painter.setPen(theme.text);
+    painter.setPen(theme.secondaryText);
     painter.drawText(QRect(kPadding, top, width, kNoteLine), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(noteFont).elidedText(note_, Qt::ElideRight, width));
 }

@@ -272,7 +272,7 @@ QWidget* TransfersScreen::buildPage(QListView** list, QStackedWidget** stack, bo
     title->setObjectName(prefix + QStringLiteral("EmptyTitle"));
     title->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(title);
-    QLabel* text = label(emptyText, QStringLiteral("body"), empty);
+    QLabel* text = label(emptyText, QStringLiteral("hint"), empty);
     text->setObjectName(prefix + QStringLiteral("EmptyText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -315,10 +315,9 @@ void TransfersScreen::render() {
         outgoingCount_->setValue(
             QString::number(summary->outgoingCount),
             summary->outgoingCount >= 1 ? std::optional(theme.primary) : std::nullopt);
-        lossValue_->setValue(Money::formatNaira(summary->transitLossValueKobo),
-                             summary->transitLossValueKobo >= 1
-                                 ? std::optional(theme.warning.darker(150))
-                                 : std::nullopt);
+        lossValue_->setValue(
+            Money::formatNaira(summary->transitLossValueKobo),
+            summary->transitLossValueKobo >= 1 ? std::optional(theme.warningText) : std::nullopt);
     }
     // Cards whose receive button came or went need their new size and paint.
     outgoingList_->doItemsLayout();
