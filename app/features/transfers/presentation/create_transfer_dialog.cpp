@@ -10,6 +10,7 @@
 #include "features/transfers/presentation/transfers_icons.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -262,6 +264,12 @@ void CreateTransferDialog::render() {
     cancel_->setEnabled(!vm.isSubmitting());
     renderChoices();
     renderLines();
+    // The body scrolls, so a new line does not reach the dialog host by itself: ask to be
+    // measured again once the form has laid its lines out.
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget* route = parentWidget())
+            QCoreApplication::postEvent(route, new QEvent(QEvent::LayoutRequest));
+    });
 }
 
 void CreateTransferDialog::renderChoices() {

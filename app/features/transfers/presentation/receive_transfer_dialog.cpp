@@ -95,7 +95,7 @@ ReceiveTransferDialog::ReceiveTransferDialog(ReceiveTransferViewModel* viewModel
     table_ = buildCountTable();
     scroll->setWidget(table_);
     scroll_ = scroll;
-    scroll->setMinimumHeight(110);
+    scroll->setMinimumHeight(64);
     column->addWidget(scroll, 1);
 
     auto* people = new QHBoxLayout;
@@ -189,7 +189,6 @@ QWidget* ReceiveTransferDialog::buildCountTable() {
     }
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(4, 2);
-    grid->setRowStretch(int(lines.size()) + 1, 1);
     return table;
 }
 
