@@ -370,9 +370,15 @@ TEST_F(TransfersScreenTest, TheWaybillPrintsItsBytesAndSaysWhyItCannot) {
     underHardware(&hardware);
     pressWaybill(false, 0);
     waybill = waitForDialog(QStringLiteral("waybillDialog"));
+    messenger().hideCurrent();
     ASSERT_TRUE(click(waybill, QStringLiteral("waybillPrint")));
-    pumpUntil([&] { return messenger().currentText().startsWith("Printer error: "); });
+    pumpUntil([&] { return messenger().isShowing(); }, 30000);
+    settle();
+    // The transport's own text follows the prefix.
+    EXPECT_TRUE(messenger().currentText().startsWith("Printer error: "));
+    EXPECT_FALSE(messenger().currentText().contains("No receipt printer is configured"));
     EXPECT_GT(messenger().currentText().size(), QStringLiteral("Printer error: ").size());
+    EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
     EXPECT_EQ(dialog(), waybill);
     screenshot("transfers_screen", "waybill_printer_error");
 
@@ -381,8 +387,10 @@ TEST_F(TransfersScreenTest, TheWaybillPrintsItsBytesAndSaysWhyItCannot) {
                                    listener.port()));
     ASSERT_TRUE(click(waybill, QStringLiteral("waybillPrint")));
     ASSERT_TRUE(click(waybill, QStringLiteral("waybillPrint")));
+    messenger().hideCurrent();
     const QList<QByteArray> jobs = listener.awaitJobs(2);
     EXPECT_EQ(jobs, (QList<QByteArray>{bytes, bytes}));
     waitForMessage(QStringLiteral("Waybill sent to printer successfully."));
+    EXPECT_EQ(messenger().currentKind(), MessageKind::Success);
     EXPECT_EQ(dialog(), waybill);
 }
