@@ -9,6 +9,7 @@
 #include "features/promotions/presentation/promotions_screen.h"
 #include "features/purchasing/presentation/purchasing_screen.h"
 #include "features/settings/presentation/settings_screen.h"
+#include "features/transfers/presentation/transfers_screen.h"
 #include "shell/checkout_navigation.h"
 #include "shell/shortcut_keys.h"
 #include "shell/store_hub_context.h"
@@ -76,7 +77,9 @@ QCoro::Task<> openBatches(StoreHubContext hub) {
 }
 
 QCoro::Task<> openTransfers(StoreHubContext hub) {
-    hub.pushUnavailable(P::transfers, QStringLiteral("Stock Transfers"));
+    TillServices& s = hub.services();
+    hub.pushGated(P::transfers, new TransfersScreen({.transfers = s.repositories.transfers,
+                                                     .products = s.repositories.products}));
     co_return;
 }
 

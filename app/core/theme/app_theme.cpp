@@ -12,9 +12,11 @@ const AppTheme& AppTheme::lightTheme() {
         .primary = QColor(0x0F, 0x76, 0x6E),
         .primaryContainer = QColor(0xCC, 0xFB, 0xF1),
         .error = QColor(0xDC, 0x26, 0x26),
+        .errorContainer = QColor(0xFE, 0xF2, 0xF2),
         .warning = QColor(0xF5, 0x9E, 0x0B),
         .warningText = QColor(0xB4, 0x53, 0x09),
         .success = QColor(0x15, 0x80, 0x3D),
+        .info = QColor(0x25, 0x63, 0xEB),
         .text = QColor(0x0F, 0x17, 0x2A),
         .secondaryText = QColor(0x47, 0x55, 0x69),
         .background = QColor(0xF8, 0xFA, 0xFC),
@@ -98,6 +100,7 @@ QLabel[role="appBarTitle"] { font-size: 18px; font-weight: 600; color: %text; }
 QLabel[role="title"] { font-size: 24px; font-weight: 700; color: %text; }
 QLabel[role="hint"] { color: %secondary; }
 QLabel[role="error"] { color: %error; }
+QLabel[role="errorBox"] { color: %errorInk; background: %errorContainer; border: 1px solid %errorBorder; border-radius: 8px; padding: 10px 12px; }
 QLabel[role="success"] { color: %success; }
 QLabel[role="warning"] { color: %warningText; }
 QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; background: %surface; color: %text; border: 1px solid %border; }
@@ -194,6 +197,7 @@ QPushButton[tile="true"]:checked { background: %primaryContainer; border: 2px so
 QPushButton[tile="true"]:disabled { background: %background; }
 QPushButton[tile="true"] QLabel { background: transparent; }
 QPushButton[tile="true"] QLabel:disabled { color: %hint; }
+QPlainTextEdit[paper="true"], QPlainTextEdit[paper="true"][readOnly="true"] { background: %background; color: %text; }
 )");
     QString out = sheet;
     out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
@@ -208,6 +212,10 @@ QPushButton[tile="true"] QLabel:disabled { color: %hint; }
         .replace(QStringLiteral("%switchOff"), switchOff.name())
         .replace(QStringLiteral("%errorHover"), error.darker(115).name())
         .replace(QStringLiteral("%errorTint"), tinted(error, 0.08).name())
+        .replace(QStringLiteral("%errorContainer"), errorContainer.name())
+        // On the pale red ground the red of an error needs a little more depth to read.
+        .replace(QStringLiteral("%errorInk"), error.darker(120).name())
+        .replace(QStringLiteral("%errorBorder"), error.lighter(170).name())
         .replace(QStringLiteral("%error"), error.name())
         .replace(QStringLiteral("%success"), success.name())
         .replace(QStringLiteral("%warningText"), warningText.name())

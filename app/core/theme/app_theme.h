@@ -17,8 +17,9 @@ namespace quillo {
 // "card" = true; a QWidget with "appBar" = true; a QLabel with "role" = "title", "appBarTitle",
 // "dialogTitle", "section" (a heading inside a dialog or card, smaller than its title),
 // "fieldLabel" (the caption over a field), "body", "hint" (secondary text: descriptions,
-// subtitles, notes), "error", "success", "warning", "prefix" (a field's unit) or "state" (a
-// list's empty or failed text).
+// subtitles, notes), "error", "errorBox" (a refusal at the top of a form), "success", "warning",
+// "prefix" (a field's unit) or "state" (a list's empty or failed text); a QPlainTextEdit with
+// "paper" = true (a printout's preview).
 class AppTheme {
 public:
     // Text and the ground it sits on, for things drawn outside the style sheet (message bars).
@@ -30,12 +31,16 @@ public:
     QColor primary;
     QColor primaryContainer;
     QColor error;
+    // The pale red ground of an error box.
+    QColor errorContainer;
     // Amber: warning bars, badges and the approval accent; too light for text on white.
     QColor warning;
     // Amber dark enough for text on a light ground.
     QColor warningText;
     // Green dark enough for text on white and for white text on it.
     QColor success;
+    // Blue: information, such as goods on the road.
+    QColor info;
     QColor text;
     // Labels, descriptions, subtitles and notes: at least 4.5 : 1 on every light ground.
     QColor secondaryText;
