@@ -103,8 +103,9 @@ QCoro::Task<> openReports(StoreHubContext hub) {
 
 QCoro::Task<> openSettings(StoreHubContext hub) {
     TillServices& s = hub.services();
-    if (!s.platform.sound) {
-        qCWarning(lcQuillo) << "The settings screen needs the sound of the platform.";
+    if (!s.platform.sound || !s.platform.fileDialogs) {
+        qCWarning(lcQuillo) << "The settings screen needs the sound and file dialogs of the "
+                               "platform.";
         co_return;
     }
     // Both flags are read as the page is built, not when the drawer was.
@@ -116,7 +117,8 @@ QCoro::Task<> openSettings(StoreHubContext hub) {
     hub.pushGated(P::settings, new SettingsScreen({.settings = s.storeSettings,
                                                    .backups = s.localBackup,
                                                    .scheduler = s.autoBackup,
-                                                   .sound = *s.platform.sound},
+                                                   .sound = *s.platform.sound,
+                                                   .fileDialogs = *s.platform.fileDialogs},
                                                   access));
 }
 

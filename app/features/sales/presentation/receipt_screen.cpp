@@ -1,5 +1,6 @@
 #include "features/sales/presentation/receipt_screen.h"
 
+#include "core/domain/decorative_barcode.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
@@ -106,7 +107,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QColor ink = AppTheme::lightTheme().text;
-        for (const QRectF& bar : ReceiptScreen::barRects(widths_, QRectF(rect())))
+        for (const QRectF& bar : DecorativeBarcode::bars(widths_, QRectF(rect()), kBarsMargin))
             painter.fillRect(bar, ink);
     }
 
@@ -231,7 +232,7 @@ QWidget* buildSlip(const ReceiptCard& card) {
     if (card.loyalty) slip.text(*card.loyalty, QStringLiteral("receiptLoyalty"));
     if (card.showBarcode) {
         slip.rule();
-        auto* bars = new ReceiptBars(ReceiptScreenViewModel::barPattern(card.receiptNumber));
+        auto* bars = new ReceiptBars(DecorativeBarcode::widths(card.receiptNumber));
         bars->setObjectName(QStringLiteral("receiptBars"));
         bars->setAccessibleName(QStringLiteral("Receipt number bars"));
         slip.add(bars, Qt::AlignHCenter);
@@ -326,21 +327,6 @@ ReceiptScreen::ReceiptScreen(Services services, QString saleId, std::optional<QS
 }
 
 ReceiptScreen::~ReceiptScreen() = default;
-
-QList<QRectF> ReceiptScreen::barRects(const QList<int>& widths, const QRectF& area) {
-    qint64 total = 0;
-    for (int w : widths) total += w;
-    QList<QRectF> bars;
-    if (total <= 0) return bars;
-    const qreal unit = (area.width() - 2 * kBarsMargin) / qreal(total);
-    qreal x = area.left() + kBarsMargin;
-    for (int i = 0; i < widths.size(); ++i) {
-        const qreal w = widths[i] * unit;
-        if (i % 2 == 0) bars.append(QRectF(x, area.top(), w, area.height()));
-        x += w;
-    }
-    return bars;
-}
 
 void ReceiptScreen::showEvent(QShowEvent* event) {
     PageFrame::showEvent(event);

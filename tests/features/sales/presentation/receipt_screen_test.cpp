@@ -155,17 +155,3 @@ TEST_F(ReceiptScreenTest, WithoutReturnsOrAConfigurationItShowsTheFallbacks) {
     resizeWindow(1024, 600);
     EXPECT_FALSE(screenshot("receipt_screen", "fallbacks_small").isEmpty());
 }
-
-TEST(ReceiptBarsTest, BarsShareTheWidthLessTheMarginsInProportion) {
-    // Bar 2, gap 1, bar 1, gap 2, bar 1 over 260 less 12 on each side: 236 / 7 per unit.
-    const QList<QRectF> bars = ReceiptScreen::barRects({2, 1, 1, 2, 1}, QRectF(0, 0, 260, 44));
-    const qreal unit = 236.0 / 7;
-    ASSERT_EQ(bars.size(), 3);
-    EXPECT_DOUBLE_EQ(bars[0].left(), 12);
-    EXPECT_DOUBLE_EQ(bars[0].width(), 2 * unit);
-    EXPECT_DOUBLE_EQ(bars[1].left(), 12 + 3 * unit);
-    EXPECT_DOUBLE_EQ(bars[1].width(), unit);
-    EXPECT_DOUBLE_EQ(bars[2].left(), 12 + 6 * unit);
-    EXPECT_DOUBLE_EQ(bars[2].right(), 248);
-    for (const QRectF& bar : bars) EXPECT_DOUBLE_EQ(bar.height(), 44);
-}
