@@ -11,6 +11,7 @@ const AppTheme& AppTheme::lightTheme() {
         .error = QColor(0xDC, 0x26, 0x26),
         .warning = QColor(0xF5, 0x9E, 0x0B),
         .success = QColor(0x16, 0xA3, 0x4A),
+        .info = QColor(0x43, 0x38, 0xCA),
         .text = QColor(0x0F, 0x17, 0x2A),
         .background = QColor(0xF8, 0xFA, 0xFC),
         .surface = QColor(Qt::white),

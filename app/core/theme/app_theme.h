@@ -23,6 +23,8 @@ public:
     // Amber: warning bars and the approval accent.
     QColor warning;
     QColor success;
+    // Indigo-blue: customer events among the sync monitor's chips.
+    QColor info;
     QColor text;
     QColor background;
     QColor surface;
