@@ -185,25 +185,25 @@ public:
         QFont chipFont = option.font;
         chipFont.setPixelSize(12);
         chipFont.setWeight(QFont::DemiBold);
+        painter->setFont(chipFont);
+        const QFontMetrics chipMetrics = painter->fontMetrics();
         const int chipTop = box.top() + 8;
         const Vm::Chip delivery = Vm::deliveryChip(row);
         const QIcon deliveryIcon = row.acknowledgedAt
                                        ? LineIcons::check(readableTone(delivery.tone))
                                        : clockIcon(readableTone(delivery.tone));
-        const int deliveryWidth = chipWidth(chipFont, delivery.text, true);
-        paintChip(painter, chipFont,
-                  QRect(box.right() - deliveryWidth, chipTop, deliveryWidth, kChipHeight), delivery,
-                  &deliveryIcon);
+        const int deliveryWidth = chipWidth(chipMetrics, delivery.text, true);
+        paintChip(painter, QRect(box.right() - deliveryWidth, chipTop, deliveryWidth, kChipHeight),
+                  delivery, &deliveryIcon);
         const Vm::Chip event = Vm::eventChip(row.eventType);
         const int eventWidth =
-            std::min(chipWidth(chipFont, event.text, false), box.width() - deliveryWidth - 12);
-        paintChip(painter, chipFont, QRect(box.left(), chipTop, eventWidth, kChipHeight), event,
-                  nullptr);
+            std::min(chipWidth(chipMetrics, event.text, false), box.width() - deliveryWidth - 12);
+        paintChip(painter, QRect(box.left(), chipTop, eventWidth, kChipHeight), event, nullptr);
 
         QFont textFont = option.font;
         textFont.setPixelSize(13);
         painter->setFont(textFont);
-        const QFontMetrics metrics(textFont);
+        const QFontMetrics metrics = painter->fontMetrics();
         const int textTop = chipTop + kChipHeight + 6;
         const QString recorded = Vm::recordedText(row);
         const int recordedWidth = metrics.horizontalAdvance(recorded);
@@ -225,12 +225,15 @@ public:
     }
 
 private:
-    static int chipWidth(const QFont& font, const QString& text, bool withIcon) {
-        return QFontMetrics(font).horizontalAdvance(text) + 20 + (withIcon ? 18 : 0);
+    // Room for the text, the chip's rounded ends and the icon, with a little to spare so that
+    // rounding never cuts the last letter.
+    static int chipWidth(const QFontMetrics& metrics, const QString& text, bool withIcon) {
+        return metrics.horizontalAdvance(text) + 24 + (withIcon ? 18 : 0);
     }
 
-    static void paintChip(QPainter* painter, const QFont& font, const QRect& rect,
-                          const Vm::Chip& chip, const QIcon* icon) {
+    // In the painter's current font.
+    static void paintChip(QPainter* painter, const QRect& rect, const Vm::Chip& chip,
+                          const QIcon* icon) {
         QColor ground = toneColour(chip.tone);
         ground.setAlpha(36);
         painter->setPen(Qt::NoPen);
@@ -241,10 +244,10 @@ private:
             icon->paint(painter, QRect(text.left(), rect.top() + 4, 14, 14));
             text.setLeft(text.left() + 18);
         }
-        painter->setFont(font);
         painter->setPen(readableTone(chip.tone));
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(font).elidedText(chip.text, Qt::ElideRight, text.width()));
+        painter->drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(chip.text, Qt::ElideRight, text.width()));
     }
 
     const LiveListModel<SyncOutboxData>* rows_;
@@ -336,13 +339,11 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     listHeading->addWidget(syncButton_);
     column->addLayout(listHeading);
 
-    auto* listCard = new QFrame(this);
-    listCard->setProperty("card", true);
-    auto* listColumn = new QVBoxLayout(listCard);
-    listColumn->setContentsMargins(1, 1, 1, 1);
-    outboxStates_ = new QStackedWidget(listCard);
-    auto* empty = new QWidget(outboxStates_);
+    outboxStates_ = new QStackedWidget(this);
+    // Framed like the list it stands in for.
+    auto* empty = new QFrame(outboxStates_);
     empty->setObjectName(QStringLiteral("outboxEmpty"));
+    empty->setProperty("card", true);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
     auto* emptyIcon = new QLabel(empty);
@@ -362,8 +363,7 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     outboxList_->setUniformItemSizes(true);
     outboxList_->setItemDelegate(new OutboxRowDelegate(viewModel_->outbox(), outboxList_));
     outboxStates_->addWidget(outboxList_);
-    listColumn->addWidget(outboxStates_);
-    column->addWidget(listCard, 1);
+    column->addWidget(outboxStates_, 1);
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(6);
@@ -388,6 +388,15 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     connect(rows, &KeyedListModel::stateChanged, this, &SyncMonitorModal::renderOutboxState);
     render();
     renderOutboxState();
+}
+
+// On a short screen the monitor leaves the window's bottom strip free, where the manual run's
+// message bar appears, so the bar never hides its last lines.
+QSize SyncMonitorModal::sizeHint() const {
+    constexpr int kMessageStrip = 120;
+    const QWidget* around = parentWidget();
+    if (!around || around->height() >= kMaxSize.height() + kMessageStrip) return kMaxSize;
+    return QSize(kMaxSize.width(), std::max(360, around->height() - kMessageStrip));
 }
 
 SyncMonitorModal::Card SyncMonitorModal::addCard(QLayout* row, const QString& title,

@@ -33,7 +33,7 @@ public:
                      DialogResult<bool> result, QWidget* parent = nullptr);
 
     SyncMonitorViewModel* viewModel() const { return viewModel_; }
-    QSize sizeHint() const override { return kMaxSize; }
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
