@@ -55,8 +55,15 @@ QColor toneColour(Tone tone) {
 
 // Text in a tone, dark enough to read on white and on the tone's own pale chip.
 QColor readableTone(Tone tone) {
-    const QColor colour = toneColour(tone);
-    return tone == Tone::dark ? colour : colour.darker(tone == Tone::teal ? 100 : 150);
+    const AppTheme& theme = AppTheme::lightTheme();
+    switch (tone) {
+        case Tone::amber:
+            return theme.warningText;
+        case Tone::grey:
+            return theme.secondaryText;
+        default:
+            return toneColour(tone);
+    }
 }
 
 void cloud(QPainterPath& p) {
@@ -295,8 +302,9 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     titles->setSpacing(2);
     titles->addWidget(form_parts::label(QStringLiteral("Cloud Synchronization"),
                                         QStringLiteral("dialogTitle"), this));
-    auto* subtitle = form_parts::label(
-        QStringLiteral("Universal offline-first bi-directional sync engine"), {}, this);
+    auto* subtitle =
+        form_parts::label(QStringLiteral("Universal offline-first bi-directional sync engine"),
+                          QStringLiteral("hint"), this);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
     auto* close = new QPushButton(this);
@@ -318,11 +326,8 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     column->addLayout(cards);
 
     auto* listHeading = new QHBoxLayout;
-    auto* heading = form_parts::label(QStringLiteral("Recent Sync Outbox Activity"), {}, this);
-    QFont headingFont = heading->font();
-    headingFont.setPixelSize(15);
-    headingFont.setWeight(QFont::DemiBold);
-    heading->setFont(headingFont);
+    auto* heading = form_parts::label(QStringLiteral("Recent Sync Outbox Activity"),
+                                      QStringLiteral("section"), this);
     listHeading->addWidget(heading, 1);
     syncButton_ = form_parts::button(QStringLiteral("Sync Now"), QStringLiteral("syncNowButton"),
                                      QStringLiteral("filled"), this);
@@ -408,11 +413,7 @@ SyncMonitorModal::Card SyncMonitorModal::addCard(QLayout* row, const QString& ti
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
     auto* top = new QHBoxLayout;
-    auto* caption = form_parts::label(title, {}, card);
-    QFont captionFont = caption->font();
-    captionFont.setPixelSize(12);
-    captionFont.setWeight(QFont::DemiBold);
-    caption->setFont(captionFont);
+    auto* caption = form_parts::label(title, QStringLiteral("fieldLabel"), card);
     top->addWidget(caption, 1);
     auto* icon = new QLabel(card);
     top->addWidget(icon);
