@@ -1,11 +1,13 @@
 #include "shell/store_hub_entries.h"
 
+#include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/widgets/line_icons.h"
 #include "features/auth/presentation/staff_permissions_screen.h"
 #include "features/catalog/presentation/catalog_import_screen.h"
 #include "features/catalog/presentation/categories_screen.h"
 #include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/sync_monitor_modal.h"
 #include "features/promotions/presentation/promotions_screen.h"
 #include "features/purchasing/presentation/purchasing_screen.h"
 #include "features/settings/presentation/settings_screen.h"
@@ -13,6 +15,9 @@
 #include "shell/checkout_navigation.h"
 #include "shell/shortcut_keys.h"
 #include "shell/store_hub_context.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QPointer>
 
 namespace quillo {
 
@@ -122,9 +127,19 @@ QCoro::Task<> openSettings(StoreHubContext hub) {
                                                   access));
 }
 
+// The monitor's manual run asks again: the staff member may have changed since it opened.
+QCoro::Task<> requireSync(QPointer<CheckoutSession> session) {
+    if (!session) throw StateError(QStringLiteral("The selling screen has closed."));
+    auto checking = session->requireAccess(P::sync);
+    co_await checking;
+}
+
 QCoro::Task<> openSyncMonitor(StoreHubContext hub) {
-    hub.pushUnavailable(P::sync, QStringLiteral("Cloud Sync Monitor"));
-    co_return;
+    if (!hub.anchor()) co_return;
+    QPointer<CheckoutSession> session(&hub.session());
+    auto closing = SyncMonitorModal::show(hub.anchor(), hub.services().sync,
+                                          [session] { return requireSync(session); });
+    co_await closing;
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ TillServices::TillServices(Inputs in)
           in.db, in.maintenance,
           [folder = in.supportFolder] { return QtFuture::makeReadyFuture(folder); },
           std::move(in.backupStoreName)),
-      sync(in.db, *platform.dataProtection),
+      // Its ids stay off the repositories' generators so that theirs keep their order.
+      sync(in.db, *platform.dataProtection,
+           SyncService::Dependencies{.ids = std::make_unique<UuidV7Generator>(),
+                                     .clock = in.clock,
+                                     .timers = platform.timers}),
       storeSettings(in.db, in.configChanges, in.supportFolder, in.clock),
       autoBackup(userActivity, localBackup, platform.clock ? platform.clock : in.clock,
                  platform.timers ? platform.timers : std::make_shared<QtTimerFactory>()),

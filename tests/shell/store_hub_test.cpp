@@ -155,6 +155,26 @@ TEST_F(StoreHubScreenTest, OpensGatedPagesAndRefusesPreCheckedOnesDuringABackup)
     EXPECT_EQ(gatedPage()->metaObject()->className(), QByteArray("quillo::StaffPermissionsScreen"));
 }
 
+TEST_F(StoreHubScreenTest, TheSyncBadgeAndTheHubEntryBothOpenTheSyncMonitor) {
+    showHomeForManagerWithShift();
+
+    click(home, QStringLiteral("syncBadge"));
+    waitForDialog("syncMonitorDialog");
+    click(dialog(), QStringLiteral("closeSyncMonitorButton"));
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+
+    openHub();
+    click(drawer(), QStringLiteral("hubEntryCloudSyncMonitor"));
+    waitForDialog("syncMonitorDialog");
+    EXPECT_TRUE(navigator().pages().isEmpty()) << "a dialog, not a page";
+    // No cloud link in the test: the manual run says so in red.
+    click(dialog(), QStringLiteral("syncNowButton"));
+    waitForMessage(
+        QStringLiteral("Sync failed: This till is not linked to the cloud service "
+                       "yet. Link it before syncing."));
+}
+
 TEST_F(StoreHubScreenTest, NobodySignedInShowsOnlyTheNoAccessText) {
     showHome();
     waitForDialog("pinLoginDialog");

@@ -39,7 +39,7 @@ public:
     QColor warningText;
     // Green dark enough for text on white and for white text on it.
     QColor success;
-    // Blue: information, such as goods on the road.
+    // Blue: information, such as goods on the road or a customer event among sync chips.
     QColor info;
     QColor text;
     // Labels, descriptions, subtitles and notes: at least 4.5 : 1 on every light ground.

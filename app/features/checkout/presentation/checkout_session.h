@@ -142,6 +142,10 @@ public:
     QCoro::Task<bool> mayAccess(StaffPermission permission) {
         return staffSession_.mayAccess(permission);
     }
+    // The maintenance lock, then the permission; throws the guard's refusal.
+    QCoro::Task<> requireAccess(StaffPermission permission) {
+        return staffSession_.requireAccess(permission);
+    }
     QCoro::Task<> switchStaff() { return staffSession_.switchStaff(); }
     QCoro::Task<> promptOpenShiftIfNeeded() { return staffSession_.promptOpenShiftIfNeeded(); }
     void onAutoBackupStatus(const AutoBackupStatus& status);
