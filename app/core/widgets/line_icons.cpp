@@ -240,4 +240,62 @@ QIcon LineIcons::keyboard(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::receipt(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(5, 3);
+        p.lineTo(19, 3);
+        p.lineTo(19, 21);
+        p.lineTo(16.5, 19.5);
+        p.lineTo(14, 21);
+        p.lineTo(12, 19.5);
+        p.lineTo(10, 21);
+        p.lineTo(7.5, 19.5);
+        p.lineTo(5, 21);
+        p.closeSubpath();
+        p.moveTo(8, 8);
+        p.lineTo(16, 8);
+        p.moveTo(8, 12);
+        p.lineTo(16, 12);
+        p.moveTo(8, 16);
+        p.lineTo(13, 16);
+    });
+}
+
+QIcon LineIcons::download(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 3);
+        p.lineTo(12, 15);
+        p.moveTo(7, 10);
+        p.lineTo(12, 15);
+        p.lineTo(17, 10);
+        p.moveTo(4, 16);
+        p.lineTo(4, 20);
+        p.lineTo(20, 20);
+        p.lineTo(20, 16);
+    });
+}
+
+QIcon LineIcons::refresh(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.arcMoveTo(QRectF(4, 4, 16, 16), 60);
+        p.arcTo(QRectF(4, 4, 16, 16), 60, 300);
+        p.moveTo(20, 4);
+        p.lineTo(20, 9.5);
+        p.lineTo(14.5, 9.5);
+    });
+}
+
+QIcon LineIcons::warning(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 3);
+        p.lineTo(22, 20);
+        p.lineTo(2, 20);
+        p.closeSubpath();
+        p.moveTo(12, 9);
+        p.lineTo(12, 14);
+        p.moveTo(12, 17);
+        p.lineTo(12.01, 17);
+    });
+}
+
 }  // namespace quillo

@@ -47,6 +47,14 @@ public:
     static QIcon chevronRight(const QColor& colour);
     // A keyboard: keyboard shortcuts.
     static QIcon keyboard(const QColor& colour);
+    // A till slip with a torn foot (printed reports).
+    static QIcon receipt(const QColor& colour);
+    // An arrow down onto a tray (exports).
+    static QIcon download(const QColor& colour);
+    // A circling arrow (reload).
+    static QIcon refresh(const QColor& colour);
+    // A triangle with an exclamation mark.
+    static QIcon warning(const QColor& colour);
 };
 
 }  // namespace quillo
