@@ -84,6 +84,10 @@ QTableView, QListView { background: %surface; border: 1px solid %border; border-
 QTableView::item, QListView::item { padding: 6px 8px; }
 QHeaderView::section { background: %surface; color: %hint; font-weight: 600; border: none; border-bottom: 1px solid %border; padding: 8px; }
 QLineEdit[invalid="true"] { border: 1.5px solid %error; }
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: %primary; }
+QCalendarWidget QToolButton { color: white; background: transparent; border: none; font-weight: 600; padding: 4px 8px; }
+QCalendarWidget QTableView { border: none; border-radius: 0; selection-background-color: %primary; selection-color: white; }
+QCalendarWidget QTableView::item { padding: 0; }
 )");
     QString out = sheet;
     out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())

@@ -1,13 +1,16 @@
 #include "core/widgets/date_picker_dialog.h"
 
 #include "core/domain/date_formats.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -112,21 +115,44 @@ QCalendarWidget* DatePickerDialog::calendar(const QString& name, const QString& 
     auto* calendar = new QCalendarWidget(box);
     calendar->setObjectName(name);
     calendar->setAccessibleName(caption);
-    calendar->setFirstDayOfWeek(Qt::Monday);
+    // The month bar in the theme's colour, not the platform's blue.
+    QPalette palette = calendar->palette();
+    palette.setColor(QPalette::Highlight, AppTheme::lightTheme().primary);
+    palette.setColor(QPalette::HighlightedText, AppTheme::lightTheme().surface);
+    calendar->setPalette(palette);
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     // Weekends in the ordinary text colour: nothing about a Saturday is an alert here.
     QTextCharFormat weekend;
-    weekend.setForeground(palette().color(QPalette::Text));
+    weekend.setForeground(AppTheme::lightTheme().text);
     calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     if (limits.firstDay.isValid()) calendar->setMinimumDate(limits.firstDay);
     if (limits.lastDay.isValid()) calendar->setMaximumDate(limits.lastDay);
     calendar->setSelectedDate(selected);
     calendar->setMinimumSize(300, 230);
+    calendar->installEventFilter(this);
     column->addWidget(calendar);
     return calendar;
+}
+
+bool DatePickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    // A calendar that takes the window's locale on being shown may start its weeks on another
+    // day; its highlight stays on the old cell unless the selection is made again.
+    auto* calendar = qobject_cast<QCalendarWidget*>(watched);
+    if (calendar && event->type() == QEvent::LocaleChange)
+        QMetaObject::invokeMethod(
+            calendar,
+            [calendar] {
+                const QSignalBlocker quiet(calendar);
+                const QDate day = calendar->selectedDate();
+                calendar->setSelectedDate(day < calendar->maximumDate() ? day.addDays(1)
+                                                                        : day.addDays(-1));
+                calendar->setSelectedDate(day);
+            },
+            Qt::QueuedConnection);
+    return QFrame::eventFilter(watched, event);
 }
 
 DayRange DatePickerDialog::selection() const {

@@ -46,6 +46,9 @@ public:
 
     DayRange selection() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QCalendarWidget* calendar(const QString& name, const QString& caption, Limits limits,
                               QDate selected, bool showCaption = true);

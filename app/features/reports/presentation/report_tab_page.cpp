@@ -1,5 +1,6 @@
 #include "features/reports/presentation/report_tab_page.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "features/reports/presentation/report_figure_card.h"
 
@@ -22,6 +23,12 @@ ReportTabPage::ReportTabPage(const QString& name, QWidget* parent) : QScrollArea
     column_->setContentsMargins(20, 16, 20, 20);
     column_->setSpacing(16);
     setWidget(content_);
+    // The page's ground, not the platform's grey, behind the cards.
+    viewport()->setAutoFillBackground(true);
+    QPalette ground = viewport()->palette();
+    ground.setColor(QPalette::Window, AppTheme::lightTheme().background);
+    ground.setColor(QPalette::Base, AppTheme::lightTheme().background);
+    viewport()->setPalette(ground);
 }
 
 std::vector<ReportFigureCard*> ReportTabPage::addCardRow(const QString& name, int count) {

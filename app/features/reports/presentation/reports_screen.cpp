@@ -181,7 +181,9 @@ ReportsScreen::ReportsScreen(Services services, QWidget* parent)
     tabs_->setDocumentMode(true);
     tabs_->setExpanding(false);
     tabs_->setUsesScrollButtons(true);
-    for (const QString& label : kTabLabels) tabs_->addTab(label);
+    // "&&": a single "&" would mark a shortcut letter and vanish from the label.
+    for (QString label : kTabLabels)
+        tabs_->addTab(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
     auto* tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(20, 0, 20, 0);
     tabRow->addWidget(tabs_);

@@ -67,7 +67,7 @@ TEST_F(ReportsScreenTest, FiveTabsOfADayAndTheirLook) {
     open();
     auto* tabs = control<QTabBar>(screen, "reportTabs");
     QStringList labels;
-    for (int i = 0; i < tabs->count(); ++i) labels << tabs->tabText(i);
+    for (int i = 0; i < tabs->count(); ++i) labels << tabs->tabText(i).replace("&&", "&");
     EXPECT_EQ(labels, (QStringList{"EOD Z-Report", "Profit & Loss", "Drawer Audit",
                                    "Product Performance", "Voids & Discounts"}));
     EXPECT_EQ(control<QPushButton>(screen, "chip_today")->text(), "Today");
