@@ -10,6 +10,7 @@
 #include "features/checkout/presentation/sync_monitor_modal.h"
 #include "features/promotions/presentation/promotions_screen.h"
 #include "features/purchasing/presentation/purchasing_screen.h"
+#include "features/reports/presentation/reports_screen.h"
 #include "features/settings/presentation/settings_screen.h"
 #include "features/transfers/presentation/transfers_screen.h"
 #include "shell/checkout_navigation.h"
@@ -102,8 +103,17 @@ QCoro::Task<> openStaff(StoreHubContext hub) {
 }
 
 QCoro::Task<> openReports(StoreHubContext hub) {
-    hub.pushUnavailable(P::reports, QStringLiteral("Reports & Analytics"));
-    co_return;
+    TillServices& s = hub.services();
+    if (!s.platform.fileDialogs) {
+        qCWarning(lcQuillo) << "The reports screen needs the file dialogs of the platform.";
+        co_return;
+    }
+    hub.pushGated(P::reports, new ReportsScreen({.reports = s.repositories.reports,
+                                                 .audit = s.repositories.tillAudit,
+                                                 .zReports = s.zReports,
+                                                 .configLoader = hub.session().configLoader(),
+                                                 .fileDialogs = *s.platform.fileDialogs,
+                                                 .urlOpener = s.platform.urlOpener}));
 }
 
 QCoro::Task<> openSettings(StoreHubContext hub) {

@@ -104,6 +104,10 @@ public:
     static QIcon minus(const QColor& colour);
     // An exclamation mark in a circle: something went wrong.
     static QIcon alert(const QColor& colour);
+    // An arrow down onto a tray: exports.
+    static QIcon download(const QColor& colour);
+    // A circling arrow: reload.
+    static QIcon refresh(const QColor& colour);
 };
 
 }  // namespace quillo

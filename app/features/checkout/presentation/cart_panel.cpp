@@ -350,11 +350,6 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     return tile;
 }
 
-void CartPanel::showEvent(QShowEvent* event) {
-    QFrame::showEvent(event);
-    QTimer::singleShot(0, tenders_, [row = tenders_] { row->updateGeometry(); });
-}
-
 void CartPanel::render() {
     const AppTheme& theme = AppTheme::lightTheme();
     const CheckoutSession& session = services_.session;
@@ -391,8 +386,6 @@ void CartPanel::render() {
     if (keys != shownTenders_) {
         shownTenders_ = keys;
         tenders_->setChips(chips);
-        // The chips know their height only once the window's theme has polished them.
-        QTimer::singleShot(0, tenders_, [row = tenders_] { row->updateGeometry(); });
     }
     tenders_->setSelectedKey(model_->selectedTender().name());
 

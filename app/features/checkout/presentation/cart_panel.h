@@ -47,9 +47,6 @@ public:
     void startCharge();
     void startHold();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // CartPanelPorts.
     bool isShown() const override;

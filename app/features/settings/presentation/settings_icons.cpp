@@ -101,24 +101,7 @@ QIcon SettingsIcons::percent(const QColor& colour) {
 }
 
 QIcon SettingsIcons::receipt(const QColor& colour) {
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        p.moveTo(5, 3);
-        p.lineTo(19, 3);
-        p.lineTo(19, 21);
-        p.lineTo(16.5, 19.5);
-        p.lineTo(14, 21);
-        p.lineTo(12, 19.5);
-        p.lineTo(10, 21);
-        p.lineTo(7.5, 19.5);
-        p.lineTo(5, 21);
-        p.closeSubpath();
-        p.moveTo(8, 8);
-        p.lineTo(16, 8);
-        p.moveTo(8, 12);
-        p.lineTo(16, 12);
-        p.moveTo(8, 16);
-        p.lineTo(13, 16);
-    });
+    return LineIcons::receipt(colour);
 }
 
 QIcon SettingsIcons::checklist(const QColor& colour) {
