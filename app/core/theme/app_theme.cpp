@@ -84,6 +84,17 @@ QTableView, QListView { background: %surface; border: 1px solid %border; border-
 QTableView::item, QListView::item { padding: 6px 8px; }
 QHeaderView::section { background: %surface; color: %hint; font-weight: 600; border: none; border-bottom: 1px solid %border; padding: 8px; }
 QLineEdit[invalid="true"] { border: 1.5px solid %error; }
+QPushButton[variant="tonal"] { background: %primaryContainer; color: %primary; font-weight: 600; border: none; }
+QPushButton[variant="tonal"]:hover { background: %border; }
+QPushButton[iconOnly="true"] { padding: 0 10px; min-width: 20px; }
+QFrame[popupMenu="true"] { background: %surface; border: 1px solid %border; border-radius: 8px; }
+QPushButton[variant="menuItem"], QPushButton[variant="menuItemDanger"] { text-align: left; background: transparent; border: none; border-radius: 6px; padding: 0 14px; min-width: 168px; }
+QPushButton[variant="menuItem"] { color: %text; }
+QPushButton[variant="menuItemDanger"] { color: %error; }
+QPushButton[variant="menuItem"]:hover, QPushButton[variant="menuItem"]:focus, QPushButton[variant="menuItemDanger"]:hover, QPushButton[variant="menuItemDanger"]:focus { background: %background; }
+QListView[plain="true"] { border: none; border-radius: 0; background: %surface; }
+QWidget[listHeader="true"] { background: %background; border-bottom: 1px solid %border; border-top-left-radius: %radiuspx; border-top-right-radius: %radiuspx; }
+QLabel[role="columnHeader"] { font-size: 12px; font-weight: 700; color: %secondary; background: transparent; }
 )");
     QString out = sheet;
     out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
@@ -94,6 +105,9 @@ QLineEdit[invalid="true"] { border: 1.5px solid %error; }
         .replace(QStringLiteral("%border"), border.name())
         .replace(QStringLiteral("%radius"), QString::number(cardRadius))
         .replace(QStringLiteral("%hint"), hint.name())
+        // Column captions and other small secondary text: darker than the placeholder grey so
+        // that it reads at 4.5 : 1 on white.
+        .replace(QStringLiteral("%secondary"), hint.darker(150).name())
         .replace(QStringLiteral("%errorHover"), error.darker(115).name())
         .replace(QStringLiteral("%error"), error.name())
         .replace(QStringLiteral("%success"), success.name())

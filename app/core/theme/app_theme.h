@@ -10,11 +10,13 @@ namespace quillo {
 
 // The one light theme of the application: the root, the start-up failure screen and the
 // customer display use it. Widgets pick their variant through dynamic properties that the style
-// sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined",
-// "destructive" or "icon", "chip" = true (checked when selected) or "pinKey" = true; a QFrame with
-// "card" = true; a QWidget with "appBar" = true; a QLabel with "role" = "title", "appBarTitle",
-// "dialogTitle", "body", "hint", "error", "success", "prefix" (a field's unit) or "state" (a list's
-// empty or failed text).
+// sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined", "tonal",
+// "destructive", "icon", "menuItem" or "menuItemDanger" (entries of a popup menu), "chip" = true
+// (checked when selected) or "pinKey" = true; a QFrame with "card" = true or "popupMenu" = true; a
+// QWidget with "appBar" = true or "listHeader" = true (column captions over a list); a QListView
+// with "plain" = true (inside a card, no frame of its own); a QLabel with "role" = "title",
+// "appBarTitle", "dialogTitle", "body", "hint", "error", "success", "prefix" (a field's unit),
+// "columnHeader" or "state" (a list's empty or failed text).
 class AppTheme {
 public:
     QColor primary;

@@ -47,6 +47,20 @@ public:
     static QIcon chevronRight(const QColor& colour);
     // A keyboard: keyboard shortcuts.
     static QIcon keyboard(const QColor& colour);
+    // A cross of two strokes: adding something new.
+    static QIcon plus(const QColor& colour);
+    // An arrow rising out of a tray: bringing a file in.
+    static QIcon upload(const QColor& colour);
+    // Four shapes in a grid: product categories.
+    static QIcon category(const QColor& colour);
+    // Three dots one above the other: more actions.
+    static QIcon moreVertical(const QColor& colour);
+    // A four-pointed star with a small one: something made for you.
+    static QIcon sparkle(const QColor& colour);
+    // A carton with its lid: stock and products.
+    static QIcon inventory(const QColor& colour);
+    // A magnifying glass: searching.
+    static QIcon search(const QColor& colour);
 };
 
 }  // namespace quillo
