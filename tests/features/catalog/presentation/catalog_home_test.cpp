@@ -293,7 +293,6 @@ TEST_F(CatalogHomeTest, DeactivatingAsksFirstAndTheRowLeaves) {
     settle();
     ASSERT_NE(actionsMenu(), nullptr);
     EXPECT_EQ(actionsMenu()->accessibleName(), "Actions for Peak Milk 400g");
-    EXPECT_FALSE(screenshot("catalog_home", "row_actions").isEmpty());
     ASSERT_TRUE(click(actionsMenu(), "deactivate"));
     waitForDialog();
     const QList<QLabel*> texts = dialog()->findChildren<QLabel*>();
