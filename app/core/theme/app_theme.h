@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/domain/message_kind.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -15,28 +17,46 @@ namespace quillo {
 // (checked when selected) or "pinKey" = true; a QFrame with "card" = true or "popupMenu" = true; a
 // QWidget with "appBar" = true or "listHeader" = true (column captions over a list); a QListView
 // with "plain" = true (inside a card, no frame of its own); a QLabel with "role" = "title",
-// "appBarTitle", "dialogTitle", "body", "hint", "error", "success", "prefix" (a field's unit),
-// "columnHeader" or "state" (a list's empty or failed text).
+// "appBarTitle", "dialogTitle", "section" (a heading inside a dialog or card, smaller than its
+// title), "fieldLabel" (the caption over a field), "body", "hint" (secondary text: descriptions,
+// subtitles, notes), "error", "success", "warning", "prefix" (a field's unit), "columnHeader" or
+// "state" (a list's empty or failed text).
 class AppTheme {
 public:
+    // Text and the ground it sits on, for things drawn outside the style sheet (message bars).
+    struct Ink {
+        QColor text;
+        QColor ground;
+    };
+
     QColor primary;
     QColor primaryContainer;
     QColor error;
-    // Amber: warning bars and the approval accent.
+    // Amber: warning bars, badges and the approval accent; too light for text on white.
     QColor warning;
+    // Amber dark enough for text on a light ground.
+    QColor warningText;
+    // Green dark enough for text on white and for white text on it.
     QColor success;
     QColor text;
+    // Labels, descriptions, subtitles and notes: at least 4.5 : 1 on every light ground.
+    QColor secondaryText;
     QColor background;
     QColor surface;
     QColor border;
+    // Placeholders and disabled text only: too pale for anything a person must read.
     QColor hint;
+    // The track of a switch that is off, and the handle of a scroll bar.
+    QColor switchOff;
     int cardRadius;
 
     static const AppTheme& lightTheme();
 
     QPalette palette() const;
     QString styleSheet() const;
-    // Sets the palette, the style sheet and the font on a top-level screen.
+    // The message bar of each kind.
+    Ink barInk(MessageKind kind) const;
+    // Sets the palette, the style sheet and the kit's control style on a top-level screen.
     void applyTo(QWidget* root) const;
 };
 

@@ -25,9 +25,8 @@ constexpr int kBadgeHeight = 22;
 constexpr int kBadgeGap = 6;
 constexpr int kLineGap = 4;
 
-// Secondary text darker than the placeholder grey, so it reads at 4.5 : 1 on white.
 QColor secondaryInk() {
-    return AppTheme::lightTheme().hint.darker(150);
+    return AppTheme::lightTheme().secondaryText;
 }
 
 QColor toneColour(MessageKind tone) {
@@ -36,8 +35,7 @@ QColor toneColour(MessageKind tone) {
         case MessageKind::Error:
             return theme.error;
         case MessageKind::Warning:
-            // Amber text on white is too faint to read; its darker shade is not.
-            return theme.warning.darker(170);
+            return theme.warningText;
         case MessageKind::Success:
             return theme.success.darker(120);
         case MessageKind::Accent:

@@ -195,7 +195,7 @@ void SettingsScreen::follow() {
     const AppTheme& theme = AppTheme::lightTheme();
     setSubtitle(model.statusText());
     subtitleLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
-                                       .arg((unsaved ? theme.warning : theme.success).name()));
+                                       .arg((unsaved ? theme.warningText : theme.success).name()));
     discard_->setVisible(unsaved);
     save_->setEnabled(!model.isSaving());
     save_->setText(model.isSaving() ? QStringLiteral("Saving…") : QStringLiteral("Save Settings"));
