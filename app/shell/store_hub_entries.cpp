@@ -4,6 +4,7 @@
 #include "core/domain/log.h"
 #include "core/widgets/line_icons.h"
 #include "features/auth/presentation/staff_permissions_screen.h"
+#include "features/catalog/presentation/catalog_home.h"
 #include "features/catalog/presentation/catalog_import_screen.h"
 #include "features/catalog/presentation/categories_screen.h"
 #include "features/checkout/presentation/checkout_session.h"
@@ -46,8 +47,19 @@ QCoro::Task<> toggleCustomerDisplay(StoreHubContext hub) {
 }
 
 QCoro::Task<> openProductCatalogue(StoreHubContext hub) {
-    hub.pushUnavailable(P::catalogue, QStringLiteral("Product Catalogue"));
-    co_return;
+    TillServices& s = hub.services();
+    if (!s.platform.fileDialogs) {
+        qCWarning(lcQuillo) << "The product catalogue needs the file dialogs of the platform.";
+        co_return;
+    }
+    hub.pushGated(P::catalogue, new CatalogHome({.products = s.repositories.products,
+                                                 .categories = s.repositories.categories,
+                                                 .sampleCatalogue = s.sampleCatalogue,
+                                                 .fileDialogs = *s.platform.fileDialogs,
+                                                 .http = *s.platform.http,
+                                                 .supportFolder = s.supportFolder,
+                                                 .clock = s.platform.clock,
+                                                 .urlOpener = s.platform.urlOpener}));
 }
 
 QCoro::Task<> openCategories(StoreHubContext hub) {

@@ -16,7 +16,8 @@ QCoro::Task<> pauseSyncForBackup(SyncService* sync) {
 }  // namespace
 
 TillServices::TillServices(Inputs in)
-    : platform(std::move(in.platform)),
+    : supportFolder(in.supportFolder),
+      platform(std::move(in.platform)),
       displayLauncher(std::move(in.displayLauncher)),
       localBackup(
           in.db, in.maintenance,

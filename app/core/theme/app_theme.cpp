@@ -202,6 +202,17 @@ QCalendarWidget QWidget#qt_calendar_navigationbar { background: %primary; }
 QCalendarWidget QToolButton { color: white; background: transparent; border: none; font-weight: 600; padding: 4px 8px; }
 QCalendarWidget QTableView { border: none; border-radius: 0; selection-background-color: %primary; selection-color: white; }
 QCalendarWidget QTableView::item { padding: 0; }
+QPushButton[variant="tonal"] { background: %primaryContainer; color: %primary; font-weight: 600; border: none; }
+QPushButton[variant="tonal"]:hover { background: %border; }
+QPushButton[iconOnly="true"] { padding: 0 10px; min-width: 20px; }
+QFrame[popupMenu="true"] { background: %surface; border: 1px solid %border; border-radius: 8px; }
+QPushButton[variant="menuItem"], QPushButton[variant="menuItemDanger"] { text-align: left; background: transparent; border: none; border-radius: 6px; padding: 0 14px; min-width: 168px; }
+QPushButton[variant="menuItem"] { color: %text; }
+QPushButton[variant="menuItemDanger"] { color: %error; }
+QPushButton[variant="menuItem"]:hover, QPushButton[variant="menuItem"]:focus, QPushButton[variant="menuItemDanger"]:hover, QPushButton[variant="menuItemDanger"]:focus { background: %background; }
+QListView[plain="true"] { border: none; border-radius: 0; background: %surface; }
+QWidget[listHeader="true"] { background: %background; border-bottom: 1px solid %border; border-top-left-radius: %radiuspx; border-top-right-radius: %radiuspx; }
+QLabel[role="columnHeader"] { font-size: 12px; font-weight: 700; color: %secondary; background: transparent; }
 )");
     QString out = sheet;
     out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())

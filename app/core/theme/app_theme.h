@@ -12,14 +12,16 @@ namespace quillo {
 
 // The one light theme of the application: the root, the start-up failure screen and the
 // customer display use it. Widgets pick their variant through dynamic properties that the style
-// sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined",
-// "destructive" or "icon", "chip" = true (checked when selected) or "pinKey" = true; a QFrame with
-// "card" = true; a QWidget with "appBar" = true; a QLabel with "role" = "title", "appBarTitle",
-// "dialogTitle", "section" (a heading inside a dialog or card, smaller than its title),
-// "fieldLabel" (the caption over a field), "body", "hint" (secondary text: descriptions,
+// sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined", "tonal",
+// "destructive", "icon", "menuItem" or "menuItemDanger" (entries of a popup menu), "chip" = true
+// (checked when selected) or "pinKey" = true; a QFrame with "card" = true or "popupMenu" = true; a
+// QWidget with "appBar" = true or "listHeader" = true (column captions over a list); a QListView
+// with "plain" = true (inside a card, no frame of its own); a QLabel with "role" = "title",
+// "appBarTitle", "dialogTitle", "section" (a heading inside a dialog or card, smaller than its
+// title), "fieldLabel" (the caption over a field), "body", "hint" (secondary text: descriptions,
 // subtitles, notes), "error", "errorBox" (a refusal at the top of a form), "success", "warning",
-// "prefix" (a field's unit) or "state" (a list's empty or failed text); a QPlainTextEdit with
-// "paper" = true (a printout's preview).
+// "prefix" (a field's unit), "columnHeader" or "state" (a list's empty or failed text); a
+// QPlainTextEdit with "paper" = true (a printout's preview).
 class AppTheme {
 public:
     // Text and the ground it sits on, for things drawn outside the style sheet (message bars).

@@ -613,4 +613,47 @@ QIcon LineIcons::clock(const QColor& colour) {
             });
         }
 
+        QIcon LineIcons::category(const QColor& colour) {
+            return drawn(colour, [](QPainterPath& p) {
+                p.moveTo(12, 3);
+                p.lineTo(7, 11);
+                p.lineTo(17, 11);
+                p.closeSubpath();
+                p.addEllipse(QPointF(17.5, 17.5), 3.5, 3.5);
+                p.addRect(3, 14, 7, 7);
+            });
+        }
+
+        QIcon LineIcons::moreVertical(const QColor& colour) {
+            return drawn(colour, [](QPainterPath& p) {
+                for (const qreal y : {5.0, 12.0, 19.0}) p.addEllipse(QPointF(12, y), 1, 1);
+            });
+        }
+
+        QIcon LineIcons::sparkle(const QColor& colour) {
+            return drawn(colour, [](QPainterPath& p) {
+                p.moveTo(10, 3);
+                p.quadTo(11, 10, 17, 11);
+                p.quadTo(11, 12, 10, 19);
+                p.quadTo(9, 12, 3, 11);
+                p.quadTo(9, 10, 10, 3);
+                p.moveTo(18, 3);
+                p.lineTo(18, 7);
+                p.moveTo(16, 5);
+                p.lineTo(20, 5);
+            });
+        }
+
+        QIcon LineIcons::inventory(const QColor& colour) {
+            return drawn(colour, [](QPainterPath& p) {
+                p.addRoundedRect(QRectF(3, 4, 18, 5), 1, 1);
+                p.moveTo(5, 9);
+                p.lineTo(5, 20);
+                p.lineTo(19, 20);
+                p.lineTo(19, 9);
+                p.moveTo(10, 13);
+                p.lineTo(14, 13);
+            });
+        }
+
 }  // namespace quillo

@@ -108,6 +108,14 @@ public:
     static QIcon download(const QColor& colour);
     // A circling arrow: reload.
     static QIcon refresh(const QColor& colour);
+    // Four shapes in a grid: product categories.
+    static QIcon category(const QColor& colour);
+    // Three dots one above the other: more actions.
+    static QIcon moreVertical(const QColor& colour);
+    // A four-pointed star with a small one: something made for you.
+    static QIcon sparkle(const QColor& colour);
+    // A carton with its lid: stock and products.
+    static QIcon inventory(const QColor& colour);
 };
 
 }  // namespace quillo

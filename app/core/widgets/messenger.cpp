@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/progress_spinner.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -57,6 +58,11 @@ Messenger::Messenger(std::shared_ptr<TimerFactory> timers, QWidget* parent)
     icon_->setObjectName(QStringLiteral("messageIcon"));
     icon_->hide();
     row->addWidget(icon_);
+    spinner_ = new ProgressSpinner(16, 2, bar_);
+    spinner_->setObjectName(QStringLiteral("messageSpinner"));
+    spinner_->setAccessibleName(QStringLiteral("Working"));
+    spinner_->hide();
+    row->addWidget(spinner_);
     label_ = new QLabel(bar_);
     label_->setObjectName(QStringLiteral("messageText"));
     label_->setWordWrap(true);
@@ -109,7 +115,9 @@ void Messenger::showBar(const QString& text, MessageKind kind, MessageIcon icon,
     iconShown_ = icon;
     const QColor foreground = AppTheme::lightTheme().barInk(kind).text;
     if (icon == MessageIcon::Tick) icon_->setPixmap(LineIcons::check(foreground).pixmap(18, 18));
-    icon_->setVisible(icon != MessageIcon::None);
+    icon_->setVisible(icon == MessageIcon::Tick);
+    spinner_->setColor(foreground);
+    spinner_->setVisible(icon == MessageIcon::Spinner);
     onAction_ = std::move(onAction);
     bar_->setStyleSheet(barStyle(kind));
     label_->setText(text);

@@ -17,8 +17,11 @@ class QPushButton;
 
 namespace quillo {
 
-// A sign before the text, for the few bars that carry one.
-enum class MessageIcon { None, Tick };
+class ProgressSpinner;
+
+// A sign before the text, for the few bars that carry one: a tick for a done job, a turning
+// spinner for one still running.
+enum class MessageIcon { None, Tick, Spinner };
 
 // The message bars of the application: one bar at a time at the bottom of the window, above
 // the screens and dialogs it holds, never over a button that can be pressed (it rises above
@@ -77,6 +80,7 @@ private:
     QWidget* bar_;
     QPointer<QWidget> bottomStrip_;
     QLabel* icon_;
+    ProgressSpinner* spinner_;
     MessageIcon iconShown_ = MessageIcon::None;
     QLabel* label_;
     QPushButton* action_;

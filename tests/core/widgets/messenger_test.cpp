@@ -120,3 +120,17 @@ TEST_F(MessengerTest, ABarNeverLiesOverAButtonThatCanBePressed) {
     messenger->showMessage(QStringLiteral("Scanned: Milo"));
     EXPECT_GT(bar()->geometry().top(), 500);
 }
+
+TEST_F(MessengerTest, ARunningJobShowsASpinnerUntilTheNextBarReplacesIt) {
+    messenger->showMessage(QStringLiteral("Generating…"), MessageKind::Default, 4s,
+                           MessageIcon::Spinner);
+    auto* spinner = messenger->findChild<QWidget*>(QStringLiteral("messageSpinner"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_FALSE(messenger->findChild<QLabel*>(QStringLiteral("messageIcon"))->isVisible());
+    EXPECT_EQ(messenger->currentIcon(), MessageIcon::Spinner);
+
+    messenger->showMessage(QStringLiteral("Done."), MessageKind::Success);
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_EQ(messenger->currentIcon(), MessageIcon::None);
+}
