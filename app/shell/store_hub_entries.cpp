@@ -6,6 +6,8 @@
 #include "features/catalog/presentation/catalog_import_screen.h"
 #include "features/catalog/presentation/categories_screen.h"
 #include "features/checkout/presentation/checkout_session.h"
+#include "features/inventory/presentation/batch_expiry_screen.h"
+#include "features/inventory/presentation/inventory_screen.h"
 #include "features/promotions/presentation/promotions_screen.h"
 #include "features/purchasing/presentation/purchasing_screen.h"
 #include "features/settings/presentation/settings_screen.h"
@@ -65,13 +67,21 @@ QCoro::Task<> openPromotions(StoreHubContext hub) {
     co_return;
 }
 
+InventoryScreen::Services stockServices(TillServices& s) {
+    return {.inventory = s.repositories.inventory,
+            .batches = s.repositories.batches,
+            .products = s.repositories.products,
+            .purchasing = s.repositories.purchasing,
+            .clock = *s.platform.clock};
+}
+
 QCoro::Task<> openInventory(StoreHubContext hub) {
-    hub.pushUnavailable(P::inventory, QStringLiteral("Inventory & Stock"));
+    hub.pushGated(P::inventory, new InventoryScreen(stockServices(hub.services())));
     co_return;
 }
 
 QCoro::Task<> openBatches(StoreHubContext hub) {
-    hub.pushUnavailable(P::inventory, QStringLiteral("Batches & Expiry (FEFO)"));
+    hub.pushGated(P::inventory, new BatchExpiryScreen(stockServices(hub.services())));
     co_return;
 }
 

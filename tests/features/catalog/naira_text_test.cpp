@@ -1,6 +1,6 @@
 #include "features/catalog/domain/naira_text.h"
+#include "core/domain/typed_count.h"
 #include "features/catalog/domain/category_color.h"
-#include "features/catalog/domain/typed_count.h"
 
 #include <gtest/gtest.h>
 
