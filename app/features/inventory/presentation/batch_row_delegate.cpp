@@ -82,6 +82,7 @@ void BatchRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->drawRoundedRect(tag, 4, 4);
     text(p, tag.adjusted(8, 0, -8, 0), row.batchNumber, theme.text, false,
          Qt::AlignLeft | Qt::AlignVCenter, &mono);
+    p->setFont(option.font);
 
     c = cell(r, 2);
     text(p, upper(c), row.expiryDate, theme.text, false);
@@ -101,6 +102,7 @@ void BatchRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setBrush(tint);
     p->drawRoundedRect(badge, 12, 12);
     text(p, badge, row.statusText, badgeColour, true, Qt::AlignCenter, &badgeFont);
+    p->setFont(option.font);
 
     c = cell(r, 4);
     text(p, upper(c), row.quantity, row.depleted ? theme.secondaryText : theme.text, true);

@@ -17,7 +17,8 @@ InventoryScreen::InventoryScreen(Services services, QWidget* parent)
       viewModel_(new InventoryScreenViewModel(services, this)) {
     setObjectName(QStringLiteral("inventoryScreen"));
     setAccessibleName(QStringLiteral("Inventory Management"));
-    batches_ = new QPushButton(QStringLiteral("Batches & Expiry"), this);
+    batches_ = new QPushButton(QStringLiteral("Batches && Expiry"), this);
+    batches_->setAccessibleName(QStringLiteral("Batches & Expiry"));
     batches_->setObjectName(QStringLiteral("openBatches"));
     batches_->setProperty("variant", QStringLiteral("outlined"));
     addAction(batches_);

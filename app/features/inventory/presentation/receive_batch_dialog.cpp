@@ -37,6 +37,7 @@ constexpr qint64 kDefaultShelfDays = 365;
 
 QLabel* caption(const QString& text, QWidget* field, QVBoxLayout* column, QWidget* parent) {
     QLabel* label = form_parts::fieldCaption(text, field, parent);
+    label->setProperty("role", QStringLiteral("fieldLabel"));
     column->addWidget(label);
     column->addWidget(field);
     return label;
@@ -125,8 +126,10 @@ ReceiveBatchDialog::ReceiveBatchDialog(Services services, DialogResult<QString> 
     cost_ = new MoneyField(fields);
     cost_->setObjectName(QStringLiteral("receiveCost"));
     cost_->edit()->setObjectName(QStringLiteral("receiveCostEdit"));
-    caption(QStringLiteral("Unit Cost (₦) *"), cost_->edit(), right, fields);
-    right->removeWidget(cost_->edit());
+    QLabel* costCaption =
+        form_parts::fieldCaption(QStringLiteral("Unit Cost (₦) *"), cost_->edit(), fields);
+    costCaption->setProperty("role", QStringLiteral("fieldLabel"));
+    right->addWidget(costCaption);
     right->addWidget(cost_);
     right->addStretch(1);
     pair->addLayout(left, 1);
@@ -155,6 +158,8 @@ ReceiveBatchDialog::ReceiveBatchDialog(Services services, DialogResult<QString> 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tall enough for every field at 1280 × 720; a smaller window scrolls the fields.
+    scroll->setMinimumHeight(std::min(fields->sizeHint().height(), 420));
     outer->addWidget(scroll, 1);
 
     cancel_ = form_parts::button(QStringLiteral("Cancel"), QStringLiteral("receiveCancel"),

@@ -24,6 +24,16 @@
 
 namespace quillo {
 
+namespace {
+
+QLabel* fieldLabel(const QString& text, QWidget* field, QWidget* parent) {
+    QLabel* label = form_parts::fieldCaption(text, field, parent);
+    label->setProperty("role", QStringLiteral("fieldLabel"));
+    return label;
+}
+
+}  // namespace
+
 QFuture<std::optional<qint64>> WriteOffBatchDialog::show(QWidget* context, BatchRepository& batches,
                                                          ProductBatchRecord batch) {
     DialogHost* host = DialogHost::of(context);
@@ -84,10 +94,10 @@ WriteOffBatchDialog::WriteOffBatchDialog(BatchRepository& batches, ProductBatchR
     quantity_ = new QLineEdit(QString::number(batch_.quantityRemaining), this);
     quantity_->setObjectName(QStringLiteral("writeOffQuantity"));
     quantity_->setInputMethodHints(Qt::ImhDigitsOnly);
-    column->addWidget(form_parts::fieldCaption(QStringLiteral("Quantity to Write Off * (Max: ") +
-                                                   QString::number(batch_.quantityRemaining) +
-                                                   QStringLiteral(")"),
-                                               quantity_, this));
+    column->addWidget(fieldLabel(QStringLiteral("Quantity to Write Off * (Max: ") +
+                                     QString::number(batch_.quantityRemaining) +
+                                     QStringLiteral(")"),
+                                 quantity_, this));
     auto* quantityRow = new QHBoxLayout;
     quantityRow->addWidget(quantity_, 1);
     quantityRow->addWidget(
@@ -109,15 +119,13 @@ WriteOffBatchDialog::WriteOffBatchDialog(BatchRepository& batches, ProductBatchR
     reason_ = new QComboBox(this);
     reason_->setObjectName(QStringLiteral("writeOffReason"));
     reason_->addItems(batchWriteOffReasons());
-    column->addWidget(
-        form_parts::fieldCaption(QStringLiteral("Write-Off Reason *"), reason_, this));
+    column->addWidget(fieldLabel(QStringLiteral("Write-Off Reason *"), reason_, this));
     column->addWidget(reason_);
 
     authorizedBy_ = new QLineEdit(QStringLiteral("Store Manager"), this);
     authorizedBy_->setObjectName(QStringLiteral("writeOffAuthorizedBy"));
     authorizedBy_->setPlaceholderText(QStringLiteral("e.g. Pharmacist / Store Supervisor"));
-    column->addWidget(
-        form_parts::fieldCaption(QStringLiteral("Authorized By *"), authorizedBy_, this));
+    column->addWidget(fieldLabel(QStringLiteral("Authorized By *"), authorizedBy_, this));
     column->addWidget(authorizedBy_);
     authorizedByError_ = new FieldError(authorizedBy_, this);
     column->addWidget(authorizedByError_);
@@ -126,8 +134,8 @@ WriteOffBatchDialog::WriteOffBatchDialog(BatchRepository& batches, ProductBatchR
     notes_->setObjectName(QStringLiteral("writeOffNotes"));
     notes_->setTabChangesFocus(true);
     notes_->setFixedHeight(QFontMetrics(notes_->font()).lineSpacing() * 2 + 22);
-    column->addWidget(form_parts::fieldCaption(
-        QStringLiteral("Disposal Notes / Incident Report # (Optional)"), notes_, this));
+    column->addWidget(
+        fieldLabel(QStringLiteral("Disposal Notes / Incident Report # (Optional)"), notes_, this));
     column->addWidget(notes_);
 
     cancel_ = form_parts::button(QStringLiteral("Cancel"), QStringLiteral("writeOffCancel"),

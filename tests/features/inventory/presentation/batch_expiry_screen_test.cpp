@@ -184,6 +184,9 @@ TEST_F(BatchExpiryScreenTest, WritingOffTheLastUnits) {
     EXPECT_EQ(dialog->findChildren<FieldError*>().at(0)->shownError(), "Cannot exceed available 2");
     EXPECT_EQ(countRows(store, "stock_movements"), 2) << "nothing was sent";
     EXPECT_FALSE(screenshot("batch_expiry_screen", "write_off_error").isEmpty());
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("batch_expiry_screen", "write_off_error_small").isEmpty());
+    resizeWindow(1280, 720);
 
     ASSERT_TRUE(typeInto(dialog, "writeOffQuantity", "2"));
     control<QComboBox>(dialog, "writeOffReason")->setCurrentIndex(1);
@@ -295,6 +298,9 @@ TEST_F(BatchExpiryScreenTest, ReceivingABatchStoresWhatTheDialogShows) {
     EXPECT_EQ(dialog->findChildren<FieldError*>().at(0)->shownError(), "Product is required");
     EXPECT_EQ(countRows(store, "product_batches"), 0);
     EXPECT_FALSE(screenshot("batch_expiry_screen", "receive_errors").isEmpty());
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("batch_expiry_screen", "receive_errors_small").isEmpty());
+    resizeWindow(1280, 720);
 
     product->setCurrentIndex(0);
     emit product->activated(0);
