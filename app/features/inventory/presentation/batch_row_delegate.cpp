@@ -80,8 +80,11 @@ void BatchRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setPen(Qt::NoPen);
     p->setBrush(theme.background);
     p->drawRoundedRect(tag, 4, 4);
-    text(p, tag.adjusted(8, 0, -8, 0), row.batchNumber, theme.text, false,
-         Qt::AlignLeft | Qt::AlignVCenter, &mono);
+    // Drawn whole: a lot number cut short could be read as another lot.
+    p->setFont(mono);
+    p->setPen(theme.text);
+    p->drawText(tag.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                row.batchNumber);
     p->setFont(option.font);
 
     c = cell(r, 2);
