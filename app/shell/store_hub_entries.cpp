@@ -9,6 +9,8 @@
 #include "features/catalog/presentation/categories_screen.h"
 #include "features/checkout/presentation/checkout_session.h"
 #include "features/checkout/presentation/sync_monitor_modal.h"
+#include "features/inventory/presentation/batch_expiry_screen.h"
+#include "features/inventory/presentation/inventory_screen.h"
 #include "features/promotions/presentation/promotions_screen.h"
 #include "features/purchasing/presentation/purchasing_screen.h"
 #include "features/reports/presentation/reports_screen.h"
@@ -84,13 +86,21 @@ QCoro::Task<> openPromotions(StoreHubContext hub) {
     co_return;
 }
 
+InventoryScreen::Services stockServices(TillServices& s) {
+    return {.inventory = s.repositories.inventory,
+            .batches = s.repositories.batches,
+            .products = s.repositories.products,
+            .purchasing = s.repositories.purchasing,
+            .clock = *s.platform.clock};
+}
+
 QCoro::Task<> openInventory(StoreHubContext hub) {
-    hub.pushUnavailable(P::inventory, QStringLiteral("Inventory & Stock"));
+    hub.pushGated(P::inventory, new InventoryScreen(stockServices(hub.services())));
     co_return;
 }
 
 QCoro::Task<> openBatches(StoreHubContext hub) {
-    hub.pushUnavailable(P::inventory, QStringLiteral("Batches & Expiry (FEFO)"));
+    hub.pushGated(P::inventory, new BatchExpiryScreen(stockServices(hub.services())));
     co_return;
 }
 

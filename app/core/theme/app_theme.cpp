@@ -124,6 +124,7 @@ QPushButton[pinKey="true"] { min-height: 56px; min-width: 72px; padding: 0; font
 QPushButton[pinKey="true"]:pressed { background: %primaryContainer; }
 QPushButton[pinKey="true"]:disabled { color: %hint; }
 QLabel[role="dialogTitle"] { font-size: 20px; font-weight: 700; color: %text; }
+QLabel[role="dangerTitle"] { font-size: 20px; font-weight: 700; color: %error; }
 QLabel[role="section"] { font-size: 16px; font-weight: 700; color: %text; }
 QLabel[role="fieldLabel"] { font-size: 13px; font-weight: 600; color: %secondary; }
 QLabel[role="body"] { font-size: 15px; color: %text; }

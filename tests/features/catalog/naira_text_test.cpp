@@ -1,4 +1,5 @@
 #include "features/catalog/domain/naira_text.h"
+#include "core/domain/typed_count.h"
 #include "features/catalog/domain/category_color.h"
 
 #include <gtest/gtest.h>
