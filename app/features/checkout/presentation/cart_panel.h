@@ -97,6 +97,7 @@ private:
     QWidget* emptyState_;
     QCheckBox* taxMode_;
     QGridLayout* summaryRows_;
+    QGridLayout* totalRows_;
     QWidget* loyaltyStrip_;
     QLabel* loyaltyPoints_;
     QPushButton* loyaltyToggle_;

@@ -53,8 +53,31 @@ QPushButton* flatButton(const char* name, QWidget* parent) {
     return b;
 }
 
+// A mark drawn inside a button at its right edge (a key cap, a menu arrow); the button's
+// padding keeps its label clear of it.
+QLabel* trailingMark(QPushButton* button, const QString& text = {}) {
+    auto* mark = new QLabel(text, button);
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(0, 0, 8, 0);
+    row->addStretch(1);
+    row->addWidget(mark, 0, Qt::AlignVCenter);
+    return mark;
+}
+
+QLabel* keyCap(QPushButton* button, const QString& key) {
+    QLabel* cap = trailingMark(button, key);
+    cap->setProperty("role", QStringLiteral("keyCap"));
+    return cap;
+}
+
+// A new sheet polishes the widget again: only when it changes, since every resize renders.
+void restyle(QWidget* widget, const QString& sheet) {
+    if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
+}
+
 void tint(QPushButton* button, const QColor& colour) {
-    button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    restyle(button, QStringLiteral("color: %1;").arg(colour.name()));
 }
 
 }  // namespace
@@ -76,7 +99,7 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
     // window gives it.
     row->setSizeConstraint(QLayout::SetNoConstraint);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    row->setSpacing(8);
+    row->setSpacing(12);
 
     auto* menu = flatButton("hubMenuButton", this);
     menu->setIcon(LineIcons::menu(theme.text));
@@ -115,6 +138,9 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
         else
             TaskLauncher::run(this, shiftChip_, &CheckoutHeader::promptOpenShift, "open shift");
     });
+    // The open chip is a menu: an arrow at its right edge says so.
+    shiftArrow_ = trailingMark(shiftChip_);
+    shiftArrow_->setObjectName(QStringLiteral("shiftChipArrow"));
     row->addWidget(shiftChip_);
     row->addStretch(1);
 
@@ -139,9 +165,8 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
     hubButton_->setToolTip(QStringLiteral("Store Hub (F1 or Ctrl/Cmd+M)"));
     connect(hubButton_, &QPushButton::clicked, this, [this] { actions_.openStoreHub(); });
     row->addWidget(hubButton_);
-    hubKeyCap_ = new QLabel(QStringLiteral("F1"), this);
-    hubKeyCap_->setProperty("role", QStringLiteral("hint"));
-    row->addWidget(hubKeyCap_);
+    // The F1 cap sits inside its button, not against the window's edge.
+    hubKeyCap_ = keyCap(hubButton_, QStringLiteral("F1"));
 
     connect(viewModel_, &CheckoutHeaderViewModel::changed, this, &CheckoutHeader::render);
     SyncService& sync = services_.sync;
@@ -161,7 +186,12 @@ QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& ke
     const QString tooltip = label + QStringLiteral(" (") + key + QLatin1Char(')');
     b->setToolTip(tooltip);
     b->setAccessibleName(labelled ? label : tooltip);
-    if (labelled) b->setText(label + QStringLiteral("  ") + key);
+    if (labelled) {
+        // The key hint is a key cap, as on the shortcut bar, at the button's right edge.
+        b->setText(label);
+        keyCap(b, key);
+        b->setStyleSheet(QStringLiteral("padding-right: 40px;"));
+    }
     const AppTheme& theme = AppTheme::lightTheme();
     b->setIcon(label == QLatin1String("Customers")       ? LineIcons::people(theme.text)
                : label == QLatin1String("Sales History") ? LineIcons::receipt(theme.text)
@@ -217,12 +247,27 @@ void CheckoutHeader::render() {
     const AppTheme& theme = AppTheme::lightTheme();
     shiftChip_->setIcon(shift ? LineIcons::padlockOpen(theme.success)
                               : LineIcons::padlock(theme.warningText));
-    tint(shiftChip_, shift ? theme.success : theme.warning);
+    // Green while a shift is open, amber without one: the chip's border and ground carry it.
+    const QColor shiftInk = shift ? theme.success : theme.warningText;
+    const QColor shiftTone = shift ? theme.success : theme.warning;
+    restyle(
+        shiftChip_,
+        QStringLiteral("QPushButton { color: %1; border: 1px solid %2; background: rgba(%3, %4, "
+                       "%5, 0.12); padding-right: %6px; }")
+            .arg(shiftInk.name(), shiftTone.name())
+            .arg(shiftTone.red())
+            .arg(shiftTone.green())
+            .arg(shiftTone.blue())
+            .arg(shift ? 30 : 14));
+    shiftArrow_->setPixmap(LineIcons::chevronDown(shiftInk).pixmap(14, 14));
+    shiftArrow_->setVisible(shift.has_value());
     shiftChip_->setToolTip(shift ? QStringLiteral("Cash Drawer Options") : QString());
     shiftChip_->setAccessibleName(shiftChip_->text());
-    // Room for the icon and the chip's padding beside the text.
+    shiftChip_->setAccessibleDescription(shift ? QStringLiteral("Opens the cash drawer options")
+                                               : QStringLiteral("Opens a register shift"));
+    // Room for the icon, the arrow and the chip's padding beside the text.
     shiftChip_->setMinimumWidth(shiftChip_->fontMetrics().horizontalAdvance(shiftChip_->text()) +
-                                56);
+                                (shift ? 72 : 56));
 
     const Vm::QuickButtons quick = Vm::quickButtons(this->width());
     const StaffPermission permissions[] = {StaffPermission::customers, StaffPermission::sales,
@@ -236,16 +281,19 @@ void CheckoutHeader::render() {
     hubButton_->setText(narrow ? QStringLiteral("Hub") : QStringLiteral("Store Hub"));
     hubButton_->setAccessibleName(QStringLiteral("Store Hub"));
     hubKeyCap_->setVisible(!narrow);
+    restyle(hubButton_, narrow ? QString() : QStringLiteral("padding-right: 44px;"));
 }
 
 void CheckoutHeader::openShiftMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("shiftMenu"));
+    menu->setAccessibleName(QStringLiteral("Cash Drawer Options"));
     menu->setToolTip(QStringLiteral("Cash Drawer Options"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto entry = [&](const QString& text, const char* name,
                            QCoro::Task<> (CheckoutHeader::*act)()) {
-        QAction* action = menu->addAction(text);
+        // A menu reads "&" as a mnemonic mark: doubled, it shows.
+        QAction* action = menu->addAction(QString(text).replace(u'&', QStringLiteral("&&")));
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this,
                 [this, act, name] { TaskLauncher::run(this, shiftChip_, act, name); });
