@@ -91,6 +91,11 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     linesArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     linesArea_->setProperty("card", true);
     auto* linesHost = new QWidget(linesArea_);
+    // White rows, as the cards above them.
+    linesHost->setAutoFillBackground(true);
+    QPalette white = linesHost->palette();
+    white.setColor(QPalette::Window, AppTheme::lightTheme().surface);
+    linesHost->setPalette(white);
     lines_ = new QVBoxLayout(linesHost);
     lines_->setContentsMargins(0, 0, 0, 0);
     lines_->setSpacing(0);
@@ -435,7 +440,8 @@ void CartPanel::renderLines() {
 
 void CartPanel::renderSummary() {
     const AppTheme& theme = AppTheme::lightTheme();
-    taxMode_->setText(model_->taxModeText());
+    // A button reads "&" as a mnemonic mark: doubled, it shows.
+    taxMode_->setText(QString(model_->taxModeText()).replace(u'&', QStringLiteral("&&")));
     taxMode_->setAccessibleName(model_->taxModeText());
     taxMode_->setChecked(services_.session.taxInclusive());
 

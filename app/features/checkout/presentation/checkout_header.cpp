@@ -46,29 +46,28 @@ QColor toneColour(MessageKind tone) {
     return theme.hint;
 }
 
+const QString kFlatPadding = QStringLiteral("padding: 0 8px;");
+
 QPushButton* flatButton(const char* name, QWidget* parent) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setProperty("variant", QStringLiteral("text"));
+    // The bar is crowded at every width: its flat buttons keep a narrow padding.
+    b->setStyleSheet(kFlatPadding);
     return b;
 }
 
-// A mark drawn inside a button at its right edge (a key cap, a menu arrow); the button's
-// padding keeps its label clear of it.
-QLabel* trailingMark(QPushButton* button, const QString& text = {}) {
-    auto* mark = new QLabel(text, button);
+// A mark drawn inside a button at its right edge (the menu arrow); the button's padding keeps
+// its label clear of it.
+QLabel* trailingMark(QPushButton* button) {
+    auto* mark = new QLabel(button);
     mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 0, 8, 0);
     row->addStretch(1);
     row->addWidget(mark, 0, Qt::AlignVCenter);
     return mark;
-}
-
-QLabel* keyCap(QPushButton* button, const QString& key) {
-    QLabel* cap = trailingMark(button, key);
-    cap->setProperty("role", QStringLiteral("keyCap"));
-    return cap;
 }
 
 // A new sheet polishes the widget again: only when it changes, since every resize renders.
@@ -77,7 +76,7 @@ void restyle(QWidget* widget, const QString& sheet) {
 }
 
 void tint(QPushButton* button, const QColor& colour) {
-    restyle(button, QStringLiteral("color: %1;").arg(colour.name()));
+    restyle(button, kFlatPadding + QStringLiteral(" color: %1;").arg(colour.name()));
 }
 
 }  // namespace
@@ -99,7 +98,7 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
     // window gives it.
     row->setSizeConstraint(QLayout::SetNoConstraint);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    row->setSpacing(12);
+    row->setSpacing(8);
 
     auto* menu = flatButton("hubMenuButton", this);
     menu->setIcon(LineIcons::menu(theme.text));
@@ -166,7 +165,9 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
     connect(hubButton_, &QPushButton::clicked, this, [this] { actions_.openStoreHub(); });
     row->addWidget(hubButton_);
     // The F1 cap sits inside its button, not against the window's edge.
-    hubKeyCap_ = keyCap(hubButton_, QStringLiteral("F1"));
+    hubKeyCap_ = new QLabel(QStringLiteral("F1"), this);
+    hubKeyCap_->setProperty("role", QStringLiteral("keyCap"));
+    row->addWidget(hubKeyCap_, 0, Qt::AlignVCenter);
 
     connect(viewModel_, &CheckoutHeaderViewModel::changed, this, &CheckoutHeader::render);
     SyncService& sync = services_.sync;
@@ -186,12 +187,7 @@ QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& ke
     const QString tooltip = label + QStringLiteral(" (") + key + QLatin1Char(')');
     b->setToolTip(tooltip);
     b->setAccessibleName(labelled ? label : tooltip);
-    if (labelled) {
-        // The key hint is a key cap, as on the shortcut bar, at the button's right edge.
-        b->setText(label);
-        keyCap(b, key);
-        b->setStyleSheet(QStringLiteral("padding-right: 40px;"));
-    }
+    if (labelled) b->setText(label + QStringLiteral("  ") + key);
     const AppTheme& theme = AppTheme::lightTheme();
     b->setIcon(label == QLatin1String("Customers")       ? LineIcons::people(theme.text)
                : label == QLatin1String("Sales History") ? LineIcons::receipt(theme.text)
@@ -281,7 +277,6 @@ void CheckoutHeader::render() {
     hubButton_->setText(narrow ? QStringLiteral("Hub") : QStringLiteral("Store Hub"));
     hubButton_->setAccessibleName(QStringLiteral("Store Hub"));
     hubKeyCap_->setVisible(!narrow);
-    restyle(hubButton_, narrow ? QString() : QStringLiteral("padding-right: 44px;"));
 }
 
 void CheckoutHeader::openShiftMenu() {
