@@ -204,18 +204,7 @@ QStringList lookFindings(QWidget& root) {
 }
 
 const QMap<QString, QString>& knownLookExceptions() {
-    static const QMap<QString, QString> kExceptions{
-        {QStringLiteral("update_banner-shown"),
-         QStringLiteral("shot alone at its natural size, where its wrapped text gets no height for "
-                        "its width; it belongs above the selling screen's search box")},
-        {QStringLiteral("z_report_dialog-not_printed"),
-         QStringLiteral("\"Try printing again\" keeps the width of \"Print Z Report\", and the "
-                        "panel's minimum height (672 px) does not fit 1024 x 600")},
-        {QStringLiteral("z_report_dialog-printed"),
-         QStringLiteral("the panel's minimum height (672 px) does not fit 1024 x 600")},
-        {QStringLiteral("z_report_dialog-not_found"),
-         QStringLiteral("the panel's minimum height (672 px) does not fit 1024 x 600")},
-    };
+    static const QMap<QString, QString> kExceptions{};
     return kExceptions;
 }
 

@@ -114,6 +114,10 @@ QPushButton[variant="text"]:hover { background: %primaryContainer; }
 QPushButton[variant="outlined"] { background: %surface; color: %primary; font-weight: 600; border: 1px solid %border; }
 QPushButton[variant="destructive"] { background: %error; color: white; font-weight: 600; border: none; }
 QPushButton[variant="destructive"]:hover { background: %errorHover; }
+QPushButton[variant="outlinedDestructive"] { background: %surface; color: %error; font-weight: 600; border: 1px solid %border; }
+QPushButton[variant="outlinedDestructive"]:hover { background: %background; border-color: %error; }
+QPushButton[variant="stepper"] { min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; padding: 0; border-radius: 8px; background: %surface; border: 1px solid %border; }
+QPushButton[variant="stepper"]:hover { background: %primaryContainer; border-color: %primary; }
 QPushButton[variant="icon"] { background: transparent; border: none; min-width: 40px; min-height: 40px; padding: 0; border-radius: 20px; }
 QPushButton[variant="icon"]:hover { background: %border; }
 QPushButton:disabled { color: %hint; }
@@ -130,6 +134,8 @@ QLabel[role="fieldLabel"] { font-size: 13px; font-weight: 600; color: %secondary
 QLabel[role="body"] { font-size: 15px; color: %text; }
 QLabel[role="prefix"] { font-size: 15px; font-weight: 600; color: %secondary; background: transparent; }
 QLabel[role="state"] { font-size: 16px; color: %secondary; }
+QLabel[role="keyCap"] { font-size: 12px; font-weight: 700; color: %secondary; background: %background; border: 1px solid %border; border-radius: 4px; padding: 0 5px; }
+QLabel[role="countBadge"] { font-size: 12px; font-weight: 700; color: %primary; background: %primaryContainer; border-radius: 10px; padding: 1px 8px; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
     background: %surface; color: %text; border: 1px solid %border; border-radius: 8px; padding: 6px 10px;
     selection-background-color: %primaryContainer; selection-color: %text;

@@ -94,6 +94,7 @@ private:
     QWidget* emptyState_;
     QCheckBox* taxMode_;
     QGridLayout* summaryRows_;
+    QGridLayout* totalRows_;
     QWidget* loyaltyStrip_;
     QLabel* loyaltyPoints_;
     QPushButton* loyaltyToggle_;

@@ -114,15 +114,6 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                                                   Qt::ElideRight, text.width()));
         text.setTop(text.top() + smallMetrics.height() + 2);
     }
-    QFont nameFont = option.font;
-    nameFont.setWeight(QFont::DemiBold);
-    painter->setFont(nameFont);
-    painter->setPen(ink);
-    const QFontMetrics nameMetrics(nameFont);
-    const QRect nameRect(text.left(), text.top(), text.width(), nameMetrics.height() * 2);
-    const QString name = nameMetrics.elidedText(p.name, Qt::ElideRight, text.width() * 2 - 8);
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, name);
-
     QFont priceFont = option.font;
     priceFont.setBold(true);
     const QString price = Money::formatNaira(p.sellingPriceKobo);
@@ -131,10 +122,32 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     // Shrink the price to fit its line.
     while (QFontMetrics(priceFont).horizontalAdvance(price) > room && priceFont.pointSizeF() > 6)
         priceFont.setPointSizeF(priceFont.pointSizeF() - 0.5);
-    painter->setFont(priceFont);
-    painter->setPen(out ? theme.hint : theme.primary);
     const QRect priceRect(text.left(), text.bottom() - QFontMetrics(priceFont).height(), room,
                           QFontMetrics(priceFont).height());
+
+    // The name takes the lines left above the price, at most two, and elides on the last one:
+    // on a small tile it never runs into the price.
+    QFont nameFont = option.font;
+    nameFont.setWeight(QFont::DemiBold);
+    painter->setFont(nameFont);
+    painter->setPen(ink);
+    const QFontMetrics nameMetrics(nameFont);
+    const int nameLines = qBound(0, (priceRect.top() - 2 - text.top()) / nameMetrics.height(), 2);
+    if (nameLines == 1) {
+        painter->drawText(QRect(text.left(), text.top(), text.width(), nameMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignTop,
+                          nameMetrics.elidedText(p.name, Qt::ElideRight, text.width()));
+    } else if (nameLines == 2) {
+        const QRect nameRect(text.left(), text.top(), text.width(), nameMetrics.height() * 2);
+        const QString name = nameMetrics.elidedText(p.name, Qt::ElideRight, text.width() * 2 - 8);
+        painter->save();
+        painter->setClipRect(nameRect);
+        painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, name);
+        painter->restore();
+    }
+
+    painter->setFont(priceFont);
+    painter->setPen(out ? theme.hint : theme.primary);
     painter->drawText(priceRect, Qt::AlignLeft | Qt::AlignVCenter, price);
     if (!out) {
         painter->setPen(QPen(theme.primary, 2));
