@@ -206,7 +206,7 @@ QPushButton[tile="true"] QLabel { background: transparent; }
 QPushButton[tile="true"] QLabel:disabled { color: %hint; }
 QPlainTextEdit[paper="true"], QPlainTextEdit[paper="true"][readOnly="true"] { background: %background; color: %text; }
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: %primary; }
-QCalendarWidget QToolButton { color: white; background: transparent; border: none; font-weight: 600; padding: 4px 8px; }
+QCalendarWidget QToolButton { color: white; background: %primary; border: none; font-weight: 600; padding: 4px 8px; }
 QCalendarWidget QTableView { border: none; border-radius: 0; selection-background-color: %primary; selection-color: white; }
 QCalendarWidget QTableView::item { padding: 0; }
 QPushButton[variant="tonal"] { background: %primaryContainer; color: %primary; font-weight: 600; border: none; }

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QToolButton>
 
 namespace quillo {
 
@@ -78,9 +79,12 @@ QWidget* CatalogueList::buildToolbar() {
     search_->addAction(LineIcons::search(theme.hint), QLineEdit::LeadingPosition);
     QAction* clear = search_->addAction(LineIcons::close(theme.text), QLineEdit::TrailingPosition);
     clear->setObjectName(QStringLiteral("clearSearch"));
-    clear->setText(QStringLiteral("Clear search"));
     clear->setToolTip(QStringLiteral("Clear search"));
     clear->setVisible(false);
+    // The action's text would widen its icon button; screen readers get the name instead.
+    for (QToolButton* button : search_->findChildren<QToolButton*>())
+        if (button->defaultAction() == clear)
+            button->setAccessibleName(QStringLiteral("Clear search"));
     connect(clear, &QAction::triggered, search_, &QLineEdit::clear);
     connect(search_, &QLineEdit::textChanged, this, [this, clear](const QString& text) {
         clear->setVisible(!text.isEmpty());
