@@ -3,49 +3,19 @@
 // (the process's high-water mark is reset before it, where the kernel allows that).
 
 #include "core/backup/backup_codec.h"
+#include "peak_memory.h"
 #include "year_store.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
 
-#include <fstream>
 #include <random>
-#include <string>
 
 using namespace quillo;
 using namespace quillo::bench;
 
 namespace {
-
-qint64 statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0) return std::stoll(line.substr(prefix.size()));
-    return 0;
-}
-
-// Resets the resident high-water mark; the peak read afterwards is then this operation's.
-void resetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
-struct PeakMemory {
-    double peakMiB = 0;
-    double aboveStartMiB = 0;
-};
-
-template <typename F>
-PeakMemory measurePeak(F fn) {
-    resetPeak();
-    const qint64 start = statusKiB("VmRSS");
-    fn();
-    const qint64 peak = statusKiB("VmHWM");
-    return {peak / 1024.0, (peak - start) / 1024.0};
-}
 
 void freshSnapshot(const YearStore& s) {
     QFile::remove(s.snapshot());

@@ -1,11 +1,16 @@
 // The catalogue import on a price list of realistic size: the preview of 10,000 rows read from
-// CSV text and from a workbook, and the import of 1,000 rows into a fresh store.
+// CSV text and from a workbook, and the import of 1,000 rows into a fresh store. Beside them the
+// preview of four hostile files, each with its peak resident memory: it must stay under 256 MiB
+// above the start and the time under 10 s.
 
+#include "core/domain/errors.h"
 #include "core/domain/id_generator.h"
 #include "features/catalog/application/catalog_csv_import_service.h"
 #include "features/catalog/application/catalog_xlsx_import_service.h"
 #include "features/catalog/application/product_repository.h"
+#include "features/catalog/presentation/catalog_import_screen_view_model.h"
 #include "features/catalog/xlsx_fixture.h"
+#include "peak_memory.h"
 #include "support/await.h"
 #include "support/temp_folder.h"
 
@@ -16,6 +21,8 @@
 namespace {
 
 using namespace quillo;
+using bench::measurePeak;
+using bench::PeakMemory;
 
 constexpr int kPreviewRows = 10'000;
 constexpr int kImportRows = 1'000;
@@ -51,11 +58,16 @@ void BM_CatalogImportPreviewCsv10k(benchmark::State& state) {
     auto db = AppDatabase::inFolder(folder.path());
     ProductRepository products(*db, std::make_unique<UuidV7Generator>());
     const CatalogCsvImportService importer(products);
-    const QString text = priceListCsv(kPreviewRows);
+    const QByteArray bytes = priceListCsv(kPreviewRows).toUtf8();
+    PeakMemory peak;
     for (auto _ : state) {
-        const CatalogImportPreview preview = importer.preview(text);
-        if (preview.commands.size() != std::size_t(kPreviewRows)) state.SkipWithError("rows lost");
+        peak = measurePeak([&] {
+            const CatalogImportPreview preview = importer.previewUtf8(bytes);
+            if (preview.commands.size() != std::size_t(kPreviewRows))
+                state.SkipWithError("rows lost");
+        });
     }
+    state.counters["peak_above_start_MiB"] = peak.aboveStartMiB;
 }
 BENCHMARK(BM_CatalogImportPreviewCsv10k)->Unit(benchmark::kMillisecond);
 
@@ -66,12 +78,82 @@ void BM_CatalogImportPreviewXlsx10k(benchmark::State& state) {
     const CatalogCsvImportService csv(products);
     const CatalogXlsxImportService importer(csv);
     const QByteArray workbook = priceListWorkbook(kPreviewRows);
+    PeakMemory peak;
     for (auto _ : state) {
-        const CatalogImportPreview preview = importer.preview(workbook);
-        if (preview.commands.size() != std::size_t(kPreviewRows)) state.SkipWithError("rows lost");
+        peak = measurePeak([&] {
+            const CatalogImportPreview preview = importer.preview(workbook);
+            if (preview.commands.size() != std::size_t(kPreviewRows))
+                state.SkipWithError("rows lost");
+        });
     }
+    state.counters["peak_above_start_MiB"] = peak.aboveStartMiB;
 }
 BENCHMARK(BM_CatalogImportPreviewXlsx10k)->Unit(benchmark::kMillisecond);
+
+// Workbooks a hostile sender could hand the till, as small files.
+QByteArray farColumnWorkbook(int rows) {
+    std::vector<test::XlsxCell> cells;
+    for (int row = 0; row < rows; ++row)
+        cells.push_back(test::textCell(lxw_row_t(row), 16'383, QStringLiteral("x")));
+    return test::writeWorkbook({{QStringLiteral("Sheet1"), cells}});
+}
+
+// One empty 60 MB sheet part, listed 5,000 times in the workbook.
+QByteArray relistedSheetWorkbook() {
+    QByteArray sheets;
+    for (int i = 0; i < 5'000; ++i)
+        sheets += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" +
+                  QByteArray::number(i + 1) + "\" r:id=\"rId1\"/>";
+    const QByteArray workbook =
+        "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/"
+        "spreadsheetml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships\"><sheets>" +
+        sheets + "</sheets></workbook>";
+    return test::handmadeWorkbook(test::sheetXml(QByteArray(60'000'000, ' ')), workbook);
+}
+
+// The preview as the import screen makes it from a chosen file; a refusal is a result here.
+void previewHostile(benchmark::State& state, const QString& fileName, const QByteArray& bytes) {
+    test::TempFolder folder;
+    auto db = AppDatabase::inFolder(folder.path());
+    ProductRepository products(*db, std::make_unique<UuidV7Generator>());
+    const CatalogCsvImportService csv(products);
+    PeakMemory peak;
+    bool refused = false;
+    for (auto _ : state) {
+        peak = measurePeak([&] {
+            try {
+                CatalogImportScreenViewModel::previewFile(csv, fileName, bytes);
+            } catch (const FormatError&) {
+                refused = true;
+            }
+        });
+    }
+    state.counters["file_MiB"] = bytes.size() / 1048576.0;
+    state.counters["peak_above_start_MiB"] = peak.aboveStartMiB;
+    state.counters["refused"] = refused ? 1 : 0;
+}
+
+void BM_CatalogImportHostileFarColumn5k(benchmark::State& state) {
+    previewHostile(state, QStringLiteral("far.xlsx"), farColumnWorkbook(5'000));
+}
+BENCHMARK(BM_CatalogImportHostileFarColumn5k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CatalogImportHostileFarColumn20k(benchmark::State& state) {
+    previewHostile(state, QStringLiteral("far.xlsx"), farColumnWorkbook(20'000));
+}
+BENCHMARK(BM_CatalogImportHostileFarColumn20k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CatalogImportHostileRelistedSheet(benchmark::State& state) {
+    previewHostile(state, QStringLiteral("relisted.xlsx"), relistedSheetWorkbook());
+}
+BENCHMARK(BM_CatalogImportHostileRelistedSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CatalogImportHostileCommas(benchmark::State& state) {
+    previewHostile(state, QStringLiteral("commas.csv"),
+                   QByteArray(CatalogImportScreenViewModel::kMaxFileBytes, ','));
+}
+BENCHMARK(BM_CatalogImportHostileCommas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Each run imports into a fresh store: the barcodes of a finished run would stop the next.
 void BM_CatalogImport1000Rows(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -49,7 +50,8 @@ FakeCloudServer::Reply FakeCloudServer::Reply::fromJson(const nlohmann::ordered_
         {"respond", Mode::Respond},          {"hang", Mode::Hang},
         {"hang-in-body", Mode::HangInBody},  {"close", Mode::Close},
         {"invalid-utf8", Mode::InvalidUtf8}, {"not-json", Mode::NotJson},
-        {"redirect", Mode::Redirect},
+        {"redirect", Mode::Redirect},        {"huge", Mode::Huge},
+        {"endless", Mode::Endless},
     };
     Reply reply;
     const std::string mode = line.value("mode", std::string("respond"));
@@ -174,6 +176,28 @@ void FakeCloudServer::answer(QTcpSocket* socket, const Request&) {
             const QByteArray body = "<html>Service moved</html>";
             socket->write(head(200, body.size()) + body);
             break;
+        }
+        case Mode::Huge:
+        case Mode::Endless: {
+            const bool chunked = reply.mode == Mode::Endless;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" +
+                          (chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
+                                   : QByteArray("Content-Length: 1073741824\r\n")) +
+                          "\r\n");
+            // Blanks, 64 KiB at a time, whenever the last ones have nearly gone out.
+            auto* feed = new QTimer(socket);
+            connect(feed, &QTimer::timeout, socket, [socket, chunked] {
+                if (socket->state() != QAbstractSocket::ConnectedState ||
+                    socket->bytesToWrite() > (qint64(256) << 10))
+                    return;
+                const QByteArray blanks(64 << 10, ' ');
+                socket->write(chunked
+                                  ? QByteArray::number(blanks.size(), 16) + "\r\n" + blanks + "\r\n"
+                                  : blanks);
+            });
+            feed->start(0);
+            held_.append(socket);
+            return;
         }
         case Mode::Redirect: {
             const QByteArray location = "Location: http://127.0.0.1:" + QByteArray::number(port()) +

@@ -29,6 +29,8 @@ public:
         InvalidUtf8,  // 200 with a body that is not UTF-8
         NotJson,      // 200 with a body that is not JSON
         Redirect,     // 302 to another path of this server
+        Huge,         // 200 declaring a body of 1 GiB, and sending it for as long as it is read
+        Endless,      // 200 with a chunked body that never ends
     };
 
     struct Reply {

@@ -1,5 +1,6 @@
 #include "core/backup/backup_codec.h"
 
+#include "core/backup/backup_schema_check.h"
 #include "core/backup/snapshot_connection.h"
 #include "core/backup/stored_zip.h"
 #include "core/database/app_database.h"
@@ -293,6 +294,12 @@ VerifiedBackup verify(const QByteArray& bytes, const BackupCodec::StoreConfigRea
         auto database = std::find_if(files.begin(), files.end(), [](const auto& entry) {
             return entry.first == QLatin1String(BackupCodec::kDatabaseEntry);
         });
+        // Bytes 18 and 19 of the header are 2 in write-ahead mode. The till keeps a rollback
+        // journal; a store that came back in the other mode would stay in it.
+        const QByteArray& header = database->second;
+        if (header.size() >= 20 && (header.at(18) == 2 || header.at(19) == 2))
+            refuse(QStringLiteral(
+                "This backup's database is in write-ahead mode, which the till does not use."));
         {
             QFile out(path);
             if (!out.open(QIODevice::WriteOnly) ||
@@ -533,6 +540,7 @@ void BackupCodec::validateDatabase(const QString& databasePath, const Json& mani
         for (const ColumnInfo& column : table->columns)
             if (!columns.contains(QLatin1String(column.sqlName))) refuse(kBadSchema);
     }
+    BackupSchemaCheck::requireTillSchema(conn);
 
     if (conn.queryInteger(QStringLiteral("SELECT COUNT(*) AS count FROM ") +
                           QLatin1String("cloud_links")) != 0)

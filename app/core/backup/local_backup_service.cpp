@@ -1,5 +1,6 @@
 #include "core/backup/local_backup_service.h"
 
+#include "core/backup/restore_leftovers.h"
 #include "core/backup/restore_startup.h"
 #include "core/database/app_database.h"
 #include "core/domain/errors.h"
@@ -167,8 +168,8 @@ QCoro::Task<BackupSummary> LocalBackupService::runExport(QString target, bool au
 
     QFuture<QString> locating = supportDirectory_();
     const QString support = co_await locating;
-    QTemporaryDir snapshotFolder(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("quillo-backup-XXXXXX")));
+    // Beside the restore leftovers, where the next start finds it when this export is killed.
+    QTemporaryDir snapshotFolder(RestoreLeftovers::exportSnapshotTemplate(support));
     if (!snapshotFolder.isValid())
         throw StateError(QStringLiteral("Could not create a temporary folder for the backup."));
     const QString temporary = QFileInfo(target).absoluteDir().filePath(

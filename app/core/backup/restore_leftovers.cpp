@@ -3,6 +3,7 @@
 #include "core/backup/restore_startup.h"
 #include "core/platform/entry_type.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,11 @@ struct Kind {
     EntryType type;
     int keep;
     qint64 minimumAgeSeconds;
+    // The pattern's first group holds a process id; this process's own entries are left alone.
+    bool namedByProcess = false;
 };
+
+const QString kExportSnapshotPrefix = QStringLiteral("export-snapshot-");
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> all{
@@ -49,6 +54,11 @@ const std::vector<Kind>& kinds() {
          EntryType::File, 2, kThirtyDays},
         {QString(), QStringLiteral("^restore-stage-") + kId + QStringLiteral("$"),
          EntryType::Folder, 0, kOneDay},
+        // A whole copy of the store: an export killed half-way leaves it, and only an export of
+        // a process that has ended can have. One till runs on a support folder at a time.
+        {QString(),
+         QStringLiteral("^") + kExportSnapshotPrefix + QStringLiteral("([0-9]+)-[A-Za-z0-9]{6}$"),
+         EntryType::Folder, 0, 0, true},
     };
     return all;
 }
@@ -83,6 +93,12 @@ bool remove(const Candidate& candidate, EntryType type) {
 
 }  // namespace
 
+QString RestoreLeftovers::exportSnapshotTemplate(const QString& supportFolder) {
+    return QDir(supportFolder)
+        .filePath(kExportSnapshotPrefix + QString::number(QCoreApplication::applicationPid()) +
+                  QStringLiteral("-XXXXXX"));
+}
+
 RestoreCleanupResult RestoreLeftovers::pruneAt(const QString& supportFolder, const QDateTime& now) {
     const QDir support(supportFolder);
     RestoreCleanupResult result;
@@ -101,7 +117,11 @@ RestoreCleanupResult RestoreLeftovers::pruneAt(const QString& supportFolder, con
                                                          QDir::System | QDir::NoDotAndDotDot);
         for (const QString& name : names) {
             const QString path = QDir(folder).filePath(name);
-            if (!pattern.match(name).hasMatch() || entryTypeOf(path) != kind.type) continue;
+            const QRegularExpressionMatch match = pattern.match(name);
+            if (!match.hasMatch() || entryTypeOf(path) != kind.type) continue;
+            if (kind.namedByProcess &&
+                match.captured(1) == QString::number(QCoreApplication::applicationPid()))
+                continue;
             candidates.push_back({path, modifiedSeconds(path)});
         }
         std::stable_sort(candidates.begin(), candidates.end(),

@@ -8,9 +8,13 @@
 namespace quillo {
 
 SnapshotConnection::SnapshotConnection(const QString& path, Mode mode) {
-    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                      : mode == Mode::Scratch
+                          ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY
+                          : SQLITE_OPEN_READWRITE;
+    const QByteArray name = mode == Mode::Scratch ? QByteArray(":memory:") : path.toUtf8();
     const int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &handle_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open_v2(name.constData(), &handle_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = handle_ != nullptr ? QString::fromUtf8(sqlite3_errmsg(handle_))
                                                    : QString::fromUtf8(sqlite3_errstr(rc));

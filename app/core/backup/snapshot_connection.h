@@ -16,7 +16,8 @@ class Conn;
 // Closed when destroyed.
 class SnapshotConnection {
 public:
-    enum class Mode { ReadOnly, ReadWrite };
+    // Scratch: a new, empty database in memory (the path is not used), to compare against.
+    enum class Mode { ReadOnly, ReadWrite, Scratch };
 
     // Never creates the file. Throws DatabaseError when SQLite cannot open it.
     SnapshotConnection(const QString& path, Mode mode);

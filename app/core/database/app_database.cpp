@@ -3,10 +3,13 @@
 #include "core/database/schema_migrations.h"
 #include "core/database/transaction_guard.h"
 #include "core/domain/log.h"
+#include "core/platform/private_folder.h"
 
 #include <QDir>
 
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace quillo {
 
@@ -143,6 +146,12 @@ void AppDatabase::openNow() {
         throw DatabaseError(code, message);
     }
     sqlite3_extended_result_codes(handle_, 1);
+    // The store holds the whole trade; other users of the machine read none of it. The folders
+    // are private already, and SQLite gives a journal the mode of its store.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        if (const int failure = restrictOwnFile(path + QLatin1String(suffix)); failure != 0)
+            qCWarning(lcQuillo) << "store file" << path + QLatin1String(suffix)
+                                << "not made private:" << std::strerror(failure);
     // Another process reading the file (a backup tool, an administrator's sqlite3) makes a sale
     // wait for it instead of failing at once.
     sqlite3_busy_timeout(handle_, kBusyTimeoutMs);

@@ -14,14 +14,26 @@
 
 namespace quillo {
 
-int restrictOwnFolder(const QString& path) {
+namespace {
+
+int restrictOwn(const QString& path, mode_t type) {
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+    if (::lstat(native.constData(), &info) != 0 || (info.st_mode & S_IFMT) != type ||
         info.st_uid != ::geteuid() || (info.st_mode & 077) == 0)
         return 0;
     if (::chmod(native.constData(), info.st_mode & 0700) != 0) return errno;
     return 0;
+}
+
+}  // namespace
+
+int restrictOwnFolder(const QString& path) {
+    return restrictOwn(path, S_IFDIR);
+}
+
+int restrictOwnFile(const QString& path) {
+    return restrictOwn(path, S_IFREG);
 }
 
 void createPrivateFolder(const QString& path) {

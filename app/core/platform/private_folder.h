@@ -15,4 +15,7 @@ void createPrivateFolder(const QString& path);
 // the failed chmod.
 int restrictOwnFolder(const QString& path);
 
+// The same for a regular file of this user (0644 becomes 0600).
+int restrictOwnFile(const QString& path);
+
 }  // namespace quillo

@@ -14,7 +14,8 @@
 namespace quillo {
 
 struct HttpSyncClient::Exchange {
-    enum class Kind { Answered, SocketError, TimedOut, ProtocolError };
+    // Refused: the answer was larger or nested deeper than the client reads.
+    enum class Kind { Answered, SocketError, TimedOut, ProtocolError, Refused };
     Kind kind = Kind::Answered;
     int status = 0;
     // The answer's body as a JSON object; an empty one when it is not an object.
@@ -54,6 +55,31 @@ bool isProtocolError(QNetworkReply::NetworkError error) {
     return error == QNetworkReply::ProtocolUnknownError ||
            error == QNetworkReply::ProtocolInvalidOperationError ||
            error == QNetworkReply::ProtocolFailure;
+}
+
+// Whether the JSON text opens no more than `limit` objects and arrays inside one another; the
+// parser would otherwise follow any depth.
+bool nestedWithin(const QByteArray& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
 }
 
 // The body as strict UTF-8 and then JSON; anything but an object counts as an empty object.
@@ -113,6 +139,9 @@ bool settleFailure(const Answer& exchange, const QString& timedOutText, Result& 
         case Answer::Kind::ProtocolError:
             result.message = QStringLiteral("Connection failed: ") + exchange.error;
             result.offline = true;
+            return true;
+        case Answer::Kind::Refused:
+            result.message = exchange.error;
             return true;
         case Answer::Kind::Answered:
             break;
@@ -229,6 +258,18 @@ QCoro::Task<HttpSyncClient::Exchange> HttpSyncClient::send(QByteArray method, QU
     QObject::connect(raw, &QNetworkReply::requestSent, &phase, [&phase] { phase.start(); });
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &phase, [&phase] { phase.start(); });
     phase.start();
+    // Bytes are counted as they arrive, and a declared length is believed when it is too much.
+    auto tooLarge = std::make_shared<bool>(false);
+    auto refuseLarge = [raw, tooLarge] {
+        const QVariant declared = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (raw->bytesAvailable() <= kMaxAnswerBytes &&
+            (!declared.isValid() || declared.toLongLong() <= kMaxAnswerBytes))
+            return;
+        *tooLarge = true;
+        raw->abort();
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, refuseLarge);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, refuseLarge);
 
     if (!raw->isFinished()) {
         auto finished = qCoro(raw, &QNetworkReply::finished);
@@ -239,14 +280,26 @@ QCoro::Task<HttpSyncClient::Exchange> HttpSyncClient::send(QByteArray method, QU
     Exchange exchange;
     const QNetworkReply::NetworkError error = raw->error();
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isSocketError(error)) {
+    if (*tooLarge) {
+        exchange.kind = Exchange::Kind::Refused;
+        exchange.error =
+            QStringLiteral("The cloud's answer is larger than the till reads (%1 MiB).")
+                .arg(kMaxAnswerBytes >> 20);
+    } else if (isSocketError(error)) {
         exchange.kind = Exchange::Kind::SocketError;
         exchange.error = raw->errorString();
     } else if (*timedOut || error == QNetworkReply::TimeoutError) {
         exchange.kind = Exchange::Kind::TimedOut;
     } else if (status.isValid()) {
+        const QByteArray answer = raw->readAll();
+        if (!nestedWithin(answer, kMaxAnswerNesting)) {
+            exchange.kind = Exchange::Kind::Refused;
+            exchange.error =
+                QStringLiteral("The cloud's answer is nested deeper than the till reads.");
+            co_return exchange;
+        }
         exchange.status = status.toInt();
-        exchange.body = bodyObject(raw->readAll());
+        exchange.body = bodyObject(answer);
     } else if (isProtocolError(error)) {
         exchange.kind = Exchange::Kind::ProtocolError;
         exchange.error = raw->errorString();

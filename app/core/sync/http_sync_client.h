@@ -20,6 +20,11 @@ namespace quillo {
 class HttpSyncClient final : public SyncClient {
 public:
     static constexpr std::chrono::milliseconds kPhaseTimeout{10'000};
+    // A push answer acknowledges at most 50 ids and a pull page carries a few hundred product
+    // updates: tens of kilobytes. An answer past this is not read on.
+    static constexpr qint64 kMaxAnswerBytes = qint64(4) << 20;
+    // Objects and arrays within objects and arrays: an answer needs three or four levels.
+    static constexpr int kMaxAnswerNesting = 16;
 
     struct Settings {
         // Ends without "/": the link row's normalised address.

@@ -257,6 +257,67 @@ TEST_F(DatabaseChecksTest, DatabasesThatMustNotReplaceTheStoreAreRefused) {
     }
 }
 
+// The till's own names over a schema that is not the till's: each would restore and then make
+// every sale fail, or stay in the live store.
+TEST_F(DatabaseChecksTest, AForeignSchemaUnderTheTillsNamesIsRefusedNamingTheObject) {
+    auto rebuiltWith = [](const char* table, const char* addition) {
+        return [table, addition](Conn& conn) {
+            QString sql =
+                sqlToText(conn.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"),
+                                     {QString::fromLatin1(table)})
+                              .rows()
+                              .front()
+                              .front());
+            sql.insert(sql.lastIndexOf(u')'), QString::fromLatin1(addition));
+            conn.executeScript(QStringLiteral("DROP TABLE \"%1\";").arg(QLatin1String(table)));
+            conn.executeScript(sql);
+        };
+    };
+    auto statements = [](QStringList sql) {
+        return [sql](Conn& conn) {
+            for (const QString& statement : sql) conn.executeScript(statement);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Conn&)> bend;
+        QString failure;
+    };
+    const QString prefix = QStringLiteral("FormatException: ");
+    const Case cases[] = {
+        {"unique partial index",
+         statements({"CREATE UNIQUE INDEX \"idx_one_event\" ON sync_outbox (event_type) WHERE "
+                     "event_type IS NOT NULL"}),
+         prefix + "This backup's index \"idx_one_event\" is not the till's own."},
+        {"check that refuses every payment",
+         rebuiltWith("sale_payments", ", CHECK (amount_kobo < 0)"),
+         prefix + "This backup's table \"sale_payments\" is not the till's own."},
+        {"hidden generated column",
+         statements({"ALTER TABLE products ADD COLUMN shadow INTEGER GENERATED ALWAYS AS (1) "
+                     "VIRTUAL"}),
+         prefix + "This backup's table \"products\" is not the till's own."},
+        {"speed index under its name, over other columns",
+         statements({"DROP INDEX idx_sales_completed_at",
+                     "CREATE INDEX idx_sales_completed_at ON sales (total_kobo)"}),
+         prefix + "This backup's index \"idx_sales_completed_at\" is not the till's own."},
+        {"write-ahead mode", statements({"PRAGMA journal_mode = WAL"}),
+         prefix + "This backup's database is in write-ahead mode, which the till does not use."},
+        // The till makes its speed indexes whenever it opens the store.
+        {"speed index missing", statements({"DROP INDEX idx_sales_completed_at"}), QString()},
+        {"the till's own schema, blanks aside", rebuiltWith("categories", "  "), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(database());
+        createStoreFile(database());
+        {
+            RawDatabase db(database());
+            c.bend(db.conn());
+        }
+        EXPECT_EQ(inspect(archiveOf({}, Json::array())), c.failure);
+    }
+}
+
 // The store does not enforce its references, so a backup must: one line says where, no row data.
 TEST_F(DatabaseChecksTest, ADanglingReferenceIsRefusedAndLogged) {
     createStoreFile(database());

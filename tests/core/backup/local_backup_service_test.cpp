@@ -55,8 +55,9 @@ protected:
         return QDir(out_.path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
+    // Where the next start's pruning finds the snapshot of an export that was killed.
     QStringList snapshotFolders() const {
-        return QDir(QDir::tempPath()).entryList({QStringLiteral("quillo-backup-*")}, QDir::Dirs);
+        return QDir(support()).entryList({QStringLiteral("export-snapshot-*")}, QDir::Dirs);
     }
     void refuseAuthorization() {
         service_.authorize = [this] { return countAndRefuse(&authorizations_); };
@@ -80,9 +81,14 @@ protected:
 
 TEST_F(LocalBackupServiceTest, ExportWritesAVerifiedFileAndLeavesNothingElse) {
     int authorizations = 0;
-    service_.authorize = [&] { return count(&authorizations); };
+    QStringList foldersDuring;
+    service_.authorize = [&] {
+        foldersDuring = snapshotFolders();
+        return count(&authorizations);
+    };
     const QStringList foldersBefore = snapshotFolders();
     const BackupSummary summary = await(service_.exportBackup(out("X.VORNBACKUP")));
+    EXPECT_EQ(foldersDuring.size(), 1) << "the snapshot is taken in the support folder";
 
     EXPECT_EQ(summary.products, 1);
     EXPECT_EQ(summary.digest, sha256Of(readAll(out("X.VORNBACKUP"))));

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,6 +97,19 @@ TEST_F(RestoreLeftoversTest, SweepsEveryKindInOrder) {
                                     cancelled, stage}));
     EXPECT_TRUE(QFile::exists(incoming));
     EXPECT_TRUE(QFile::exists(path("restore-stage-" + id(2) + "/inside/data")));
+}
+
+// An export killed half-way leaves a whole copy of the store; the next start removes it at once,
+// but never the snapshot of an export this process is making.
+TEST_F(RestoreLeftoversTest, AKilledExportsSnapshotIsRemovedAtTheNextStart) {
+    const QString killed = folder("export-snapshot-4000001-a1B2c3", 0);
+    const QString ownTemplate = RestoreLeftovers::exportSnapshotTemplate(support());
+    const QString own = folder(QFileInfo(ownTemplate).fileName().replace("XXXXXX", "z9Y8x7"), 0);
+    const QString strayFile = file("export-snapshot-4000002-q1w2e3", kDay);
+
+    EXPECT_EQ(prune(), QStringList{killed});
+    EXPECT_TRUE(QFileInfo::exists(own));
+    EXPECT_TRUE(QFileInfo::exists(strayFile)) << "only folders are export snapshots";
 }
 
 TEST_F(RestoreLeftoversTest, EntriesOfAnotherKindOrNameAreLeftAlone) {

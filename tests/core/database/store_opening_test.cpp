@@ -9,8 +9,10 @@
 #include <QFile>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace quillo;
@@ -88,4 +90,36 @@ TEST(StoreOpeningTest, AnotherConnectionHoldingTheFileDelaysAWriteInsteadOfFaili
                   return c.queryInteger(QStringLiteral("SELECT count(*) FROM stock_movements"));
               })),
               1);
+}
+
+// Other users of the machine read none of the trade: a store file, its journal, and one that the
+// process's umask or an older build left readable, are narrowed to their owner at the open.
+TEST(StoreOpeningTest, TheStoreFileAndItsJournalAreTheOwnersAlone) {
+    auto modeOf = [](const QString& path) -> std::optional<mode_t> {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+        return info.st_mode & 0777;
+    };
+    TempFolder folder;
+    const QString file = folder.file(QStringLiteral("quillo.sqlite"));
+    const QString journal = file + QStringLiteral("-journal");
+    const mode_t umaskBefore = ::umask(022);
+    {
+        auto created = AppDatabase::inFolder(folder.path());
+        await(created->run([](Conn&) {}));
+    }
+    EXPECT_EQ(modeOf(file), mode_t(0600)) << "a new store";
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    QFile left(journal);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0644), 0);
+
+    auto db = AppDatabase::inFolder(folder.path());
+    await(db->run([](Conn&) {}));
+    ::umask(umaskBefore);
+    EXPECT_EQ(modeOf(file), mode_t(0600));
+    if (modeOf(journal)) {
+        EXPECT_EQ(modeOf(journal), mode_t(0600));
+    }
 }

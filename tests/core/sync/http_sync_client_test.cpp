@@ -258,6 +258,32 @@ TEST_F(HttpSyncClientTest, ARedirectIsARefusalAndIsNotFollowed) {
     EXPECT_EQ(server.requests().front().target, "/api/v1/sync/push");
 }
 
+// A hostile or broken service cannot make the till read on without end: the answers below used to
+// take gigabytes.
+TEST_F(HttpSyncClientTest, AnAnswerPastTheCapOrNestedTooDeepIsARefusal) {
+    auto roomy = settings();
+    roomy.phaseTimeout = std::chrono::seconds(20);
+    const QString tooLarge =
+        QStringLiteral("The cloud's answer is larger than the till reads (4 MiB).");
+    for (Mode mode : {Mode::Huge, Mode::Endless}) {
+        server.enqueue(Reply::of(mode));
+        HttpSyncClient client(roomy);
+        const SyncPullResult result = await(client.pullDownstreamUpdates(std::nullopt), 30'000);
+        EXPECT_FALSE(result.success);
+        EXPECT_FALSE(result.offline);
+        EXPECT_EQ(result.message, tooLarge) << int(mode);
+    }
+
+    const QByteArray deep =
+        "{\"success\":true,\"productUpdates\":" + QByteArray(64, '[') + QByteArray(64, ']') + "}";
+    const SyncPushResult nested = push(Reply{Mode::Respond, 200, deep});
+    EXPECT_FALSE(nested.success);
+    EXPECT_EQ(nested.message, "The cloud's answer is nested deeper than the till reads.");
+    // Brackets inside texts are no nesting.
+    const QByteArray flat = "{\"success\":true,\"message\":\"" + QByteArray(64, '[') + "\\\"\"}";
+    EXPECT_TRUE(push(Reply{Mode::Respond, 200, flat}).success);
+}
+
 TEST_F(HttpSyncClientTest, ABodyThatIsNotUtf8IsThrown) {
     EXPECT_THROW(push(Reply::of(Mode::InvalidUtf8)), FormatError);
     EXPECT_THROW(pull(Reply::of(Mode::InvalidUtf8)), FormatError);

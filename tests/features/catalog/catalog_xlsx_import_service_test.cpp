@@ -3,6 +3,7 @@
 #include "catalog_test_support.h"
 #include "features/catalog/application/product_repository.h"
 #include "features/catalog/application/xlsx_workbook_reader.h"
+#include "features/catalog/domain/csv_table_reader.h"
 #include "support/sequence_id_generator.h"
 #include "xlsx_fixture.h"
 
@@ -127,19 +128,65 @@ TEST_F(CatalogXlsxImportTest, CellsAndRowsWithoutReferencesFollowTheirNeighbours
         (std::vector<QStringList>{{"a", "b"}, {}, {"", "", "6151000003456", "450.5"}, {"x"}}));
 }
 
-TEST_F(CatalogXlsxImportTest, ALoneFarCellCostsOnlyItsOwnRow) {
-    std::vector<XlsxCell> cells = textRow(0, kHeaders);
-    cells.push_back(textCell(1'048'575, 16'383, "far"));
-    const QByteArray workbook = writeWorkbook({{"Sheet1", cells}});
+// The workbook part of a sheet listed `times` times, each listing naming the one sheet part.
+QByteArray workbookListing(int times) {
+    QByteArray sheets;
+    for (int i = 0; i < times; ++i)
+        sheets += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" +
+                  QByteArray::number(i + 1) + "\" r:id=\"rId1\"/>";
+    return "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/"
+           "spreadsheetml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/"
+           "officeDocument/2006/relationships\"><sheets>" +
+           sheets + "</sheets></workbook>";
+}
+
+TEST_F(CatalogXlsxImportTest, OnlyTheColumnsTheChecksReadAreKept) {
+    std::vector<XlsxCell> cells = textRow(
+        0, {"Notes", "product_name", "CATEGORY", "cost_price", "selling_price", "category "});
+    cells.push_back(textCell(0, 16'383, "selling_price"));
+    for (const XlsxCell& c : textRow(1, {"n", "Rice", "Grains", "1", "9", "x"})) cells.push_back(c);
+    cells.push_back(textCell(1, 16'383, "2"));
+    cells.push_back(textCell(3, 16'000, "far"));
+    const CsvTable table = CatalogXlsxImportService::readTable(writeWorkbook({{"Sheet1", cells}}));
+    // The last selling_price column counts; "category " with its blank is no known column.
+    EXPECT_EQ(table.headers,
+              (QStringList{"product_name", "category", "cost_price", "selling_price"}));
+    EXPECT_EQ(table.rows, (std::vector<QStringList>{{"Rice", "Grains", "1", "2"}, {}, {}}));
+}
+
+TEST_F(CatalogXlsxImportTest, HostileSheetsAreReadWithinBoundsOrRefused) {
+    // Thousands of rows of one cell in the last column: each used to be padded to 16,384 cells.
+    std::vector<XlsxCell> far;
+    for (lxw_row_t row = 0; row < 5'000; ++row) far.push_back(textCell(row, 16'383, "x"));
+    const QByteArray farWorkbook = writeWorkbook({{"Sheet1", far}});
     const std::size_t before = mallinfo2().uordblks;
-    const std::vector<QStringList> rows = XlsxWorkbookReader(workbook).sheetRows(0);
-    const std::size_t held = mallinfo2().uordblks - before;
-    ASSERT_EQ(rows.size(), 1'048'576u);
-    EXPECT_EQ(rows[1].size(), 0);
-    EXPECT_EQ(rows.back().size(), 16'384);
-    EXPECT_EQ(rows.back().last(), "far");
-    // A rectangle would be 17 billion cells; a row list and one long row are a few dozen MB.
-    EXPECT_LT(held, std::size_t(64) << 20);
+    const CsvTable table = CatalogXlsxImportService::readTable(farWorkbook);
+    EXPECT_LT(mallinfo2().uordblks - before, std::size_t(4) << 20);
+    EXPECT_TRUE(table.headers.isEmpty());
+    EXPECT_EQ(table.rows.size(), 4'999u);
+    EXPECT_EQ(issuesOf(farWorkbook),
+              QStringList{"1: Missing required columns: product_name, category, cost_price, "
+                          "selling_price."});
+
+    // One sheet part listed many times is one sheet, read once.
+    const QByteArray listed = handmadeWorkbook(sheetXml(""), workbookListing(5'000));
+    EXPECT_EQ(XlsxWorkbookReader(listed).sheetCount(), 1);
+    EXPECT_EQ(formatFailure(listed), "Workbook has no populated worksheets.");
+
+    const QByteArray lastRow = writeWorkbook({{"Sheet1", {textCell(1'048'575, 0, "far")}}});
+    EXPECT_EQ(formatFailure(lastRow), CsvTableReader::tooManyRowsText());
+    const QByteArray nested =
+        handmadeWorkbook(sheetXml("<row><c><is>" + QByteArray("<r>").repeated(40) +
+                                  QByteArray("</r>").repeated(40) + "</is></c></row>"));
+    EXPECT_EQ(formatFailure(nested), "The workbook is nested deeper than a price list can be.");
+    const QByteArray backwards =
+        handmadeWorkbook(sheetXml("<row r=\"2\"><c><v>1</v></c></row><row r=\"1\"><c><v>2</v></c>"
+                                  "</row>"));
+    EXPECT_EQ(formatFailure(backwards), "The file is not a readable Excel workbook.");
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(CatalogXlsxImportService::readTable(farWorkbook, stop.get_token()), FormatError);
 }
 
 TEST_F(CatalogXlsxImportTest, OutsideWorkbooksAreRefusedWithFormatFailures) {

@@ -1,6 +1,7 @@
 #include "features/catalog/domain/csv_table.h"
 
 #include "core/domain/errors.h"
+#include "features/catalog/domain/csv_table_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,72 @@ TEST(CsvTableTest, FormatFailures) {
               QStringLiteral("CSV has an unclosed quoted value."));
     EXPECT_EQ(failureOf(QString()), QStringLiteral("CSV is empty."));
     EXPECT_EQ(failureOf(QStringLiteral("\uFEFF\r\n , \n\"\"\n")), QStringLiteral("CSV is empty."));
+}
+
+QString readerFailure(const QString& text, std::stop_token stop = {}) {
+    try {
+        CsvTableReader reader(QStringList{QStringLiteral("name")}, std::move(stop));
+        reader.feed(text);
+        reader.finish();
+    } catch (const FormatError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+TEST(CsvTableTest, TextFedInPiecesReadsAsTheWholeDoes) {
+    // Quotes, doubled quotes and CR LF line ends, each split at every place.
+    const QString text = QStringLiteral("a,b\r\n\"x\"\"y\",\"1,2\"\r\n\"\",z\r\rq\"r\"s,t");
+    const CsvTable whole = CsvTable::parse(text);
+    for (qsizetype cut = 1; cut < text.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        CsvTableReader reader;
+        reader.feed(QStringView(text).left(cut));
+        reader.feed(QStringView(text).mid(cut));
+        const CsvTable pieces = reader.finish();
+        EXPECT_EQ(pieces.headers, whole.headers);
+        EXPECT_EQ(pieces.rows, whole.rows);
+    }
+    EXPECT_EQ(whole.rows, (std::vector<QStringList>{{"x\"y", "1,2"}, {"", "z"}, {"qrs", "t"}}));
+}
+
+TEST(CsvTableTest, OnlyTheNamedColumnsAreKeptTheLastOfARepeatedName) {
+    CsvTableReader reader(QStringList{QStringLiteral("price"), QStringLiteral("name")});
+    reader.feed(
+        QStringLiteral("Name,notes,PRICE,name,extra\nBread,long notes,5,Loaf,x\n"
+                       ",only notes,,,\n,,,,\nMilk\n"));
+    const CsvTable table = reader.finish();
+    EXPECT_EQ(table.headers, (QStringList{"price", "name"}));
+    // A row whose text is all in columns not kept still counts; a blank one does not.
+    EXPECT_EQ(table.rows, (std::vector<QStringList>{{"5", "Loaf"}, {"", ""}, {}}));
+}
+
+TEST(CsvTableTest, FilesPastThePriceListCapsAreRefusedInOurWords) {
+    const QString manyRows =
+        QStringLiteral("name\n") + QStringLiteral("x\n").repeated(CsvTableReader::kMaxDataRows);
+    EXPECT_EQ(readerFailure(manyRows), QString());
+    EXPECT_EQ(readerFailure(manyRows + QStringLiteral("y\n")), CsvTableReader::tooManyRowsText());
+    // 64 MiB of commas would be one row of 64 million cells.
+    EXPECT_EQ(
+        readerFailure(QStringLiteral("name") + QString(CsvTableReader::kMaxRowCells - 1, u',')),
+        QString());
+    EXPECT_EQ(readerFailure(QStringLiteral("name") + QString(CsvTableReader::kMaxRowCells, u',')),
+              CsvTableReader::tooManyCellsText());
+    EXPECT_EQ(
+        readerFailure(QStringLiteral("name\n") + QString(CsvTableReader::kMaxCellChars, u'x')),
+        QString());
+    EXPECT_EQ(
+        readerFailure(QStringLiteral("name\n") + QString(CsvTableReader::kMaxCellChars + 1, u'x')),
+        CsvTableReader::cellTooLongText());
+    // A column that is not kept is not held, however long its cells are.
+    EXPECT_EQ(readerFailure(QStringLiteral("name,notes\nx,") +
+                            QString(CsvTableReader::kMaxCellChars * 4, u'n')),
+              QString());
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(readerFailure(QStringLiteral("x\n").repeated(1 << 16), stop.get_token()),
+              CsvTableReader::stoppedText());
 }
 
 }  // namespace

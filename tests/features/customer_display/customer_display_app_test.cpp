@@ -1,5 +1,6 @@
 #include "features/customer_display/presentation/customer_display_app.h"
 
+#include "features/customer_display/application/customer_display_client.h"
 #include "features/customer_display/application/customer_display_line_reader.h"
 #include "features/customer_display/presentation/customer_display_view.h"
 #include "features/customer_display/presentation/customer_display_view_model.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -85,6 +87,16 @@ TEST(CustomerDisplayLineReader, BytesThatAreNotUtf8EndTheReading) {
     CustomerDisplayLineReader cutShort;
     EXPECT_TRUE(cutShort.feed(QByteArray("\xE2\x82"), lines));
     EXPECT_FALSE(cutShort.finish(lines)) << "the stream ended inside a character";
+}
+
+TEST(CustomerDisplayLineReader, ALineLongerThanTheCapIsDroppedWholeAndTheNextIsRead) {
+    const qsizetype cap = CustomerDisplayLineReader::kMaxLineChars;
+    CustomerDisplayLineReader reader;
+    QStringList lines;
+    // Fed in pieces, as a sender without line ends would send it.
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(reader.feed(QByteArray(cap / 2, 'x'), lines));
+    ASSERT_TRUE(reader.feed(QByteArray("\nnext\n") + QByteArray(cap, 'y') + '\n', lines));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("next"), QString(cap, u'y')}));
 }
 
 CustomerDisplayState saleOf(std::vector<CustomerDisplayLine> lines) {
@@ -208,6 +220,26 @@ TEST(CustomerDisplayApp, ShowsTheWelcomeUntilAStateArrivesAndSkipsUnreadableLine
     seller.send(second.toJsonText() + '\n');
     pumpUntil([&] { return display.state() == second; });
     EXPECT_EQ(ends.count, 0);
+}
+
+TEST(CustomerDisplayApp, PresentsItsTokenFirstAndShowsOnlyTheNewestOfStatesArrivingTogether) {
+    Seller seller;
+    Ends ends;
+    CustomerDisplayApp display(seller.port(), ends.callback(), nullptr, QByteArray("t0ken"));
+    QSignalSpy received(display.findChild<CustomerDisplayClient*>(),
+                        &CustomerDisplayClient::stateReceived);
+    QTcpSocket& link = seller.accept();
+    pumpUntil([&] { return link.canReadLine(); });
+    EXPECT_EQ(link.readLine(), QByteArray("t0ken\n"));
+
+    QByteArray burst;
+    for (qint64 total = 1; total <= 50; ++total)
+        burst += saleOf({{QStringLiteral("Rice"), 1, total}}).toJsonText() + '\n';
+    seller.send(burst + "{not json\n");
+    const CustomerDisplayState newest = saleOf({{QStringLiteral("Rice"), 1, 50}});
+    pumpUntil([&] { return display.state() == newest; });
+    EXPECT_EQ(display.state(), newest);
+    EXPECT_LT(received.count(), 50) << "states painted over unseen are not shown";
 }
 
 TEST(CustomerDisplayApp, EndsOnceWhenTheSellingProcessClosesTheLink) {

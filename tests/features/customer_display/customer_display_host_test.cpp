@@ -4,9 +4,12 @@
 #include "support/await.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -27,23 +30,34 @@ public:
 struct Launches {
     std::vector<QPointer<FakeDisplayProcess>> processes;
     std::vector<quint16> ports;
+    std::vector<QByteArray> tokens;
     bool refuse = false;
 };
 
-QCoro::Task<std::unique_ptr<CustomerDisplayProcess>> fakeLaunch(Launches* launches, quint16 port) {
+QCoro::Task<std::unique_ptr<CustomerDisplayProcess>> fakeLaunch(Launches* launches, quint16 port,
+                                                                QByteArray token) {
     launches->ports.push_back(port);
+    launches->tokens.push_back(token);
     if (launches->refuse) throw StateError(QStringLiteral("Process failed to start: denied"));
     auto process = std::make_unique<FakeDisplayProcess>();
     launches->processes.emplace_back(process.get());
     co_return process;
 }
 
-// A display as the host sees it: a loopback connection whose received lines are collected.
+// A display as the host sees it: a loopback connection that presents the token of the display
+// launched last (or the one given) and whose received lines are collected.
 class TestDisplay {
 public:
-    explicit TestDisplay(quint16 port) {
+    TestDisplay(quint16 port, const Launches& launches)
+        : TestDisplay(port, launches.tokens.back()) {}
+    TestDisplay(quint16 port, const QByteArray& token) {
         socket_.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-        pumpUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; });
+        // A host that refuses the connection may close it before it shows as connected here.
+        pumpUntil([&] {
+            return socket_.state() == QAbstractSocket::ConnectedState ||
+                   socket_.state() == QAbstractSocket::UnconnectedState;
+        });
+        socket_.write(token + '\n');
     }
     // Every complete line so far.
     QList<QByteArray> lines() {
@@ -62,6 +76,13 @@ public:
         return lines();
     }
     void hangUp() { socket_.disconnectFromHost(); }
+    // Whether the host closed the connection.
+    bool awaitClosed() {
+        pumpUntil([&] { return socket_.state() == QAbstractSocket::UnconnectedState; });
+        return socket_.state() == QAbstractSocket::UnconnectedState;
+    }
+    // Reads no more than a byte at a time into its buffer, and that buffer is never emptied.
+    void stopReading() { socket_.setReadBufferSize(1); }
 
 private:
     QTcpSocket socket_;
@@ -96,11 +117,19 @@ protected:
     CustomerDisplayHostTest()
         : timers_(std::make_shared<FakeTimerFactory>()),
           host_(std::make_unique<CustomerDisplayHost>(
-              [this](quint16 port) { return fakeLaunch(&launches_, port); }, timers_)) {}
+              [this](quint16 port, QByteArray token) {
+                  return fakeLaunch(&launches_, port, std::move(token));
+              },
+              timers_)) {}
 
     quint16 open() {
         test::await(host_->open());
         return *host_->port();
+    }
+
+    // Waits until the host has taken the display that presented its token.
+    void admitted() {
+        pumpUntil([&] { return host_->displayCount() == 1; });
     }
 
     Launches launches_;
@@ -112,23 +141,29 @@ TEST_F(CustomerDisplayHostTest, EqualStatesAreSentOnceAndReplayedOnceToALateDisp
     host_->show(idle());  // before anything runs: kept as the last line all the same
     const quint16 port = open();
     EXPECT_EQ(launches_.ports, std::vector<quint16>{port});
-    TestDisplay early(port);
+    TestDisplay early(port, launches_);
+    admitted();
     EXPECT_EQ(early.awaitLines(1), QList<QByteArray>{idle().toJsonText()});
 
     host_->show(sale(5000));
     host_->show(sale(5000));
     EXPECT_EQ(early.awaitLines(2).size(), 2);
 
-    TestDisplay late(port);
+    EXPECT_EQ(early.settledLines(),
+              (QList<QByteArray>{idle().toJsonText(), sale(5000).toJsonText()}));
+    early.hangUp();
+    pumpUntil([&] { return host_->displayCount() == 0; });
+
+    TestDisplay late(port, launches_);
+    admitted();
     EXPECT_EQ(late.awaitLines(1), QList<QByteArray>{sale(5000).toJsonText()});
     host_->show(sale(5000));
     EXPECT_EQ(late.settledLines().size(), 1);
-    EXPECT_EQ(early.settledLines(),
-              (QList<QByteArray>{idle().toJsonText(), sale(5000).toJsonText()}));
 }
 
 TEST_F(CustomerDisplayHostTest, TheThankYouShowsForSixSecondsThenTheNextState) {
-    TestDisplay display(open());
+    TestDisplay display(open(), launches_);
+    admitted();
     host_->showThanks(sale(5000), idle());
     EXPECT_TRUE(host_->showingThanks());
 
@@ -149,7 +184,8 @@ TEST_F(CustomerDisplayHostTest, TheThankYouShowsForSixSecondsThenTheNextState) {
 }
 
 TEST_F(CustomerDisplayHostTest, ANewStateDuringTheThankYouEndsItAndTheNextStateNeverComes) {
-    TestDisplay display(open());
+    TestDisplay display(open(), launches_);
+    admitted();
     host_->showThanks(sale(5000), idle());
     host_->show(sale(800));
     EXPECT_FALSE(host_->showingThanks());
@@ -166,7 +202,8 @@ TEST_F(CustomerDisplayHostTest, ANewStateDuringTheThankYouEndsItAndTheNextStateN
 
 TEST_F(CustomerDisplayHostTest, CloseThenOpenUsesTheSamePortAndReplaysTheLastStateFirst) {
     const quint16 port = open();
-    auto display = std::make_unique<TestDisplay>(port);
+    auto display = std::make_unique<TestDisplay>(port, launches_);
+    admitted();
     host_->show(sale(5000));
     display->awaitLines(1);
 
@@ -178,7 +215,8 @@ TEST_F(CustomerDisplayHostTest, CloseThenOpenUsesTheSamePortAndReplaysTheLastSta
 
     EXPECT_EQ(open(), port);
     EXPECT_EQ(launches_.ports, (std::vector<quint16>{port, port}));
-    TestDisplay again(port);
+    TestDisplay again(port, launches_);
+    admitted();
     EXPECT_EQ(again.awaitLines(1), QList<QByteArray>{sale(5000).toJsonText()});
 }
 
@@ -210,21 +248,86 @@ TEST_F(CustomerDisplayHostTest, OpenWhileRunningOrAfterDisposeDoesNothing) {
     EXPECT_FALSE(host_->isRunning());
 }
 
-TEST_F(CustomerDisplayHostTest, EveryDisplayReceivesEveryLineAndAHangUpDisturbsNoOther) {
+TEST_F(CustomerDisplayHostTest, OnlyTheLaunchedDisplayIsKeptAndOnlyOneAtATime) {
     const quint16 port = open();
-    TestDisplay first(port);
-    auto second = std::make_unique<TestDisplay>(port);
-    pumpUntil([&] { return host_->displayCount() == 2; });
-
     host_->show(sale(100));
-    host_->show(sale(200));
-    EXPECT_EQ(first.awaitLines(2), second->awaitLines(2));
+    TestDisplay stranger(port, QByteArray("not-the-token"));
+    EXPECT_TRUE(stranger.awaitClosed());
+    EXPECT_TRUE(stranger.lines().isEmpty()) << "a stranger hears nothing";
+    TestDisplay rambler(port, QByteArray(CustomerDisplayHost::kMaxTokenLineBytes * 2, 'a'));
+    EXPECT_TRUE(rambler.awaitClosed());
 
-    second->hangUp();
-    pumpUntil([&] { return host_->displayCount() == 1; });
+    TestDisplay display(port, launches_);
+    admitted();
+    EXPECT_EQ(display.awaitLines(1), QList<QByteArray>{sale(100).toJsonText()});
+    // The token again while the display is there: one display is all there is.
+    TestDisplay second(port, launches_.tokens.back());
+    EXPECT_TRUE(second.awaitClosed());
+    host_->show(sale(200));
+    EXPECT_EQ(display.awaitLines(2).at(1), sale(200).toJsonText());
+    EXPECT_EQ(host_->displayCount(), 1);
+
+    // The display that hangs up may come back while its process runs; after close, not.
+    display.hangUp();
+    pumpUntil([&] { return host_->displayCount() == 0; });
+    TestDisplay back(port, launches_);
+    admitted();
+    EXPECT_EQ(back.awaitLines(1), QList<QByteArray>{sale(200).toJsonText()});
+    const QByteArray spent = launches_.tokens.back();
+    host_->close();
+    TestDisplay late(port, spent);
+    EXPECT_TRUE(late.awaitClosed());
+}
+
+int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::NoDotAndDotDot | QDir::System)
+                   .size());
+}
+
+TEST_F(CustomerDisplayHostTest, ManyLocalConnectionsHoldNoDescriptorsOfTheHost) {
+    const quint16 port = open();
+    const int before = openDescriptors();
+    constexpr int kConnections = 400;
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < kConnections; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    }
+    pumpUntil([&] {
+        return std::all_of(silent.begin(), silent.end(), [](const auto& socket) {
+            return socket->state() == QAbstractSocket::ConnectedState ||
+                   socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    });
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_LE(host_->waitingCount(), CustomerDisplayHost::kMaxWaitingConnections);
+    // The connections' own ends are ours too; of the host's ends only the few waiting stay open.
+    EXPECT_LE(openDescriptors() - before,
+              kConnections + CustomerDisplayHost::kMaxWaitingConnections + 4);
+
+    TestDisplay display(port, launches_);
+    admitted();
     host_->show(sale(300));
-    EXPECT_EQ(first.awaitLines(3).at(2), sale(300).toJsonText());
-    EXPECT_TRUE(host_->isRunning()) << "the display process is left alone";
+    EXPECT_EQ(display.awaitLines(1), QList<QByteArray>{sale(300).toJsonText()});
+    pumpUntil([&] { return host_->waitingCount() == 0; });
+    EXPECT_EQ(host_->waitingCount(), 0) << "the display's arrival closes the rest";
+}
+
+TEST_F(CustomerDisplayHostTest, ADisplayThatStopsReadingIsDropped) {
+    TestDisplay display(open(), launches_);
+    admitted();
+    host_->show(sale(1));
+    display.awaitLines(1);
+    display.stopReading();
+    CustomerDisplayState big = sale(2);
+    big.lines.front().name = QString(16 * 1024, u'x');
+    for (int i = 0; i < 4'000 && host_->displayCount() == 1; ++i) {
+        big.totalKobo = i;
+        host_->show(big);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    EXPECT_EQ(host_->displayCount(), 0);
 }
 
 TEST_F(CustomerDisplayHostTest, AFailedStartFailsOpenAndKeepsTheListenerForTheNextTry) {

@@ -101,9 +101,9 @@ private:
 };
 
 QCoro::Task<std::unique_ptr<CustomerDisplayProcess>> launchKept(DisplayOutcome* outcome,
-                                                                quint16 port) {
+                                                                quint16 port, QByteArray token) {
     auto launch = CustomerDisplayHost::launcherFor(QStringLiteral(QUILLO_DESKTOP_PATH));
-    auto starting = launch(port);
+    auto starting = launch(port, std::move(token));
     auto real = co_await starting;
     auto kept = std::make_unique<KeptDisplayProcess>(std::move(real), outcome);
     co_return kept;
@@ -146,7 +146,9 @@ TEST(CustomerDisplayProcess, TheStartedDisplayShowsTheLastStateAndEndsWhenTheHos
     ScopedVariable toStderr("QT_FORCE_STDERR_LOGGING", "1");
 
     DisplayOutcome display;
-    CustomerDisplayHost host([&display](quint16 port) { return launchKept(&display, port); });
+    CustomerDisplayHost host([&display](quint16 port, QByteArray token) {
+        return launchKept(&display, port, std::move(token));
+    });
     host.show(saleState());
     {
         CapturedStandardError errors(dataHome.file(QStringLiteral("display.log")));
@@ -179,7 +181,9 @@ TEST(CustomerDisplayProcess, TheDisplayHoldsNoDescriptorOfTheTillsLock) {
     const QString lockPath = QFileInfo(lock->path()).canonicalFilePath();
 
     DisplayOutcome display;
-    CustomerDisplayHost host([&display](quint16 port) { return launchKept(&display, port); });
+    CustomerDisplayHost host([&display](quint16 port, QByteArray token) {
+        return launchKept(&display, port, std::move(token));
+    });
     test::await(host.open());
     pumpUntil([&] { return host.displayCount() == 1 || display.ended; });
     ASSERT_FALSE(display.ended);

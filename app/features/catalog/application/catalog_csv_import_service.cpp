@@ -2,11 +2,14 @@
 
 #include "core/domain/errors.h"
 #include "features/catalog/application/product_repository.h"
+#include "features/catalog/domain/csv_table_reader.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -102,6 +105,25 @@ CatalogCsvImportService::CatalogCsvImportService(ProductRepository& products)
 
 CatalogImportPreview CatalogCsvImportService::preview(const QString& text) const {
     return previewTable(CsvTable::parse(text));
+}
+
+CatalogImportPreview CatalogCsvImportService::previewUtf8(const QByteArray& bytes,
+                                                          std::stop_token stop) const {
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    CsvTableReader reader(templateHeaders(), std::move(stop));
+    const QString notUtf8 = QStringLiteral("The file is not UTF-8 text. Save it as CSV UTF-8.");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    // The decoder keeps a character split between two pieces until its end arrives.
+    for (qsizetype from = 0; from < bytes.size(); from += kPiece) {
+        const QString text =
+            utf8.decode(QByteArrayView(bytes).sliced(from, std::min(kPiece, bytes.size() - from)));
+        if (utf8.hasError()) throw FormatError(notUtf8);
+        reader.feed(text);
+    }
+    // The decoder keeps an unfinished last character to itself; one more byte tells.
+    const QString rest = utf8.decode(QByteArrayView("\n"));
+    if (utf8.hasError()) throw FormatError(notUtf8);
+    return previewTable(reader.finish());
 }
 
 CatalogImportPreview CatalogCsvImportService::previewTable(const CsvTable& table) const {

@@ -4,7 +4,10 @@
 #include "features/catalog/domain/csv_table.h"
 
 #include <qcoro/qcorotask.h>
+#include <QByteArray>
 #include <QString>
+
+#include <stop_token>
 
 namespace quillo {
 
@@ -19,6 +22,10 @@ public:
 
     // Parses the text (FormatError for a file that is not a table) and checks its rows.
     CatalogImportPreview preview(const QString& text) const;
+    // The same for a file's bytes, read as strict UTF-8 a piece at a time and keeping only the
+    // columns the checks read. Throws FormatError for bytes that are not UTF-8, as preview does,
+    // and once `stop` is requested.
+    CatalogImportPreview previewUtf8(const QByteArray& bytes, std::stop_token stop = {}) const;
     // Never fails for bad cells: they become issues.
     CatalogImportPreview previewTable(const CsvTable& table) const;
 

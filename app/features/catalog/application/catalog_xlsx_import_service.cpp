@@ -15,10 +15,11 @@ namespace quillo {
 CatalogXlsxImportService::CatalogXlsxImportService(const CatalogCsvImportService& csv)
     : csv_(csv) {}
 
-CsvTable CatalogXlsxImportService::readTable(const QByteArray& bytes) {
-    const XlsxWorkbookReader reader(bytes);
+CsvTable CatalogXlsxImportService::readTable(const QByteArray& bytes, std::stop_token stop) {
+    const XlsxWorkbookReader reader(bytes, std::move(stop));
+    const QStringList kept = CatalogCsvImportService::templateHeaders();
     std::vector<QStringList> rows;
-    for (int i = 0; i < reader.sheetCount() && rows.empty(); ++i) rows = reader.sheetRows(i);
+    for (int i = 0; i < reader.sheetCount() && rows.empty(); ++i) rows = reader.sheetRows(i, kept);
     if (rows.empty()) throw FormatError(QStringLiteral("Workbook has no populated worksheets."));
 
     CsvTable table;
@@ -28,8 +29,9 @@ CsvTable CatalogXlsxImportService::readTable(const QByteArray& bytes) {
     return table;
 }
 
-CatalogImportPreview CatalogXlsxImportService::preview(const QByteArray& bytes) const {
-    return csv_.previewTable(readTable(bytes));
+CatalogImportPreview CatalogXlsxImportService::preview(const QByteArray& bytes,
+                                                       std::stop_token stop) const {
+    return csv_.previewTable(readTable(bytes, std::move(stop)));
 }
 
 QByteArray CatalogXlsxImportService::templateBytes() {

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <stop_token>
+
 namespace quillo {
 
 // The catalogue import for Excel workbooks: the first worksheet with a value becomes the same
@@ -12,11 +14,12 @@ class CatalogXlsxImportService {
 public:
     explicit CatalogXlsxImportService(const CatalogCsvImportService& csv);
 
-    // Throws FormatError for a file that is not a readable workbook or has no populated sheet.
-    CatalogImportPreview preview(const QByteArray& bytes) const;
+    // Throws FormatError for a file that is not a readable workbook or has no populated sheet,
+    // and once `stop` is requested.
+    CatalogImportPreview preview(const QByteArray& bytes, std::stop_token stop = {}) const;
     // The sheet read as the import reads it: the rows as they stand in the sheet, none dropped
-    // or trimmed, headers lower-cased.
-    static CsvTable readTable(const QByteArray& bytes);
+    // or trimmed, headers lower-cased; of the columns only those the checks read.
+    static CsvTable readTable(const QByteArray& bytes, std::stop_token stop = {});
 
     // A workbook whose "Sheet1" holds the CSV template's cells, all as text. Throws StateError
     // when the writer gives nothing.

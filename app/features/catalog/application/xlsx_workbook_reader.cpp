@@ -2,13 +2,16 @@
 
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
+#include "features/catalog/domain/csv_table_reader.h"
 
 #include <QDir>
 #include <QHash>
 #include <QLocale>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace quillo {
 
@@ -27,11 +30,24 @@ constexpr qint64 kMaxColumns = 16'384;
 // entities that expand without bound, so it is refused outright.
 class PartXml {
 public:
-    PartXml(const QByteArray& bytes, QString part) : xml_(bytes), part_(std::move(part)) {}
+    PartXml(const QByteArray& bytes, QString part, std::stop_token stop = {})
+        : xml_(bytes), part_(std::move(part)), stop_(std::move(stop)) {}
 
     bool next() {
         if (xml_.atEnd()) return false;
         xml_.readNext();
+        if (++tokensSinceStopCheck_ == kTokensBetweenStopChecks) {
+            tokensSinceStopCheck_ = 0;
+            if (stop_.stop_requested()) throw FormatError(CsvTableReader::stoppedText());
+        }
+        if (xml_.tokenType() == QXmlStreamReader::StartElement &&
+            ++depth_ > XlsxWorkbookReader::kMaxNesting) {
+            qCWarning(lcQuillo) << "workbook refused: elements nested past"
+                                << XlsxWorkbookReader::kMaxNesting << "in" << part_;
+            throw FormatError(
+                QStringLiteral("The workbook is nested deeper than a price list can be."));
+        }
+        if (xml_.tokenType() == QXmlStreamReader::EndElement) --depth_;
         if (xml_.tokenType() == QXmlStreamReader::DTD) {
             qCWarning(lcQuillo) << "workbook refused: document type declaration in" << part_;
             throw FormatError(
@@ -90,8 +106,13 @@ public:
     }
 
 private:
+    static constexpr int kTokensBetweenStopChecks = 1 << 14;
+
     QXmlStreamReader xml_;
     QString part_;
+    std::stop_token stop_;
+    int depth_ = 0;
+    int tokensSinceStopCheck_ = 0;
 };
 
 QByteArray requiredPart(const XlsxPackage& package, const QString& name) {
@@ -192,7 +213,8 @@ QString numberText(const QString& stored) {
 
 }  // namespace
 
-XlsxWorkbookReader::XlsxWorkbookReader(QByteArray bytes) : package_(std::move(bytes)) {
+XlsxWorkbookReader::XlsxWorkbookReader(QByteArray bytes, std::stop_token stop)
+    : package_(std::move(bytes)), stop_(std::move(stop)) {
     const QString workbook = workbookPart(package_);
     const QHash<QString, Relationship> relationships = relationshipsOf(package_, workbook);
 
@@ -201,7 +223,10 @@ XlsxWorkbookReader::XlsxWorkbookReader(QByteArray bytes) : package_(std::move(by
         if (!sheets.startOf(QLatin1String("sheet"))) continue;
         const auto found = relationships.constFind(sheets.relationshipId());
         if (found == relationships.constEnd()) malformed(QStringLiteral("sheet without a part"));
-        if (found->type.endsWith(QLatin1String("/worksheet"))) sheetParts_.push_back(found->target);
+        // A part listed again would only be read again.
+        if (found->type.endsWith(QLatin1String("/worksheet")) &&
+            std::find(sheetParts_.begin(), sheetParts_.end(), found->target) == sheetParts_.end())
+            sheetParts_.push_back(found->target);
     }
 
     QString sharedStringsPart;
@@ -210,24 +235,55 @@ XlsxWorkbookReader::XlsxWorkbookReader(QByteArray bytes) : package_(std::move(by
     if (sharedStringsPart.isEmpty()) return;
     std::optional<QByteArray> strings = package_.part(sharedStringsPart);
     if (!strings) return;
-    PartXml xml(*strings, sharedStringsPart);
-    while (xml.next())
-        if (xml.startOf(QLatin1String("si"))) sharedStrings_.append(xml.text());
+    PartXml xml(*strings, sharedStringsPart, stop_);
+    while (xml.next()) {
+        if (!xml.startOf(QLatin1String("si"))) continue;
+        if (sharedStrings_.size() == kMaxSharedStrings)
+            throw FormatError(
+                QStringLiteral("The file has more cells than a price list can hold."));
+        sharedStrings_.append(xml.text());
+    }
 }
 
-std::vector<QStringList> XlsxWorkbookReader::sheetRows(int index) const {
+std::vector<QStringList> XlsxWorkbookReader::sheetRows(
+    int index, const std::optional<QStringList>& keptHeaders) const {
     const QString part = sheetParts_.at(static_cast<std::size_t>(index));
-    PartXml xml(requiredPart(package_, part), part);
+    PartXml xml(requiredPart(package_, part), part, stop_);
+    const qint64 lastRowAllowed = CsvTableReader::kMaxDataRows + 1;
     std::vector<QStringList> rows;
+    // Row 1 as read, column -> text, until the kept columns are known.
+    std::map<qint64, QString> firstRow;
+    // Column -> position in a kept row; none until row 1 is over, or without kept headers.
+    std::optional<std::map<qint64, qsizetype>> kept;
+    qint64 lastValuedRow = 0;
     qint64 rowNumber = 0;
     qint64 column = 0;
     bool inSheetData = false;
+
+    auto keepColumnsOfFirstRow = [&] {
+        if (!keptHeaders || kept) return;
+        std::map<QString, qint64> lastOf;
+        for (const auto& [at, text] : firstRow)
+            if (keptHeaders->contains(text.toLower())) lastOf[text.toLower()] = at;
+        std::vector<qint64> columns;
+        for (const auto& named : lastOf) columns.push_back(named.second);
+        std::sort(columns.begin(), columns.end());
+        kept.emplace();
+        for (std::size_t at = 0; at < columns.size(); ++at)
+            kept->emplace(columns[at], qsizetype(at));
+        if (!firstRow.empty()) {
+            QStringList header;
+            for (qint64 at : columns) header.append(firstRow.at(at));
+            rows.at(0) = header;
+        }
+    };
 
     while (xml.next()) {
         if (xml.startOf(QLatin1String("sheetData"))) inSheetData = true;
         if (xml.endOf(QLatin1String("sheetData"))) inSheetData = false;
         if (!inSheetData) continue;
         if (xml.startOf(QLatin1String("row"))) {
+            const qint64 previous = rowNumber;
             if (xml.hasAttribute(QLatin1String("r"))) {
                 bool ok = false;
                 rowNumber = xml.attribute(QLatin1String("r")).toLongLong(&ok);
@@ -237,6 +293,9 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(int index) const {
             }
             if (rowNumber < 1 || rowNumber > kMaxRows)
                 malformed(QStringLiteral("row out of range"));
+            // Rows stand in ascending order, so row 1 is whole before any other is kept.
+            if (rowNumber <= previous) malformed(QStringLiteral("rows out of order"));
+            if (rowNumber > 1) keepColumnsOfFirstRow();
             column = 0;
             continue;
         }
@@ -286,11 +345,25 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(int index) const {
         // Only cells with a value count: an empty one reads the same as no cell at all.
         if (value.isEmpty()) continue;
 
+        if (rowNumber > lastRowAllowed) throw FormatError(CsvTableReader::tooManyRowsText());
+        lastValuedRow = rowNumber;
         if (rows.size() < std::size_t(rowNumber)) rows.resize(std::size_t(rowNumber));
+        if (keptHeaders && rowNumber == 1) {
+            firstRow[column] = value;
+            continue;
+        }
+        qsizetype at = column - 1;
+        if (kept) {
+            const auto found = kept->find(column);
+            if (found == kept->end()) continue;
+            at = found->second;
+        }
         QStringList& row = rows[std::size_t(rowNumber - 1)];
-        while (row.size() < column) row.append(QString());
-        row[column - 1] = value;
+        while (row.size() <= at) row.append(QString());
+        row[at] = value;
     }
+    keepColumnsOfFirstRow();
+    rows.resize(std::size_t(lastValuedRow));
     return rows;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace quillo {
@@ -13,24 +15,33 @@ namespace quillo {
 // Reads the cells of a workbook (.xlsx) as texts. Only what a price list needs: the worksheets
 // in the workbook's order, shared, inline and formula strings, numbers in plain decimal form,
 // booleans as TRUE or FALSE. Workbooks come from outside: any XML part with a document type
-// declaration is refused, and a stray cell far out in a sheet costs only its own row. Every
-// failure is a FormatError.
+// declaration is refused, so are parts nested deeper than a sheet needs, rows past what a price
+// list holds and more shared strings than cells it could fill. Every failure is a FormatError.
 class XlsxWorkbookReader {
 public:
-    explicit XlsxWorkbookReader(QByteArray bytes);
+    static constexpr int kMaxNesting = 32;
+    static constexpr qsizetype kMaxSharedStrings = 2'000'000;
 
-    // Worksheets in the workbook's order (chart sheets are not counted).
+    // Reading ends with a FormatError once `stop` is requested.
+    explicit XlsxWorkbookReader(QByteArray bytes, std::stop_token stop = {});
+
+    // Worksheets in the workbook's order (chart sheets are not counted); a sheet listed more than
+    // once counts once.
     int sheetCount() const { return static_cast<int>(sheetParts_.size()); }
 
-    // The sheet's rows from row 1 to the last row with a value; each row runs from column A to
-    // its own last cell with a value, cells without a value read as empty texts. Empty when the
-    // sheet holds no value.
-    std::vector<QStringList> sheetRows(int index) const;
+    // The sheet's rows from row 1 to the last row with a value, at most the header and
+    // CsvTableReader::kMaxDataRows more. Cells without a value read as empty texts. With
+    // `keptHeaders` (lower-case), every row holds only the columns whose row-1 text, lower-cased,
+    // is one of them (the last column of a repeated name), in column order; without, each row
+    // runs from column A to its own last cell with a value. Empty when the sheet holds no value.
+    std::vector<QStringList> sheetRows(int index,
+                                       const std::optional<QStringList>& keptHeaders = {}) const;
 
 private:
     XlsxPackage package_;
     std::vector<QString> sheetParts_;
     QStringList sharedStrings_;
+    std::stop_token stop_;
 };
 
 }  // namespace quillo

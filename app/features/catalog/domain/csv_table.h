@@ -14,13 +14,14 @@ struct CsvTable {
     std::vector<QStringList> rows;
 
     // Reads comma-separated text with double-quoted cells. Cells are trimmed after unquoting and
-    // rows whose cells are all empty are dropped. Throws FormatError for an unclosed quote and for
-    // text without any row.
+    // rows whose cells are all empty are dropped. Throws FormatError for an unclosed quote, for
+    // text without any row and past the caps of CsvTableReader.
     static CsvTable parse(const QString& text);
 
     // The text without the import's white space at either end (the byte-order mark counts as
     // white space, so a file that starts with one reads its first header correctly).
     static QString trimmed(const QString& text);
+    static bool isImportSpace(QChar c);
 };
 
 }  // namespace quillo

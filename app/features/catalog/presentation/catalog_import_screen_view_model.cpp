@@ -8,9 +8,9 @@
 #include "features/catalog/presentation/catalog_import_issue_list_model.h"
 
 #include <qcoro/qcorofuture.h>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QPromise>
-#include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace quillo {
@@ -36,12 +36,14 @@ TemplateFile templateFileOf(CatalogImportScreenViewModel::TemplateKind kind) {
 
 // What reading a chosen file gave: none when no content came back.
 std::optional<CatalogImportPreview> readChosen(PickedFile& picked,
-                                               const CatalogCsvImportService& csv) {
+                                               const CatalogCsvImportService& csv,
+                                               std::stop_token stop) {
     const PickedFileContent content = picked.read(CatalogImportScreenViewModel::kMaxFileBytes);
     if (content.status == PickedFileContent::Status::TooLarge)
         throw FormatError(QStringLiteral("The file is too large to import."));
     if (content.status != PickedFileContent::Status::Read) return std::nullopt;
-    return CatalogImportScreenViewModel::previewFile(csv, picked.fileName(), content.bytes);
+    return CatalogImportScreenViewModel::previewFile(csv, picked.fileName(), content.bytes,
+                                                     std::move(stop));
 }
 
 }  // namespace
@@ -51,20 +53,31 @@ CatalogImportScreenViewModel::CatalogImportScreenViewModel(Services services, QO
       services_(services),
       importer_(services.products),
       xlsxImporter_(importer_),
-      issues_(new CatalogImportIssueListModel(this)) {}
+      issues_(new CatalogImportIssueListModel(this)) {
+    // The thread pool waits for its work when the program ends; a preview must not hold it up.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this,
+                [this] { stopReading_.request_stop(); });
+}
+
+CatalogImportScreenViewModel::~CatalogImportScreenViewModel() {
+    stopReading_.request_stop();
+}
 
 CatalogImportPreview CatalogImportScreenViewModel::previewFile(const CatalogCsvImportService& csv,
                                                                const QString& fileName,
-                                                               const QByteArray& bytes) {
+                                                               const QByteArray& bytes,
+                                                               std::stop_token stop) {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
-    if (extension == QLatin1String("xlsx")) return CatalogXlsxImportService(csv).preview(bytes);
-
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        throw FormatError(QStringLiteral("The file is not UTF-8 text. Save it as CSV UTF-8."));
-    return csv.preview(text);
+    try {
+        if (extension == QLatin1String("xlsx"))
+            return CatalogXlsxImportService(csv).preview(bytes, std::move(stop));
+        return csv.previewUtf8(bytes, std::move(stop));
+    } catch (const std::bad_alloc&) {
+        qCWarning(lcQuillo) << "catalogue file needs more memory than there is:" << fileName;
+        throw FormatError(QStringLiteral("The file needs more memory than the till can spare."));
+    }
 }
 
 QCoro::Task<> CatalogImportScreenViewModel::pickFile() {
@@ -77,10 +90,11 @@ QCoro::Task<> CatalogImportScreenViewModel::pickFile() {
     if (!self || !picked) co_return;
 
     // Reading and checking thousands of rows stays off the UI thread.
-    QFuture<std::optional<CatalogImportPreview>> reading = QtConcurrent::run(
-        [picked, csv = importer_](QPromise<std::optional<CatalogImportPreview>>& promise) {
+    QFuture<std::optional<CatalogImportPreview>> reading =
+        QtConcurrent::run([picked, csv = importer_, stop = stopReading_.get_token()](
+                              QPromise<std::optional<CatalogImportPreview>>& promise) {
             try {
-                promise.addResult(readChosen(*picked, csv));
+                promise.addResult(readChosen(*picked, csv, stop));
             } catch (...) {
                 promise.setException(std::current_exception());
             }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 namespace quillo {
 
@@ -33,6 +34,8 @@ public:
     };
 
     explicit CatalogImportScreenViewModel(Services services, QObject* parent = nullptr);
+    // Stops a preview still being made: nobody is left to see it.
+    ~CatalogImportScreenViewModel() override;
 
     QCoro::Task<> pickFile();
     // Only when a preview is shown; the import's own checks refuse one with issues.
@@ -51,9 +54,11 @@ public:
     QString importButtonText() const;
 
     // Reads a chosen file as the import does: a workbook when its extension is "xlsx" in any
-    // letter case, otherwise strict UTF-8 text. Throws FormatError.
+    // letter case, otherwise strict UTF-8 text. Throws FormatError, also once `stop` is
+    // requested and when the file needs more memory than there is.
     static CatalogImportPreview previewFile(const CatalogCsvImportService& csv,
-                                            const QString& fileName, const QByteArray& bytes);
+                                            const QString& fileName, const QByteArray& bytes,
+                                            std::stop_token stop = {});
 
 signals:
     void changed();
@@ -73,6 +78,8 @@ private:
     std::optional<QString> errorText_;
     std::optional<CatalogImportPreview> preview_;
     bool busy_ = false;
+    // Requested when the screen closes or the program quits.
+    std::stop_source stopReading_;
 };
 
 }  // namespace quillo

@@ -14,8 +14,8 @@ Q_LOGGING_CATEGORY(lcDisplayClient, "quillo.customer_display.client", QtInfoMsg)
 
 }  // namespace
 
-CustomerDisplayClient::CustomerDisplayClient(qint64 port, QObject* parent)
-    : QObject(parent), port_(port) {}
+CustomerDisplayClient::CustomerDisplayClient(qint64 port, QByteArray token, QObject* parent)
+    : QObject(parent), port_(port), token_(std::move(token)) {}
 
 void CustomerDisplayClient::start() {
     if (started_) return;
@@ -26,6 +26,7 @@ void CustomerDisplayClient::start() {
         return;
     }
     socket_ = new QTcpSocket(this);
+    connect(socket_, &QTcpSocket::connected, this, [this] { socket_->write(token_ + '\n'); });
     connect(socket_, &QTcpSocket::readyRead, this, &CustomerDisplayClient::readAvailable);
     // Queued: a refused loopback connection can be reported before the event loop runs, and the
     // bytes that came with the end must be read before it.
@@ -48,7 +49,9 @@ void CustomerDisplayClient::readAvailable() {
 }
 
 void CustomerDisplayClient::readLines(const QStringList& lines) {
-    for (const QString& line : lines) {
+    // Newest first: the first readable state is the one to show.
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString& line = *it;
         if (ended_) return;
         const QByteArray bytes = line.toUtf8();
         const nlohmann::json value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr,
@@ -64,6 +67,7 @@ void CustomerDisplayClient::readLines(const QStringList& lines) {
         qCDebug(lcDisplayClient) << "showing a state of mode"
                                  << customerDisplayModeName(state->mode).data();
         emit stateReceived(*state);
+        return;
     }
 }
 

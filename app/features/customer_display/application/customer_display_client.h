@@ -9,13 +9,15 @@ class QTcpSocket;
 
 namespace quillo {
 
-// The display's end of the link: connects to the selling process on the loopback port, reads one
-// state per line and reports when the link is over. It never writes and never reconnects.
+// The display's end of the link: connects to the selling process on the loopback port, presents
+// the token it was launched with as its one line, then reads one state per line and reports when
+// the link is over. It never reconnects. When several states arrive at once only the newest is
+// shown: the others would be painted over before anyone saw them.
 class CustomerDisplayClient : public QObject {
     Q_OBJECT
 
 public:
-    explicit CustomerDisplayClient(qint64 port, QObject* parent = nullptr);
+    CustomerDisplayClient(qint64 port, QByteArray token, QObject* parent = nullptr);
 
     // Connects; every outcome arrives from the event loop, never inside this call.
     void start();
@@ -31,6 +33,7 @@ private:
     void end();
 
     qint64 port_;
+    QByteArray token_;
     QTcpSocket* socket_ = nullptr;
     CustomerDisplayLineReader reader_;
     bool started_ = false;

@@ -8,8 +8,10 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -36,11 +38,14 @@ private:
     QProcess process_;
 };
 
-QCoro::Task<std::unique_ptr<CustomerDisplayProcess>> launchDisplay(QString program, quint16 port) {
+QCoro::Task<std::unique_ptr<CustomerDisplayProcess>> launchDisplay(QString program, quint16 port,
+                                                                   QByteArray token) {
     auto display = std::make_unique<LaunchedDisplayProcess>();
     QProcess& process = display->process();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUILLO_CUSTOMER_DISPLAY_PORT"), QString::number(port));
+    environment.insert(QString::fromLatin1(CustomerDisplayHost::kTokenVariable),
+                       QString::fromLatin1(token));
     process.setProcessEnvironment(environment);
     process.setProgram(program);
     process.setArguments({});
@@ -56,6 +61,29 @@ QCoro::Task<std::unique_ptr<CustomerDisplayProcess>> launchDisplay(QString progr
     co_return display;
 }
 
+// 32 random bytes from the system's generator, as hexadecimal text.
+QByteArray newToken() {
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                          bytes.size() / qsizetype(sizeof(quint32)));
+    return bytes.toHex();
+}
+
+// Compares in time that does not depend on where the texts differ.
+bool sameToken(const QByteArray& presented, const QByteArray& expected) {
+    if (expected.isEmpty() || presented.size() != expected.size()) return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        difference |= static_cast<unsigned char>(presented.at(i) ^ expected.at(i));
+    return difference == 0;
+}
+
+void closeNow(QTcpSocket* socket) {
+    socket->disconnect();
+    socket->abort();
+    socket->deleteLater();
+}
+
 }  // namespace
 
 CustomerDisplayHost::Launcher CustomerDisplayHost::defaultLauncher() {
@@ -63,7 +91,9 @@ CustomerDisplayHost::Launcher CustomerDisplayHost::defaultLauncher() {
 }
 
 CustomerDisplayHost::Launcher CustomerDisplayHost::launcherFor(QString program) {
-    return [program](quint16 port) { return launchDisplay(program, port); };
+    return [program](quint16 port, QByteArray token) {
+        return launchDisplay(program, port, std::move(token));
+    };
 }
 
 QString CustomerDisplayHost::openFailureText(const std::exception& error) {
@@ -85,12 +115,16 @@ QCoro::Task<> CustomerDisplayHost::open() {
     const quint16 port = server_->serverPort();
     QPointer<CustomerDisplayHost> self(this);
     starting_ = true;
+    token_ = newToken();
     std::unique_ptr<CustomerDisplayProcess> started;
     try {
-        auto launching = launcher_(port);
+        auto launching = launcher_(port, token_);
         started = co_await launching;
     } catch (...) {
-        if (self) starting_ = false;
+        if (self) {
+            starting_ = false;
+            token_.clear();
+        }
         throw;
     }
     if (!self) {
@@ -129,13 +163,61 @@ void CustomerDisplayHost::acceptDisplays() {
     while (server_ && server_->hasPendingConnections()) {
         QTcpSocket* socket = server_->nextPendingConnection();
         socket->setParent(this);
-        displays_.push_back(socket);
-        if (lastLine_) socket->write(*lastLine_ + '\n');
-        // A display never speaks; whatever arrives is dropped unread.
-        connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropDisplay(socket); });
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { dropDisplay(socket); });
+        // Nobody is expected, or the one display is already there.
+        if (token_.isEmpty() || !displays_.empty()) {
+            closeNow(socket);
+            continue;
+        }
+        if (waiting_.size() == std::size_t(kMaxWaitingConnections)) dropWaiting(waiting_.front());
+        waiting_.push_back(socket);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readToken(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropWaiting(socket); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { dropWaiting(socket); });
+        QTimer::singleShot(kTokenDeadline, socket, [this, socket] { dropWaiting(socket); });
     }
+}
+
+void CustomerDisplayHost::readToken(QTcpSocket* socket) {
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kMaxTokenLineBytes) dropWaiting(socket);
+        return;
+    }
+    const QByteArray line = socket->readLine(kMaxTokenLineBytes + 1).trimmed();
+    if (!sameToken(line, token_)) {
+        qCInfo(lcDisplayHost) << "closed a display connection without the display's token";
+        dropWaiting(socket);
+        return;
+    }
+    admitDisplay(socket);
+}
+
+void CustomerDisplayHost::admitDisplay(QTcpSocket* socket) {
+    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), socket));
+    socket->disconnect(this);
+    // The one display is here; whoever still waits has no business here.
+    for (QTcpSocket* other : std::exchange(waiting_, {})) closeNow(other);
+    displays_.push_back(socket);
+    // A display never speaks after its token; whatever arrives is dropped unread.
+    socket->readAll();
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropDisplay(socket); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { dropDisplay(socket); });
+    if (lastLine_) write(socket, *lastLine_ + '\n');
+}
+
+void CustomerDisplayHost::dropWaiting(QTcpSocket* socket) {
+    const auto it = std::find(waiting_.begin(), waiting_.end(), socket);
+    if (it == waiting_.end()) return;
+    waiting_.erase(it);
+    closeNow(socket);
+}
+
+void CustomerDisplayHost::write(QTcpSocket* socket, const QByteArray& line) {
+    const bool written =
+        socket->state() == QAbstractSocket::ConnectedState && socket->write(line) >= 0;
+    if (written && socket->bytesToWrite() <= kMaxUnsentBytes) return;
+    if (written) qCInfo(lcDisplayHost) << "dropped a display that stopped reading";
+    dropDisplay(socket);
 }
 
 void CustomerDisplayHost::dropDisplay(QTcpSocket* socket) {
@@ -153,10 +235,7 @@ void CustomerDisplayHost::send(const CustomerDisplayState& state) {
     lastLine_ = text;
     text.append('\n');
     const std::vector<QTcpSocket*> snapshot = displays_;
-    for (QTcpSocket* socket : snapshot) {
-        if (socket->state() != QAbstractSocket::ConnectedState || socket->write(text) < 0)
-            dropDisplay(socket);
-    }
+    for (QTcpSocket* socket : snapshot) write(socket, text);
 }
 
 void CustomerDisplayHost::show(const CustomerDisplayState& state) {
@@ -191,11 +270,14 @@ void CustomerDisplayHost::cancelThanks() {
 
 void CustomerDisplayHost::forgetProcess(CustomerDisplayProcess* process) {
     if (process_.get() != process) return;
+    token_.clear();
     // Destroyed later: this runs inside the process's own signal.
     process_.release()->deleteLater();
 }
 
 void CustomerDisplayHost::close() {
+    token_.clear();
+    for (QTcpSocket* socket : std::exchange(waiting_, {})) closeNow(socket);
     if (process_) {
         CustomerDisplayProcess* stopping = process_.release();
         stopping->disconnect(this);

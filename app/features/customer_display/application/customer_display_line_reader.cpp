@@ -19,9 +19,15 @@ bool CustomerDisplayLineReader::feed(QByteArrayView chunk, QStringList& lines) {
         }
         afterCarriageReturn_ = false;
         if (c == u'\n' || c == u'\r') {
-            lines.append(pending_);
+            if (!overlong_) lines.append(pending_);
             pending_.clear();
+            overlong_ = false;
             afterCarriageReturn_ = c == u'\r';
+        } else if (overlong_) {
+            continue;
+        } else if (pending_.size() == kMaxLineChars) {
+            pending_.clear();
+            overlong_ = true;
         } else {
             pending_.append(c);
         }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "features/customer_display/application/customer_display_client.h"
+#include "features/customer_display/application/customer_display_host.h"
 #include "features/customer_display/presentation/customer_display_view.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,12 @@ std::optional<qint64> CustomerDisplayApp::portFromEnvironment() {
     return portFromEnvironment(qgetenv("QUILLO_CUSTOMER_DISPLAY_PORT"));
 }
 
+QByteArray CustomerDisplayApp::takeTokenFromEnvironment() {
+    const QByteArray token = qgetenv(CustomerDisplayHost::kTokenVariable);
+    qunsetenv(CustomerDisplayHost::kTokenVariable);
+    return token;
+}
+
 CustomerDisplayApp* CustomerDisplayApp::connect(qint64 port, QWidget* window) {
     // The window keeps the host's own title; the display only fills it.
     AppTheme::lightTheme().applyTo(window);
@@ -36,13 +43,13 @@ CustomerDisplayApp* CustomerDisplayApp::connect(qint64 port, QWidget* window) {
         layout->setSpacing(0);
     }
     auto* app = new CustomerDisplayApp(
-        port, [] { QCoreApplication::exit(0); }, window);
+        port, [] { QCoreApplication::exit(0); }, window, takeTokenFromEnvironment());
     window->layout()->addWidget(app);
     return app;
 }
 
 CustomerDisplayApp::CustomerDisplayApp(qint64 port, std::function<void()> onDisconnect,
-                                       QWidget* parent)
+                                       QWidget* parent, QByteArray token)
     : QWidget(parent), onDisconnect_(std::move(onDisconnect)) {
     setObjectName(QStringLiteral("customerDisplayApp"));
     setAccessibleName(QStringLiteral("QUILLO Customer Display"));
@@ -54,7 +61,7 @@ CustomerDisplayApp::CustomerDisplayApp(qint64 port, std::function<void()> onDisc
     layout->addWidget(view_);
     showState(state_);
 
-    client_ = new CustomerDisplayClient(port, this);
+    client_ = new CustomerDisplayClient(port, std::move(token), this);
     QObject::connect(client_, &CustomerDisplayClient::stateReceived, this,
                      &CustomerDisplayApp::showState);
     QObject::connect(client_, &CustomerDisplayClient::ended, this, &CustomerDisplayApp::finish);

@@ -28,8 +28,14 @@ public:
     // Starts the display in the host's window; the process exits with code 0 when the link ends.
     static CustomerDisplayApp* connect(qint64 port, QWidget* window);
 
-    // onDisconnect runs once, from the event loop, when the link cannot be made or ends.
-    CustomerDisplayApp(qint64 port, std::function<void()> onDisconnect, QWidget* parent = nullptr);
+    // The token the host launched this display with, taken out of the environment so that no
+    // process started from here inherits it.
+    static QByteArray takeTokenFromEnvironment();
+
+    // onDisconnect runs once, from the event loop, when the link cannot be made or ends. The
+    // token is presented to the host as the link's first line.
+    CustomerDisplayApp(qint64 port, std::function<void()> onDisconnect, QWidget* parent = nullptr,
+                       QByteArray token = {});
 
     const CustomerDisplayState& state() const { return state_; }
 

@@ -17,7 +17,11 @@ public:
     qint64 processId() const override { return 0; }
 };
 
-QCoro::Task<std::unique_ptr<CustomerDisplayProcess>> launchFakeDisplay(quint16) {
+// The token of the display launched last, which a display peer presents.
+QByteArray launchedToken;
+
+QCoro::Task<std::unique_ptr<CustomerDisplayProcess>> launchFakeDisplay(quint16, QByteArray token) {
+    launchedToken = std::move(token);
     co_return std::make_unique<FakeDisplayProcess>();
 }
 
@@ -27,6 +31,7 @@ public:
     explicit DisplayPeer(quint16 port) {
         socket_.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
         pumpUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; });
+        socket_.write(launchedToken + '\n');
     }
     std::vector<CustomerDisplayState> states() {
         received_ += socket_.readAll();
@@ -267,7 +272,9 @@ TEST_F(CheckoutSaleTest, ReprintingLooksOnlyAtTheOpenShift) {
 }
 
 TEST_F(CheckoutSaleTest, TheDisplayShowsIdleThenTheSaleThenThanksThenIdle) {
-    displayLauncher = [](quint16 port) { return launchFakeDisplay(port); };
+    displayLauncher = [](quint16 port, QByteArray token) {
+        return launchFakeDisplay(port, std::move(token));
+    };
     RecordingListener printer;
     usePrinter(printer.port(), false);
     saveConfig([](StoreConfig& config) { config.storeName = QStringLiteral("Mama Put Foods"); });
@@ -275,6 +282,7 @@ TEST_F(CheckoutSaleTest, TheDisplayShowsIdleThenTheSaleThenThanksThenIdle) {
     await(session->toggleCustomerDisplay());
     ASSERT_TRUE(session->customerDisplay().isRunning());
     DisplayPeer display(*session->customerDisplay().port());
+    pumpUntil([&] { return session->customerDisplay().displayCount() == 1; });
 
     session->setCustomer(addCustomer(QStringLiteral("ada-c"), QStringLiteral("  Ada   Obi ")));
     session->add(product(QStringLiteral("rice")));
@@ -363,7 +371,9 @@ TEST_F(CheckoutSaleTest, ASavedConfigurationResetsTheTaxInclusiveChoice) {
 }
 
 TEST_F(CheckoutSaleTest, TheDisplayGetsNothingWhileOffAndTheNextSaleEndsTheThanks) {
-    displayLauncher = [](quint16 port) { return launchFakeDisplay(port); };
+    displayLauncher = [](quint16 port, QByteArray token) {
+        return launchFakeDisplay(port, std::move(token));
+    };
     startSelling();
     session->add(product(QStringLiteral("oil")));
     EXPECT_FALSE(session->customerDisplay().port()) << "no listener while the display is off";
@@ -371,6 +381,7 @@ TEST_F(CheckoutSaleTest, TheDisplayGetsNothingWhileOffAndTheNextSaleEndsTheThank
 
     await(session->toggleCustomerDisplay());
     DisplayPeer display(*session->customerDisplay().port());
+    pumpUntil([&] { return session->customerDisplay().displayCount() == 1; });
     session->add(product(QStringLiteral("rice")));
     await(session->completeSale());
     ASSERT_EQ(display.awaitStates(3).back().mode, CustomerDisplayMode::thanks);
