@@ -314,12 +314,15 @@ TEST_F(CheckoutSaleTest, TheDisplayShowsIdleThenTheSaleThenThanksThenIdle) {
 // Two ₦1.50 lines with 7.5 % VAT included: 10 kobo each stored, 21 for the whole cart at once.
 // The display shows the stored 20, as the receipt does.
 TEST_F(CheckoutSaleTest, TheDisplayAndTheStoredSaleCarryTheSameVat) {
-    displayLauncher = [](quint16 port) { return launchFakeDisplay(port); };
+    displayLauncher = [](quint16 port, QByteArray token) {
+        return launchFakeDisplay(port, std::move(token));
+    };
     addProduct(QStringLiteral("gum"), QStringLiteral("Gum"), 150, 10);
     addProduct(QStringLiteral("mint"), QStringLiteral("Mint"), 150, 10);
     startSelling();
     await(session->toggleCustomerDisplay());
     DisplayPeer display(*session->customerDisplay().port());
+    pumpUntil([&] { return session->customerDisplay().displayCount() == 1; });
     session->add(product(QStringLiteral("gum")));
     session->add(product(QStringLiteral("mint")));
     ASSERT_NE(session->evaluateCart().vatKobo, 20);
