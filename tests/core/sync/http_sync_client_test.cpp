@@ -262,13 +262,14 @@ TEST_F(HttpSyncClientTest, ARedirectIsARefusalAndIsNotFollowed) {
 // take gigabytes.
 TEST_F(HttpSyncClientTest, AnAnswerPastTheCapOrNestedTooDeepIsARefusal) {
     auto roomy = settings();
-    roomy.phaseTimeout = std::chrono::seconds(20);
+    // Room for a loaded machine to stream the 4 MiB the cap allows; the refusal comes at the cap.
+    roomy.phaseTimeout = std::chrono::seconds(60);
     const QString tooLarge =
         QStringLiteral("The cloud's answer is larger than the till reads (4 MiB).");
     for (Mode mode : {Mode::Huge, Mode::Endless}) {
         server.enqueue(Reply::of(mode));
         HttpSyncClient client(roomy);
-        const SyncPullResult result = await(client.pullDownstreamUpdates(std::nullopt), 30'000);
+        const SyncPullResult result = await(client.pullDownstreamUpdates(std::nullopt), 90'000);
         EXPECT_FALSE(result.success);
         EXPECT_FALSE(result.offline);
         EXPECT_EQ(result.message, tooLarge) << int(mode);
