@@ -66,6 +66,8 @@ std::optional<QByteArray> XlsxPackage::part(const QString& name) const {
 
     // The recorded size may lie: the expansion itself is held to the limit.
     QByteArray content;
+    // Grown to the recorded size at once: doubling a buffer of tens of megabytes would hold two.
+    if (stat.valid & ZIP_STAT_SIZE) content.reserve(static_cast<qsizetype>(stat.size) + 1);
     constexpr qint64 kChunk = 64 * 1024;
     for (;;) {
         const qint64 at = content.size();

@@ -27,15 +27,22 @@ constexpr qint64 kMaxColumns = 16'384;
 }
 
 // An XML part of the package, read token by token. A document type declaration could define
-// entities that expand without bound, so it is refused outright.
+// entities that expand without bound, so it is refused outright. The part is handed to the
+// parser a piece at a time, so a long run of text is never decoded whole.
 class PartXml {
 public:
     PartXml(const QByteArray& bytes, QString part, std::stop_token stop = {})
-        : xml_(bytes), part_(std::move(part)), stop_(std::move(stop)) {}
+        : bytes_(bytes), part_(std::move(part)), stop_(std::move(stop)) {}
 
     bool next() {
-        if (xml_.atEnd()) return false;
+        if (xml_.atEnd() && !awaitsMore()) return false;
         xml_.readNext();
+        while (awaitsMore()) {
+            const qsizetype piece = std::min(kPieceBytes, bytes_.size() - fed_);
+            xml_.addData(bytes_.sliced(fed_, piece));
+            fed_ += piece;
+            xml_.readNext();
+        }
         if (++tokensSinceStopCheck_ == kTokensBetweenStopChecks) {
             tokensSinceStopCheck_ = 0;
             if (stop_.stop_requested()) throw FormatError(CsvTableReader::stoppedText());
@@ -107,7 +114,16 @@ public:
 
 private:
     static constexpr int kTokensBetweenStopChecks = 1 << 14;
+    static constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
 
+    // The parser stopped at the end of what it was given, and there is more.
+    bool awaitsMore() const {
+        return fed_ < bytes_.size() &&
+               (fed_ == 0 || xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError);
+    }
+
+    QByteArray bytes_;
+    qsizetype fed_ = 0;
     QXmlStreamReader xml_;
     QString part_;
     std::stop_token stop_;
