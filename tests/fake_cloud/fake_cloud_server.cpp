@@ -186,11 +186,12 @@ void FakeCloudServer::answer(QTcpSocket* socket, const Request&) {
                           "\r\n");
             // Blanks, 64 KiB at a time, whenever the last ones have nearly gone out.
             auto* feed = new QTimer(socket);
-            connect(feed, &QTimer::timeout, socket, [socket, chunked] {
+            connect(feed, &QTimer::timeout, socket, [this, socket, chunked] {
                 if (socket->state() != QAbstractSocket::ConnectedState ||
                     socket->bytesToWrite() > (qint64(256) << 10))
                     return;
                 const QByteArray blanks(64 << 10, ' ');
+                bytesStreamed_ += blanks.size();
                 socket->write(chunked
                                   ? QByteArray::number(blanks.size(), 16) + "\r\n" + blanks + "\r\n"
                                   : blanks);

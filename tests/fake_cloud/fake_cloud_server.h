@@ -73,6 +73,8 @@ public:
     void setDefaultReply(Reply reply) { defaultReply_ = std::move(reply); }
 
     const std::vector<Request>& requests() const { return requests_; }
+    // Body bytes handed to the sockets by the huge and endless answers so far.
+    qint64 bytesStreamed() const { return bytesStreamed_; }
 
 signals:
     void requestRecorded(const QByteArray& jsonLine);
@@ -87,6 +89,7 @@ private:
     Reply defaultReply_ = Reply::json(200, {{"success", true}});
     std::vector<Request> requests_;
     QList<QPointer<QTcpSocket>> held_;
+    qint64 bytesStreamed_ = 0;
 };
 
 }  // namespace quillo::test

@@ -259,23 +259,31 @@ QCoro::Task<HttpSyncClient::Exchange> HttpSyncClient::send(QByteArray method, QU
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &phase, [&phase] { phase.start(); });
     phase.start();
     // Bytes are counted as they arrive, and a declared length is believed when it is too much.
+    // The reply's own buffer is bounded, so the network thread waits for us to take each piece:
+    // unbounded, a fast peer can pile up hundreds of MiB before the reply says a byte is ready.
+    raw->setReadBufferSize(kReadPieceBytes);
     auto tooLarge = std::make_shared<bool>(false);
-    auto refuseLarge = [raw, tooLarge] {
+    auto answer = std::make_shared<QByteArray>();
+    auto take = [raw, tooLarge, answer] {
+        if (*tooLarge) return;
         const QVariant declared = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (raw->bytesAvailable() <= kMaxAnswerBytes &&
-            (!declared.isValid() || declared.toLongLong() <= kMaxAnswerBytes))
+        if (answer->size() + raw->bytesAvailable() <= kMaxAnswerBytes &&
+            (!declared.isValid() || declared.toLongLong() <= kMaxAnswerBytes)) {
+            answer->append(raw->readAll());
             return;
+        }
         *tooLarge = true;
         raw->abort();
     };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, refuseLarge);
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, refuseLarge);
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
 
     if (!raw->isFinished()) {
         auto finished = qCoro(raw, &QNetworkReply::finished);
         co_await finished;
     }
     phase.stop();
+    take();
 
     Exchange exchange;
     const QNetworkReply::NetworkError error = raw->error();
@@ -291,15 +299,14 @@ QCoro::Task<HttpSyncClient::Exchange> HttpSyncClient::send(QByteArray method, QU
     } else if (*timedOut || error == QNetworkReply::TimeoutError) {
         exchange.kind = Exchange::Kind::TimedOut;
     } else if (status.isValid()) {
-        const QByteArray answer = raw->readAll();
-        if (!nestedWithin(answer, kMaxAnswerNesting)) {
+        if (!nestedWithin(*answer, kMaxAnswerNesting)) {
             exchange.kind = Exchange::Kind::Refused;
             exchange.error =
                 QStringLiteral("The cloud's answer is nested deeper than the till reads.");
             co_return exchange;
         }
         exchange.status = status.toInt();
-        exchange.body = bodyObject(answer);
+        exchange.body = bodyObject(*answer);
     } else if (isProtocolError(error)) {
         exchange.kind = Exchange::Kind::ProtocolError;
         exchange.error = raw->errorString();

@@ -23,6 +23,8 @@ public:
     // A push answer acknowledges at most 50 ids and a pull page carries a few hundred product
     // updates: tens of kilobytes. An answer past this is not read on.
     static constexpr qint64 kMaxAnswerBytes = qint64(4) << 20;
+    // The most the network thread reads ahead of us.
+    static constexpr qint64 kReadPieceBytes = qint64(256) << 10;
     // Objects and arrays within objects and arrays: an answer needs three or four levels.
     static constexpr int kMaxAnswerNesting = 16;
 

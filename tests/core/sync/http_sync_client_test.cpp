@@ -260,9 +260,7 @@ TEST_F(HttpSyncClientTest, ARedirectIsARefusalAndIsNotFollowed) {
 
 // A hostile or broken service cannot make the till read on without end: the answers below used to
 // take gigabytes.
-// Disabled: in loaded full-suite runs the streamed answer now and then stalls until the phase
-// time-out instead of reaching the cap; run it alone with --gtest_also_run_disabled_tests.
-TEST_F(HttpSyncClientTest, DISABLED_AnAnswerPastTheCapIsARefusal) {
+TEST_F(HttpSyncClientTest, AnAnswerPastTheCapIsARefusal) {
     auto roomy = settings();
     // Room for a loaded machine to stream the 4 MiB the cap allows; the refusal comes at the cap.
     roomy.phaseTimeout = std::chrono::seconds(60);
@@ -276,6 +274,9 @@ TEST_F(HttpSyncClientTest, DISABLED_AnAnswerPastTheCapIsARefusal) {
         EXPECT_FALSE(result.offline);
         EXPECT_EQ(result.message, tooLarge) << int(mode);
     }
+    // The till stops taking the stream near the cap; what the server got out beyond it sits in
+    // the sockets' buffers, not in the till. Unthrottled, a fast server piled up hundreds of MiB.
+    EXPECT_LT(server.bytesStreamed(), qint64(32) << 20);
 }
 
 TEST_F(HttpSyncClientTest, AnAnswerNestedTooDeepIsARefusal) {
