@@ -1,7 +1,8 @@
 // The shared stock and catalogue queries over stores of supermarket size (see trade_store.h for
 // the two sizes). Each figure is also given as `x_count`, its ratio to a bare count(*) over
 // stock_movements measured on the same store in the same run, so results compare across
-// machines. Targets: stockOnHand under 0.01, a catalogue run and stockLevels at most 12.
+// machines. Targets: stockOnHand under 0.01, a catalogue run and stockLevels at most 12, the
+// sync run's stock-levels read after one sale at most 0.16.
 
 #include "core/database/stock_queries.h"
 #include "support/await.h"
@@ -142,5 +143,52 @@ BENCHMARK(BM_StockLevels)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+// The sync run's stock-levels step after one sale: the five movements of a five-line sale are
+// written (not timed), then the levels of the products they moved are read from the cursor the
+// previous run left.
+void BM_StockLevelsAfterSale(benchmark::State& state) {
+    SeededStore& store = seededStore(static_cast<int>(state.range(0)));
+    const int products = kTradeSizes[state.range(0)].products;
+    StockLevelsCursor cursor = test::await(store.db->run([](Conn& c) {
+                                   return StockQueries::stockLevelsSince(c, {});
+                               })).next;
+    double total = 0;
+    // Kept across the framework's runs of this function: the store keeps every sale.
+    static int sale = 0;
+    std::size_t read = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++sale;
+        test::await(store.db->transaction([products](Conn& c) {
+            for (int line = 0; line < 5; ++line) {
+                const QString id = QStringLiteral("bench-sale-%1-%2").arg(sale).arg(line);
+                c.execute(QStringLiteral("INSERT INTO stock_movements (id, product_id, "
+                                         "movement_type, quantity_delta, reference_type, "
+                                         "reference_id, occurred_at) VALUES (?, ?, 'OUT', -1, "
+                                         "'SALE', ?, 1700000000)"),
+                          {id,
+                           QString::fromStdString(
+                               bench::tradeProductId((sale * 7 + line * 997) % products)),
+                           id});
+            }
+        }));
+        state.ResumeTiming();
+        total += millisecondsOf([&] {
+            const StockLevelChanges changes = test::await(store.db->run(
+                [cursor](Conn& c) { return StockQueries::stockLevelsSince(c, cursor); }));
+            cursor = changes.next;
+            read = changes.levels.size();
+        });
+    }
+    state.counters["products_read"] = static_cast<double>(read);
+    reportRatio(state, total, store);
+}
+BENCHMARK(BM_StockLevelsAfterSale)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
