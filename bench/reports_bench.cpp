@@ -1,7 +1,9 @@
 // The four management reports over one day and over one year, on a store holding a year of
 // trading: 150,000 sales with 600,000 sale lines and 150,000 payments, 700 register shifts with
-// their cash movements, and 2,000 products.
+// their cash movements, and 2,000 products. Then the PDF of all five reports over a long period:
+// 20 products, 500 shifts and 2,000 void lines.
 
+#include "features/reports/application/report_pdf_builder.h"
 #include "features/reports/application/reports_repository.h"
 #include "support/await.h"
 #include "support/temp_folder.h"
@@ -153,8 +155,75 @@ void BM_ReportsDrawerAudit(benchmark::State& state) {
     if (rows == 0) state.SkipWithError("the audit found no shift");
 }
 
+ReportPdfData longReport() {
+    ReportPdfData data;
+    data.start = kFirstDay.toUTC();
+    data.end = kFirstDay.addDays(kDays).toUTC();
+    data.endOfDay = {.start = data.start,
+                     .end = data.end,
+                     .saleCount = kSales,
+                     .grossSubtotalKobo = 6'000'000'000,
+                     .discountKobo = 21'000'000,
+                     .vatKobo = 418'500'000,
+                     .grandTotalKobo = 6'397'500'000,
+                     .paymentTotals = {{"card", 1'500'000'000}, {"cash", 4'897'500'000}},
+                     .shiftCount = 500};
+    data.profitAndLoss = {.start = data.start,
+                          .end = data.end,
+                          .grossRevenueKobo = 6'000'000'000,
+                          .discountsKobo = 21'000'000,
+                          .netRevenueKobo = 5'979'000'000,
+                          .cogsKobo = 4'000'000'000,
+                          .grossProfitKobo = 1'979'000'000,
+                          .marginPercent = 33.1,
+                          .totalUnits = 900'000};
+    for (int i = 0; i < 20; ++i)
+        data.products.push_back({.productId = QStringLiteral("p%1").arg(i),
+                                 .productName = QStringLiteral("Product %1").arg(i),
+                                 .categoryName = QStringLiteral("Cat %1").arg(i % 4),
+                                 .quantitySold = 9'000 - i,
+                                 .revenueKobo = 90'000'000,
+                                 .costKobo = 60'000'000,
+                                 .grossProfitKobo = 30'000'000,
+                                 .marginPercent = 33.3});
+    for (int i = 0; i < 500; ++i) {
+        const bool open = i == 0;
+        data.drawerAudit.push_back({.shiftId = QStringLiteral("shift-%1").arg(i),
+                                    .cashierName = QStringLiteral("Cashier %1").arg(i % 6),
+                                    .openedAt = kFirstDay.addSecs(qint64(i) * 60'000),
+                                    .closedAt = open ? std::nullopt
+                                                     : std::optional<QDateTime>(kFirstDay.addSecs(
+                                                           qint64(i) * 60'000 + 30'000)),
+                                    .status = open ? "OPEN" : "CLOSED",
+                                    .openingFloatKobo = 1'000'000,
+                                    .cashSalesKobo = 4'000'000,
+                                    .expectedCashKobo = 5'000'000,
+                                    .countedCashKobo = 4'999'900,
+                                    .cashDifferenceKobo = -100});
+    }
+    for (int i = 0; i < 2'000; ++i)
+        data.voids.push_back({.occurredAt = kFirstDay.addSecs(qint64(i) * 15'000),
+                              .staffName = QStringLiteral("Cashier %1").arg(i % 6),
+                              .cleared = i % 10 == 0,
+                              .lines = {{.productId = QStringLiteral("p%1").arg(i % 20),
+                                         .name = QStringLiteral("Product %1").arg(i % 20),
+                                         .quantity = 1 + i % 3,
+                                         .unitPriceKobo = 150'000}}});
+    return data;
+}
+
+void BM_ReportPdfAllSections(benchmark::State& state) {
+    const ReportPdfData data = longReport();
+    const std::vector<ReportSection> sections(kReportSections.begin(), kReportSections.end());
+    qsizetype bytes = 0;
+    for (auto _ : state)
+        bytes = ReportPdfBuilder::buildNow(data, sections, QStringLiteral("Year Store")).size();
+    state.counters["kB"] = static_cast<double>(bytes) / 1024.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReportPdfAllSections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReportsEndOfDay)
     ->ArgName("year")
     ->Arg(0)

@@ -2,6 +2,7 @@
 
 #include "core/backup/restore_leftovers.h"
 #include "core/backup/restore_startup.h"
+#include "core/domain/console_line.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/platform/support_folder.h"
@@ -74,11 +75,6 @@ QString storeFailureText(const std::exception& error) {
         default:
             return QStringLiteral("The store database could not be opened.");
     }
-}
-
-void writeLine(std::FILE* stream, const QString& line) {
-    std::fprintf(stream, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stream);
 }
 
 // Runs beside the first screens; what it did, or why it could not, goes to standard output.

@@ -54,7 +54,7 @@ void HintChip::changeEvent(QEvent* event) {
 
 QFont HintChip::capFont() const {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPixelSize(11);
+    f.setPixelSize(12);
     f.setWeight(QFont::DemiBold);
     return f;
 }

@@ -156,7 +156,7 @@ QWidget* StoreHubDrawer::buildHeader() {
     auto* role = form_parts::label(model_.staffRole(), {}, header);
     role->setObjectName(QStringLiteral("hubStaffRole"));
     role->setAccessibleName(QStringLiteral("Staff role"));
-    role->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(theme.surface.name()));
+    role->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(theme.surface.name()));
     who->addWidget(name);
     who->addWidget(role);
     staffRow->addLayout(who, 1);
@@ -211,7 +211,7 @@ QWidget* StoreHubDrawer::buildList() {
         auto* caption = form_parts::label(sections[s].caption, QStringLiteral("hint"), content);
         caption->setObjectName(QStringLiteral("hubSection%1").arg(s));
         caption->setStyleSheet(
-            QStringLiteral("font-size: 11px; font-weight: 700; padding: 8px 8px 2px 8px;"));
+            QStringLiteral("font-size: 12px; font-weight: 700; padding: 8px 8px 2px 8px;"));
         column->addWidget(caption);
         for (const int index : sections[s].entries) {
             const StoreHubEntry& entry = model_.entry(index);
@@ -236,7 +236,7 @@ QWidget* StoreHubDrawer::buildList() {
             auto* titleLabel = form_parts::label(title, {}, item);
             titleLabel->setStyleSheet(QStringLiteral("font-weight: 600;"));
             auto* subtitle = form_parts::label(entry.subtitle, QStringLiteral("hint"), item);
-            subtitle->setStyleSheet(QStringLiteral("font-size: 11px;"));
+            subtitle->setStyleSheet(QStringLiteral("font-size: 12px;"));
             for (QLabel* l : {titleLabel, subtitle}) {
                 l->setAttribute(Qt::WA_TransparentForMouseEvents);
                 texts->addWidget(l);
@@ -245,7 +245,7 @@ QWidget* StoreHubDrawer::buildList() {
             if (!entry.keyCap.isEmpty()) {
                 auto* cap = form_parts::label(entry.keyCap, QStringLiteral("hint"), item);
                 cap->setStyleSheet(
-                    QStringLiteral("font-size: 10px; border: 1px solid palette(mid); "
+                    QStringLiteral("font-size: 12px; border: 1px solid palette(mid); "
                                    "border-radius: 3px; padding: 1px 4px;"));
                 cap->setAttribute(Qt::WA_TransparentForMouseEvents);
                 row->addWidget(cap);

@@ -1,17 +1,27 @@
 #include "shell/store_hub_entries.h"
 
+#include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/widgets/line_icons.h"
 #include "features/auth/presentation/staff_permissions_screen.h"
+#include "features/catalog/presentation/catalog_home.h"
 #include "features/catalog/presentation/catalog_import_screen.h"
 #include "features/catalog/presentation/categories_screen.h"
 #include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/sync_monitor_modal.h"
+#include "features/inventory/presentation/batch_expiry_screen.h"
+#include "features/inventory/presentation/inventory_screen.h"
 #include "features/promotions/presentation/promotions_screen.h"
 #include "features/purchasing/presentation/purchasing_screen.h"
+#include "features/reports/presentation/reports_screen.h"
 #include "features/settings/presentation/settings_screen.h"
+#include "features/transfers/presentation/transfers_screen.h"
 #include "shell/checkout_navigation.h"
 #include "shell/shortcut_keys.h"
 #include "shell/store_hub_context.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QPointer>
 
 namespace quillo {
 
@@ -39,8 +49,19 @@ QCoro::Task<> toggleCustomerDisplay(StoreHubContext hub) {
 }
 
 QCoro::Task<> openProductCatalogue(StoreHubContext hub) {
-    hub.pushUnavailable(P::catalogue, QStringLiteral("Product Catalogue"));
-    co_return;
+    TillServices& s = hub.services();
+    if (!s.platform.fileDialogs) {
+        qCWarning(lcQuillo) << "The product catalogue needs the file dialogs of the platform.";
+        co_return;
+    }
+    hub.pushGated(P::catalogue, new CatalogHome({.products = s.repositories.products,
+                                                 .categories = s.repositories.categories,
+                                                 .sampleCatalogue = s.sampleCatalogue,
+                                                 .fileDialogs = *s.platform.fileDialogs,
+                                                 .http = *s.platform.http,
+                                                 .supportFolder = s.supportFolder,
+                                                 .clock = s.platform.clock,
+                                                 .urlOpener = s.platform.urlOpener}));
 }
 
 QCoro::Task<> openCategories(StoreHubContext hub) {
@@ -65,18 +86,28 @@ QCoro::Task<> openPromotions(StoreHubContext hub) {
     co_return;
 }
 
+InventoryScreen::Services stockServices(TillServices& s) {
+    return {.inventory = s.repositories.inventory,
+            .batches = s.repositories.batches,
+            .products = s.repositories.products,
+            .purchasing = s.repositories.purchasing,
+            .clock = *s.platform.clock};
+}
+
 QCoro::Task<> openInventory(StoreHubContext hub) {
-    hub.pushUnavailable(P::inventory, QStringLiteral("Inventory & Stock"));
+    hub.pushGated(P::inventory, new InventoryScreen(stockServices(hub.services())));
     co_return;
 }
 
 QCoro::Task<> openBatches(StoreHubContext hub) {
-    hub.pushUnavailable(P::inventory, QStringLiteral("Batches & Expiry (FEFO)"));
+    hub.pushGated(P::inventory, new BatchExpiryScreen(stockServices(hub.services())));
     co_return;
 }
 
 QCoro::Task<> openTransfers(StoreHubContext hub) {
-    hub.pushUnavailable(P::transfers, QStringLiteral("Stock Transfers"));
+    TillServices& s = hub.services();
+    hub.pushGated(P::transfers, new TransfersScreen({.transfers = s.repositories.transfers,
+                                                     .products = s.repositories.products}));
     co_return;
 }
 
@@ -94,14 +125,24 @@ QCoro::Task<> openStaff(StoreHubContext hub) {
 }
 
 QCoro::Task<> openReports(StoreHubContext hub) {
-    hub.pushUnavailable(P::reports, QStringLiteral("Reports & Analytics"));
-    co_return;
+    TillServices& s = hub.services();
+    if (!s.platform.fileDialogs) {
+        qCWarning(lcQuillo) << "The reports screen needs the file dialogs of the platform.";
+        co_return;
+    }
+    hub.pushGated(P::reports, new ReportsScreen({.reports = s.repositories.reports,
+                                                 .audit = s.repositories.tillAudit,
+                                                 .zReports = s.zReports,
+                                                 .configLoader = hub.session().configLoader(),
+                                                 .fileDialogs = *s.platform.fileDialogs,
+                                                 .urlOpener = s.platform.urlOpener}));
 }
 
 QCoro::Task<> openSettings(StoreHubContext hub) {
     TillServices& s = hub.services();
-    if (!s.platform.sound) {
-        qCWarning(lcQuillo) << "The settings screen needs the sound of the platform.";
+    if (!s.platform.sound || !s.platform.fileDialogs) {
+        qCWarning(lcQuillo) << "The settings screen needs the sound and file dialogs of the "
+                               "platform.";
         co_return;
     }
     // Both flags are read as the page is built, not when the drawer was.
@@ -113,13 +154,24 @@ QCoro::Task<> openSettings(StoreHubContext hub) {
     hub.pushGated(P::settings, new SettingsScreen({.settings = s.storeSettings,
                                                    .backups = s.localBackup,
                                                    .scheduler = s.autoBackup,
-                                                   .sound = *s.platform.sound},
+                                                   .sound = *s.platform.sound,
+                                                   .fileDialogs = *s.platform.fileDialogs},
                                                   access));
 }
 
+// The monitor's manual run asks again: the staff member may have changed since it opened.
+QCoro::Task<> requireSync(QPointer<CheckoutSession> session) {
+    if (!session) throw StateError(QStringLiteral("The selling screen has closed."));
+    auto checking = session->requireAccess(P::sync);
+    co_await checking;
+}
+
 QCoro::Task<> openSyncMonitor(StoreHubContext hub) {
-    hub.pushUnavailable(P::sync, QStringLiteral("Cloud Sync Monitor"));
-    co_return;
+    if (!hub.anchor()) co_return;
+    QPointer<CheckoutSession> session(&hub.session());
+    auto closing = SyncMonitorModal::show(hub.anchor(), hub.services().sync,
+                                          [session] { return requireSync(session); });
+    co_await closing;
 }
 
 }  // namespace
@@ -137,24 +189,24 @@ const std::vector<StoreHubSection>& storeHubSections() {
 // clang-format off
 const std::vector<StoreHubEntry>& storeHubEntries() {
     static const std::vector<StoreHubEntry> entries{
-        {kPointOfSale, QStringLiteral("POS Register"), QStringLiteral("Active Checkout Counter"), QStringLiteral("Esc"), &LineIcons::storefront, P::checkout, std::nullopt, &stayOnRegister, {}, true},
-        {kPointOfSale, QStringLiteral("Customers & Credit"), QStringLiteral("Customer directory & debt ledgers"), keyCapOf(&NavigationActions::openCustomers), &LineIcons::person, P::customers, std::nullopt, &CheckoutNavigation::openCustomers},
-        {kPointOfSale, QStringLiteral("Sales History"), QStringLiteral("Receipt lookup & transaction logs"), keyCapOf(&NavigationActions::openSalesHistory), &LineIcons::chevronRight, P::sales, std::nullopt, &CheckoutNavigation::openSalesHistory},
+        {kPointOfSale, QStringLiteral("POS Register"), QStringLiteral("Active Checkout Counter"), QStringLiteral("Esc"), &LineIcons::cart, P::checkout, std::nullopt, &stayOnRegister, {}, true},
+        {kPointOfSale, QStringLiteral("Customers & Credit"), QStringLiteral("Customer directory & debt ledgers"), keyCapOf(&NavigationActions::openCustomers), &LineIcons::people, P::customers, std::nullopt, &CheckoutNavigation::openCustomers},
+        {kPointOfSale, QStringLiteral("Sales History"), QStringLiteral("Receipt lookup & transaction logs"), keyCapOf(&NavigationActions::openSalesHistory), &LineIcons::receipt, P::sales, std::nullopt, &CheckoutNavigation::openSalesHistory},
         {kPointOfSale, QStringLiteral("Reprint Last Receipt"), QStringLiteral("Prints a copy marked REPRINT"), keyCapOf(&NavigationActions::reprintLastReceipt), &LineIcons::printer, P::checkout, std::nullopt, &reprintLastReceipt},
-        {kPointOfSale, QStringLiteral("Customer Display"), QStringLiteral("Cart and total on a second monitor"), {}, &LineIcons::swap, P::checkout, std::nullopt, &toggleCustomerDisplay, QStringLiteral("Close Customer Display")},
+        {kPointOfSale, QStringLiteral("Customer Display"), QStringLiteral("Cart and total on a second monitor"), {}, &LineIcons::monitor, P::checkout, std::nullopt, &toggleCustomerDisplay, QStringLiteral("Close Customer Display")},
         {kPointOfSale, QStringLiteral("Returns & Refunds"), QStringLiteral("Process customer returns"), keyCapOf(&NavigationActions::openReturns), &LineIcons::undo, P::returns, std::nullopt, &CheckoutNavigation::openReturns},
-        {kCatalogue, QStringLiteral("Product Catalogue"), QStringLiteral("Pricing, barcodes & profit margins"), {}, &LineIcons::storefront, P::catalogue, std::nullopt, &openProductCatalogue},
-        {kCatalogue, QStringLiteral("Categories"), QStringLiteral("Create & manage product categories"), {}, &LineIcons::chevronRight, P::catalogue, std::nullopt, &openCategories},
-        {kCatalogue, QStringLiteral("Import CSV / Excel"), QStringLiteral("Bulk import catalogue price lists"), {}, &LineIcons::chevronRight, P::catalogue, P::catalogue, &openCatalogueImport},
-        {kCatalogue, QStringLiteral("Promotions & Discounts"), QStringLiteral("BOGO, percentage & volume promos"), {}, &LineIcons::check, P::promotions, P::promotions, &openPromotions},
-        {kInventory, QStringLiteral("Inventory & Stock"), QStringLiteral("Stock on hand & ledger adjustments"), {}, &LineIcons::chevronRight, P::inventory, P::inventory, &openInventory},
-        {kInventory, QStringLiteral("Batches & Expiry (FEFO)"), QStringLiteral("Track expiring stock & write-offs"), {}, &LineIcons::chevronRight, P::inventory, P::inventory, &openBatches},
-        {kInventory, QStringLiteral("Stock Transfers"), QStringLiteral("Inter-branch dispatch & waybills"), {}, &LineIcons::swap, P::transfers, P::transfers, &openTransfers},
-        {kInventory, QStringLiteral("Purchasing & Suppliers"), QStringLiteral("Purchase orders & Goods Received (GRN)"), {}, &LineIcons::chevronRight, P::purchasing, P::purchasing, &openPurchasing},
+        {kCatalogue, QStringLiteral("Product Catalogue"), QStringLiteral("Pricing, barcodes & profit margins"), {}, &LineIcons::box, P::catalogue, std::nullopt, &openProductCatalogue},
+        {kCatalogue, QStringLiteral("Categories"), QStringLiteral("Create & manage product categories"), {}, &LineIcons::tag, P::catalogue, std::nullopt, &openCategories},
+        {kCatalogue, QStringLiteral("Import CSV / Excel"), QStringLiteral("Bulk import catalogue price lists"), {}, &LineIcons::upload, P::catalogue, P::catalogue, &openCatalogueImport},
+        {kCatalogue, QStringLiteral("Promotions & Discounts"), QStringLiteral("BOGO, percentage & volume promos"), {}, &LineIcons::percent, P::promotions, P::promotions, &openPromotions},
+        {kInventory, QStringLiteral("Inventory & Stock"), QStringLiteral("Stock on hand & ledger adjustments"), {}, &LineIcons::layers, P::inventory, P::inventory, &openInventory},
+        {kInventory, QStringLiteral("Batches & Expiry (FEFO)"), QStringLiteral("Track expiring stock & write-offs"), {}, &LineIcons::calendar, P::inventory, P::inventory, &openBatches},
+        {kInventory, QStringLiteral("Stock Transfers"), QStringLiteral("Inter-branch dispatch & waybills"), {}, &LineIcons::truck, P::transfers, P::transfers, &openTransfers},
+        {kInventory, QStringLiteral("Purchasing & Suppliers"), QStringLiteral("Purchase orders & Goods Received (GRN)"), {}, &LineIcons::clipboard, P::purchasing, P::purchasing, &openPurchasing},
         {kBusiness, QStringLiteral("Staff & Permissions"), QStringLiteral("Staff accounts, roles, PINs & access"), {}, &LineIcons::shield, P::staff, P::staff, &openStaff},
-        {kBusiness, QStringLiteral("Reports & Analytics"), QStringLiteral("P&L, EOD Z-Report & Sales Rankings"), {}, &LineIcons::chevronRight, P::reports, P::reports, &openReports},
-        {kBusiness, QStringLiteral("Store Settings"), QStringLiteral("Store profile, receipt header & tax"), {}, &LineIcons::padlock, P::settings, P::settings, &openSettings},
-        {kBusiness, QStringLiteral("Cloud Sync Monitor"), QStringLiteral("View queue, status & sync history"), {}, &LineIcons::swap, P::sync, P::sync, &openSyncMonitor},
+        {kBusiness, QStringLiteral("Reports & Analytics"), QStringLiteral("P&L, EOD Z-Report & Sales Rankings"), {}, &LineIcons::chart, P::reports, P::reports, &openReports},
+        {kBusiness, QStringLiteral("Store Settings"), QStringLiteral("Store profile, receipt header & tax"), {}, &LineIcons::gear, P::settings, P::settings, &openSettings},
+        {kBusiness, QStringLiteral("Cloud Sync Monitor"), QStringLiteral("View queue, status & sync history"), {}, &LineIcons::cloud, P::sync, P::sync, &openSyncMonitor},
     };
     return entries;
 }

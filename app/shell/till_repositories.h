@@ -14,6 +14,7 @@
 #include "features/purchasing/application/purchasing_repository.h"
 #include "features/register/application/register_shift_repository.h"
 #include "features/reports/application/reports_repository.h"
+#include "features/reports/application/till_audit_report.h"
 #include "features/returns/application/returns_repository.h"
 #include "features/sales/application/sales_repository.h"
 #include "features/transfers/application/transfers_repository.h"
@@ -43,6 +44,8 @@ struct TillRepositories {
     SalesRepository sales;
     InventoryRepository inventory;
     ReportsRepository reports;
+    // The voids and discounted sales of the reports screen; reads only.
+    TillAuditReport tillAudit;
     ReturnsRepository returns;
     StaffRepository staff;
     RegisterShiftRepository registerShifts;

@@ -16,15 +16,21 @@ QCoro::Task<> pauseSyncForBackup(SyncService* sync) {
 }  // namespace
 
 TillServices::TillServices(Inputs in)
-    : platform(std::move(in.platform)),
+    : supportFolder(in.supportFolder),
+      platform(std::move(in.platform)),
       displayLauncher(std::move(in.displayLauncher)),
       localBackup(
           in.db, in.maintenance,
           [folder = in.supportFolder] { return QtFuture::makeReadyFuture(folder); },
           std::move(in.backupStoreName)),
-      sync(in.db, *platform.dataProtection),
+      // Its ids stay off the repositories' generators so that theirs keep their order.
+      sync(in.db, *platform.dataProtection,
+           SyncService::Dependencies{.ids = std::make_unique<UuidV7Generator>(),
+                                     .clock = in.clock,
+                                     .timers = platform.timers}),
       storeSettings(in.db, in.configChanges, in.supportFolder, in.clock),
-      autoBackup(userActivity, localBackup, in.clock),
+      autoBackup(userActivity, localBackup, platform.clock ? platform.clock : in.clock,
+                 platform.timers ? platform.timers : std::make_shared<QtTimerFactory>()),
       repositories(in.db, in.newIds, in.clock),
       loyalty(in.db, in.newIds(), in.clock),
       sampleCatalogue(in.db, *platform.http, in.supportFolder, in.newIds(), in.clock),

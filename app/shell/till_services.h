@@ -51,6 +51,8 @@ public:
     TillServices(const TillServices&) = delete;
     TillServices& operator=(const TillServices&) = delete;
 
+    // Where the store and its files (product pictures among them) live.
+    const QString supportFolder;
     PlatformServices platform;
     CustomerDisplayHost::Launcher displayLauncher;
     // Who is signed in at the till; the selling screen keeps it current, the guards read it.

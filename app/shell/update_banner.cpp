@@ -29,6 +29,7 @@ UpdateBanner::UpdateBanner(CheckoutHeaderViewModel& model, std::shared_ptr<UrlOp
     title_->setObjectName(QStringLiteral("updateTitle"));
     title_->setAccessibleName(QStringLiteral("Update"));
     title_->setProperty("role", QStringLiteral("body"));
+    title_->setWordWrap(true);
     auto* text = new QLabel(QStringLiteral("A newer version of QUILLO Desktop is ready. Download "
                                            "and run the installer to update."),
                             this);

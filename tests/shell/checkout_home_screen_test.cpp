@@ -81,7 +81,14 @@ TEST_F(CheckoutHomeScreenTest, SignsInOpensAShiftAndSellsFromTheLists) {
     });
     settle();
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("receipt"));
-    navigator().back();
+    // The way back is a labelled button in view, and Esc takes it.
+    auto* done = control<QPushButton>(navigator().topPage(), QStringLiteral("receiptDone"));
+    EXPECT_EQ(done->text(), QStringLiteral("Back to Register"));
+    EXPECT_EQ(done->toolTip(), QStringLiteral("Done / Back to Register"));
+    EXPECT_TRUE(home->window()->rect().contains(
+        QRect(done->mapTo(home->window(), QPoint()), done->size())));
+    QTest::keyClick(done, Qt::Key_Escape);
+    pumpUntil([&] { return qobject_cast<ReceiptScreen*>(navigator().topPage()) == nullptr; });
     settle();
     EXPECT_FALSE(charge->isEnabled()) << "nothing left to charge";
 }
@@ -103,6 +110,18 @@ TEST_F(CheckoutHomeScreenTest, TheSellingScreenStaysUsableOnASmallTill) {
     EXPECT_GT(control(home, QStringLiteral("tenderChooser"))->height(), 0)
         << "the tender chips keep their row on a small till";
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("small"));
+}
+
+TEST_F(CheckoutHomeScreenTest, AQuietTillLocksBehindTheStaffPad) {
+    showHomeForManagerWithShift();
+    platform.timers->advance(std::chrono::minutes(5));
+    pumpUntil([&] {
+        auto* title =
+            dialog() ? dialog()->findChild<QLabel*>(QStringLiteral("pinLoginTitle")) : nullptr;
+        return title && title->text() == QStringLiteral("Terminal locked");
+    });
+    settle();
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("idle-lock"));
 }
 
 }  // namespace

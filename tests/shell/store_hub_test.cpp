@@ -1,6 +1,7 @@
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "features/auth/presentation/permission_gate.h"
+#include "features/catalog/presentation/catalog_home.h"
 #include "features/catalog/presentation/categories_screen.h"
 #include "features/checkout/presentation/checkout_home_fixture.h"
 #include "shell/store_hub_drawer.h"
@@ -138,7 +139,8 @@ TEST_F(StoreHubScreenTest, OpensGatedPagesAndRefusesPreCheckedOnesDuringABackup)
     openHub();
     click(drawer(), QStringLiteral("hubEntryProductCatalogue"));
     pumpUntil([&] { return gatedPage() != nullptr; });
-    EXPECT_EQ(gatedPage()->objectName(), QStringLiteral("notAvailablePage"));
+    EXPECT_NE(qobject_cast<CatalogHome*>(gatedPage()), nullptr)
+        << "the entry has no pre-check: the catalogue opens during a backup";
     navigator().back();
     maintenance.finish();
 
@@ -153,6 +155,26 @@ TEST_F(StoreHubScreenTest, OpensGatedPagesAndRefusesPreCheckedOnesDuringABackup)
     click(drawer(), QStringLiteral("hubEntryStaffPermissions"));
     pumpUntil([&] { return gatedPage() != nullptr; });
     EXPECT_EQ(gatedPage()->metaObject()->className(), QByteArray("quillo::StaffPermissionsScreen"));
+}
+
+TEST_F(StoreHubScreenTest, TheSyncBadgeAndTheHubEntryBothOpenTheSyncMonitor) {
+    showHomeForManagerWithShift();
+
+    click(home, QStringLiteral("syncBadge"));
+    waitForDialog("syncMonitorDialog");
+    click(dialog(), QStringLiteral("closeSyncMonitorButton"));
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+
+    openHub();
+    click(drawer(), QStringLiteral("hubEntryCloudSyncMonitor"));
+    waitForDialog("syncMonitorDialog");
+    EXPECT_TRUE(navigator().pages().isEmpty()) << "a dialog, not a page";
+    // No cloud link in the test: the manual run says so in red.
+    click(dialog(), QStringLiteral("syncNowButton"));
+    waitForMessage(
+        QStringLiteral("Sync failed: This till is not linked to the cloud service "
+                       "yet. Link it before syncing."));
 }
 
 TEST_F(StoreHubScreenTest, NobodySignedInShowsOnlyTheNoAccessText) {

@@ -35,6 +35,10 @@ public:
         // A copy: QCoro's promise moves from an lvalue handed to co_return.
         co_return std::shared_ptr<PickedFile>(nextPick);
     }
+    QCoro::Task<std::optional<QString>> openFilePath(OpenFileRequest request) override {
+        requests.push_back(std::move(request));
+        co_return std::optional<QString>(nextOpenPath);
+    }
     QCoro::Task<std::optional<QString>> saveFile(SaveFileRequest request) override {
         saveRequests.push_back(std::move(request));
         co_return std::optional<QString>(nextSavePath);
@@ -45,6 +49,7 @@ public:
     }
 
     std::shared_ptr<PickedFile> nextPick;
+    std::optional<QString> nextOpenPath;
     std::optional<QString> nextSavePath;
     std::optional<QString> nextFolder;
     std::vector<OpenFileRequest> requests;

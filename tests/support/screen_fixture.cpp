@@ -4,6 +4,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
+#include "core/widgets/pos_hardware_scope.h"
 #include "support/await.h"
 #include "support/screenshots.h"
 
@@ -19,8 +20,10 @@ ScreenFixture::ScreenFixture() : window_(std::make_unique<QWidget>()) {
     AppTheme::lightTheme().applyTo(window_.get());
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
+    hardwareScope_ = new PosHardwareScope(nullptr);
+    layout->addWidget(hardwareScope_);
     messenger_ = new Messenger(timers_);
-    layout->addWidget(messenger_);
+    hardwareScope_->setChild(messenger_);
     dialogs_ = new DialogHost;
     messenger_->setChild(dialogs_);
     navigator_ = new PageNavigator;

@@ -11,13 +11,15 @@ namespace quillo {
 class DialogHost;
 class Messenger;
 class PageNavigator;
+class PosHardwareScope;
 }  // namespace quillo
 
 namespace quillo::test {
 
 // A window shaped like the till's root, for screen tests: the theme and the one locale, the
-// messenger (on fake timers) around the dialog host around the page navigator, at 1280 × 720
-// and shown offscreen. A screen under test becomes the navigator's root or is pushed on it.
+// hardware scope (without a service until a test gives one) around the messenger (on fake timers)
+// around the dialog host around the page navigator, at 1280 × 720 and shown offscreen. A screen
+// under test becomes the navigator's root or is pushed on it.
 class ScreenFixture : public ::testing::Test {
 protected:
     ScreenFixture();
@@ -29,6 +31,8 @@ protected:
     DialogHost& dialogs() { return *dialogs_; }
     PageNavigator& navigator() { return *navigator_; }
     FakeTimerFactory& timers() { return *timers_; }
+    // What dialogs above every page print on; without a service they get the unavailable printer.
+    PosHardwareScope& hardwareScope() { return *hardwareScope_; }
 
     // Makes the widget the root page and lays it out at the window's size.
     void showRoot(QWidget* screen);
@@ -50,6 +54,7 @@ private:
 
     std::shared_ptr<FakeTimerFactory> timers_ = std::make_shared<FakeTimerFactory>();
     std::unique_ptr<QWidget> window_;
+    PosHardwareScope* hardwareScope_;
     Messenger* messenger_;
     DialogHost* dialogs_;
     PageNavigator* navigator_;

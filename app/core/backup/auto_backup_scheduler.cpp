@@ -1,15 +1,61 @@
 #include "core/backup/auto_backup_scheduler.h"
 
-#include <QFuture>
+#include "core/backup/backup_maintenance.h"
+#include "core/backup/local_backup_service.h"
+#include "core/domain/console_line.h"
+#include "core/domain/errors.h"
+#include "core/domain/task_future.h"
+#include "core/platform/durable_file.h"
+#include "core/platform/entry_type.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <exception>
 
 namespace quillo {
 
+namespace {
+
+const QString kStatusFile = QStringLiteral("auto_backup_status.json");
+
+// Only names the scheduler itself writes; a manual backup or a hand-renamed copy never matches.
+const QRegularExpression& automaticName() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^quillo-auto-\\d{8}-\\d{6}\\.vornbackup$"));
+    return pattern;
+}
+
+// Clears the run flag on every way out of a run, unless its owner is gone by then.
+class RunFlag {
+public:
+    RunFlag(QObject* owner, bool& flag) : owner_(owner), flag_(&flag) { *flag_ = true; }
+    ~RunFlag() {
+        if (owner_) *flag_ = false;
+    }
+    RunFlag(const RunFlag&) = delete;
+    RunFlag& operator=(const RunFlag&) = delete;
+
+private:
+    QPointer<QObject> owner_;
+    bool* flag_;
+};
+
+}  // namespace
+
 AutoBackupScheduler::AutoBackupScheduler(UserActivity& activity, LocalBackupService& backups,
-                                         std::shared_ptr<const Clock> clock, QObject* parent)
+                                         std::shared_ptr<const Clock> clock,
+                                         std::shared_ptr<TimerFactory> timers, QObject* parent)
     : QObject(parent),
       activity_(&activity),
       backups_(&backups),
       clock_(std::move(clock)),
+      timers_(std::move(timers)),
       lastActivityMs_(clock_->monotonicMs()) {
     listener_ = activity_->addListener([this] { lastActivityMs_ = clock_->monotonicMs(); });
 }
@@ -18,10 +64,192 @@ AutoBackupScheduler::~AutoBackupScheduler() {
     activity_->removeListener(listener_);
 }
 
-void AutoBackupScheduler::start() {}
+QCoro::Task<> AutoBackupScheduler::start() {
+    QPointer<AutoBackupScheduler> self(this);
+    QFuture<QString> finding = backups_->supportDirectory();
+    const QString support = co_await finding;
+    if (!self) co_return;
+    loadStatusOnce(support);
+    armCheck();
+}
+
+void AutoBackupScheduler::armCheck() {
+    // The timers are one-shot: each check arms the next one before it runs.
+    check_ = timers_->singleShot(kCheckInterval, [this] {
+        armCheck();
+        runIfDue();
+    });
+}
+
+QFuture<std::optional<QString>> AutoBackupScheduler::runIfDue() {
+    return taskToFuture(runIfDueTask());
+}
+
+QCoro::Task<std::optional<QString>> AutoBackupScheduler::runIfDueTask() {
+    const BackupMaintenance& maintenance = backups_->maintenance();
+    if (running_ || !isDue() || !isIdle() || maintenance.busy() || maintenance.stagedRestore())
+        co_return std::nullopt;
+    auto running = runTask();
+    std::optional<QString> file = co_await running;
+    co_return file;
+}
 
 QFuture<std::optional<QString>> AutoBackupScheduler::runNow() {
-    return QtFuture::makeReadyFuture(std::optional<QString>());
+    return taskToFuture(runTask());
+}
+
+bool AutoBackupScheduler::isIdle() const {
+    const auto idleMs = std::chrono::duration_cast<std::chrono::milliseconds>(kIdleBeforeBackup);
+    return clock_->monotonicMs() - lastActivityMs_ >= idleMs.count();
+}
+
+bool AutoBackupScheduler::isDue() const {
+    if (!settings_.enabled()) return false;
+    const QDateTime now = clock_->now();
+    const auto since = [&](const QDateTime& at) { return at.msecsTo(now); };
+    const auto retryMs = std::chrono::duration_cast<std::chrono::milliseconds>(kRetryAfterFailure);
+    if (status_.isFailing() && since(*status_.lastFailureAt) < retryMs.count()) return false;
+    const auto intervalMs = std::chrono::duration_cast<std::chrono::milliseconds>(kBackupInterval);
+    return !status_.lastSuccessAt || since(*status_.lastSuccessAt) >= intervalMs.count();
+}
+
+QCoro::Task<QString> AutoBackupScheduler::destination() {
+    const QString folder = settings_.folder().trimmed();
+    if (!folder.isEmpty()) co_return folder;
+    QFuture<QString> finding = backups_->supportDirectory();
+    const QString support = co_await finding;
+    co_return QDir(support).filePath(QStringLiteral("backups/automatic"));
+}
+
+QString AutoBackupScheduler::fileNameFor(const QDateTime& at) {
+    const QDateTime local = at.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return QString::asprintf("quillo-auto-%04d%02d%02d-%02d%02d%02d.vornbackup", d.year(),
+                             d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
+
+QCoro::Task<std::optional<QString>> AutoBackupScheduler::runTask() {
+    if (running_) co_return std::nullopt;
+    RunFlag flag(this, running_);
+    QPointer<AutoBackupScheduler> self(this);
+    QFuture<QString> finding = backups_->supportDirectory();
+    const QString support = co_await finding;
+    if (!self) co_return std::nullopt;
+    loadStatusOnce(support);
+    const AutoBackupStatus previous = status_;
+
+    std::exception_ptr failure;
+    try {
+        auto choosing = destination();
+        const QString folder = co_await choosing;
+        if (!self) co_return std::nullopt;
+        if (!QDir().mkpath(folder))
+            throw StateError(QStringLiteral("Could not create the backup folder ") + folder + '.');
+        const QString file = QDir(folder).filePath(fileNameFor(clock_->now()));
+
+        std::exception_ptr exportFailure;
+        try {
+            auto exporting = backups_->exportUnattended(file);
+            co_await exporting;
+        } catch (const StateError&) {
+            exportFailure = std::current_exception();
+        }
+        if (!self) co_return std::nullopt;
+        if (exportFailure) {
+            // A staff backup or a restore holds the store: not a failure, the next check tries
+            // again. Told by the lock itself, so that no rewording of its text changes this.
+            const BackupMaintenance& maintenance = backups_->maintenance();
+            if (maintenance.busy() || maintenance.stagedRestore()) {
+                try {
+                    std::rethrow_exception(exportFailure);
+                } catch (const std::exception& error) {
+                    writeLine(stdout, QStringLiteral("Automatic backup postponed: ") +
+                                          displayTextOf(error));
+                }
+                co_return std::nullopt;
+            }
+            std::rethrow_exception(exportFailure);
+        }
+
+        applyRetention(folder, settings_.keep(), file);
+        AutoBackupStatus next = previous;
+        next.lastSuccessAt = clock_->now();
+        next.lastFile = file;
+        saveStatus(next, support);
+        co_return file;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return std::nullopt;
+    AutoBackupStatus next = previous;
+    next.lastFailureAt = clock_->now();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        next.lastError = displayTextOf(error);
+    } catch (...) {
+        next.lastError = QStringLiteral("Unknown failure.");
+    }
+    saveStatus(next, support);
+    co_return std::nullopt;
+}
+
+void AutoBackupScheduler::applyRetention(const QString& folder, int keep, const QString& spare) {
+    QDir dir(folder);
+    QStringList names;
+    for (const QString& name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (automaticName().match(name).hasMatch() &&
+            entryTypeOf(dir.filePath(name)) == EntryType::File)
+            names << name;
+    // The names carry the time, so the highest name is the newest file.
+    std::sort(names.begin(), names.end(), std::greater<>());
+    const QString spared = QFileInfo(spare).fileName();
+    for (qsizetype i = std::max(keep, 1); i < names.size(); ++i) {
+        if (names.at(i) == spared) continue;
+        const QString path = dir.filePath(names.at(i));
+        QFile old(path);
+        if (!old.remove())
+            writeLine(stdout, QStringLiteral("Could not remove old backup ") + path +
+                                  QStringLiteral(": ") + old.errorString());
+    }
+}
+
+void AutoBackupScheduler::loadStatusOnce(const QString& supportFolder) {
+    if (statusLoaded_) return;
+    statusLoaded_ = true;
+    const QString path = QDir(supportFolder).filePath(kStatusFile);
+    if (entryTypeOf(path) == EntryType::Missing) return;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) throw StateError(file.errorString());
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) throw StateError(file.errorString());
+        status_ = AutoBackupStatus::fromJson(nlohmann::ordered_json::parse(bytes.toStdString()));
+    } catch (const std::exception& error) {
+        writeLine(stdout,
+                  QStringLiteral("Automatic backup status unreadable: ") + displayTextOf(error));
+        status_ = {};
+        return;
+    }
+    emit statusChanged(status_);
+}
+
+void AutoBackupScheduler::saveStatus(const AutoBackupStatus& status, const QString& supportFolder) {
+    // Listeners see the outcome at once, whether or not the file can be written.
+    status_ = status;
+    emit statusChanged(status_);
+    try {
+        if (!QDir().mkpath(supportFolder))
+            throw StateError(QStringLiteral("Could not create ") + supportFolder + '.');
+        const std::string text = status.toJson().dump();
+        writeFileDurably(QDir(supportFolder).filePath(kStatusFile),
+                         QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    } catch (const std::exception& error) {
+        writeLine(stdout, QStringLiteral("Could not save automatic backup status: ") +
+                              displayTextOf(error));
+    }
 }
 
 }  // namespace quillo

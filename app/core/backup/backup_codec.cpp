@@ -7,6 +7,7 @@
 #include "core/database/conn.h"
 #include "core/database/table_info.h"
 #include "core/database/transaction_guard.h"
+#include "core/domain/console_line.h"
 #include "core/domain/errors.h"
 #include "core/domain/iso_time.h"
 
@@ -186,12 +187,9 @@ qint64 integerOf(const Json& value) {
 }
 
 QDateTime parseCreatedAt(const Json& value) {
-    // Microseconds are dropped, not rounded: the instant stays within the second it names.
-    static const QRegularExpression beyondMillis(QStringLiteral("(\\.\\d{3})\\d+"));
-    const QString text = fromJsonString(value).replace(beyondMillis, QStringLiteral("\\1"));
-    const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!at.isValid()) throw std::runtime_error("createdAt is not a date-time");
-    return at.toUTC();
+    const std::optional<QDateTime> at = readIsoTime(fromJsonString(value));
+    if (!at) throw std::runtime_error("createdAt is not a date-time");
+    return at->toUTC();
 }
 
 // A store whose references dangle is refused; the log line says where, without row data.
@@ -199,8 +197,7 @@ void reportDanglingReference(const QueryResult& violations) {
     const auto& row = violations.rows().front();
     const QString line = QStringLiteral("Backup database has a dangling reference from %1 to %2.")
                              .arg(sqlToText(row.at(0)), sqlToText(row.at(2)));
-    std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stdout);
+    writeLine(stdout, line);
 }
 
 BackupSummary summaryOf(const Json& manifest, const QByteArray& bytes) {
@@ -432,7 +429,7 @@ QByteArray BackupCodec::encode(const BackupEntries& entries, const Json& manifes
     QDateTime modified;
     const auto createdAt = manifest.find("createdAt");
     if (createdAt != manifest.end() && createdAt->is_string())
-        modified = QDateTime::fromString(fromJsonString(*createdAt), Qt::ISODateWithMs);
+        modified = readIsoTime(fromJsonString(*createdAt)).value_or(QDateTime());
     if (!modified.isValid()) modified = QDateTime::currentDateTimeUtc();
     // The length is known from the entries; refuse before copying half a gigabyte.
     if (StoredZip::archiveSize(all) > kMaxArchiveBytes)

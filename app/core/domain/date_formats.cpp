@@ -56,6 +56,13 @@ QString formatDateTimeWithMonthName(const QDateTime& instant) {
            hoursMinutes(local.time());
 }
 
+QString formatDateWithMonthName(const QDateTime& instant) {
+    if (!instant.isValid()) return {};
+    const QDate d = instant.toLocalTime().date();
+    return twoDigits(d.day()) + QLatin1Char(' ') + QLatin1String(kMonthNames.at(d.month() - 1)) +
+           QLatin1Char(' ') + QString::number(d.year());
+}
+
 QString formatWeekdayDate(const QDateTime& instant) {
     if (!instant.isValid()) return {};
     const QDate d = instant.toLocalTime().date();

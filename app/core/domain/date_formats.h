@@ -15,6 +15,8 @@ QString formatDateTime(const QDateTime& instant);
 QString formatTimestamp(const QDateTime& instant);
 // "dd MMM yyyy HH:mm" (07 Mar 2025 14:05).
 QString formatDateTimeWithMonthName(const QDateTime& instant);
+// "dd MMM yyyy" (07 Mar 2025), the local date.
+QString formatDateWithMonthName(const QDateTime& instant);
 // "dd/MM/yyyy" (07/03/2025): a calendar day, shown as it is.
 QString formatDate(const QDate& day);
 // "dd/MM/yyyy" of the instant's local day.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
+
+#include <optional>
 
 namespace quillo {
 
@@ -23,6 +26,17 @@ inline QString isoLocalMillis(const QDateTime& t) {
     const QTime h = local.time();
     return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(),
                              h.hour(), h.minute(), h.second(), h.msec());
+}
+
+// The one reader of ISO-8601 date-times from files and the cloud: 0 to 9 fraction digits, then
+// "Z", an offset or nothing (local time). Digits beyond the milliseconds are dropped, not
+// rounded, so the instant stays within the second it names. None when the text is no date-time.
+inline std::optional<QDateTime> readIsoTime(QString text) {
+    static const QRegularExpression beyondMillis(QStringLiteral("(\\.\\d{3})\\d{1,6}(?!\\d)"));
+    text.replace(beyondMillis, QStringLiteral("\\1"));
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!at.isValid()) return std::nullopt;
+    return at;
 }
 
 }  // namespace quillo

@@ -50,6 +50,8 @@ QFont PdfDocument::font(double pointSize, bool bold) {
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     f.setKerning(false);
+    // No ligatures: "ff" drawn as one glyph would read back from the file as another character.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

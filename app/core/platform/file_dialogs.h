@@ -39,6 +39,9 @@ public:
     virtual ~FileDialogs() = default;
     // The chosen file, or null when the user cancelled.
     virtual QCoro::Task<std::shared_ptr<PickedFile>> openFile(OpenFileRequest request) = 0;
+    // The chosen file's full path, or none when the user cancelled: for files that are too large
+    // to read whole and are handed on by path (a backup to verify and restore).
+    virtual QCoro::Task<std::optional<QString>> openFilePath(OpenFileRequest request) = 0;
     // The full path of the file to write, or none when the user cancelled. Nothing is written.
     virtual QCoro::Task<std::optional<QString>> saveFile(SaveFileRequest request) = 0;
     // The chosen folder's full path, or none when the user cancelled.

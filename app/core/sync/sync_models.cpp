@@ -93,8 +93,8 @@ ProductPriceUpdate ProductPriceUpdate::fromJson(const nlohmann::ordered_json& js
     }
     if (const auto at = json.find("updatedAt"); at != json.end() && !at->is_null()) {
         if (!at->is_string()) wrongKind("updatedAt", "a text");
-        const QDateTime parsed = QDateTime::fromString(text(*at), Qt::ISODateWithMs);
-        if (parsed.isValid()) update.updatedAt = parsed;
+        if (const std::optional<QDateTime> parsed = readIsoTime(text(*at)))
+            update.updatedAt = *parsed;
     }
     return update;
 }

@@ -1,5 +1,8 @@
 #include "core/theme/app_theme.h"
 
+#include "core/theme/theme_style.h"
+
+#include <QApplication>
 #include <QWidget>
 
 namespace quillo {
@@ -9,13 +12,18 @@ const AppTheme& AppTheme::lightTheme() {
         .primary = QColor(0x0F, 0x76, 0x6E),
         .primaryContainer = QColor(0xCC, 0xFB, 0xF1),
         .error = QColor(0xDC, 0x26, 0x26),
+        .errorContainer = QColor(0xFE, 0xF2, 0xF2),
         .warning = QColor(0xF5, 0x9E, 0x0B),
-        .success = QColor(0x16, 0xA3, 0x4A),
+        .warningText = QColor(0xB4, 0x53, 0x09),
+        .success = QColor(0x15, 0x80, 0x3D),
+        .info = QColor(0x25, 0x63, 0xEB),
         .text = QColor(0x0F, 0x17, 0x2A),
+        .secondaryText = QColor(0x47, 0x55, 0x69),
         .background = QColor(0xF8, 0xFA, 0xFC),
         .surface = QColor(Qt::white),
         .border = QColor(0xE2, 0xE8, 0xF0),
         .hint = QColor(0x94, 0xA3, 0xB8),
+        .switchOff = QColor(0xCB, 0xD5, 0xE1),
         .cardRadius = 12,
     };
     return kLight;
@@ -23,34 +31,78 @@ const AppTheme& AppTheme::lightTheme() {
 
 QPalette AppTheme::palette() const {
     QPalette p;
-    p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, surface);
-    p.setColor(QPalette::AlternateBase, background);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, surface);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, primary);
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, hint);
-    p.setColor(QPalette::ToolTipBase, text);
-    p.setColor(QPalette::ToolTipText, Qt::white);
-    p.setColor(QPalette::Link, primary);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, background);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, surface);
+        p.setColor(group, QPalette::AlternateBase, background);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::Button, surface);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::Highlight, primary);
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+        p.setColor(group, QPalette::PlaceholderText, hint);
+        p.setColor(group, QPalette::ToolTipBase, text);
+        p.setColor(group, QPalette::ToolTipText, Qt::white);
+        p.setColor(group, QPalette::Link, primary);
+        // Frames and rules the platform draws from these would otherwise come out black or grey.
+        p.setColor(group, QPalette::Light, surface);
+        p.setColor(group, QPalette::Midlight, border);
+        p.setColor(group, QPalette::Mid, border);
+        p.setColor(group, QPalette::Dark, border);
+        p.setColor(group, QPalette::Shadow, border);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Window, background);
+    p.setColor(QPalette::Disabled, QPalette::Base, background);
+    p.setColor(QPalette::Disabled, QPalette::Button, surface);
     p.setColor(QPalette::Disabled, QPalette::Text, hint);
     p.setColor(QPalette::Disabled, QPalette::WindowText, hint);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, hint);
+    p.setColor(QPalette::Disabled, QPalette::Light, surface);
+    p.setColor(QPalette::Disabled, QPalette::Mid, border);
+    p.setColor(QPalette::Disabled, QPalette::Dark, border);
+    p.setColor(QPalette::Disabled, QPalette::Shadow, border);
     return p;
 }
 
+namespace {
+
+// The colour laid thinly over white: the ground of a box that carries a colour's message.
+QColor tinted(const QColor& colour, qreal strength) {
+    const auto mix = [strength](int channel) { return qRound(255 - (255 - channel) * strength); };
+    return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
+}
+
+}  // namespace
+
+AppTheme::Ink AppTheme::barInk(MessageKind kind) const {
+    switch (kind) {
+        case MessageKind::Error:
+            return {.text = Qt::white, .ground = error};
+        case MessageKind::Warning:
+            return {.text = text, .ground = warning};
+        case MessageKind::Success:
+            return {.text = Qt::white, .ground = success};
+        case MessageKind::Accent:
+            return {.text = Qt::white, .ground = primary};
+        case MessageKind::Default:
+            break;
+    }
+    return {.text = Qt::white, .ground = QColor(0x1E, 0x29, 0x3B)};
+}
+
 QString AppTheme::styleSheet() const {
+    // Every control a screen uses has a rule here, so no platform grey, bevel or black line shows.
     const QString sheet = QStringLiteral(R"(
 QFrame[card="true"] { background: %surface; border: 1px solid %border; border-radius: %radiuspx; }
 QWidget[appBar="true"] { background: %surface; border-bottom: 1px solid %border; }
 QLabel[role="appBarTitle"] { font-size: 18px; font-weight: 600; color: %text; }
 QLabel[role="title"] { font-size: 24px; font-weight: 700; color: %text; }
-QLabel[role="hint"] { color: %hint; }
+QLabel[role="hint"] { color: %secondary; }
 QLabel[role="error"] { color: %error; }
+QLabel[role="errorBox"] { color: %errorInk; background: %errorContainer; border: 1px solid %errorBorder; border-radius: 8px; padding: 10px 12px; }
 QLabel[role="success"] { color: %success; }
+QLabel[role="warning"] { color: %warningText; }
 QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; background: %surface; color: %text; border: 1px solid %border; }
 QPushButton:hover { background: %background; }
 QPushButton[variant="filled"] { background: %primary; color: white; font-weight: 600; border: none; }
@@ -62,6 +114,10 @@ QPushButton[variant="text"]:hover { background: %primaryContainer; }
 QPushButton[variant="outlined"] { background: %surface; color: %primary; font-weight: 600; border: 1px solid %border; }
 QPushButton[variant="destructive"] { background: %error; color: white; font-weight: 600; border: none; }
 QPushButton[variant="destructive"]:hover { background: %errorHover; }
+QPushButton[variant="outlinedDestructive"] { background: %surface; color: %error; font-weight: 600; border: 1px solid %border; }
+QPushButton[variant="outlinedDestructive"]:hover { background: %background; border-color: %error; }
+QPushButton[variant="stepper"] { min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; padding: 0; border-radius: 8px; background: %surface; border: 1px solid %border; }
+QPushButton[variant="stepper"]:hover { background: %primaryContainer; border-color: %primary; }
 QPushButton[variant="icon"] { background: transparent; border: none; min-width: 40px; min-height: 40px; padding: 0; border-radius: 20px; }
 QPushButton[variant="icon"]:hover { background: %border; }
 QPushButton:disabled { color: %hint; }
@@ -72,18 +128,98 @@ QPushButton[pinKey="true"] { min-height: 56px; min-width: 72px; padding: 0; font
 QPushButton[pinKey="true"]:pressed { background: %primaryContainer; }
 QPushButton[pinKey="true"]:disabled { color: %hint; }
 QLabel[role="dialogTitle"] { font-size: 20px; font-weight: 700; color: %text; }
+QLabel[role="dangerTitle"] { font-size: 20px; font-weight: 700; color: %error; }
+QLabel[role="section"] { font-size: 16px; font-weight: 700; color: %text; }
+QLabel[role="fieldLabel"] { font-size: 13px; font-weight: 600; color: %secondary; }
 QLabel[role="body"] { font-size: 15px; color: %text; }
-QLabel[role="prefix"] { font-size: 15px; font-weight: 600; color: %hint; background: transparent; }
-QLabel[role="state"] { font-size: 16px; color: %hint; }
+QLabel[role="prefix"] { font-size: 15px; font-weight: 600; color: %secondary; background: transparent; }
+QLabel[role="state"] { font-size: 16px; color: %secondary; }
+QLabel[role="keyCap"] { font-size: 12px; font-weight: 700; color: %secondary; background: %background; border: 1px solid %border; border-radius: 4px; padding: 0 5px; }
+QLabel[role="countBadge"] { font-size: 12px; font-weight: 700; color: %primary; background: %primaryContainer; border-radius: 10px; padding: 1px 8px; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
-    background: %surface; border: 1px solid %border; border-radius: 8px; padding: 6px 10px;
+    background: %surface; color: %text; border: 1px solid %border; border-radius: 8px; padding: 6px 10px;
+    selection-background-color: %primaryContainer; selection-color: %text;
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QComboBox:focus { border: 1.5px solid %primary; }
-QTableView, QListView { background: %surface; border: 1px solid %border; border-radius: 8px; gridline-color: %border; selection-background-color: %primaryContainer; selection-color: %text; }
-QTableView::item, QListView::item { padding: 6px 8px; }
-QHeaderView::section { background: %surface; color: %hint; font-weight: 600; border: none; border-bottom: 1px solid %border; padding: 8px; }
-QLineEdit[invalid="true"] { border: 1.5px solid %error; }
+QLineEdit:read-only, QPlainTextEdit[readOnly="true"], QTextEdit[readOnly="true"],
+QLineEdit:read-only:focus, QPlainTextEdit[readOnly="true"]:focus, QTextEdit[readOnly="true"]:focus {
+    background: %background; color: %secondary; border: 1px solid %border;
+}
+QLineEdit:disabled, QComboBox:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled { background: %background; color: %hint; }
+QComboBox { padding-right: 32px; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 30px; border: none; background: transparent; }
+QComboBox QAbstractItemView { background: %surface; color: %text; border: 1px solid %border; border-radius: 8px; padding: 4px; outline: 0; selection-background-color: %primaryContainer; selection-color: %text; }
+QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 8px; }
+QSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::up-button, QDoubleSpinBox::down-button { border: none; background: transparent; width: 20px; }
+QCheckBox, QRadioButton { spacing: 10px; color: %text; min-height: 28px; }
+QCheckBox::indicator, QRadioButton::indicator { width: 20px; height: 20px; }
+QTableView, QListView, QTreeView { background: %surface; border: 1px solid %border; border-radius: 8px; gridline-color: transparent; selection-background-color: %primaryContainer; selection-color: %text; outline: 0; }
+QTableView { show-decoration-selected: 1; }
+QTableView::item, QListView::item, QTreeView::item { padding: 8px 12px; border: none; }
+QTableView::item { border-bottom: 1px solid %border; }
+QHeaderView { background: %surface; border: none; }
+QHeaderView::section { background: %surface; color: %secondary; font-weight: 600; border: none; border-bottom: 1px solid %border; padding: 8px 12px; }
+QTableCornerButton::section { background: %surface; border: none; }
+QLineEdit[invalid="true"], QLineEdit[invalid="true"]:focus { border: 1.5px solid %error; }
+QTabWidget::pane { border: none; border-top: 1px solid %border; background: %background; top: -1px; }
+QTabWidget::tab-bar { left: 16px; }
+QTabBar { background: transparent; qproperty-drawBase: 0; }
+QTabBar::tab { background: transparent; color: %secondary; font-weight: 600; border: none; border-bottom: 2px solid transparent; padding: 10px 16px; margin-right: 4px; min-height: 20px; }
+QTabBar::tab:selected { color: %primary; border-bottom: 2px solid %primary; }
+QTabBar::tab:hover:!selected { color: %text; background: %border; }
+QTabBar::tab:disabled { color: %hint; }
+QScrollArea { background: transparent; border: none; }
+QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; }
+QScrollBar:vertical { background: transparent; width: 12px; margin: 2px; border: none; }
+QScrollBar:horizontal { background: transparent; height: 12px; margin: 2px; border: none; }
+QScrollBar::handle:vertical { background: %switchOff; border-radius: 4px; min-height: 32px; margin: 0 1px; }
+QScrollBar::handle:horizontal { background: %switchOff; border-radius: 4px; min-width: 32px; margin: 1px 0; }
+QScrollBar::handle:hover { background: %hint; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+QFrame[frameShape="4"], QFrame[frameShape="5"] { background: %border; border: none; max-height: 1px; }
+QFrame[frameShape="5"] { max-height: 16777215px; max-width: 1px; }
+QToolTip { background: %text; color: white; border: none; padding: 6px 8px; border-radius: 6px; }
+QMenu { background: %surface; color: %text; border: 1px solid %border; border-radius: 8px; padding: 6px; }
+QMenu::item { padding: 8px 24px 8px 12px; border-radius: 6px; }
+QMenu::item:selected { background: %primaryContainer; color: %text; }
+QMenu::item:disabled { color: %hint; }
+QMenu::separator { height: 1px; background: %border; margin: 4px 8px; }
+QProgressBar { background: %border; border: none; border-radius: 4px; color: %text; text-align: center; }
+QProgressBar::chunk { background: %primary; border-radius: 4px; }
+QFrame[tone="error"] { background: %errorTint; border: 1px solid %error; border-radius: 8px; }
+QFrame[card="true"][muted="true"] { background: %background; }
+QLabel[role="itemName"]:disabled { color: %hint; }
+QLabel[role="itemName"] { font-size: 15px; font-weight: 600; color: %text; }
+QLabel[role="tileTitle"] { font-size: 15px; font-weight: 600; color: %text; }
+QLabel[role="total"] { font-size: 24px; font-weight: 700; color: %primary; }
+QLabel[role="tag"] { font-size: 12px; font-weight: 700; color: %text; background: %border; border-radius: 6px; padding: 4px 8px; }
+QPushButton[variant="stepper"] { min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; padding: 0; border-radius: 8px; background: %surface; border: 1px solid %border; }
+QPushButton[variant="stepper"]:hover { background: %primaryContainer; }
+QPushButton[variant="stepper"]:disabled { background: %background; }
+QPushButton[tile="true"] { min-height: 60px; padding: 0; text-align: left; border-radius: 10px; background: %surface; border: 1px solid %border; }
+QPushButton[tile="true"]:hover { background: %background; }
+QPushButton[tile="true"]:checked { background: %primaryContainer; border: 2px solid %primary; }
+QPushButton[tile="true"]:disabled { background: %background; }
+QPushButton[tile="true"] QLabel { background: transparent; }
+QPushButton[tile="true"] QLabel:disabled { color: %hint; }
+QPlainTextEdit[paper="true"], QPlainTextEdit[paper="true"][readOnly="true"] { background: %background; color: %text; }
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: %primary; }
+QCalendarWidget QToolButton { color: white; background: %primary; border: none; font-weight: 600; padding: 4px 8px; }
+QCalendarWidget QTableView { border: none; border-radius: 0; selection-background-color: %primary; selection-color: white; }
+QCalendarWidget QTableView::item { padding: 0; }
+QPushButton[variant="tonal"] { background: %primaryContainer; color: %primary; font-weight: 600; border: none; }
+QPushButton[variant="tonal"]:hover { background: %border; }
+QPushButton[iconOnly="true"] { padding: 0 10px; min-width: 20px; }
+QFrame[popupMenu="true"] { background: %surface; border: 1px solid %border; border-radius: 8px; }
+QPushButton[variant="menuItem"], QPushButton[variant="menuItemDanger"] { text-align: left; background: transparent; border: none; border-radius: 6px; padding: 0 14px; min-width: 168px; }
+QPushButton[variant="menuItem"] { color: %text; }
+QPushButton[variant="menuItemDanger"] { color: %error; }
+QPushButton[variant="menuItem"]:hover, QPushButton[variant="menuItem"]:focus, QPushButton[variant="menuItemDanger"]:hover, QPushButton[variant="menuItemDanger"]:focus { background: %background; }
+QListView[plain="true"] { border: none; border-radius: 0; background: %surface; }
+QWidget[listHeader="true"] { background: %background; border-bottom: 1px solid %border; border-top-left-radius: %radiuspx; border-top-right-radius: %radiuspx; }
+QLabel[role="columnHeader"] { font-size: 12px; font-weight: 700; color: %secondary; background: transparent; }
 )");
     QString out = sheet;
     out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
@@ -94,14 +230,28 @@ QLineEdit[invalid="true"] { border: 1.5px solid %error; }
         .replace(QStringLiteral("%border"), border.name())
         .replace(QStringLiteral("%radius"), QString::number(cardRadius))
         .replace(QStringLiteral("%hint"), hint.name())
+        .replace(QStringLiteral("%secondary"), secondaryText.name())
+        .replace(QStringLiteral("%switchOff"), switchOff.name())
         .replace(QStringLiteral("%errorHover"), error.darker(115).name())
+        .replace(QStringLiteral("%errorTint"), tinted(error, 0.08).name())
+        .replace(QStringLiteral("%errorContainer"), errorContainer.name())
+        // On the pale red ground the red of an error needs a little more depth to read.
+        .replace(QStringLiteral("%errorInk"), error.darker(120).name())
+        .replace(QStringLiteral("%errorBorder"), error.lighter(170).name())
         .replace(QStringLiteral("%error"), error.name())
         .replace(QStringLiteral("%success"), success.name())
+        .replace(QStringLiteral("%warningText"), warningText.name())
         .replace(QStringLiteral("%text"), text.name());
     return out;
 }
 
 void AppTheme::applyTo(QWidget* root) const {
+    // Check boxes, radio buttons and arrows are drawn by the application's style under the sheet;
+    // there is one theme, so the style is the application's.
+    if (!qobject_cast<ThemeStyle*>(QApplication::style())) QApplication::setStyle(new ThemeStyle);
+    // Widgets the style sheet polishes fall back to the application's palette, not the root's:
+    // without this their grounds come out in the platform's grey.
+    QApplication::setPalette(palette());
     root->setPalette(palette());
     root->setAutoFillBackground(true);
     root->setStyleSheet(styleSheet());

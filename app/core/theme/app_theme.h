@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/domain/message_kind.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -10,31 +12,56 @@ namespace quillo {
 
 // The one light theme of the application: the root, the start-up failure screen and the
 // customer display use it. Widgets pick their variant through dynamic properties that the style
-// sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined",
-// "destructive" or "icon", "chip" = true (checked when selected) or "pinKey" = true; a QFrame with
-// "card" = true; a QWidget with "appBar" = true; a QLabel with "role" = "title", "appBarTitle",
-// "dialogTitle", "body", "hint", "error", "success", "prefix" (a field's unit) or "state" (a list's
-// empty or failed text).
+// sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined", "tonal",
+// "destructive", "icon", "menuItem" or "menuItemDanger" (entries of a popup menu), "chip" = true
+// (checked when selected) or "pinKey" = true; a QFrame with "card" = true or "popupMenu" = true; a
+// QWidget with "appBar" = true or "listHeader" = true (column captions over a list); a QListView
+// with "plain" = true (inside a card, no frame of its own); a QLabel with "role" = "title",
+// "appBarTitle", "dialogTitle", "section" (a heading inside a dialog or card, smaller than its
+// title), "fieldLabel" (the caption over a field), "body", "hint" (secondary text: descriptions,
+// subtitles, notes), "error", "errorBox" (a refusal at the top of a form), "success", "warning",
+// "prefix" (a field's unit), "columnHeader" or "state" (a list's empty or failed text); a
+// QPlainTextEdit with "paper" = true (a printout's preview).
 class AppTheme {
 public:
+    // Text and the ground it sits on, for things drawn outside the style sheet (message bars).
+    struct Ink {
+        QColor text;
+        QColor ground;
+    };
+
     QColor primary;
     QColor primaryContainer;
     QColor error;
-    // Amber: warning bars and the approval accent.
+    // The pale red ground of an error box.
+    QColor errorContainer;
+    // Amber: warning bars, badges and the approval accent; too light for text on white.
     QColor warning;
+    // Amber dark enough for text on a light ground.
+    QColor warningText;
+    // Green dark enough for text on white and for white text on it.
     QColor success;
+    // Blue: information, such as goods on the road or a customer event among sync chips.
+    QColor info;
     QColor text;
+    // Labels, descriptions, subtitles and notes: at least 4.5 : 1 on every light ground.
+    QColor secondaryText;
     QColor background;
     QColor surface;
     QColor border;
+    // Placeholders and disabled text only: too pale for anything a person must read.
     QColor hint;
+    // The track of a switch that is off, and the handle of a scroll bar.
+    QColor switchOff;
     int cardRadius;
 
     static const AppTheme& lightTheme();
 
     QPalette palette() const;
     QString styleSheet() const;
-    // Sets the palette, the style sheet and the font on a top-level screen.
+    // The message bar of each kind.
+    Ink barInk(MessageKind kind) const;
+    // Sets the palette, the style sheet and the kit's control style on a top-level screen.
     void applyTo(QWidget* root) const;
 };
 

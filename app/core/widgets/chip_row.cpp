@@ -1,6 +1,7 @@
 #include "core/widgets/chip_row.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,6 +29,9 @@ ChipRow::ChipRow(QWidget* parent) : QWidget(parent) {
     row_->setSpacing(8);
     row_->addStretch(1);
     scroll_->setWidget(strip);
+    // The scroll area keeps the strip's size to itself: chips that grow when the theme polishes
+    // them (after the first layout) must still make the row tall enough to show them.
+    strip->installEventFilter(this);
     outer->addWidget(scroll_);
     group_ = new QButtonGroup(this);
     group_->setExclusive(true);
@@ -71,6 +75,11 @@ void ChipRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The theme's chip height is known only once the chips are polished.
     updateGeometry();
+}
+
+bool ChipRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChipRow::setSelectedKey(const QString& key) {

@@ -47,12 +47,19 @@ void DialogRoute::setContent(QWidget* content) {
 
 void DialogRoute::place() {
     if (!content_) return;
+    // Width first, within the panel's own limits (a fixed-width card asks for more than its
+    // width when its text is long); then the height its wrapped text needs at that width; the
+    // box is centred only once both are final, so it never drifts off centre.
     const QRect area = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    QSize size = content_->sizeHint().expandedTo(content_->minimumSizeHint());
-    size = size.boundedTo(area.size()).expandedTo(content_->minimumSize());
-    QRect box(QPoint(0, 0), size);
-    box.moveCenter(rect().center());
-    content_->setGeometry(box);
+    const QSize hint = content_->sizeHint().expandedTo(content_->minimumSizeHint());
+    const QSize least = content_->minimumSize();
+    const QSize most = content_->maximumSize();
+    const int width = qBound(least.width(), qMin(hint.width(), area.width()), most.width());
+    int height = hint.height();
+    if (content_->hasHeightForWidth()) height = qMax(height, content_->heightForWidth(width));
+    height = qBound(least.height(), qMin(height, area.height()), most.height());
+    content_->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width,
+                          height);
 }
 
 bool DialogRoute::event(QEvent* event) {

@@ -240,4 +240,422 @@ QIcon LineIcons::keyboard(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::chevronDown(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(6, 9);
+        p.lineTo(12, 15);
+        p.lineTo(18, 9);
+    });
+}
+
+QIcon LineIcons::padlockOpen(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
+        p.moveTo(8, 11);
+        p.lineTo(8, 7);
+        p.arcTo(QRectF(8, 3, 8, 8), 180, -180);
+        p.lineTo(16, 5.5);
+        p.moveTo(12, 15);
+        p.lineTo(12, 17);
+    });
+}
+
+QIcon LineIcons::box(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 3);
+        p.lineTo(20, 7);
+        p.lineTo(20, 17);
+        p.lineTo(12, 21);
+        p.lineTo(4, 17);
+        p.lineTo(4, 7);
+        p.closeSubpath();
+        p.moveTo(4, 7);
+        p.lineTo(12, 11);
+        p.lineTo(20, 7);
+        p.moveTo(12, 11);
+        p.lineTo(12, 21);
+        p.moveTo(8, 5);
+        p.lineTo(16, 9);
+    });
+}
+
+QIcon LineIcons::pencil(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(4, 20);
+        p.lineTo(5, 15);
+        p.lineTo(16, 4);
+        p.lineTo(20, 8);
+        p.lineTo(9, 19);
+        p.closeSubpath();
+        p.moveTo(13, 7);
+        p.lineTo(17, 11);
+    });
+}
+
+QIcon LineIcons::trash(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(4, 7);
+        p.lineTo(20, 7);
+        p.moveTo(9, 7);
+        p.lineTo(9, 4);
+        p.lineTo(15, 4);
+        p.lineTo(15, 7);
+        p.moveTo(6, 7);
+        p.lineTo(7, 20);
+        p.lineTo(17, 20);
+        p.lineTo(18, 7);
+        p.moveTo(10, 11);
+        p.lineTo(10, 16);
+        p.moveTo(14, 11);
+        p.lineTo(14, 16);
+    });
+}
+
+QIcon LineIcons::clock(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(3, 3, 18, 18));
+        p.moveTo(12, 7);
+        p.lineTo(12, 12);
+        p.lineTo(15.5, 14);
+    });
+}
+
+QIcon LineIcons::warning(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 3);
+        p.lineTo(22, 20);
+        p.lineTo(2, 20);
+        p.closeSubpath();
+        p.moveTo(12, 9);
+        p.lineTo(12, 14);
+        p.moveTo(12, 17);
+        p.lineTo(12.01, 17);
+    });
+}
+
+QIcon LineIcons::phone(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(5, 3);
+        p.lineTo(9, 3);
+        p.lineTo(10.5, 8);
+        p.lineTo(8, 9.5);
+        p.cubicTo(9.2, 12, 12, 14.8, 14.5, 16);
+        p.lineTo(16, 13.5);
+        p.lineTo(21, 15);
+        p.lineTo(21, 19);
+        p.cubicTo(21, 20, 20, 21, 19, 21);
+        p.cubicTo(10.5, 20.5, 3.5, 13.5, 3, 5);
+        p.cubicTo(3, 4, 4, 3, 5, 3);
+    });
+}
+
+QIcon LineIcons::mail(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+        p.moveTo(3.5, 6);
+        p.lineTo(12, 13);
+        p.lineTo(20.5, 6);
+    });
+}
+
+QIcon LineIcons::tag(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 3);
+        p.lineTo(11, 3);
+        p.lineTo(21, 13);
+        p.lineTo(13, 21);
+        p.lineTo(3, 11);
+        p.closeSubpath();
+        p.addEllipse(QRectF(6.5, 6.5, 3, 3));
+    });
+}
+
+QIcon LineIcons::receipt(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(5, 3);
+        p.lineTo(19, 3);
+        p.lineTo(19, 21);
+        p.lineTo(16.5, 19.5);
+        p.lineTo(14, 21);
+        p.lineTo(12, 19.5);
+        p.lineTo(10, 21);
+        p.lineTo(7.5, 19.5);
+        p.lineTo(5, 21);
+        p.closeSubpath();
+        for (const qreal y : {8.0, 12.0, 16.0}) {
+            p.moveTo(9, y);
+            p.lineTo(15, y);
+        }
+    });
+}
+
+QIcon LineIcons::upload(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(4, 15);
+        p.lineTo(4, 20);
+        p.lineTo(20, 20);
+        p.lineTo(20, 15);
+        p.moveTo(12, 16);
+        p.lineTo(12, 4);
+        p.moveTo(7, 9);
+        p.lineTo(12, 4);
+        p.lineTo(17, 9);
+    });
+}
+
+QIcon LineIcons::percent(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(19, 5);
+        p.lineTo(5, 19);
+        p.addEllipse(QRectF(4.5, 4.5, 5, 5));
+        p.addEllipse(QRectF(14.5, 14.5, 5, 5));
+    });
+}
+
+QIcon LineIcons::layers(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 3);
+        p.lineTo(21, 8);
+        p.lineTo(12, 13);
+        p.lineTo(3, 8);
+        p.closeSubpath();
+        p.moveTo(3, 12);
+        p.lineTo(12, 17);
+        p.lineTo(21, 12);
+        p.moveTo(3, 16);
+        p.lineTo(12, 21);
+        p.lineTo(21, 16);
+    });
+}
+
+QIcon LineIcons::calendar(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
+        p.moveTo(3, 10);
+        p.lineTo(21, 10);
+        p.moveTo(8, 3);
+        p.lineTo(8, 7);
+        p.moveTo(16, 3);
+        p.lineTo(16, 7);
+    });
+}
+
+QIcon LineIcons::truck(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(2, 17);
+        p.lineTo(2, 5);
+        p.lineTo(14, 5);
+        p.lineTo(14, 17);
+        p.moveTo(14, 9);
+        p.lineTo(18, 9);
+        p.lineTo(22, 13);
+        p.lineTo(22, 17);
+        p.lineTo(20, 17);
+        p.moveTo(9, 17);
+        p.lineTo(15, 17);
+        p.addEllipse(QRectF(4.5, 15.5, 4, 4));
+        p.addEllipse(QRectF(15.5, 15.5, 4, 4));
+    });
+}
+
+QIcon LineIcons::clipboard(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(5, 4, 14, 18), 2, 2);
+        p.addRoundedRect(QRectF(9, 2, 6, 4), 1, 1);
+        for (const qreal y : {11.0, 15.0}) {
+            p.moveTo(9, y);
+            p.lineTo(15, y);
+        }
+    });
+}
+
+QIcon LineIcons::chart(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 21);
+        p.lineTo(21, 21);
+        p.moveTo(6, 17);
+        p.lineTo(6, 12);
+        p.moveTo(11, 17);
+        p.lineTo(11, 7);
+        p.moveTo(16, 17);
+        p.lineTo(16, 10);
+        p.moveTo(20, 17);
+        p.lineTo(20, 4);
+    });
+}
+
+QIcon LineIcons::gear(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(9, 9, 6, 6));
+        // Eight teeth round a ring.
+        for (int i = 0; i < 8; ++i) {
+            QLineF tooth = QLineF::fromPolar(9.5, i * 45.0).translated(12, 12);
+            QLineF inner = QLineF::fromPolar(6.5, i * 45.0).translated(12, 12);
+            p.moveTo(inner.p2());
+            p.lineTo(tooth.p2());
+        }
+        p.addEllipse(QRectF(5.5, 5.5, 13, 13));
+    });
+}
+
+QIcon LineIcons::cloud(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(7, 19);
+        p.cubicTo(4, 19, 2, 17, 2, 14.5);
+        p.cubicTo(2, 12, 4, 10, 6.5, 10);
+        p.cubicTo(7, 6.5, 9.5, 4, 13, 4);
+        p.cubicTo(16.5, 4, 19, 7, 19, 10.5);
+        p.cubicTo(21, 11, 22, 13, 22, 15);
+        p.cubicTo(22, 17.5, 20, 19, 18, 19);
+        p.closeSubpath();
+    });
+}
+
+QIcon LineIcons::monitor(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(2, 4, 20, 13), 2, 2);
+        p.moveTo(12, 17);
+        p.lineTo(12, 21);
+        p.moveTo(8, 21);
+        p.lineTo(16, 21);
+    });
+}
+
+QIcon LineIcons::menu(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        for (const qreal y : {6.0, 12.0, 18.0}) {
+            p.moveTo(4, y);
+            p.lineTo(20, y);
+        }
+    });
+}
+
+QIcon LineIcons::plus(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 5);
+        p.lineTo(12, 19);
+        p.moveTo(5, 12);
+        p.lineTo(19, 12);
+    });
+}
+
+QIcon LineIcons::cart(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(2, 3);
+        p.lineTo(5, 3);
+        p.lineTo(7.5, 15);
+        p.lineTo(19, 15);
+        p.lineTo(21, 7);
+        p.lineTo(6, 7);
+        p.addEllipse(QRectF(7.5, 18, 3, 3));
+        p.addEllipse(QRectF(16, 18, 3, 3));
+    });
+}
+
+QIcon LineIcons::minus(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(5, 12);
+        p.lineTo(19, 12);
+    });
+}
+
+QIcon LineIcons::search(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(4, 4, 12, 12));
+        p.moveTo(14.5, 14.5);
+        p.lineTo(20, 20);
+    });
+}
+
+QIcon LineIcons::people(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(5, 4, 7, 7));
+        p.moveTo(2, 20);
+        p.cubicTo(2, 16, 5, 14, 8.5, 14);
+        p.cubicTo(12, 14, 15, 16, 15, 20);
+        p.moveTo(15, 4.5);
+        p.cubicTo(17.5, 4.5, 19, 6.3, 19, 8);
+        p.cubicTo(19, 9.7, 17.5, 11.5, 15, 11.5);
+        p.moveTo(17, 14.3);
+        p.cubicTo(19.5, 15, 22, 16.8, 22, 20);
+    });
+}
+
+QIcon LineIcons::alert(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(3, 3, 18, 18));
+        p.moveTo(12, 7.5);
+        p.lineTo(12, 13);
+        p.moveTo(12, 16.5);
+        p.lineTo(12, 16.6);
+    });
+}
+
+QIcon LineIcons::download(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 3);
+        p.lineTo(12, 15);
+        p.moveTo(7, 10);
+        p.lineTo(12, 15);
+        p.lineTo(17, 10);
+        p.moveTo(4, 16);
+        p.lineTo(4, 20);
+        p.lineTo(20, 20);
+        p.lineTo(20, 16);
+    });
+}
+
+QIcon LineIcons::refresh(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.arcMoveTo(QRectF(4, 4, 16, 16), 60);
+        p.arcTo(QRectF(4, 4, 16, 16), 60, 300);
+        p.moveTo(20, 4);
+        p.lineTo(20, 9.5);
+        p.lineTo(14.5, 9.5);
+    });
+}
+
+QIcon LineIcons::category(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 3);
+        p.lineTo(7, 11);
+        p.lineTo(17, 11);
+        p.closeSubpath();
+        p.addEllipse(QPointF(17.5, 17.5), 3.5, 3.5);
+        p.addRect(3, 14, 7, 7);
+    });
+}
+
+QIcon LineIcons::moreVertical(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        for (const qreal y : {5.0, 12.0, 19.0}) p.addEllipse(QPointF(12, y), 1, 1);
+    });
+}
+
+QIcon LineIcons::sparkle(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(10, 3);
+        p.quadTo(11, 10, 17, 11);
+        p.quadTo(11, 12, 10, 19);
+        p.quadTo(9, 12, 3, 11);
+        p.quadTo(9, 10, 10, 3);
+        p.moveTo(18, 3);
+        p.lineTo(18, 7);
+        p.moveTo(16, 5);
+        p.lineTo(20, 5);
+    });
+}
+
+QIcon LineIcons::inventory(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(3, 4, 18, 5), 1, 1);
+        p.moveTo(5, 9);
+        p.lineTo(5, 20);
+        p.lineTo(19, 20);
+        p.lineTo(19, 9);
+        p.moveTo(10, 13);
+        p.lineTo(14, 13);
+    });
+}
+
 }  // namespace quillo

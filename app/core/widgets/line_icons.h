@@ -9,8 +9,9 @@ class QPainterPath;
 
 namespace quillo {
 
-// The few line icons the kit's own controls draw, in the theme's colours, so that they look the
-// same under every platform style.
+// The line icons of the whole program, in the theme's colours, so that they look the same under
+// every platform style. Screens draw every icon from here, never a text glyph; each destination
+// has its own icon, the same wherever it is reached from.
 class LineIcons {
 public:
     // A line icon of the kit's look: the shape is drawn on a 24-unit grid with a 2-unit round pen.
@@ -47,6 +48,74 @@ public:
     static QIcon chevronRight(const QColor& colour);
     // A keyboard: keyboard shortcuts.
     static QIcon keyboard(const QColor& colour);
+    // An arrow head pointing down: a control that opens a menu.
+    static QIcon chevronDown(const QColor& colour);
+    // An open padlock: a shift that is open.
+    static QIcon padlockOpen(const QColor& colour);
+    // A closed carton: a product, and a product without a picture.
+    static QIcon box(const QColor& colour);
+    // A pencil: editing.
+    static QIcon pencil(const QColor& colour);
+    // A waste bin: deleting. The one bin of every screen.
+    static QIcon trash(const QColor& colour);
+    // A clock face: waiting, pending.
+    static QIcon clock(const QColor& colour);
+    // A triangle with an exclamation mark: a warning.
+    static QIcon warning(const QColor& colour);
+    // A handset: a telephone number.
+    static QIcon phone(const QColor& colour);
+    // An envelope: an e-mail address.
+    static QIcon mail(const QColor& colour);
+    // A price tag: categories.
+    static QIcon tag(const QColor& colour);
+    // A slip with a torn foot: receipts and sales history.
+    static QIcon receipt(const QColor& colour);
+    // An arrow rising out of a tray: importing a file.
+    static QIcon upload(const QColor& colour);
+    // A percent sign: promotions and discounts.
+    static QIcon percent(const QColor& colour);
+    // Stacked layers: stock on hand.
+    static QIcon layers(const QColor& colour);
+    // A calendar page: dates, batches and expiry.
+    static QIcon calendar(const QColor& colour);
+    // A lorry: goods moving between branches.
+    static QIcon truck(const QColor& colour);
+    // A clipboard with lines: purchase orders.
+    static QIcon clipboard(const QColor& colour);
+    // Rising bars: reports.
+    static QIcon chart(const QColor& colour);
+    // A cog: settings.
+    static QIcon gear(const QColor& colour);
+    // A cloud: synchronising with the cloud.
+    static QIcon cloud(const QColor& colour);
+    // A screen on a stand: the customer display.
+    static QIcon monitor(const QColor& colour);
+    // Three lines: a menu.
+    static QIcon menu(const QColor& colour);
+    // A plus sign: adding.
+    static QIcon plus(const QColor& colour);
+    // A shopping basket on wheels: the cart.
+    static QIcon cart(const QColor& colour);
+    // A magnifier: searching.
+    static QIcon search(const QColor& colour);
+    // Two heads: customers.
+    static QIcon people(const QColor& colour);
+    // A minus: one less.
+    static QIcon minus(const QColor& colour);
+    // An exclamation mark in a circle: something went wrong.
+    static QIcon alert(const QColor& colour);
+    // An arrow down onto a tray: exports.
+    static QIcon download(const QColor& colour);
+    // A circling arrow: reload.
+    static QIcon refresh(const QColor& colour);
+    // Four shapes in a grid: product categories.
+    static QIcon category(const QColor& colour);
+    // Three dots one above the other: more actions.
+    static QIcon moreVertical(const QColor& colour);
+    // A four-pointed star with a small one: something made for you.
+    static QIcon sparkle(const QColor& colour);
+    // A carton with its lid: stock and products.
+    static QIcon inventory(const QColor& colour);
 };
 
 }  // namespace quillo

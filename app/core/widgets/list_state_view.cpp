@@ -47,6 +47,17 @@ void ListStateView::setEmptyText(const QString& text) {
     refresh();
 }
 
+void ListStateView::setEmptyWidget(QWidget* empty) {
+    empty_ = empty;
+    addWidget(empty);
+    refresh();
+}
+
+void ListStateView::setFailurePrefix(const QString& prefix) {
+    failurePrefix_ = prefix;
+    refresh();
+}
+
 void ListStateView::showMessage(Showing showing, const QString& text) {
     showing_ = showing;
     // A failure reads in the error colour, an empty list in the quiet one.
@@ -66,7 +77,12 @@ void ListStateView::refresh() {
         return;
     }
     if (source_->state() == KeyedListModel::State::Failed)
-        return showMessage(Showing::Failed, source_->failureText());
+        return showMessage(Showing::Failed, failurePrefix_ + source_->failureText());
+    if (shown_->rowCount() == 0 && empty_) {
+        showing_ = Showing::Empty;
+        setCurrentWidget(empty_);
+        return;
+    }
     if (shown_->rowCount() == 0) return showMessage(Showing::Empty, emptyText_);
     showing_ = Showing::List;
     setCurrentWidget(list_);

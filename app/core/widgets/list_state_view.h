@@ -22,6 +22,11 @@ public:
                   QWidget* parent = nullptr);
 
     void setEmptyText(const QString& text);
+    // A screen whose empty list offers actions shows its own panel in place of the text.
+    void setEmptyWidget(QWidget* empty);
+    // Put before the failure's text, for a screen that says what failed ("Could not load
+    // catalogue: ").
+    void setFailurePrefix(const QString& prefix);
     Showing showing() const { return showing_; }
 
 private:
@@ -33,7 +38,9 @@ private:
     QWidget* list_;
     QWidget* loading_;
     QLabel* message_;
+    QWidget* empty_ = nullptr;
     QString emptyText_;
+    QString failurePrefix_;
     Showing showing_ = Showing::Loading;
 };
 

@@ -2,12 +2,18 @@
 
 #include "core/domain/errors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/dialog_host.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/progress_spinner.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillo {
 
@@ -15,28 +21,15 @@ namespace {
 
 constexpr int kBarMaxWidth = 640;
 constexpr int kBarMargin = 16;
+// Between a raised bar and the buttons it keeps clear of.
+constexpr int kBarGap = 8;
+// Narrower than this, a bar beside the buttons reads badly; it rises above them instead.
+constexpr int kBarMinWidth = 320;
 
 QString barStyle(MessageKind kind) {
-    QString background;
-    QString foreground = QStringLiteral("#FFFFFF");
-    switch (kind) {
-        case MessageKind::Error:
-            background = AppTheme::lightTheme().error.name();
-            break;
-        case MessageKind::Warning:
-            background = AppTheme::lightTheme().warning.name();
-            foreground = QStringLiteral("#0F172A");
-            break;
-        case MessageKind::Success:
-            background = AppTheme::lightTheme().success.name();
-            break;
-        case MessageKind::Accent:
-            background = AppTheme::lightTheme().primary.name();
-            break;
-        case MessageKind::Default:
-            background = QStringLiteral("#1E293B");
-            break;
-    }
+    const AppTheme::Ink ink = AppTheme::lightTheme().barInk(kind);
+    const QString background = ink.ground.name();
+    const QString foreground = ink.text.name();
     return QStringLiteral(
                "QWidget#messageBar { background: %1; border-radius: 8px; }"
                "QLabel#messageText { color: %2; font-size: 14px; }"
@@ -65,6 +58,11 @@ Messenger::Messenger(std::shared_ptr<TimerFactory> timers, QWidget* parent)
     icon_->setObjectName(QStringLiteral("messageIcon"));
     icon_->hide();
     row->addWidget(icon_);
+    spinner_ = new ProgressSpinner(16, 2, bar_);
+    spinner_->setObjectName(QStringLiteral("messageSpinner"));
+    spinner_->setAccessibleName(QStringLiteral("Working"));
+    spinner_->hide();
+    row->addWidget(spinner_);
     label_ = new QLabel(bar_);
     label_->setObjectName(QStringLiteral("messageText"));
     label_->setWordWrap(true);
@@ -115,10 +113,11 @@ void Messenger::showBar(const QString& text, MessageKind kind, MessageIcon icon,
     expiry_.reset();
     kind_ = kind;
     iconShown_ = icon;
-    const QColor foreground =
-        kind == MessageKind::Warning ? AppTheme::lightTheme().text : QColor(Qt::white);
+    const QColor foreground = AppTheme::lightTheme().barInk(kind).text;
     if (icon == MessageIcon::Tick) icon_->setPixmap(LineIcons::check(foreground).pixmap(18, 18));
-    icon_->setVisible(icon != MessageIcon::None);
+    icon_->setVisible(icon == MessageIcon::Tick);
+    spinner_->setColor(foreground);
+    spinner_->setVisible(icon == MessageIcon::Spinner);
     onAction_ = std::move(onAction);
     bar_->setStyleSheet(barStyle(kind));
     label_->setText(text);
@@ -127,6 +126,7 @@ void Messenger::showBar(const QString& text, MessageKind kind, MessageIcon icon,
     action_->setVisible(!actionLabel.isEmpty());
     dismiss_->setVisible(!actionLabel.isEmpty());
     dismiss_->setIcon(LineIcons::close(foreground));
+    watchDialogs();
     place();
     bar_->show();
     bar_->raise();
@@ -172,8 +172,83 @@ void Messenger::place() {
     const int height =
         bar_->heightForWidth(width) > 0 ? bar_->heightForWidth(width) : bar_->sizeHint().height();
     const int clearance = bottomStrip_ && bottomStrip_->isVisible() ? bottomStrip_->height() : 0;
-    bar_->setGeometry((this->width() - width) / 2, this->height() - height - kBarMargin - clearance,
-                      width, height);
+    const int left = (this->width() - width) / 2;
+    const int bottom = this->height() - height - kBarMargin - clearance;
+    // The bar sits at the bottom unless that covers a button a person can press now (the
+    // selling screen's charge button, a dialog's own buttons); then it moves beside them, rises
+    // just above them, or failing that goes to the top.
+    const QList<QRect> buttons = pressableButtons();
+    const auto clear = [&](const QRect& box) {
+        for (const QRect& button : buttons)
+            if (button.intersects(box)) return false;
+        return true;
+    };
+    // Blocked at the bottom centre, the bar first tries the bottom left of what blocks it (the
+    // selling screen's tenders and charge button leave the catalogue's width free).
+    const int barBottom = bottom + height;
+    int spanRight = this->width() - kBarMargin;
+    for (const QRect& button : buttons)
+        if (button.top() < barBottom && button.bottom() >= bottom)
+            spanRight = qMin(spanRight, button.left() - kBarGap);
+    const int span = spanRight - kBarMargin;
+    if (!clear(QRect(left, bottom, width, height)) && span >= kBarMinWidth) {
+        const int room = qMin(width, span);
+        const int tall = bar_->heightForWidth(room) > 0 ? bar_->heightForWidth(room) : height;
+        const QRect beside(kBarMargin + (span - room) / 2, barBottom - tall, room, tall);
+        if (clear(beside)) {
+            bar_->setGeometry(beside);
+            return;
+        }
+    }
+    QList<int> tops{bottom};
+    QList<QRect> byHeight = buttons;
+    std::sort(byHeight.begin(), byHeight.end(),
+              [](const QRect& a, const QRect& b) { return a.top() > b.top(); });
+    for (const QRect& button : byHeight)
+        if (button.top() - kBarGap - height < bottom) tops << button.top() - kBarGap - height;
+    tops << kBarMargin;
+    for (const QRect& button : buttons) tops << button.bottom() + 1 + kBarGap;
+    int top = bottom;
+    for (const int candidate : tops) {
+        if (candidate < 0 || candidate + height > this->height()) continue;
+        if (clear(QRect(left, candidate, width, height))) {
+            top = candidate;
+            break;
+        }
+    }
+    bar_->setGeometry(left, top, width, height);
+}
+
+QList<QRect> Messenger::pressableButtons() const {
+    // Only the top dialog's buttons take presses while a dialog is open; below it, the page's.
+    const QWidget* scope = child_;
+    for (DialogHost* host : findChildren<DialogHost*>())
+        if (DialogRoute* route = host->topRoute(); route && route->content())
+            scope = route->content();
+    QList<QRect> rects;
+    if (!scope) return rects;
+    for (QAbstractButton* button : scope->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || bar_->isAncestorOf(button)) continue;
+        // What shows of the button once every scrolling parent has clipped it.
+        QRect shown(button->mapTo(this, QPoint(0, 0)), button->size());
+        for (QWidget* up = button->parentWidget(); up && up != this; up = up->parentWidget())
+            shown &= QRect(up->mapTo(this, QPoint(0, 0)), up->size());
+        if (!shown.isEmpty()) rects << shown;
+    }
+    return rects;
+}
+
+void Messenger::watchDialogs() {
+    for (DialogHost* host : findChildren<DialogHost*>())
+        connect(host, &DialogHost::routesChanged, this, &Messenger::placeLater,
+                Qt::UniqueConnection);
+}
+
+void Messenger::placeLater() {
+    // A dialog that just opened is laid out on the next turn of the event loop.
+    QTimer::singleShot(0, this, [this] {
+        if (kind_) place();
+    });
 }
 
 void Messenger::keepClearOf(QWidget* bottomStrip) {

@@ -17,12 +17,16 @@ class QPushButton;
 
 namespace quillo {
 
-// A sign before the text, for the few bars that carry one.
-enum class MessageIcon { None, Tick };
+class ProgressSpinner;
+
+// A sign before the text, for the few bars that carry one: a tick for a done job, a turning
+// spinner for one still running.
+enum class MessageIcon { None, Tick, Spinner };
 
 // The message bars of the application: one bar at a time at the bottom of the window, above
-// the screens and dialogs it holds. A new message replaces the one showing, so the latest news
-// is never queued behind stale bars.
+// the screens and dialogs it holds, never over a button that can be pressed (it rises above
+// them, or goes to the top). A new message replaces the one showing, so the latest news is
+// never queued behind stale bars.
 class Messenger : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +68,10 @@ protected:
 
 private:
     void place();
+    void placeLater();
+    void watchDialogs();
+    // Buttons a press would reach now, in the messenger's coordinates.
+    QList<QRect> pressableButtons() const;
     void showBar(const QString& text, MessageKind kind, MessageIcon icon,
                  const QString& actionLabel, std::function<void()> onAction);
 
@@ -72,6 +80,7 @@ private:
     QWidget* bar_;
     QPointer<QWidget> bottomStrip_;
     QLabel* icon_;
+    ProgressSpinner* spinner_;
     MessageIcon iconShown_ = MessageIcon::None;
     QLabel* label_;
     QPushButton* action_;

@@ -2,11 +2,11 @@
 
 #include "core/domain/money.h"
 #include "core/domain/typed_amount.h"
+#include "core/widgets/field_error.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -39,12 +39,8 @@ MoneyField::MoneyField(QWidget* parent) : QWidget(parent) {
     edit_->setAccessibleName(QStringLiteral("Amount in naira"));
     layout->addWidget(edit_);
 
-    error_ = new QLabel(this);
+    error_ = new FieldError(edit_, this);
     error_->setObjectName(QStringLiteral("moneyError"));
-    error_->setProperty("role", "error");
-    error_->setTextFormat(Qt::PlainText);
-    error_->setWordWrap(true);
-    error_->hide();
     layout->addWidget(error_);
 
     connect(edit_, &QLineEdit::textEdited, this, &MoneyField::textEdited);
@@ -54,6 +50,10 @@ MoneyField::MoneyField(QWidget* parent) : QWidget(parent) {
 
 void MoneyField::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // Sized here, once the window's style sheet has given the sign its font.
+    prefix_->resize(prefix_->sizeHint());
+    if (edit_->textMargins().left() != prefix_->width() + 4)
+        edit_->setTextMargins(prefix_->width() + 4, 0, 0, 0);
     prefix_->move(kPrefixInset, (edit_->height() - prefix_->height()) / 2);
 }
 
@@ -78,16 +78,11 @@ void MoneyField::setPlaceholderText(const QString& text) {
 }
 
 QString MoneyField::error() const {
-    return error_->isHidden() ? QString() : error_->text();
+    return error_->shownError();
 }
 
 void MoneyField::setError(const QString& error) {
-    error_->setText(error);
-    error_->setVisible(!error.isEmpty());
-    edit_->setAccessibleDescription(error);
-    edit_->setProperty("invalid", !error.isEmpty());
-    edit_->style()->unpolish(edit_);
-    edit_->style()->polish(edit_);
+    error_->setError(error);
 }
 
 }  // namespace quillo

@@ -10,6 +10,8 @@ class QLineEdit;
 
 namespace quillo {
 
+class FieldError;
+
 // A naira amount field: the "₦" sign inside the field, a numeric keyboard hint, and an error
 // line under it that shows only while there is an error. It reads what was typed with the typed
 // amount rule of the domain core, never with the system locale.
@@ -29,6 +31,7 @@ public:
 
     QString error() const;
     // Shows the text under the field and marks the field; an empty text removes the error.
+    // Typing hides it; the same error stays hidden until FieldError::recheck (on save).
     void setError(const QString& error);
 
 signals:
@@ -41,7 +44,7 @@ protected:
 private:
     QLineEdit* edit_;
     QLabel* prefix_;
-    QLabel* error_;
+    FieldError* error_;
 };
 
 }  // namespace quillo

@@ -32,11 +32,6 @@ QString cacheKey(const QString& path) {
     return QStringLiteral("quillo.productPhoto:") + path;
 }
 
-bool isWebAddress(const QString& path) {
-    return path.startsWith(QStringLiteral("http://")) ||
-           path.startsWith(QStringLiteral("https://"));
-}
-
 QPainterPath roundedBox(const QRectF& box, const ProductPhoto::CornerRadii& r) {
     QPainterPath path;
     path.moveTo(box.left() + r.topLeft, box.top());
@@ -55,8 +50,7 @@ QPainterPath roundedBox(const QRectF& box, const ProductPhoto::CornerRadii& r) {
 }
 
 // A closed carton seen from the front: lid, body and a label slot.
-void paintBoxIcon(QPainter& p, const QPointF& centre) {
-    const qreal s = kIconSize;
+void paintBoxIcon(QPainter& p, const QPointF& centre, qreal s) {
     const QRectF frame(centre.x() - s / 2, centre.y() - s / 2, s, s);
     QPen pen(kPlaceholderIcon, 2.2);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -142,50 +136,80 @@ void ProductPhoto::load() {
     ++loads_;
     const QString path = imagePath_.value_or(QString());
     if (path.isEmpty()) return showPlaceholder();
+    const QPixmap cached = cachedPicture(path);
+    if (!cached.isNull()) return showPicture(cached);
+    if (!isWebAddress(path)) return showPlaceholder();
+
+    state_ = State::Loading;
+    picture_ = QPixmap();
+    centreSpinner();
+    spinner_->show();
+    update();
+    // Settles by itself: a failure shows the placeholder.
+    download(path, loads_);
+}
+
+bool ProductPhoto::isWebAddress(const QString& path) {
+    return path.startsWith(QStringLiteral("http://")) ||
+           path.startsWith(QStringLiteral("https://"));
+}
+
+QPixmap ProductPhoto::cachedPicture(const QString& path) {
+    if (path.isEmpty()) return {};
     QPixmap cached;
-    if (QPixmapCache::find(cacheKey(path), &cached)) return showPicture(cached);
-
-    if (isWebAddress(path)) {
-        state_ = State::Loading;
-        picture_ = QPixmap();
-        centreSpinner();
-        spinner_->show();
-        update();
-        // Settles by itself: a failure shows the placeholder.
-        download(path, loads_);
-        return;
-    }
-
+    if (QPixmapCache::find(cacheKey(path), &cached)) return cached;
+    if (isWebAddress(path)) return {};
     // Pictures shipped with the program are compiled in as resources.
     const QString file =
         path.startsWith(QStringLiteral("assets/")) ? QStringLiteral(":/") + path : path;
     QImageReader reader(file);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    if (image.isNull()) return showPlaceholder();
+    if (image.isNull()) return {};
     const QPixmap picture = QPixmap::fromImage(image);
     QPixmapCache::insert(cacheKey(path), picture);
-    showPicture(picture);
+    return picture;
 }
 
-QCoro::Task<> ProductPhoto::download(QString path, quint64 attempt) {
-    QPointer<ProductPhoto> self(this);
+QPixmap ProductPhoto::thumbnail(const QString& path, QSize size) {
+    const QString key =
+        QStringLiteral("%1@%2x%3").arg(cacheKey(path)).arg(size.width()).arg(size.height());
+    QPixmap thumb;
+    if (QPixmapCache::find(key, &thumb)) return thumb;
+    const QPixmap picture = cachedPicture(path);
+    if (picture.isNull()) return {};
+    thumb = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmapCache::insert(key, thumb);
+    return thumb;
+}
+
+QCoro::Task<QPixmap> ProductPhoto::downloadPicture(HttpGetter* http, QString path) {
     QImage image;
     try {
-        QCoro::Task<HttpGetResponse> getting = http_.get(QUrl(path), kDownloadLimits);
+        QCoro::Task<HttpGetResponse> getting = http->get(QUrl(path), kDownloadLimits);
         const HttpGetResponse response = co_await getting;
         // An HTTP error status brings no picture, whatever its body.
         if (response.status < 400) image.loadFromData(response.body);
     } catch (const std::exception& error) {
         qCDebug(lcQuillo) << "product picture not downloaded from" << path << ":" << error.what();
     }
+    QPixmap picture;
+    if (!image.isNull()) {
+        picture = QPixmap::fromImage(image);
+        QPixmapCache::insert(cacheKey(path), picture);
+    }
+    co_return picture;
+}
+
+QCoro::Task<> ProductPhoto::download(QString path, quint64 attempt) {
+    QPointer<ProductPhoto> self(this);
+    QCoro::Task<QPixmap> downloading = downloadPicture(&http_, path);
+    const QPixmap picture = co_await downloading;
     if (!self || attempt != loads_) co_return;
-    if (image.isNull()) {
+    if (picture.isNull()) {
         showPlaceholder();
         co_return;
     }
-    const QPixmap picture = QPixmap::fromImage(image);
-    QPixmapCache::insert(cacheKey(path), picture);
     showPicture(picture);
 }
 
@@ -214,24 +238,32 @@ void ProductPhoto::centreSpinner() {
 void ProductPhoto::paintEvent(QPaintEvent*) {
     if (state_ == State::Loading) return;
     QPainter p(this);
+    paintBox(p, QRectF(0, 0, width(), height()),
+             state_ == State::Placeholder ? QPixmap() : picture_, radii_, fit_);
+}
+
+void ProductPhoto::paintBox(QPainter& p, const QRectF& box, const QPixmap& picture,
+                            const CornerRadii& radii, Fit fit) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box(0, 0, width(), height());
-    const QPainterPath clip = roundedBox(box, radii_);
-    if (state_ == State::Placeholder) {
+    const QPainterPath clip = roundedBox(box, radii);
+    const QSizeF source = picture.deviceIndependentSize();
+    if (picture.isNull() || source.isEmpty()) {
         p.fillPath(clip, kPlaceholderFill);
-        paintBoxIcon(p, box.center());
+        paintBoxIcon(p, box.center(),
+                     qMin<qreal>(kIconSize, qMin(box.width(), box.height()) * 0.6));
+        p.restore();
         return;
     }
     p.setClipPath(clip);
-    const QSizeF source = picture_.deviceIndependentSize();
-    if (source.isEmpty()) return;
-    const qreal scale = fit_ == Fit::Cover
+    const qreal scale = fit == Fit::Cover
                             ? qMax(box.width() / source.width(), box.height() / source.height())
                             : qMin(box.width() / source.width(), box.height() / source.height());
     QRectF target(QPointF(0, 0), source * scale);
     target.moveCenter(box.center());
-    p.drawPixmap(target, picture_, QRectF(QPointF(0, 0), picture_.size()));
+    p.drawPixmap(target, picture, QRectF(QPointF(0, 0), picture.size()));
+    p.restore();
 }
 
 }  // namespace quillo

@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+class QPainter;
+
 namespace quillo {
 
 class HttpGetter;
@@ -47,6 +49,19 @@ public:
     State state() const { return state_; }
     QSize boxSize() const;
     QSize sizeHint() const override;
+
+    // For lists that paint their rows rather than hold a photo per row. The picture of a local
+    // file or shipped asset, read once into the pixmap cache, or of a web address already
+    // downloaded; null otherwise.
+    static QPixmap cachedPicture(const QString& path);
+    // The cached picture scaled to cover the size, itself cached; null as above.
+    static QPixmap thumbnail(const QString& path, QSize size);
+    static bool isWebAddress(const QString& path);
+    // Downloads a web address's picture into the cache; null when it cannot be had.
+    static QCoro::Task<QPixmap> downloadPicture(HttpGetter* http, QString path);
+    // The picture, or the placeholder when it is null, as every product photo shows it.
+    static void paintBox(QPainter& painter, const QRectF& box, const QPixmap& picture,
+                         const CornerRadii& radii, Fit fit = Fit::Cover);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -54,6 +54,13 @@ QWidget* parentOr(QWidget* parent) {
 QtFileDialogs::QtFileDialogs(QWidget* parent) : parent_(parent) {}
 
 QCoro::Task<std::shared_ptr<PickedFile>> QtFileDialogs::openFile(OpenFileRequest request) {
+    auto choosing = openFilePath(std::move(request));
+    const std::optional<QString> path = co_await choosing;
+    if (!path) co_return std::shared_ptr<PickedFile>();
+    co_return std::make_shared<LocalPickedFile>(*path);
+}
+
+QCoro::Task<std::optional<QString>> QtFileDialogs::openFilePath(OpenFileRequest request) {
     auto* dialog = new QFileDialog(parentOr(parent_), request.title);
     dialog->setObjectName(QStringLiteral("openFileDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -62,8 +69,8 @@ QCoro::Task<std::shared_ptr<PickedFile>> QtFileDialogs::openFile(OpenFileRequest
         dialog->setNameFilter(nameFilter(request.filterName, request.extensions));
     QFuture<std::optional<QStringList>> chosen = choose(dialog);
     const std::optional<QStringList> files = co_await chosen;
-    if (!files) co_return std::shared_ptr<PickedFile>();
-    co_return std::make_shared<LocalPickedFile>(files->constFirst());
+    if (!files) co_return std::optional<QString>();
+    co_return std::optional<QString>(files->constFirst());
 }
 
 QCoro::Task<std::optional<QString>> QtFileDialogs::saveFile(SaveFileRequest request) {

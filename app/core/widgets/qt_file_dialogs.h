@@ -14,6 +14,7 @@ class QtFileDialogs final : public FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* parent);
     QCoro::Task<std::shared_ptr<PickedFile>> openFile(OpenFileRequest request) override;
+    QCoro::Task<std::optional<QString>> openFilePath(OpenFileRequest request) override;
     QCoro::Task<std::optional<QString>> saveFile(SaveFileRequest request) override;
     QCoro::Task<std::optional<QString>> chooseFolder(FolderRequest request) override;
 

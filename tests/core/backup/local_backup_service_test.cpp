@@ -3,6 +3,7 @@
 
 #include "backup_fixture.h"
 #include "support/await.h"
+#include "support/private_system_temp.h"
 #include "support/temp_folder.h"
 #include "support/test_store.h"
 
@@ -44,17 +45,6 @@ QString failureOfTask(QCoro::Task<T> task) {
 
 class LocalBackupServiceTest : public ::testing::Test {
 protected:
-    // Snapshot folders go to the system temporary folder; a private one per test keeps the
-    // folder checks below free of other test processes running at the same time.
-    LocalBackupServiceTest() : savedTmpDir_(qgetenv("TMPDIR")) {
-        qputenv("TMPDIR", systemTemp_.path().toLocal8Bit());
-    }
-    ~LocalBackupServiceTest() override {
-        if (savedTmpDir_.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmpDir_);
-    }
     void SetUp() override {
         store_.sync([](Conn& c) { insertProduct(c, QStringLiteral("p1"), std::nullopt); });
         service_.pauseSync = [this] { return count(&pauses_); };
@@ -75,8 +65,9 @@ protected:
     QString support() const { return store_.folder(); }
     QString pendingFile() const { return QDir(support()).filePath("pending_restore.json"); }
 
-    TempFolder systemTemp_;
-    QByteArray savedTmpDir_;
+    // Snapshot folders go to the system temporary folder; a private one per test keeps the
+    // folder checks below free of other test processes running at the same time.
+    PrivateSystemTemp systemTemp_;
     TestStore store_;
     TempFolder out_;
     BackupMaintenance maintenance_;

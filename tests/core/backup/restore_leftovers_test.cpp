@@ -11,8 +11,6 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,16 +59,6 @@ protected:
         ::symlink("/nowhere", QFile::encodeName(path(name)).constData());
         age(path(name), seconds);
         return path(name);
-    }
-    static bool setImmutable(const QString& path, bool on) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
     }
     QStringList prune() { return RestoreLeftovers::pruneAt(support(), kNow).removed; }
 

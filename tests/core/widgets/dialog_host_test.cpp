@@ -167,3 +167,37 @@ TEST_F(DialogHostTest, EnterPressesTheFocusedButtonElseTheDefaultOne) {
     ASSERT_TRUE(plain.isFinished());
     EXPECT_EQ(plain.result(), QString());
 }
+
+TEST_F(DialogHostTest, AFixedWidthPanelWithLongTextIsMeasuredAtItsWidthAndCentred) {
+    const QString longText = QStringLiteral(
+        "This will restore all store profile, tax, receipt and checkout settings to their "
+        "defaults. Products, customers and sales are kept. Are you sure you want to proceed? ");
+    QLabel* body = nullptr;
+    QFuture<std::optional<QString>> shown =
+        host->show<QString>([&](DialogResult<QString>) -> QWidget* {
+            auto* panel = new QWidget;
+            panel->setFixedWidth(440);
+            auto* layout = new QVBoxLayout(panel);
+            body = new QLabel(longText + longText, panel);
+            body->setWordWrap(true);
+            layout->addWidget(body);
+            return panel;
+        });
+    QWidget* panel = host->topRoute()->content();
+    const auto centred = [&] {
+        const QRect box = panel->geometry();
+        const QRect area = host->topRoute()->rect();
+        EXPECT_EQ(box.width(), 440);
+        EXPECT_LE(qAbs((box.left() + box.right()) - (area.left() + area.right())), 2 * 2);
+        EXPECT_LE(qAbs((box.top() + box.bottom()) - (area.top() + area.bottom())), 2 * 2);
+        EXPECT_GE(body->height(), body->heightForWidth(body->width()));
+    };
+    centred();
+
+    // More text: the panel is measured and centred again.
+    body->setText(longText + longText + longText);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    centred();
+    host->topRoute()->dismiss();
+}

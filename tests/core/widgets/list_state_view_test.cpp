@@ -90,3 +90,23 @@ TEST_F(ListStateViewTest, ShowsLoadingThenTheListThenEmptyThenTheFailure) {
               "Bad state: The store could not be read.");
     screenshot(QStringLiteral("list_state"), QStringLiteral("failed"));
 }
+
+TEST_F(ListStateViewTest, AScreenCanNameTheFailureAndShowItsOwnEmptyPanel) {
+    auto* empty = new QLabel(QStringLiteral("Nothing here: add one"));
+    view->setEmptyWidget(empty);
+    view->setFailurePrefix(QStringLiteral("Could not load customers: "));
+
+    model->listen(live.stream());
+    live.add({});
+    pumpUntil([&] { return view->showing() == ListStateView::Showing::Empty; });
+    EXPECT_EQ(view->currentWidget(), empty);
+
+    Stream<std::vector<Customer>> failing([](std::shared_ptr<StreamSink<std::vector<Customer>>> s) {
+        s->fail(std::make_exception_ptr(StateError(QStringLiteral("Disk is full."))));
+        return Subscription();
+    });
+    model->listen(failing);
+    pumpUntil([&] { return view->showing() == ListStateView::Showing::Failed; });
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listStateText"))->text(),
+              "Could not load customers: Bad state: Disk is full.");
+}

@@ -98,3 +98,39 @@ TEST_F(MessengerTest, AnActionBarStaysUntilDismissedOrReplacedAndNeverRunsLate) 
     EXPECT_FALSE(messenger->isShowing());
     EXPECT_EQ(opened, 0);
 }
+
+TEST_F(MessengerTest, ABarNeverLiesOverAButtonThatCanBePressed) {
+    // A charge button along the bottom of the page, where the bar would sit.
+    auto* page = messenger->child();
+    auto* charge = new QPushButton(QStringLiteral("Charge"), page);
+    charge->setGeometry(400, 540, 380, 44);
+    charge->show();
+    messenger->showMessage(QStringLiteral("Scanned: Indomie"));
+    EXPECT_FALSE(bar()->geometry().intersects(charge->geometry()));
+    EXPECT_LT(bar()->geometry().right(), charge->geometry().left());
+
+    // A row of buttons across the whole width: the bar rises above it.
+    charge->setGeometry(0, 540, 800, 44);
+    messenger->showMessage(QStringLiteral("Scanned: Indomie"));
+    EXPECT_FALSE(bar()->geometry().intersects(charge->geometry()));
+    EXPECT_LT(bar()->geometry().bottom(), charge->geometry().top());
+
+    // With nothing in the way it goes back to the bottom.
+    charge->hide();
+    messenger->showMessage(QStringLiteral("Scanned: Milo"));
+    EXPECT_GT(bar()->geometry().top(), 500);
+}
+
+TEST_F(MessengerTest, ARunningJobShowsASpinnerUntilTheNextBarReplacesIt) {
+    messenger->showMessage(QStringLiteral("Generating…"), MessageKind::Default, 4s,
+                           MessageIcon::Spinner);
+    auto* spinner = messenger->findChild<QWidget*>(QStringLiteral("messageSpinner"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_FALSE(messenger->findChild<QLabel*>(QStringLiteral("messageIcon"))->isVisible());
+    EXPECT_EQ(messenger->currentIcon(), MessageIcon::Spinner);
+
+    messenger->showMessage(QStringLiteral("Done."), MessageKind::Success);
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_EQ(messenger->currentIcon(), MessageIcon::None);
+}

@@ -1,6 +1,6 @@
 #include "features/catalog/domain/naira_text.h"
+#include "core/domain/typed_count.h"
 #include "features/catalog/domain/category_color.h"
-#include "features/catalog/domain/typed_count.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +43,6 @@ TEST(NairaTextTest, KoboBecomeTheFieldsTextWithTwoDecimals) {
     EXPECT_EQ(koboToNairaText(1205), "12.05");
     EXPECT_EQ(koboToNairaText(0), "0.00");
     EXPECT_EQ(nairaTextToKobo(koboToNairaText(123456789)), 123456789);
-}
-
-TEST(TypedCountTest, WholeNumbersWithSignAndBlanks) {
-    EXPECT_EQ(typedCount(" 5 "), 5);
-    EXPECT_EQ(typedCount("-1"), -1);
-    EXPECT_EQ(typedCount("+7"), 7);
-    EXPECT_EQ(typedCount(""), std::nullopt);
-    EXPECT_EQ(typedCount("1.5"), std::nullopt);
-    EXPECT_EQ(typedCount("+"), std::nullopt);
-    EXPECT_EQ(typedCount("1 0"), std::nullopt);
-    EXPECT_EQ(typedCount("99999999999999999999"), std::nullopt);
 }
 
 TEST(CategoryColorTest, ReadsTheLowest32BitsOfFFAndTheDigits) {

@@ -308,20 +308,18 @@ TEST_F(ReturnsRepositoryTest, StoreCreditLowersTheBalanceBelowZeroForAKnownCusto
     EXPECT_EQ(entries[0].note, "Store credit refund for return RET-0001");
     EXPECT_TRUE(rows<CashDrawerMovement>().empty());
 
-    // A customer no longer on file: the return stands, with no credit written.
+    // A customer no longer on file: refused whole, so nothing points at the missing row.
     ProcessReturnCommand unknown = commandFor(found, {line("rice", 1)}, RefundMethod::storeCredit);
     unknown.customerId = QStringLiteral("gone");
-    unknown.originalSaleId.reset();
-    EXPECT_EQ(await(repo.processReturn(unknown)).returnNumber, "RET-0002");
-    EXPECT_EQ(rows<CustomerTransaction>().size(), 1u);
-    EXPECT_EQ(rows<Customer>().front().outstandingBalanceKobo, -1500);
-
-    // The copied id of the missing customer is the one reference left dangling.
-    const QueryResult dangling =
-        store.sync([](Conn& c) { return c.query(QStringLiteral("PRAGMA foreign_key_check")); });
-    ASSERT_EQ(dangling.size(), 1u);
-    EXPECT_EQ(sqlToText(dangling.rows()[0][0]), "returns");
-    EXPECT_EQ(sqlToText(dangling.rows()[0][2]), "customers");
+    const QStringList before = everyRow(store.db());
+    try {
+        await(repo.processReturn(unknown));
+        ADD_FAILURE() << "a credit for a missing customer was accepted";
+    } catch (const StateError& e) {
+        EXPECT_EQ(e.displayText(), "Bad state: Customer gone was not found.");
+    }
+    EXPECT_EQ(everyRow(store.db()), before);
+    expectNoDanglingReferences(store.db());
 }
 
 TEST_F(ReturnsRepositoryTest, CardReversalWritesNoMoneyMovement) {

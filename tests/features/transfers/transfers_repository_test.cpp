@@ -224,6 +224,9 @@ TEST_F(TransfersRepositoryTest, DispatchTakesTheLastUnitsButNeverMoreAndDrawsBat
         {{line("rice", "Mama Gold Rice 5kg", 3), line("rice", "Mama Gold Rice 5kg", 3)},
          "Bad state: Cannot transfer 3 units of \"Mama Gold Rice 5kg\". Only 2 available on "
          "hand."},
+        // A negative dispatch would add stock at the sending branch.
+        {{line("milk", "Peak Milk 400g", 2), line("rice", "Mama Gold Rice 5kg", -3)},
+         "Invalid argument(s): Quantities cannot be negative."},
     };
     for (const auto& [lines, message] : refusals) {
         try {
@@ -375,6 +378,14 @@ TEST_F(TransfersRepositoryTest, RefusedReceiptsChangeNothing) {
          "Bad state: Transfer " + partial.transferNumber + " has already been received."},
         {receipt(cancelled, {{cancelled.lines[0].id, 1, 0, std::nullopt}}),
          "Bad state: Cannot receive cancelled transfer " + cancelled.transferNumber + "."},
+        {receipt(sent, {{sent.lines[0].id, -1, 0, std::nullopt}}),
+         "Invalid argument(s): Quantities cannot be negative."},
+        {receipt(sent, {{sent.lines[0].id, 12, -2, std::nullopt}}),
+         "Invalid argument(s): Quantities cannot be negative."},
+        // Counted twice, the line's units would go back into stock twice.
+        {receipt(sent,
+                 {{sent.lines[0].id, 5, 0, std::nullopt}, {sent.lines[0].id, 5, 0, std::nullopt}}),
+         "Invalid argument(s): A transfer line was counted twice."},
     };
     for (const auto& [command, message] : refusals) expectRefusal(command, message);
     EXPECT_EQ(everyRow(store.db()), before);

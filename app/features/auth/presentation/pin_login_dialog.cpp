@@ -145,7 +145,7 @@ PinLoginDialog::PinLoginDialog(PinLoginViewModel* viewModel, std::function<void(
     // its size when a refusal shows.
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("pinLoginError"));
-    error_->setAccessibleName(QStringLiteral("PIN error"));
+    error_->setAccessibleDescription(QStringLiteral("PIN error"));
     error_->setProperty("role", QStringLiteral("error"));
     error_->setTextFormat(Qt::PlainText);
     error_->setAlignment(Qt::AlignCenter);

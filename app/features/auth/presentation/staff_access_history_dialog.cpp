@@ -107,7 +107,7 @@ public:
             QRect(left, r.top() + 8, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
             boldMetrics.elidedText(viewModel_->headline(event), Qt::ElideRight, width));
         painter->setFont(option.font);
-        painter->setPen(theme.hint);
+        painter->setPen(theme.secondaryText);
         painter->drawText(
             QRect(left, r.top() + 31, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
             option.fontMetrics.elidedText(viewModel_->byline(event), Qt::ElideRight, width));

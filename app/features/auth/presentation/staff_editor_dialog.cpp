@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/toggle_switch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -242,13 +243,12 @@ QWidget* StaffEditorDialog::buildSwitches() {
         texts->setContentsMargins(0, 4, 0, 4);
         texts->setSpacing(0);
         // "&" in a label is text, not a keyboard mnemonic.
-        auto* box = new QCheckBox(QString(item.label).replace(u'&', QStringLiteral("&&")), cell);
+        auto* box = new ToggleSwitch(QString(item.label).replace(u'&', QStringLiteral("&&")), cell);
         box->setObjectName(QStringLiteral("permission_") + item.permission.name());
         box->setAccessibleName(item.label);
         box->setAccessibleDescription(item.description);
         QLabel* description = label(item.description, QStringLiteral("hint"), cell);
         description->setWordWrap(true);
-        description->setContentsMargins(26, 0, 0, 0);
         texts->addWidget(box);
         texts->addWidget(description);
         const StaffPermission permission = item.permission;

@@ -36,6 +36,10 @@ Stream<std::vector<CatalogProduct>> ProductRepository::watchCatalogue() const {
     return StockQueries(db_).watchCatalogue();
 }
 
+QFuture<std::vector<Product>> ProductRepository::allProducts() const {
+    return db_.run([](Conn& conn) { return conn.select<Product>(QString()); });
+}
+
 QFuture<bool> ProductRepository::barcodeInUse(const QString& barcode) const {
     return StockQueries(db_).barcodeInUse(barcode);
 }

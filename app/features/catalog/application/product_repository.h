@@ -26,6 +26,8 @@ public:
 
     // Active products by name, regardless of letter case, with their stock on hand.
     Stream<std::vector<CatalogProduct>> watchCatalogue() const;
+    // Every product row, active or not, in the order the table holds them.
+    QFuture<std::vector<Product>> allProducts() const;
     // Whether any product, active or not, holds exactly this barcode (no trimming).
     QFuture<bool> barcodeInUse(const QString& barcode) const;
 

@@ -2,7 +2,9 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/task_launcher.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/catalog/presentation/category_suggestion_field.h"
 #include "features/catalog/presentation/create_category_dialog.h"
 #include "features/catalog/presentation/product_category_choices.h"
@@ -50,14 +52,14 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
     const product_dialog_parts::Frame frame = product_dialog_parts::build(
         this, {
                   .objectPrefix = QStringLiteral("addProduct"),
-                  .icon = QStringLiteral("▦"),
+                  .icon = &LineIcons::box,
                   .iconName = QStringLiteral("Inventory"),
-                  .iconPixelSize = 26,
+                  .iconPixelSize = 28,
                   .title = QStringLiteral("Add New Product"),
                   .subtitle =
                       QStringLiteral("Enter catalog details, commercial pricing and opening stock"),
                   .closeName = QStringLiteral("Close"),
-                  .saveText = QStringLiteral("✓  Save Product"),
+                  .saveText = QStringLiteral("Save Product"),
                   .saveName = QStringLiteral("Save Product"),
               });
     setFixedWidth(kWidth);
@@ -164,7 +166,7 @@ QWidget* AddProductDialog::buildPricing() {
                       1, Qt::AlignTop);
     column->addLayout(counts);
 
-    taxable_ = new QCheckBox(QStringLiteral("7.5% Nigerian VAT"), section);
+    taxable_ = new ToggleSwitch(QStringLiteral("7.5% Nigerian VAT"), section);
     taxable_->setObjectName(QStringLiteral("productTaxable"));
     taxable_->setChecked(viewModel_->isTaxable());
     connect(taxable_, &QCheckBox::toggled, viewModel_, &AddProductViewModel::setTaxable);

@@ -2,8 +2,8 @@
 
 #include "core/domain/money.h"
 #include "core/domain/typed_amount.h"
+#include "core/domain/typed_count.h"
 #include "features/catalog/domain/naira_text.h"
-#include "features/catalog/domain/typed_count.h"
 
 #include <QRandomGenerator>
 

@@ -97,7 +97,7 @@ public:
         p->drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(name).elidedText(item.name, Qt::ElideRight, text.width()));
         p->setFont(option.font);
-        p->setPen(theme.hint);
+        p->setPen(theme.secondaryText);
         p->drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(option.font)
                         .elidedText(BarcodeLabelDialogViewModel::rowDetail(item), Qt::ElideRight,
@@ -324,7 +324,7 @@ QWidget* BarcodeLabelDialog::buildPreview() {
     previewCategory_ = centred(QStringLiteral("labelPreviewCategory"));
     previewCategory_->setProperty("role", QStringLiteral("hint"));
     QFont small = previewCategory_->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    small.setPixelSize(12);
     previewCategory_->setFont(small);
     for (QLabel* label : {previewStore_, previewName_, previewPrice_}) lines->addWidget(label);
     lines->addWidget(new PreviewBars(card));

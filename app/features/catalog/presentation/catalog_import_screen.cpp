@@ -73,7 +73,7 @@ public:
         painter->drawText(QRect(text.left(), r.top() + kMargin / 2, text.width(), kTitleHeight),
                           Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
         painter->setFont(option.font);
-        painter->setPen(theme.hint);
+        painter->setPen(theme.secondaryText);
         painter->drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                           index.data(CatalogImportIssueListModel::MessageRole).toString());
         painter->restore();

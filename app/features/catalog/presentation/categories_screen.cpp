@@ -5,6 +5,7 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
@@ -63,9 +64,8 @@ CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
     render();
 }
 
-QWidget* CategoriesScreen::metricCard(const QString& name, const QString& label,
-                                      const QString& glyph, const QColor& color, QLabel** value,
-                                      QLabel** caption) {
+QWidget* CategoriesScreen::metricCard(const QString& name, const QString& label, const QIcon& glyph,
+                                      QLabel** value, QLabel** caption) {
     auto* card = new QFrame(this);
     card->setObjectName(name);
     card->setAccessibleName(label);
@@ -75,13 +75,8 @@ QWidget* CategoriesScreen::metricCard(const QString& name, const QString& label,
     column->setSpacing(4);
     auto* head = new QHBoxLayout;
     head->addWidget(form_parts::label(label, QStringLiteral("hint"), card), 1);
-    auto* icon = form_parts::label(glyph, {}, card);
-    QFont big = icon->font();
-    big.setPixelSize(20);
-    icon->setFont(big);
-    QPalette pal = icon->palette();
-    pal.setColor(QPalette::WindowText, color);
-    icon->setPalette(pal);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(glyph.pixmap(24, 24));
     head->addWidget(icon);
     column->addLayout(head);
     *value = form_parts::label({}, QStringLiteral("title"), card);
@@ -109,14 +104,14 @@ QWidget* CategoriesScreen::buildContent() {
     auto* cards = new QHBoxLayout;
     cards->setSpacing(14);
     cards->addWidget(metricCard(QStringLiteral("totalCategories"),
-                                QStringLiteral("Total Categories"), QStringLiteral("▦"),
-                                theme.primary, &totalValue_, nullptr));
+                                QStringLiteral("Total Categories"), LineIcons::tag(theme.primary),
+                                &totalValue_, nullptr));
     cards->addWidget(metricCard(QStringLiteral("assignedProducts"),
-                                QStringLiteral("Assigned Products"), QStringLiteral("▣"),
-                                theme.success, &assignedValue_, nullptr));
-    cards->addWidget(metricCard(QStringLiteral("uncategorizedItems"),
-                                QStringLiteral("Uncategorized Items"), QStringLiteral("⚠"),
-                                theme.warning, &uncategorizedValue_, &uncategorizedCaption_));
+                                QStringLiteral("Assigned Products"), LineIcons::box(theme.success),
+                                &assignedValue_, nullptr));
+    cards->addWidget(metricCard(
+        QStringLiteral("uncategorizedItems"), QStringLiteral("Uncategorized Items"),
+        LineIcons::warning(theme.warningText), &uncategorizedValue_, &uncategorizedCaption_));
     column->addLayout(cards);
 
     auto* searchRow = new QHBoxLayout;
@@ -186,7 +181,7 @@ void CategoriesScreen::render() {
     uncategorizedCaption_->setText(vm.uncategorizedCaption());
     QPalette pal = uncategorizedCaption_->palette();
     pal.setColor(QPalette::WindowText,
-                 vm.uncategorizedNeedsAttention() ? theme.warning : theme.hint);
+                 vm.uncategorizedNeedsAttention() ? theme.warningText : theme.secondaryText);
     uncategorizedCaption_->setPalette(pal);
     showing_->setText(vm.showingText());
 

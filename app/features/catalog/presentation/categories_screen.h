@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -33,8 +34,8 @@ public:
 
 private:
     QWidget* buildContent();
-    QWidget* metricCard(const QString& name, const QString& label, const QString& glyph,
-                        const QColor& color, QLabel** value, QLabel** caption);
+    QWidget* metricCard(const QString& name, const QString& label, const QIcon& glyph,
+                        QLabel** value, QLabel** caption);
     void render();
     std::optional<CategoryWithProductCount> shownAt(int shownRow) const;
 

@@ -30,7 +30,7 @@ QRect editRect(const QRect& row) {
 QRect drawTag(QPainter* p, QPoint at, const QString& shown, const QColor& color,
               const QFont& font) {
     QFont small = font;
-    small.setPointSizeF(font.pointSizeF() * 0.8);
+    small.setPixelSize(12);
     small.setBold(true);
     const QFontMetrics metrics(small);
     const QRect box(at.x(), at.y(), metrics.horizontalAdvance(shown) + 14, metrics.height() + 4);
@@ -114,7 +114,7 @@ void CategoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         drawTag(p, {tagX, nameBox.top() + 1}, *category.code, theme.primary, option.font);
 
     p->setFont(option.font);
-    p->setPen(theme.hint);
+    p->setPen(theme.secondaryText);
     p->drawText(QRect(left, r.top() + 40, textRight - left, 20), Qt::AlignLeft | Qt::AlignVCenter,
                 CategoriesScreenViewModel::orderLine(category));
 

@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/create_category_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
@@ -192,7 +193,7 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     name_->setAccessibleName(QStringLiteral("Category Name *"));
     name_->setPlaceholderText(QStringLiteral("e.g. Beverages, Canned Goods, Bakery"));
     column->addWidget(name_);
-    nameError_ = text({}, QStringLiteral("error"), this);
+    nameError_ = new FieldError(name_, this);
     nameError_->setObjectName(QStringLiteral("categoryNameError"));
     nameError_->setAccessibleName(QStringLiteral("Category name error"));
     column->addWidget(nameError_);
@@ -269,6 +270,7 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     connect(code_, &QLineEdit::textEdited, viewModel_, &CreateCategoryViewModel::setCode);
     connect(close_, &QPushButton::clicked, this, [this] { result_.dismiss(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(submit_, &QPushButton::pressed, this, [this] { FieldError::recheck(this); });
     connect(submit_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, submit_, &CreateCategoryDialog::submit, "save category");
     });
@@ -299,11 +301,7 @@ void CreateCategoryDialog::render() {
     icon_->setColor(color);
     errorBanner_->setVisible(vm.error().has_value());
     errorBanner_->setText(vm.error().value_or(QString()));
-    nameError_->setVisible(vm.nameError().has_value());
-    nameError_->setText(vm.nameError().value_or(QString()));
-    name_->setProperty("invalid", vm.nameError().has_value());
-    name_->style()->unpolish(name_);
-    name_->style()->polish(name_);
+    nameError_->setError(vm.nameError().value_or(QString()));
     if (code_->text() != vm.code()) code_->setText(vm.code());
     const int selected = vm.selectedSwatch();
     for (int i = 0; i < swatches_.size(); ++i) {

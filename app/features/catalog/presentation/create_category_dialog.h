@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace quillo {
 
+class FieldError;
+
 class CategoryBadge;
 class CategoryRepository;
 class ProgressSpinner;
@@ -51,7 +53,7 @@ private:
     CategoryBadge* icon_;
     QLabel* errorBanner_;
     QLineEdit* name_;
-    QLabel* nameError_;
+    FieldError* nameError_;
     QLineEdit* code_;
     QList<QPushButton*> swatches_;
     QLabel* preview_;

@@ -2,7 +2,9 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/task_launcher.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/catalog/presentation/category_suggestion_field.h"
 #include "features/catalog/presentation/create_category_dialog.h"
 #include "features/catalog/presentation/product_category_choices.h"
@@ -82,9 +84,9 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
     const product_dialog_parts::Frame frame = product_dialog_parts::build(
         this, {
                   .objectPrefix = QStringLiteral("editProduct"),
-                  .icon = QStringLiteral("✎"),
+                  .icon = &LineIcons::pencil,
                   .iconName = QStringLiteral("Edit"),
-                  .iconPixelSize = 24,
+                  .iconPixelSize = 28,
                   .title = QStringLiteral("Edit Product"),
                   .subtitle = QStringLiteral("Update details, pricing and stock rules."),
                   .closeName = QStringLiteral("Close product editor"),
@@ -217,7 +219,7 @@ QWidget* EditProductDialog::buildPricing() {
     thresholdHelp->setWordWrap(true);
     column->addWidget(thresholdHelp);
 
-    taxable_ = new QCheckBox(QStringLiteral("Taxable product"), section);
+    taxable_ = new ToggleSwitch(QStringLiteral("Taxable product"), section);
     taxable_->setObjectName(QStringLiteral("productTaxable"));
     taxable_->setChecked(viewModel_->isTaxable());
     connect(taxable_, &QCheckBox::toggled, viewModel_, &EditProductViewModel::setTaxable);

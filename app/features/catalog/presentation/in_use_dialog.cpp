@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,14 +23,9 @@ QWidget* inUseDialog(const QString& title, const QString& body, DialogResult<boo
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);
     auto* heading = new QHBoxLayout;
-    auto* warning = form_parts::label(QStringLiteral("⚠"), {}, card);
+    auto* warning = new QLabel(card);
+    warning->setPixmap(LineIcons::warning(theme.warningText).pixmap(26, 26));
     warning->setAccessibleName(QStringLiteral("Warning"));
-    QPalette pal = warning->palette();
-    pal.setColor(QPalette::WindowText, theme.warning);
-    warning->setPalette(pal);
-    QFont big = warning->font();
-    big.setPixelSize(22);
-    warning->setFont(big);
     heading->addWidget(warning);
     heading->addWidget(form_parts::label(title, QStringLiteral("dialogTitle"), card), 1);
     column->addLayout(heading);

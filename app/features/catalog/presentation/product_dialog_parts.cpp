@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/product_dialog_parts.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 
@@ -22,14 +23,9 @@ QHBoxLayout* header(QFrame* dialog, const Texts& texts, QPushButton** close) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(20, 16, 12, 12);
     row->setSpacing(12);
-    auto* icon = label(texts.icon, {}, dialog);
+    auto* icon = new QLabel(dialog);
+    icon->setPixmap(texts.icon(theme.primary).pixmap(texts.iconPixelSize, texts.iconPixelSize));
     icon->setAccessibleName(texts.iconName);
-    QFont iconFont = icon->font();
-    iconFont.setPixelSize(texts.iconPixelSize);
-    icon->setFont(iconFont);
-    QPalette iconPalette = icon->palette();
-    iconPalette.setColor(QPalette::WindowText, theme.primary);
-    icon->setPalette(iconPalette);
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -81,7 +77,11 @@ Frame build(QFrame* dialog, const Texts& texts) {
     frame.save = button(texts.saveText, texts.objectPrefix + QStringLiteral("Save"),
                         QStringLiteral("filled"), dialog);
     frame.save->setAccessibleName(texts.saveName);
+    frame.save->setIcon(LineIcons::check(AppTheme::lightTheme().surface));
     frame.save->setDefault(true);
+    // Saving checks every field again, edited or not.
+    QObject::connect(frame.save, &QPushButton::pressed, dialog,
+                     [dialog] { FieldError::recheck(dialog); });
     footer->addWidget(frame.save);
     column->addLayout(footer);
     return frame;

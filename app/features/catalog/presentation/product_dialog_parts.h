@@ -25,7 +25,7 @@ namespace product_dialog_parts {
 struct Texts {
     // Names the dialog and its parts: "<prefix>Dialog", "<prefix>Close", "<prefix>Body", ...
     QString objectPrefix;
-    QString icon;
+    QIcon (*icon)(const QColor&) = nullptr;
     QString iconName;
     int iconPixelSize;
     QString title;

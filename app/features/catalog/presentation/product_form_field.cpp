@@ -1,9 +1,10 @@
 #include "features/catalog/presentation/product_form_field.h"
 
+#include "core/widgets/field_error.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -16,7 +17,7 @@ ProductFormField::ProductFormField(const QString& objectName, const QString& lab
     column->setSpacing(4);
     label_ = new QLabel(label, this);
     label_->setTextFormat(Qt::PlainText);
-    label_->setProperty("role", QStringLiteral("hint"));
+    label_->setProperty("role", QStringLiteral("fieldLabel"));
     label_->setWordWrap(true);
     column->addWidget(label_);
     edit_ = new QLineEdit(this);
@@ -33,26 +34,18 @@ ProductFormField::ProductFormField(const QString& objectName, const QString& lab
         row->addWidget(edit_, 1);
         column->addLayout(row);
     }
-    error_ = new QLabel(this);
+    error_ = new FieldError(edit_, this);
     error_->setObjectName(objectName + QStringLiteral("Error"));
     error_->setAccessibleName(label + QStringLiteral(" error"));
-    error_->setProperty("role", QStringLiteral("error"));
-    error_->setTextFormat(Qt::PlainText);
-    error_->setWordWrap(true);
-    error_->hide();
     column->addWidget(error_);
 }
 
 QString ProductFormField::errorText() const {
-    return error_->isHidden() ? QString() : error_->text();
+    return error_->shownError();
 }
 
 void ProductFormField::setError(const std::optional<QString>& error) {
-    error_->setText(error.value_or(QString()));
-    error_->setVisible(error.has_value());
-    edit_->setProperty("invalid", error.has_value());
-    edit_->style()->unpolish(edit_);
-    edit_->style()->polish(edit_);
+    error_->setError(error.value_or(QString()));
 }
 
 void ProductFormField::setText(const QString& text) {

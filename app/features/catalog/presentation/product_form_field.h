@@ -9,6 +9,8 @@ class QLineEdit;
 
 namespace quillo {
 
+class FieldError;
+
 // One field of the product dialogs: its label, the text field (with an optional unit prefix such
 // as "₦ ") and the error line under it, shown only while there is an error.
 class ProductFormField : public QWidget {
@@ -27,7 +29,7 @@ public:
 private:
     QLabel* label_;
     QLineEdit* edit_;
-    QLabel* error_;
+    FieldError* error_;
 };
 
 }  // namespace quillo

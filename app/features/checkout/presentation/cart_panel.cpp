@@ -10,6 +10,7 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/checkout/presentation/checkout_session.h"
 #include "features/checkout/presentation/held_orders_modal.h"
 #include "features/checkout/presentation/hold_order_dialog.h"
@@ -46,21 +47,6 @@ QIcon pauseIcon(const QColor& colour) {
         p.lineTo(9, 18);
         p.moveTo(15, 6);
         p.lineTo(15, 18);
-    });
-}
-
-QIcon binIcon(const QColor& colour) {
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        p.moveTo(4, 6);
-        p.lineTo(20, 6);
-        p.moveTo(9, 6);
-        p.lineTo(9, 3);
-        p.lineTo(15, 3);
-        p.lineTo(15, 6);
-        p.moveTo(6, 6);
-        p.lineTo(7, 21);
-        p.lineTo(17, 21);
-        p.lineTo(18, 6);
     });
 }
 
@@ -103,7 +89,13 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     linesArea_->setWidgetResizable(true);
     linesArea_->setFrameShape(QFrame::NoFrame);
     linesArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    linesArea_->setProperty("card", true);
     auto* linesHost = new QWidget(linesArea_);
+    // White rows, as the cards above them.
+    linesHost->setAutoFillBackground(true);
+    QPalette white = linesHost->palette();
+    white.setColor(QPalette::Window, AppTheme::lightTheme().surface);
+    linesHost->setPalette(white);
     lines_ = new QVBoxLayout(linesHost);
     lines_->setContentsMargins(0, 0, 0, 0);
     lines_->setSpacing(0);
@@ -145,7 +137,7 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     splitRow->setContentsMargins(8, 4, 8, 4);
     splitSummaryText_ = form_parts::label(QString(), {}, splitSummary_);
     splitSummaryText_->setObjectName(QStringLiteral("splitSummaryText"));
-    splitSummaryText_->setAccessibleName(QStringLiteral("Split tenders"));
+    splitSummaryText_->setAccessibleDescription(QStringLiteral("Split tenders"));
     splitSummaryText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* editSplit = form_parts::button(QStringLiteral("Edit"), QStringLiteral("editSplitButton"),
                                          QStringLiteral("text"), splitSummary_);
@@ -181,9 +173,9 @@ QWidget* CartPanel::buildHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(
         form_parts::label(QStringLiteral("Current Sale"), QStringLiteral("appBarTitle"), header));
-    countBadge_ = form_parts::label(QString(), QStringLiteral("state"), header);
+    countBadge_ = form_parts::label(QString(), QStringLiteral("countBadge"), header);
     countBadge_->setObjectName(QStringLiteral("cartCountBadge"));
-    countBadge_->setAccessibleName(QStringLiteral("Items in cart"));
+    countBadge_->setAccessibleDescription(QStringLiteral("Items in cart"));
     row->addWidget(countBadge_);
     row->addStretch(1);
     heldChip_ = form_parts::button(QString(), QStringLiteral("heldOrdersChip"),
@@ -192,12 +184,14 @@ QWidget* CartPanel::buildHeader() {
     connect(heldChip_, &QPushButton::clicked, this, [this] {
         launch(heldChip_, "open held orders", *model_, &CartPanelModel::openHeldOrders);
     });
+    // Hold and Clear weigh the same: a slip must not wipe the cart.
     hold_ = form_parts::button(QStringLiteral("Hold"), QStringLiteral("holdButton"),
-                               QStringLiteral("text"), header);
+                               QStringLiteral("outlined"), header);
     hold_->setIcon(pauseIcon(theme.primary));
     connect(hold_, &QPushButton::clicked, this, [this] { startHold(); });
     clear_ = form_parts::button(QStringLiteral("Clear"), QStringLiteral("clearCartButton"),
-                                QStringLiteral("destructive"), header);
+                                QStringLiteral("outlinedDestructive"), header);
+    clear_->setIcon(LineIcons::trash(theme.error));
     connect(clear_, &QPushButton::clicked, this, [this] {
         launch(clear_, "clear cart", services_.session, &CheckoutSession::clearCart);
     });
@@ -226,7 +220,7 @@ QWidget* CartPanel::buildCustomerBar() {
     });
     customerDetail_ = form_parts::label(QString(), QStringLiteral("hint"), bar);
     customerDetail_->setObjectName(QStringLiteral("customerDetail"));
-    customerDetail_->setAccessibleName(QStringLiteral("Customer account"));
+    customerDetail_->setAccessibleDescription(QStringLiteral("Customer account"));
     text->addWidget(customerName_);
     text->addWidget(customerDetail_);
     row->addLayout(text, 1);
@@ -254,8 +248,10 @@ QWidget* CartPanel::buildSummary() {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
-    taxMode_ = new QCheckBox(card);
+    taxMode_ = new ToggleSwitch(card);
     taxMode_->setObjectName(QStringLiteral("taxInclusiveSwitch"));
+    // The summary card is tight: the switch keeps to its track's height plus a little.
+    taxMode_->setFixedHeight(28);
     connect(taxMode_, &QCheckBox::clicked, this, [this] { model_->toggleTaxInclusive(); });
     column->addWidget(taxMode_);
     auto* rowsHost = new QWidget(card);
@@ -271,6 +267,8 @@ QWidget* CartPanel::buildSummary() {
     loyaltyRow->setContentsMargins(6, 2, 6, 2);
     loyaltyPoints_ = form_parts::label(QString(), {}, loyaltyStrip_);
     loyaltyPoints_->setObjectName(QStringLiteral("loyaltyPoints"));
+    // Beside "Redeeming … pts (−…)" the count needs a second line.
+    loyaltyPoints_->setWordWrap(true);
     loyaltyToggle_ = form_parts::button(QString(), QStringLiteral("loyaltyToggle"),
                                         QStringLiteral("text"), loyaltyStrip_);
     connect(loyaltyToggle_, &QPushButton::clicked, this, [this] { model_->toggleRedemption(); });
@@ -281,6 +279,12 @@ QWidget* CartPanel::buildSummary() {
     earn_ = form_parts::label(QString(), QStringLiteral("success"), card);
     earn_->setObjectName(QStringLiteral("earnPoints"));
     column->addWidget(earn_);
+
+    // Total Due comes last, right above the tenders that pay it.
+    auto* totalHost = new QWidget(card);
+    totalRows_ = new QGridLayout(totalHost);
+    totalRows_->setContentsMargins(0, 4, 0, 0);
+    column->addWidget(totalHost);
     return card;
 }
 
@@ -292,24 +296,27 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     tile->setAccessibleName(line.product.name);
     tile->setFrameShape(QFrame::NoFrame);
     auto* grid = new QGridLayout(tile);
-    grid->setContentsMargins(0, 4, 8, 4);
-    grid->setVerticalSpacing(0);
+    grid->setContentsMargins(12, 8, 8, 8);
+    grid->setVerticalSpacing(2);
     auto* name = form_parts::label(line.product.name, {}, tile);
     name->setObjectName(QStringLiteral("lineName"));
+    QFont nameFont = name->font();
+    nameFont.setWeight(QFont::DemiBold);
+    name->setFont(nameFont);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* price = form_parts::label(
         Money::formatNaira(line.product.sellingPriceKobo) + QStringLiteral(" each"),
         QStringLiteral("hint"), tile);
     auto* remove = form_parts::button(QString(), QStringLiteral("removeLineButton"),
                                       QStringLiteral("icon"), tile);
-    remove->setIcon(binIcon(theme.error));
+    remove->setIcon(LineIcons::trash(theme.error));
     remove->setAccessibleName(QStringLiteral("Remove ") + line.product.name);
     remove->setToolTip(QStringLiteral("Remove"));
     connect(remove, &QPushButton::clicked, this, [this, id, remove] {
         launch(remove, "remove line", services_.session, &CheckoutSession::remove, id, true);
     });
     auto* minus = form_parts::button(QString(), QStringLiteral("decrementButton"),
-                                     QStringLiteral("icon"), tile);
+                                     QStringLiteral("stepper"), tile);
     minus->setIcon(minusIcon(theme.text));
     minus->setAccessibleName(QStringLiteral("One less ") + line.product.name);
     connect(minus, &QPushButton::clicked, this, [this, id, minus] {
@@ -317,11 +324,11 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     });
     auto* quantity = form_parts::label(Money::formatInt(line.quantity), {}, tile);
     quantity->setObjectName(QStringLiteral("lineQuantity"));
-    quantity->setAccessibleName(QStringLiteral("Quantity of ") + line.product.name);
+    quantity->setAccessibleDescription(QStringLiteral("Quantity of ") + line.product.name);
     quantity->setAlignment(Qt::AlignCenter);
-    quantity->setMinimumWidth(28);
+    quantity->setMinimumWidth(36);
     auto* plus = form_parts::button(QString(), QStringLiteral("incrementButton"),
-                                    QStringLiteral("icon"), tile);
+                                    QStringLiteral("stepper"), tile);
     plus->setIcon(plusIcon(theme.text));
     plus->setAccessibleName(QStringLiteral("One more ") + line.product.name);
     plus->setEnabled(model_->canIncrement(line));
@@ -333,8 +340,11 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     strong.setBold(true);
     amount->setFont(strong);
     amount->setObjectName(QStringLiteral("lineAmount"));
-    amount->setAccessibleName(QStringLiteral("Amount of ") + line.product.name);
+    amount->setAccessibleDescription(QStringLiteral("Amount of ") + line.product.name);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A fixed column for the amount keeps every line's steppers in one place.
+    amount->setMinimumWidth(
+        amount->fontMetrics().horizontalAdvance(QStringLiteral("₦9,999,999.99")));
 
     grid->addWidget(name, 0, 0, 1, 4);
     grid->addWidget(remove, 0, 4);
@@ -345,11 +355,6 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     grid->addWidget(amount, 1, 4);
     grid->setColumnStretch(0, 1);
     return tile;
-}
-
-void CartPanel::showEvent(QShowEvent* event) {
-    QFrame::showEvent(event);
-    QTimer::singleShot(0, tenders_, [row = tenders_] { row->updateGeometry(); });
 }
 
 void CartPanel::render() {
@@ -388,8 +393,6 @@ void CartPanel::render() {
     if (keys != shownTenders_) {
         shownTenders_ = keys;
         tenders_->setChips(chips);
-        // The chips know their height only once the window's theme has polished them.
-        QTimer::singleShot(0, tenders_, [row = tenders_] { row->updateGeometry(); });
     }
     tenders_->setSelectedKey(model_->selectedTender().name());
 
@@ -430,32 +433,35 @@ void CartPanel::renderLines() {
 
 void CartPanel::renderSummary() {
     const AppTheme& theme = AppTheme::lightTheme();
-    taxMode_->setText(model_->taxModeText());
+    // A button reads "&" as a mnemonic mark: doubled, it shows.
+    taxMode_->setText(QString(model_->taxModeText()).replace(u'&', QStringLiteral("&&")));
     taxMode_->setAccessibleName(model_->taxModeText());
     taxMode_->setChecked(services_.session.taxInclusive());
 
-    while (QLayoutItem* item = summaryRows_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
+    for (QGridLayout* grid : {summaryRows_, totalRows_}) {
+        while (QLayoutItem* item = grid->takeAt(0)) {
+            if (QWidget* widget = item->widget()) widget->deleteLater();
+            delete item;
+        }
     }
     int row = 0;
     for (const CartPanelModel::SummaryRow& r : model_->summaryRows()) {
         const bool total = r.kind == CartPanelModel::RowKind::Total;
-        auto* caption =
-            form_parts::label(r.label, total ? "title" : nullptr, summaryRows_->parentWidget());
+        QGridLayout* grid = total ? totalRows_ : summaryRows_;
+        const QString role = total ? QStringLiteral("title") : QStringLiteral("body");
+        auto* caption = form_parts::label(r.label, role, grid->parentWidget());
         caption->setObjectName(QStringLiteral("summaryLabel_") + r.key);
-        auto* value =
-            form_parts::label(r.value, total ? "title" : nullptr, summaryRows_->parentWidget());
+        auto* value = form_parts::label(r.value, role, grid->parentWidget());
         value->setObjectName(QStringLiteral("summaryValue_") + r.key);
-        value->setAccessibleName(r.label);
+        value->setAccessibleDescription(r.label);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (r.kind == CartPanelModel::RowKind::Discount) {
             setTextColour(caption, theme.success);
             setTextColour(value, theme.success);
         }
-        summaryRows_->addWidget(caption, row, 0);
-        summaryRows_->addWidget(value, row, 1);
-        ++row;
+        const int at = total ? 0 : row++;
+        grid->addWidget(caption, at, 0);
+        grid->addWidget(value, at, 1);
     }
 
     loyaltyStrip_->setVisible(model_->showsLoyalty());

@@ -47,9 +47,6 @@ public:
     void startCharge();
     void startHold();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // CartPanelPorts.
     bool isShown() const override;
@@ -97,6 +94,7 @@ private:
     QWidget* emptyState_;
     QCheckBox* taxMode_;
     QGridLayout* summaryRows_;
+    QGridLayout* totalRows_;
     QWidget* loyaltyStrip_;
     QLabel* loyaltyPoints_;
     QPushButton* loyaltyToggle_;

@@ -166,15 +166,21 @@ std::vector<CartPanelModel::SummaryRow> CartPanelModel::summaryRows() const {
     std::vector<SummaryRow> rows;
     rows.push_back(
         {QStringLiteral("subtotal"), QStringLiteral("Subtotal"), Money::formatNaira(e.netKobo)});
-    if (tax.vatEnabled || e.vatKobo > 0)
+    // The taxes are the stored sale's, summed line by line: the engine's whole-cart figure can
+    // differ by a kobo, and the receipt and the customer display show the stored one.
+    const SaleCalculation stored = session_.storedAmounts();
+    const QString included =
+        session_.taxInclusive() ? QStringLiteral(", included)") : QStringLiteral(")");
+    if (tax.vatEnabled || stored.vatKobo > 0)
         rows.push_back({QStringLiteral("vat"),
-                        QStringLiteral("VAT (%1)").arg(formatRate(tax.vatRatePercent)),
-                        Money::formatNaira(e.vatKobo)});
-    if (tax.salesTaxEnabled || e.salesTaxKobo > 0)
+                        QStringLiteral("VAT (%1").arg(formatRate(tax.vatRatePercent)) + included,
+                        Money::formatNaira(stored.vatKobo)});
+    if (tax.salesTaxEnabled || stored.salesTaxKobo > 0)
         rows.push_back(
             {QStringLiteral("salesTax"),
-             QStringLiteral("%1 (%2)").arg(tax.salesTaxLabel, formatRate(tax.salesTaxRatePercent)),
-             Money::formatNaira(e.salesTaxKobo)});
+             QStringLiteral("%1 (%2").arg(tax.salesTaxLabel, formatRate(tax.salesTaxRatePercent)) +
+                 included,
+             Money::formatNaira(stored.salesTaxKobo)});
     if (e.discountKobo > 0)
         rows.push_back({QStringLiteral("discount"), discountLabel(e),
                         kMinus + Money::formatNaira(e.discountKobo), RowKind::Discount});

@@ -8,12 +8,14 @@
 #include "core/widgets/progress_spinner.h"
 #include "features/checkout/presentation/product_tile_delegate.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -68,6 +70,8 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
     search_->setAccessibleName(QStringLiteral("Search products"));
     search_->setPlaceholderText(QStringLiteral("Search products by name or scan barcode…"));
     search_->setClearButtonEnabled(true);
+    for (QToolButton* clear : search_->findChildren<QToolButton*>())
+        clear->setAccessibleName(QStringLiteral("Clear search"));
     search_->setMinimumHeight(40);
     connect(search_, &QLineEdit::textChanged, this, &CataloguePanel::searchEdited);
     connect(search_, &QLineEdit::returnPressed, this, &CataloguePanel::submitSearch);
@@ -113,10 +117,15 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
     grid_->setItemDelegate(delegate_);
     grid_->setModel(filter_);
     connect(grid_, &QListView::clicked, this, &CataloguePanel::tileClicked);
+    // The grid is sized only while it is the shown page: its tiles follow its own viewport, not
+    // the panel, so a grid that was behind the empty state or the spinner comes back full size.
+    grid_->viewport()->installEventFilter(this);
     results_->addWidget(grid_);
     results_->addWidget(emptyState(results_));
     column->addWidget(results_, 1);
     stack_->addWidget(body);
+    connect(results_, &QStackedWidget::currentChanged, this, &CataloguePanel::layoutTiles);
+    connect(stack_, &QStackedWidget::currentChanged, this, &CataloguePanel::layoutTiles);
 
     connect(viewModel_, &CataloguePanelViewModel::filterChanged, this, &CataloguePanel::refilter);
 }
@@ -158,9 +167,15 @@ void CataloguePanel::resizeEvent(QResizeEvent* event) {
     layoutTiles();
 }
 
+bool CataloguePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize) layoutTiles();
+    return QFrame::eventFilter(watched, event);
+}
+
 void CataloguePanel::layoutTiles() {
     const int available = grid_->viewport()->width();
-    if (available <= 0) return;
+    if (available <= 0 || available == laidOutWidth_) return;
+    laidOutWidth_ = available;
     // As many columns as keep each tile at most its widest; each cell holds a tile and a gap.
     const int cell = kMaxTileWidth + kSpacing;
     const int columns = qMax(1, (available + kSpacing + cell - 1) / cell);
@@ -173,9 +188,12 @@ void CataloguePanel::layoutTiles() {
 }
 
 void CataloguePanel::searchEdited(const QString& text) {
+    if (clearingSearch_) return;
     if (const std::optional<QString> code = viewModel_->searchChanged(text)) {
-        const QSignalBlocker quiet(search_);
+        // Not with blocked signals: the box's clear button hides on the text change.
+        clearingSearch_ = true;
         search_->clear();
+        clearingSearch_ = false;
         if (actions_.processScanned) actions_.processScanned(*code);
     }
 }

@@ -48,6 +48,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refilter();
@@ -69,6 +70,8 @@ private:
     QStackedWidget* results_;
     QStringList chipNames_;
     bool loaded_ = false;
+    int laidOutWidth_ = 0;
+    bool clearingSearch_ = false;
 };
 
 }  // namespace quillo

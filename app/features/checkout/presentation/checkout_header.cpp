@@ -46,15 +46,37 @@ QColor toneColour(MessageKind tone) {
     return theme.hint;
 }
 
+const QString kFlatPadding = QStringLiteral("padding: 0 8px;");
+
 QPushButton* flatButton(const char* name, QWidget* parent) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setProperty("variant", QStringLiteral("text"));
+    // The bar is crowded at every width: its flat buttons keep a narrow padding.
+    b->setStyleSheet(kFlatPadding);
     return b;
 }
 
+// A mark drawn inside a button at its right edge (the menu arrow); the button's padding keeps
+// its label clear of it.
+QLabel* trailingMark(QPushButton* button) {
+    auto* mark = new QLabel(button);
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(0, 0, 8, 0);
+    row->addStretch(1);
+    row->addWidget(mark, 0, Qt::AlignVCenter);
+    return mark;
+}
+
+// A new sheet polishes the widget again: only when it changes, since every resize renders.
+void restyle(QWidget* widget, const QString& sheet) {
+    if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
+}
+
 void tint(QPushButton* button, const QColor& colour) {
-    button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    restyle(button, kFlatPadding + QStringLiteral(" color: %1;").arg(colour.name()));
 }
 
 }  // namespace
@@ -79,7 +101,7 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
     row->setSpacing(8);
 
     auto* menu = flatButton("hubMenuButton", this);
-    menu->setIcon(LineIcons::storefront(theme.text));
+    menu->setIcon(LineIcons::menu(theme.text));
     menu->setToolTip(QStringLiteral("Store Hub (F1 / Cmd+M)"));
     menu->setAccessibleName(QStringLiteral("Store Hub menu"));
     connect(menu, &QPushButton::clicked, this, [this] { actions_.openStoreHub(); });
@@ -115,6 +137,9 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
         else
             TaskLauncher::run(this, shiftChip_, &CheckoutHeader::promptOpenShift, "open shift");
     });
+    // The open chip is a menu: an arrow at its right edge says so.
+    shiftArrow_ = trailingMark(shiftChip_);
+    shiftArrow_->setObjectName(QStringLiteral("shiftChipArrow"));
     row->addWidget(shiftChip_);
     row->addStretch(1);
 
@@ -139,9 +164,10 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
     hubButton_->setToolTip(QStringLiteral("Store Hub (F1 or Ctrl/Cmd+M)"));
     connect(hubButton_, &QPushButton::clicked, this, [this] { actions_.openStoreHub(); });
     row->addWidget(hubButton_);
+    // The F1 cap sits inside its button, not against the window's edge.
     hubKeyCap_ = new QLabel(QStringLiteral("F1"), this);
-    hubKeyCap_->setProperty("role", QStringLiteral("hint"));
-    row->addWidget(hubKeyCap_);
+    hubKeyCap_->setProperty("role", QStringLiteral("keyCap"));
+    row->addWidget(hubKeyCap_, 0, Qt::AlignVCenter);
 
     connect(viewModel_, &CheckoutHeaderViewModel::changed, this, &CheckoutHeader::render);
     SyncService& sync = services_.sync;
@@ -163,8 +189,8 @@ QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& ke
     b->setAccessibleName(labelled ? label : tooltip);
     if (labelled) b->setText(label + QStringLiteral("  ") + key);
     const AppTheme& theme = AppTheme::lightTheme();
-    b->setIcon(label == QLatin1String("Customers")       ? LineIcons::person(theme.text)
-               : label == QLatin1String("Sales History") ? LineIcons::printer(theme.text)
+    b->setIcon(label == QLatin1String("Customers")       ? LineIcons::people(theme.text)
+               : label == QLatin1String("Sales History") ? LineIcons::receipt(theme.text)
                                                          : LineIcons::undo(theme.text));
     connect(b, &QPushButton::clicked, this, [this, open] { (actions_.*open)(); });
     return b;
@@ -191,7 +217,7 @@ void CheckoutHeader::render() {
 
     const Vm::Badge sync = Vm::syncBadge(viewModel_->syncStatus());
     const QColor syncColour = toneColour(sync.tone);
-    syncBadge_->setIcon(LineIcons::swap(syncColour));
+    syncBadge_->setIcon(LineIcons::cloud(syncColour));
     syncBadge_->setText(wide ? sync.label : QString());
     syncBadge_->setToolTip(QStringLiteral("Sync: ") + sync.label);
     syncBadge_->setAccessibleName(QStringLiteral("Sync: ") + sync.label);
@@ -199,7 +225,7 @@ void CheckoutHeader::render() {
 
     const QColor scanColour =
         toneColour(viewModel_->lastScan() ? MessageKind::Success : MessageKind::Default);
-    scannerBadge_->setIcon(LineIcons::check(scanColour));
+    scannerBadge_->setIcon(LineIcons::scanner(scanColour));
     scannerBadge_->setText(viewModel_->scannerLabel(width));
     scannerBadge_->setToolTip(viewModel_->scannerTooltip());
     scannerBadge_->setAccessibleName(viewModel_->scannerTooltip());
@@ -215,13 +241,29 @@ void CheckoutHeader::render() {
     const QString floatText = shift ? Money::formatNaira(shift->openingFloatKobo) : QString();
     shiftChip_->setText(Vm::shiftChipText(shift.has_value(), floatText, width));
     const AppTheme& theme = AppTheme::lightTheme();
-    shiftChip_->setIcon(LineIcons::padlock(shift ? theme.success : theme.warning));
-    tint(shiftChip_, shift ? theme.success : theme.warning);
+    shiftChip_->setIcon(shift ? LineIcons::padlockOpen(theme.success)
+                              : LineIcons::padlock(theme.warningText));
+    // Green while a shift is open, amber without one: the chip's border and ground carry it.
+    const QColor shiftInk = shift ? theme.success : theme.warningText;
+    const QColor shiftTone = shift ? theme.success : theme.warning;
+    restyle(
+        shiftChip_,
+        QStringLiteral("QPushButton { color: %1; border: 1px solid %2; background: rgba(%3, %4, "
+                       "%5, 0.12); padding-right: %6px; }")
+            .arg(shiftInk.name(), shiftTone.name())
+            .arg(shiftTone.red())
+            .arg(shiftTone.green())
+            .arg(shiftTone.blue())
+            .arg(shift ? 30 : 14));
+    shiftArrow_->setPixmap(LineIcons::chevronDown(shiftInk).pixmap(14, 14));
+    shiftArrow_->setVisible(shift.has_value());
     shiftChip_->setToolTip(shift ? QStringLiteral("Cash Drawer Options") : QString());
     shiftChip_->setAccessibleName(shiftChip_->text());
-    // Room for the icon and the chip's padding beside the text.
+    shiftChip_->setAccessibleDescription(shift ? QStringLiteral("Opens the cash drawer options")
+                                               : QStringLiteral("Opens a register shift"));
+    // Room for the icon, the arrow and the chip's padding beside the text.
     shiftChip_->setMinimumWidth(shiftChip_->fontMetrics().horizontalAdvance(shiftChip_->text()) +
-                                56);
+                                (shift ? 72 : 56));
 
     const Vm::QuickButtons quick = Vm::quickButtons(this->width());
     const StaffPermission permissions[] = {StaffPermission::customers, StaffPermission::sales,
@@ -240,11 +282,13 @@ void CheckoutHeader::render() {
 void CheckoutHeader::openShiftMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("shiftMenu"));
+    menu->setAccessibleName(QStringLiteral("Cash Drawer Options"));
     menu->setToolTip(QStringLiteral("Cash Drawer Options"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto entry = [&](const QString& text, const char* name,
                            QCoro::Task<> (CheckoutHeader::*act)()) {
-        QAction* action = menu->addAction(text);
+        // A menu reads "&" as a mnemonic mark: doubled, it shows.
+        QAction* action = menu->addAction(QString(text).replace(u'&', QStringLiteral("&&")));
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this,
                 [this, act, name] { TaskLauncher::run(this, shiftChip_, act, name); });

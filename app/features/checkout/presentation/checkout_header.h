@@ -64,6 +64,7 @@ private:
     QPushButton* scannerBadge_;
     StaffChip* staffChip_;
     QPushButton* shiftChip_;
+    QLabel* shiftArrow_;
     QList<QPushButton*> labelledQuick_;
     QList<QPushButton*> iconQuick_;
     QPushButton* hubButton_;

@@ -198,8 +198,11 @@ PromotionEvaluation CheckoutSession::evaluateCart() const {
 }
 
 qint64 CheckoutSession::amountDueKobo(const PromotionEvaluation& evaluation) const {
-    return SaleCalculation::of(cart_, taxInclusive_, vatBasisPoints(), salesTaxBasisPoints())
-        .saleTotalKobo(evaluation.discountKobo);
+    return storedAmounts().saleTotalKobo(evaluation.discountKobo);
+}
+
+SaleCalculation CheckoutSession::storedAmounts() const {
+    return SaleCalculation::of(cart_, taxInclusive_, vatBasisPoints(), salesTaxBasisPoints());
 }
 
 qint64 CheckoutSession::amountDueKobo() const {

@@ -8,6 +8,7 @@
 #include "core/domain/timer_factory.h"
 #include "features/auth/domain/voided_line.h"
 #include "features/checkout/domain/payment_line.h"
+#include "features/checkout/domain/sale_calculation.h"
 #include "features/checkout/presentation/checkout_ports.h"
 #include "features/checkout/presentation/customer_display_feed.h"
 #include "features/checkout/presentation/printer_actions.h"
@@ -122,6 +123,8 @@ public:
     // What the tenders must cover: the stored total of the priced cart.
     qint64 amountDueKobo() const;
     qint64 amountDueKobo(const PromotionEvaluation& evaluation) const;
+    // The cart's lines taxed one by one and summed, as the stored sale and its receipt carry them.
+    SaleCalculation storedAmounts() const;
     qint64 vatBasisPoints() const;
     qint64 salesTaxBasisPoints() const;
 
@@ -141,6 +144,10 @@ public:
     // Access.
     QCoro::Task<bool> mayAccess(StaffPermission permission) {
         return staffSession_.mayAccess(permission);
+    }
+    // The maintenance lock, then the permission; throws the guard's refusal.
+    QCoro::Task<> requireAccess(StaffPermission permission) {
+        return staffSession_.requireAccess(permission);
     }
     QCoro::Task<> switchStaff() { return staffSession_.switchStaff(); }
     QCoro::Task<> promptOpenShiftIfNeeded() { return staffSession_.promptOpenShiftIfNeeded(); }

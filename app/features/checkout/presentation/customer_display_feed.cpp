@@ -51,9 +51,11 @@ CustomerDisplayState CustomerDisplayFeed::saleState(const PromotionEvaluation& e
             CustomerDisplayLine{line.product.name, line.quantity, line.product.sellingPriceKobo});
     state.subtotalKobo = evaluation.netKobo;
     state.discountKobo = evaluation.discountKobo;
-    state.vatKobo = evaluation.vatKobo;
-    state.salesTaxKobo = evaluation.salesTaxKobo;
-    state.totalKobo = evaluation.totalKobo;
+    // The taxes and total the stored sale carries, so the display agrees with cart and receipt.
+    const SaleCalculation stored = session_.storedAmounts();
+    state.vatKobo = stored.vatKobo;
+    state.salesTaxKobo = stored.salesTaxKobo;
+    state.totalKobo = stored.saleTotalKobo(evaluation.discountKobo);
     state.vatRatePercent = config ? (config->vatEnabled ? config->vatRatePercent : 0) : 7.5;
     state.salesTaxRatePercent = config && config->salesTaxEnabled ? config->salesTaxRatePercent : 0;
     state.salesTaxLabel = config ? config->salesTaxLabel : QStringLiteral("Sales Tax");

@@ -84,7 +84,7 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     } else {
         painter->fillRect(photo, theme.background);
         const int icon = qMin(photo.width(), photo.height()) / 3;
-        LineIcons::storefront(theme.hint)
+        LineIcons::box(theme.hint)
             .paint(painter, QRect(photo.center() - QPoint(icon / 2, icon / 2), QSize(icon, icon)));
     }
     painter->restore();
@@ -92,7 +92,7 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const CataloguePanelViewModel::Badge badge =
         CataloguePanelViewModel::stockBadge(p.stockOnHand, p.reorderLevel);
     QFont small = option.font;
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    small.setPixelSize(12);
     small.setBold(true);
     painter->setFont(small);
     const QFontMetrics smallMetrics(small);
@@ -108,21 +108,12 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QRect text = option.rect.adjusted(kPad, photo.height() + 6, -kPad, -kPad);
     const QColor ink = out ? theme.hint : theme.text;
     if (p.categoryName && !p.categoryName->trimmed().isEmpty()) {
-        painter->setPen(theme.hint);
+        painter->setPen(theme.secondaryText);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop,
                           smallMetrics.elidedText(p.categoryName->trimmed().toUpper(),
                                                   Qt::ElideRight, text.width()));
         text.setTop(text.top() + smallMetrics.height() + 2);
     }
-    QFont nameFont = option.font;
-    nameFont.setWeight(QFont::DemiBold);
-    painter->setFont(nameFont);
-    painter->setPen(ink);
-    const QFontMetrics nameMetrics(nameFont);
-    const QRect nameRect(text.left(), text.top(), text.width(), nameMetrics.height() * 2);
-    const QString name = nameMetrics.elidedText(p.name, Qt::ElideRight, text.width() * 2 - 8);
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, name);
-
     QFont priceFont = option.font;
     priceFont.setBold(true);
     const QString price = Money::formatNaira(p.sellingPriceKobo);
@@ -131,10 +122,32 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     // Shrink the price to fit its line.
     while (QFontMetrics(priceFont).horizontalAdvance(price) > room && priceFont.pointSizeF() > 6)
         priceFont.setPointSizeF(priceFont.pointSizeF() - 0.5);
-    painter->setFont(priceFont);
-    painter->setPen(out ? theme.hint : theme.primary);
     const QRect priceRect(text.left(), text.bottom() - QFontMetrics(priceFont).height(), room,
                           QFontMetrics(priceFont).height());
+
+    // The name takes the lines left above the price, at most two, and elides on the last one:
+    // on a small tile it never runs into the price.
+    QFont nameFont = option.font;
+    nameFont.setWeight(QFont::DemiBold);
+    painter->setFont(nameFont);
+    painter->setPen(ink);
+    const QFontMetrics nameMetrics(nameFont);
+    const int nameLines = qBound(0, (priceRect.top() - 2 - text.top()) / nameMetrics.height(), 2);
+    if (nameLines == 1) {
+        painter->drawText(QRect(text.left(), text.top(), text.width(), nameMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignTop,
+                          nameMetrics.elidedText(p.name, Qt::ElideRight, text.width()));
+    } else if (nameLines == 2) {
+        const QRect nameRect(text.left(), text.top(), text.width(), nameMetrics.height() * 2);
+        const QString name = nameMetrics.elidedText(p.name, Qt::ElideRight, text.width() * 2 - 8);
+        painter->save();
+        painter->setClipRect(nameRect);
+        painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, name);
+        painter->restore();
+    }
+
+    painter->setFont(priceFont);
+    painter->setPen(out ? theme.hint : theme.primary);
     painter->drawText(priceRect, Qt::AlignLeft | Qt::AlignVCenter, price);
     if (!out) {
         painter->setPen(QPen(theme.primary, 2));

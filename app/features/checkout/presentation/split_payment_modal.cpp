@@ -221,7 +221,7 @@ void SplitPaymentModal::render() {
             setTextColour(status_, theme.error);
             break;
         case SplitPaymentViewModel::Status::Remaining:
-            setTextColour(status_, theme.warning);
+            setTextColour(status_, theme.warningText);
             break;
     }
     allocated_->setText(viewModel_->allocatedText());

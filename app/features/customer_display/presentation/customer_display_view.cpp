@@ -390,8 +390,7 @@ void CustomerDisplayView::showSale(const CustomerDisplayState& state) {
             auto* value =
                 textLabel(QStringLiteral("totalRowValue"), pixels, QFont::DemiBold, colour, line);
             value->setText(row.value);
-            value->setAccessibleName(row.label);
-            value->setAccessibleDescription(row.value);
+            value->setAccessibleDescription(row.label);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             lineLayout->addWidget(value);
         }

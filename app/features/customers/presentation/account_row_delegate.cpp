@@ -52,7 +52,7 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QFont bold = option.font;
     bold.setBold(true);
     QFont small = option.font;
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    small.setPixelSize(12);
     const QFontMetrics boldMetrics(bold);
     const QFontMetrics smallMetrics(small);
 
@@ -90,7 +90,7 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                           Qt::AlignRight | Qt::AlignVCenter, row.figure);
         if (twoLines) {
             painter->setFont(small);
-            painter->setPen(theme.hint);
+            painter->setPen(theme.secondaryText);
             painter->drawText(QRect(right - width, r.top() + 34, width, 20),
                               Qt::AlignRight | Qt::AlignVCenter, row.figureDetail);
         }
@@ -126,7 +126,7 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     // The second line.
     painter->setFont(option.font);
-    painter->setPen(theme.hint);
+    painter->setPen(theme.secondaryText);
     const QFontMetrics plain(option.font);
     painter->drawText(QRect(left, r.top() + 34, std::max(0, right - left), 20),
                       Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,9 +1,11 @@
 #include "features/customers/presentation/customers_screen.h"
 
 #include "core/domain/money.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/row_list_view.h"
@@ -77,13 +79,14 @@ QFrame* figure(const QString& caption, const QString& name, QLabel** value, QWid
 }
 
 // A phone or e-mail line of the profile: an icon and the text.
-QWidget* contactRow(const QString& icon, const QString& name, const QString& accessible,
+QWidget* contactRow(const QIcon& icon, const QString& name, const QString& accessible,
                     QLabel** text, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* across = new QHBoxLayout(row);
     across->setContentsMargins(0, 0, 0, 0);
     across->setSpacing(6);
-    auto* glyph = label(icon, QStringLiteral("hint"), row);
+    auto* glyph = new QLabel(row);
+    glyph->setPixmap(icon.pixmap(16, 16));
     glyph->setAccessibleName(accessible + QStringLiteral(" icon"));
     across->addWidget(glyph);
     *text = label({}, QStringLiteral("hint"), row);
@@ -209,10 +212,12 @@ QWidget* CustomersScreen::buildAccount() {
     name_->setAccessibleName(QStringLiteral("Customer name"));
     name_->setWordWrap(true);
     profile->addWidget(name_);
-    phoneRow_ = contactRow(QStringLiteral("☎"), QStringLiteral("customerPhoneText"),
-                           QStringLiteral("Phone"), &phone_, account);
-    emailRow_ = contactRow(QStringLiteral("✉"), QStringLiteral("customerEmailText"),
-                           QStringLiteral("Email"), &email_, account);
+    phoneRow_ =
+        contactRow(LineIcons::phone(AppTheme::lightTheme().secondaryText),
+                   QStringLiteral("customerPhoneText"), QStringLiteral("Phone"), &phone_, account);
+    emailRow_ =
+        contactRow(LineIcons::mail(AppTheme::lightTheme().secondaryText),
+                   QStringLiteral("customerEmailText"), QStringLiteral("Email"), &email_, account);
     profile->addWidget(phoneRow_);
     profile->addWidget(emailRow_);
     top->addLayout(profile, 1);

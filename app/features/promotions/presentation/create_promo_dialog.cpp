@@ -2,6 +2,7 @@
 
 #include "core/widgets/chip_row.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/money_field.h"
 #include "core/widgets/progress_spinner.h"
@@ -221,6 +222,7 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
     saving_->setAccessibleName(QStringLiteral("Creating promotion"));
     saving_->setColor(Qt::white);
     inside->addWidget(saving_, 0, Qt::AlignCenter);
+    connect(create_, &QPushButton::pressed, this, [this] { FieldError::recheck(this); });
     connect(create_, &QPushButton::clicked, viewModel_, [vm = viewModel_] { vm->create(); });
     actions->addWidget(create_);
     column->addLayout(actions);
@@ -254,11 +256,8 @@ void CreatePromoDialog::addField(Field field, const QString& name, bool money) {
     } else {
         row.edit = new QLineEdit(box);
         layout->addWidget(row.edit);
-        row.error = new QLabel(box);
+        row.error = new FieldError(row.edit, box);
         row.error->setObjectName(name + QStringLiteral("Error"));
-        row.error->setProperty("role", QStringLiteral("error"));
-        row.error->setTextFormat(Qt::PlainText);
-        row.error->hide();
         layout->addWidget(row.error);
         connect(row.edit, &QLineEdit::textEdited, viewModel_,
                 [vm = viewModel_, field](const QString& text) { vm->setText(field, text); });
@@ -295,11 +294,7 @@ void CreatePromoDialog::render() {
         if (r.money) {
             r.money->setError(error);
         } else {
-            r.error->setText(error);
-            r.error->setVisible(!error.isEmpty());
-            r.edit->setProperty("invalid", !error.isEmpty());
-            r.edit->style()->unpolish(r.edit);
-            r.edit->style()->polish(r.edit);
+            r.error->setError(error);
         }
     }
     create_->setEnabled(!saving);

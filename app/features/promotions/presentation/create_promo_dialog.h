@@ -16,6 +16,8 @@ class QScrollArea;
 
 namespace quillo {
 
+class FieldError;
+
 class ChipRow;
 class MoneyField;
 class ProgressSpinner;
@@ -43,7 +45,7 @@ private:
         QLabel* caption;
         QLineEdit* edit;
         MoneyField* money;
-        QLabel* error;
+        FieldError* error;
     };
 
     void addField(PromotionForm::Field field, const QString& name, bool money);

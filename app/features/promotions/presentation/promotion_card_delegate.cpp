@@ -2,6 +2,7 @@
 
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/promotions/domain/promotion_card.h"
 #include "features/promotions/presentation/promotion_card_parts.h"
 #include "features/promotions/presentation/promotions_screen.h"
@@ -50,16 +51,6 @@ void paintBin(QPainter* painter, const QRect& area, const QColor& colour) {
         painter->drawLine(QPointF(x, lid + 3), QPointF(x, box.bottom() - 3));
 }
 
-void paintSwitch(QPainter* painter, const QRect& area, bool on, const AppTheme& theme) {
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(on ? theme.primary : theme.border.darker(115));
-    painter->drawRoundedRect(area, area.height() / 2.0, area.height() / 2.0);
-    const int knob = area.height() - 6;
-    const int x = on ? area.right() - 2 - knob : area.left() + 3;
-    painter->setBrush(Qt::white);
-    painter->drawEllipse(QRect(x, area.top() + 3, knob, knob));
-}
-
 }  // namespace
 
 PromotionCardDelegate::PromotionCardDelegate(const LiveListModel<Promotion>* rows,
@@ -95,7 +86,7 @@ void PromotionCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                                  theme.cardRadius);
     }
 
-    paintSwitch(painter, PromotionsScreen::switchRect(option.rect), card.isActive, theme);
+    ToggleSwitch::paintTrack(painter, PromotionsScreen::switchRect(option.rect), card.isActive);
     paintBin(painter, PromotionsScreen::deleteRect(option.rect), theme.error);
 
     if (!card.isActive) painter->setOpacity(0.5);

@@ -7,6 +7,7 @@
 #include "core/widgets/messenger.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/promotions/presentation/create_promo_dialog.h"
 #include "features/promotions/presentation/promotion_card_delegate.h"
 #include "features/promotions/presentation/promotion_card_parts.h"
@@ -26,7 +27,7 @@ namespace {
 
 using promotion_card_parts::kGap;
 constexpr int kSideMargin = 20;
-constexpr QSize kSwitchSize(44, 24);
+constexpr QSize kSwitchSize = ToggleSwitch::kTrackSize;
 constexpr QSize kDeleteSize(36, 36);
 
 // From the keyboard: Space works the current card's switch, Delete its delete button.

@@ -3,6 +3,7 @@
 #include "core/domain/money.h"
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
 #include "features/purchasing/presentation/purchasing_screen_view_model.h"
 
 #include <QMouseEvent>
@@ -48,11 +49,11 @@ void OrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(Qt::NoPen);
     painter->setBrush(tint);
     painter->drawEllipse(icon);
-    painter->setPen(accent);
+    (received ? LineIcons::check(accent) : LineIcons::clock(accent))
+        .paint(painter, icon.adjusted(10, 10, -10, -10));
     QFont font = option.font;
     font.setBold(true);
     painter->setFont(font);
-    painter->drawText(icon, Qt::AlignCenter, received ? QStringLiteral("✓") : QStringLiteral("…"));
 
     const int left = icon.right() + 16;
     const QFontMetrics bold(font);
@@ -77,7 +78,7 @@ void OrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawText(chip, Qt::AlignCenter, order.status);
 
     painter->setFont(option.font);
-    painter->setPen(theme.hint);
+    painter->setPen(theme.secondaryText);
     painter->drawText(QRect(left, r.top() + 40, r.width() - left - 180, 22),
                       Qt::AlignLeft | Qt::AlignVCenter,
                       PurchasingScreenViewModel::orderDetail(order));
@@ -88,7 +89,7 @@ void OrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                       Qt::AlignRight | Qt::AlignVCenter, Money::formatNaira(order.totalAmountKobo));
     painter->setFont(option.font);
     if (received) {
-        painter->setPen(theme.hint);
+        painter->setPen(theme.secondaryText);
         painter->drawText(QRect(r.right() - 216, r.top() + 40, 200, 22),
                           Qt::AlignRight | Qt::AlignVCenter,
                           PurchasingScreenViewModel::receivedText(order));

@@ -1,6 +1,7 @@
 #include "features/purchasing/presentation/receive_dialog.h"
 
 #include "core/widgets/form_parts.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/purchasing/presentation/purchasing_dialog_parts.h"
 
 #include <QCheckBox>
@@ -50,7 +51,7 @@ QWidget* receiveDialog(const GoodsReceivedNote& note, DialogResult<bool> result)
     lines->addStretch(1);
     scroll->setWidget(holder);
     column->addWidget(scroll);
-    auto* updateCosts = new QCheckBox(
+    auto* updateCosts = new ToggleSwitch(
         QStringLiteral("Update product catalog cost prices with PO unit costs"), card);
     updateCosts->setObjectName(QStringLiteral("receiveUpdateCosts"));
     updateCosts->setChecked(true);

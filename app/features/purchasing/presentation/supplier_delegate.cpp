@@ -49,7 +49,7 @@ void SupplierDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->drawText(QRect(left, r.top() + 10, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
                       supplier.name);
     painter->setFont(option.font);
-    painter->setPen(theme.hint);
+    painter->setPen(theme.secondaryText);
     painter->drawText(QRect(left, r.top() + 34, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
                       PurchasingScreenViewModel::supplierContact(supplier));
     if (supplier.address && !supplier.address->isEmpty())

@@ -2,7 +2,7 @@
 
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
-#include "features/register/domain/shift_amount.h"
+#include "core/domain/strict_amount.h"
 
 #include <QPointer>
 
@@ -33,7 +33,7 @@ QCoro::Task<> CashMovementViewModel::submit(QString amountText, QString reason) 
     if (busy_) co_return;
     // The sign is checked on the naira typed: an amount under half a kobo passes here and the
     // shift's own rule refuses it with its message.
-    const std::optional<ShiftAmount> amount = readShiftAmount(amountText);
+    const std::optional<StrictAmount> amount = readStrictAmount(amountText);
     const QString trimmedReason = reason.trimmed();
     std::optional<QString> invalid;
     if (!amount || !(amount->naira > 0))

@@ -3,7 +3,7 @@
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
-#include "features/register/domain/shift_amount.h"
+#include "core/domain/strict_amount.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QPointer>
@@ -29,7 +29,7 @@ QList<std::pair<QString, QString>> CloseShiftViewModel::summaryRows() const {
 
 std::optional<CloseShiftViewModel::Variance> CloseShiftViewModel::variance(
     const QString& countedText) const {
-    const std::optional<ShiftAmount> counted = readShiftAmount(countedText);
+    const std::optional<StrictAmount> counted = readStrictAmount(countedText);
     if (!counted) return std::nullopt;
     const qint64 difference = counted->kobo - expectedCashKobo_;
     const QString amount = Money::formatNaira(difference < 0 ? -difference : difference);
@@ -69,7 +69,7 @@ QCoro::Task<> CloseShiftViewModel::load() {
 
 QCoro::Task<> CloseShiftViewModel::submit(QString countedText, QString notes) {
     if (busy_ || loading_ || loadError_) co_return;
-    const std::optional<ShiftAmount> counted = readShiftAmount(countedText);
+    const std::optional<StrictAmount> counted = readStrictAmount(countedText);
     if (!counted || counted->naira < 0) {
         error_ = kInvalidCount;
         emit changed();

@@ -3,7 +3,7 @@
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
-#include "features/register/domain/shift_amount.h"
+#include "core/domain/strict_amount.h"
 
 #include <QPointer>
 
@@ -33,7 +33,7 @@ QString OpenShiftViewModel::buttonLabel() const {
 
 QCoro::Task<> OpenShiftViewModel::submit(QString floatText) {
     if (busy_) co_return;
-    const std::optional<ShiftAmount> amount = readShiftAmount(floatText);
+    const std::optional<StrictAmount> amount = readStrictAmount(floatText);
     if (!amount || amount->naira < 0) {
         error_ = kInvalidFloat;
         emit changed();

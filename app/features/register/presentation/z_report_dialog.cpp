@@ -107,7 +107,7 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
 
     error_ = new QLabel(content);
     error_->setObjectName(QStringLiteral("zReportError"));
-    error_->setAccessibleName(QStringLiteral("Report error"));
+    error_->setAccessibleDescription(QStringLiteral("Report error"));
     error_->setProperty("role", QStringLiteral("error"));
     error_->setTextFormat(Qt::PlainText);
     error_->setAlignment(Qt::AlignCenter);
@@ -133,7 +133,7 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
 
     status_ = new QLabel(content);
     status_->setObjectName(QStringLiteral("zReportStatus"));
-    status_->setAccessibleName(QStringLiteral("Print status"));
+    status_->setAccessibleDescription(QStringLiteral("Print status"));
     status_->setTextFormat(Qt::PlainText);
     status_->setWordWrap(true);
     contentColumn->addWidget(status_);
@@ -193,8 +193,16 @@ void ZReportDialog::render() {
         status_->style()->polish(status_);
     }
 
+    // The button keeps the width of its longest label, so the retry is never cut.
+    int widest = 0;
+    print_->setIcon(printerIcon(Qt::white));
+    for (const QString& label :
+         {ZReportDialogViewModel::kPrintLabel, ZReportDialogViewModel::kRetryLabel}) {
+        print_->setText(label);
+        widest = qMax(widest, print_->sizeHint().width());
+    }
+    print_->setMinimumWidth(widest);
     print_->setText(vm.printLabel());
-    print_->setAccessibleName(vm.printLabel());
     print_->setEnabled(vm.canPrint());
     print_->setIcon(vm.isPrinting() ? QIcon() : printerIcon(Qt::white));
     printing_->setVisible(vm.isPrinting());

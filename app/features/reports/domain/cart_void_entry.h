@@ -13,11 +13,11 @@ namespace quillo {
 
 // One logged cart void: lines taken out of a cart, or a whole cart cleared, before payment.
 struct CartVoidEntry {
-    QDateTime occurredAt;
-    QString staffName;
+    QDateTime occurredAt{};
+    QString staffName{};
     bool cleared = false;
-    std::vector<VoidedLine> lines;
-    std::optional<QString> shiftId;
+    std::vector<VoidedLine> lines{};
+    std::optional<QString> shiftId{};
 
     // Both recomputed from the lines; the total the log also stores is not trusted.
     qint64 quantity() const;

@@ -6,9 +6,9 @@ namespace quillo {
 
 // One product of the best-sellers ranking, under the name its sale lines copied.
 struct ProductSalesMetric {
-    QString productId;
-    QString productName;
-    QString categoryName;
+    QString productId{};
+    QString productName{};
+    QString categoryName{};
     qint64 quantitySold = 0;
     qint64 revenueKobo = 0;
     qint64 costKobo = 0;

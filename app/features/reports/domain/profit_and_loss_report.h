@@ -6,8 +6,8 @@ namespace quillo {
 
 // Revenue, cost and profit of a range, the cost at each product's current cost price.
 struct ProfitAndLossReport {
-    QDateTime start;
-    QDateTime end;
+    QDateTime start{};
+    QDateTime end{};
     qint64 grossRevenueKobo = 0;
     qint64 discountsKobo = 0;
     qint64 netRevenueKobo = 0;

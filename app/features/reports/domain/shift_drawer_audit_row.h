@@ -9,11 +9,11 @@ namespace quillo {
 
 // One register shift's drawer cash: what went in and out, what was expected and counted.
 struct ShiftDrawerAuditRow {
-    QString shiftId;
-    QString cashierName;
-    QDateTime openedAt;
-    std::optional<QDateTime> closedAt;
-    QString status;
+    QString shiftId{};
+    QString cashierName{};
+    QDateTime openedAt{};
+    std::optional<QDateTime> closedAt{};
+    QString status{};
     qint64 openingFloatKobo = 0;
     qint64 cashSalesKobo = 0;
     qint64 cashInKobo = 0;

@@ -267,25 +267,29 @@ ReturnRecord ReturnsRepository::store(Conn& conn, const ProcessReturnCommand& co
                                                   .occurredAt = at}));
     }
 
-    // An unknown customer gets no credit, yet the return itself still stands.
+    // A credit for a customer no longer on file would be promised on the voucher and received by
+    // nobody, and leave the return pointing at a missing row: refuse it, so staff choose cash.
     if (command.refundMethod == RefundMethod::storeCredit && hasText(command.customerId)) {
-        if (const std::optional<Customer> customer = conn.findById<Customer>(*command.customerId)) {
-            const qint64 balance = customer->outstandingBalanceKobo - totalRefund;
-            CustomersCompanion change;
-            change.outstandingBalanceKobo = balance;
-            change.updatedAt = at;
-            conn.updateById(change, customer->id);
-            conn.insert(CustomerTransactionsCompanion::insert(
-                {.id = ids_->next(),
-                 .customerId = customer->id,
-                 .transactionType = kRefundCredit,
-                 .amountKobo = totalRefund,
-                 .balanceAfterKobo = balance,
-                 .saleId = command.originalSaleId,
-                 .note = std::optional<QString>(QStringLiteral("Store credit refund for return ") +
-                                                number),
-                 .occurredAt = at}));
+        const std::optional<Customer> customer = conn.findById<Customer>(*command.customerId);
+        if (!customer) {
+            throw StateError(QStringLiteral("Customer ") + *command.customerId +
+                             QStringLiteral(" was not found."));
         }
+        const qint64 balance = customer->outstandingBalanceKobo - totalRefund;
+        CustomersCompanion change;
+        change.outstandingBalanceKobo = balance;
+        change.updatedAt = at;
+        conn.updateById(change, customer->id);
+        conn.insert(CustomerTransactionsCompanion::insert(
+            {.id = ids_->next(),
+             .customerId = customer->id,
+             .transactionType = kRefundCredit,
+             .amountKobo = totalRefund,
+             .balanceAfterKobo = balance,
+             .saleId = command.originalSaleId,
+             .note =
+                 std::optional<QString>(QStringLiteral("Store credit refund for return ") + number),
+             .occurredAt = at}));
     }
 
     SyncOutboxStore::append(conn, ids_->next(), kReturnCreated, returnId,

@@ -1,28 +1,19 @@
 #include "features/sales/presentation/process_return_entry.h"
 
-#include "core/widgets/messenger.h"
-
-#include <QLoggingCategory>
+#include "features/returns/presentation/credit_note_dialog.h"
+#include "features/returns/presentation/process_return_dialog.h"
 
 namespace quillo {
 
-namespace {
-
-Q_LOGGING_CATEGORY(lcReturnEntry, "quillo.sales.returns")
-
-}  // namespace
-
-void ProcessReturnEntry::open(QWidget* context, ReturnsRepository&,
-                              std::optional<QString> receiptNumber, std::optional<QString>,
-                              std::optional<QString>) {
-    qCInfo(lcReturnEntry) << "return asked for" << receiptNumber.value_or(QStringLiteral("-"));
-    if (Messenger* messenger = Messenger::of(context)) messenger->showMessage(kReturnsUnavailable);
+void ProcessReturnEntry::open(QWidget* context, ReturnsRepository& returns,
+                              std::optional<QString> receiptNumber, std::optional<QString> shiftId,
+                              std::optional<QString> cashierName) {
+    ProcessReturnDialog::show(context, returns, std::move(receiptNumber), std::move(shiftId),
+                              std::move(cashierName));
 }
 
-void ProcessReturnEntry::openCreditNote(QWidget* context, const QString& returnNumber) {
-    qCInfo(lcReturnEntry) << "credit note asked for" << returnNumber;
-    if (Messenger* messenger = Messenger::of(context))
-        messenger->showMessage(kCreditNotesUnavailable);
+void ProcessReturnEntry::openCreditNote(QWidget* context, const ReturnRecord& record) {
+    CreditNoteDialog::show(context, record);
 }
 
 }  // namespace quillo

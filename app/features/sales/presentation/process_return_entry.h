@@ -9,21 +9,17 @@ class QWidget;
 namespace quillo {
 
 class ReturnsRepository;
+struct ReturnRecord;
 
-// Where the sales screens start a return and open a return's credit note. The return dialog and
-// the credit note dialog are not part of the till yet: until they are, both say so in a bar.
+// Where the selling screen, the sales history and the receipt start a return and open a stored
+// return's credit note, so that every way in opens the same dialogs.
 class ProcessReturnEntry {
 public:
-    static inline const QString kReturnsUnavailable =
-        QStringLiteral("Returns are not available yet.");
-    static inline const QString kCreditNotesUnavailable =
-        QStringLiteral("Credit notes are not available yet.");
-
     // `receiptNumber` is looked up at once by the dialog; none starts it empty.
     static void open(QWidget* context, ReturnsRepository& returns,
                      std::optional<QString> receiptNumber, std::optional<QString> shiftId,
                      std::optional<QString> cashierName);
-    static void openCreditNote(QWidget* context, const QString& returnNumber);
+    static void openCreditNote(QWidget* context, const ReturnRecord& record);
 };
 
 }  // namespace quillo

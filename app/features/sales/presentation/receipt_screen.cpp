@@ -1,5 +1,6 @@
 #include "features/sales/presentation/receipt_screen.h"
 
+#include "core/domain/decorative_barcode.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -106,7 +108,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QColor ink = AppTheme::lightTheme().text;
-        for (const QRectF& bar : ReceiptScreen::barRects(widths_, QRectF(rect())))
+        for (const QRectF& bar : DecorativeBarcode::bars(widths_, QRectF(rect()), kBarsMargin))
             painter.fillRect(bar, ink);
     }
 
@@ -141,7 +143,7 @@ public:
         left->setWordWrap(true);
         auto* right = new QLabel(value);
         right->setObjectName(name);
-        right->setAccessibleName(caption);
+        right->setAccessibleDescription(caption);
         right->setFont(monospaced(pixelSize, bold));
         right->setAlignment(Qt::AlignRight | Qt::AlignTop);
         across->addWidget(left, 1);
@@ -194,7 +196,7 @@ QWidget* buildSlip(const ReceiptCard& card) {
     for (const ReceiptCardRow& detail : card.details)
         slip.text(detail.label.leftJustified(10) + QStringLiteral(": ") + detail.value,
                   nameOf(detail.label), Qt::AlignLeft)
-            ->setAccessibleName(detail.label);
+            ->setAccessibleDescription(detail.label);
     slip.rule();
     slip.row(QStringLiteral("ITEM DESCRIPTION"), QStringLiteral("AMOUNT (NGN)"),
              QStringLiteral("receiptColumns"), 13, true);
@@ -203,7 +205,7 @@ QWidget* buildSlip(const ReceiptCard& card) {
         const ReceiptCardLine& line = card.lines[i];
         slip.text(line.name, QStringLiteral("receiptLine%1").arg(i), Qt::AlignLeft, 13, true);
         slip.row(line.detail, line.total, QStringLiteral("receiptLineTotal%1").arg(i))
-            ->setAccessibleName(QStringLiteral("Line %1 total").arg(i + 1));
+            ->setAccessibleDescription(QStringLiteral("Line %1 total").arg(i + 1));
     }
     slip.rule();
     slip.row(QStringLiteral("TOTAL ITEMS SOLD:"), card.itemsSold,
@@ -231,28 +233,28 @@ QWidget* buildSlip(const ReceiptCard& card) {
     if (card.loyalty) slip.text(*card.loyalty, QStringLiteral("receiptLoyalty"));
     if (card.showBarcode) {
         slip.rule();
-        auto* bars = new ReceiptBars(ReceiptScreenViewModel::barPattern(card.receiptNumber));
+        auto* bars = new ReceiptBars(DecorativeBarcode::widths(card.receiptNumber));
         bars->setObjectName(QStringLiteral("receiptBars"));
         bars->setAccessibleName(QStringLiteral("Receipt number bars"));
         slip.add(bars, Qt::AlignHCenter);
         slip.text(QStringLiteral("* ") + card.receiptNumber + QStringLiteral(" *"),
                   QStringLiteral("receiptBarsCaption"));
         slip.text(QStringLiteral("Scan barcode at register for fast returns & exchanges"),
-                  QStringLiteral("receiptBarsHint"), Qt::AlignHCenter, 11);
+                  QStringLiteral("receiptBarsHint"), Qt::AlignHCenter, 12);
     }
     slip.rule();
     slip.text(card.footer, QStringLiteral("receiptFooter"), Qt::AlignHCenter, 13, true);
-    slip.text(card.returnPolicy, QStringLiteral("receiptReturnPolicy"), Qt::AlignHCenter, 11);
+    slip.text(card.returnPolicy, QStringLiteral("receiptReturnPolicy"), Qt::AlignHCenter, 12);
     if (card.perishableAdvisory) {
         QLabel* advisory = slip.text(*card.perishableAdvisory, QStringLiteral("receiptAdvisory"),
-                                     Qt::AlignHCenter, 11);
+                                     Qt::AlignHCenter, 12);
         QFont italic = advisory->font();
         italic.setItalic(true);
         advisory->setFont(italic);
     }
     column->addSpacing(4);
     slip.text(QStringLiteral("POWERED BY QUILLO RETAIL CLOUD"), QStringLiteral("receiptPoweredBy"),
-              Qt::AlignHCenter, 11)
+              Qt::AlignHCenter, 12)
         ->setProperty("role", QStringLiteral("hint"));
     // Wrapped lines need the height they take at the slip's width, which a plain size hint
     // does not give.
@@ -290,13 +292,33 @@ ReceiptScreen::ReceiptScreen(Services services, QString saleId, std::optional<QS
     connect(printIcon_, &QPushButton::clicked, this, &ReceiptScreen::print);
     addAction(printIcon_);
     if (allowReturns) {
-        returnIcon_ = iconButton(LineIcons::undo(theme.error), QStringLiteral("Process Return"),
+        returnIcon_ = iconButton(LineIcons::undo(theme.text), QStringLiteral("Process Return"),
                                  QStringLiteral("receiptReturnIcon"), this);
         connect(returnIcon_, &QPushButton::clicked, this, [this] {
             TaskLauncher::run(this, returnIcon_, &ReceiptScreen::startReturn, "start return");
         });
         addAction(returnIcon_);
     }
+
+    // The way back to the till sits in the app bar, labelled, and answers Enter and Esc: after
+    // every sale the cashier must find it without scrolling.
+    auto* done = new QPushButton(QStringLiteral("Back to Register"), this);
+    done->setObjectName(QStringLiteral("receiptDone"));
+    done->setProperty("variant", QStringLiteral("success"));
+    done->setIcon(LineIcons::check(Qt::white));
+    done->setToolTip(QStringLiteral("Done / Back to Register"));
+    done->setAccessibleDescription(QStringLiteral("Done / Back to Register"));
+    const auto backToRegister = [this] {
+        if (PageNavigator* navigator = PageNavigator::of(this)) navigator->close(this);
+    };
+    connect(done, &QPushButton::clicked, this, backToRegister);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return),
+                                    QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, backToRegister);
+    }
+    addAction(done);
 
     stack_ = new QStackedWidget;
     auto* loading = new QWidget(stack_);
@@ -320,30 +342,28 @@ ReceiptScreen::ReceiptScreen(Services services, QString saleId, std::optional<QS
     connect(viewModel_, &ReceiptScreenViewModel::notify, this,
             [this](const QString& text, MessageKind kind) {
                 if (!isShownPage()) return;
-                if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(text, kind);
+                Messenger* messenger = Messenger::of(this);
+                if (!messenger) return;
+                // A print that failed can be tried again from the bar that says so.
+                if (kind == MessageKind::Error)
+                    messenger->showAction(
+                        text, QStringLiteral("Try again"),
+                        [self = QPointer(this)] {
+                            if (self) self->print();
+                        },
+                        kind);
+                else
+                    messenger->showMessage(text, kind);
             });
     render();
 }
 
 ReceiptScreen::~ReceiptScreen() = default;
 
-QList<QRectF> ReceiptScreen::barRects(const QList<int>& widths, const QRectF& area) {
-    qint64 total = 0;
-    for (int w : widths) total += w;
-    QList<QRectF> bars;
-    if (total <= 0) return bars;
-    const qreal unit = (area.width() - 2 * kBarsMargin) / qreal(total);
-    qreal x = area.left() + kBarsMargin;
-    for (int i = 0; i < widths.size(); ++i) {
-        const qreal w = widths[i] * unit;
-        if (i % 2 == 0) bars.append(QRectF(x, area.top(), w, area.height()));
-        x += w;
-    }
-    return bars;
-}
-
 void ReceiptScreen::showEvent(QShowEvent* event) {
     PageFrame::showEvent(event);
+    // Enter and Esc reach the way back at once.
+    if (auto* done = findChild<QPushButton*>(QStringLiteral("receiptDone"))) done->setFocus();
     if (started_) return;
     started_ = true;
     viewModel_->load();
@@ -377,13 +397,6 @@ void ReceiptScreen::render() {
             });
             actions->addWidget(returnButton_);
         }
-        auto* done = iconButton(LineIcons::check(AppTheme::lightTheme().success),
-                                QStringLiteral("Done / Back to Register"),
-                                QStringLiteral("receiptDone"), content);
-        connect(done, &QPushButton::clicked, this, [this] {
-            if (PageNavigator* navigator = PageNavigator::of(this)) navigator->close(this);
-        });
-        actions->addWidget(done);
         actions->addStretch(1);
         column->addLayout(actions);
         column->addStretch(1);

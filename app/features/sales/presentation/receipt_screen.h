@@ -38,10 +38,6 @@ public:
 
     ReceiptScreenViewModel* viewModel() const { return viewModel_; }
 
-    // The card's drawing width less its margins is shared by the bars in proportion, every bar
-    // at full height.
-    static QList<QRectF> barRects(const QList<int>& widths, const QRectF& area);
-
 protected:
     void showEvent(QShowEvent* event) override;
 

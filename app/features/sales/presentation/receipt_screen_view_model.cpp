@@ -212,15 +212,4 @@ ReceiptCard ReceiptScreenViewModel::cardFor(const ReceiptViewData& data,
     return card;
 }
 
-QList<int> ReceiptScreenViewModel::barPattern(const QString& receiptNumber) {
-    QList<int> widths{2, 1, 1, 2};
-    for (const QChar character : receiptNumber) {
-        const int c = character.unicode();
-        widths << c % 3 + 1 << ((c / 3) % 2 == 1 ? 2 : 1) << (c / 5) % 3 + 1
-               << ((c / 7) % 2 == 1 ? 2 : 1);
-    }
-    widths << 2 << 1 << 2 << 1;
-    return widths;
-}
-
 }  // namespace quillo

@@ -104,8 +104,6 @@ public:
 
     static ReceiptCard cardFor(const ReceiptViewData& data,
                                const std::optional<QString>& cashierName);
-    // Relative widths of the decorative bars and gaps, starting with a bar.
-    static QList<int> barPattern(const QString& receiptNumber);
 
 signals:
     void changed();

@@ -69,7 +69,7 @@ void ReturnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     LineIcons::chevronRight(theme.hint).paint(painter, chevron);
 
     painter->setFont(option.font);
-    painter->setPen(theme.hint);
+    painter->setPen(theme.secondaryText);
     painter->drawText(QRect(left, card.top() + 42, chevron.left() - 240 - left, 22),
                       Qt::AlignLeft | Qt::AlignVCenter,
                       SalesHistoryViewModel::returnDetail(record));

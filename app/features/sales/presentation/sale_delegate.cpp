@@ -73,7 +73,7 @@ void SaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         drawTag(painter, small, tagLeft, card.top() + 16, *customer, theme.success);
 
     painter->setFont(option.font);
-    painter->setPen(theme.hint);
+    painter->setPen(theme.secondaryText);
     painter->drawText(QRect(left, card.top() + 46, 320, 22), Qt::AlignLeft | Qt::AlignVCenter,
                       SalesHistoryViewModel::completedText(sale));
 

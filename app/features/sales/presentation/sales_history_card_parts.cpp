@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
@@ -16,6 +17,8 @@ QRect cardRect(const QRect& row) {
 QFont scaled(const QFont& base, qreal factor, bool bold) {
     QFont font = base;
     font.setPointSizeF(base.pointSizeF() * factor);
+    // No text under 12 px, however small the tag.
+    if (QFontInfo(font).pixelSize() < 12) font.setPixelSize(12);
     font.setBold(bold);
     return font;
 }

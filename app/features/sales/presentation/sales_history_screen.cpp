@@ -221,7 +221,7 @@ void SalesHistoryScreen::processReturn(std::optional<QString> receiptNumber) {
 }
 
 void SalesHistoryScreen::openCreditNote(int row) {
-    ProcessReturnEntry::openCreditNote(this, viewModel_->returns()->rowAt(row).returnNumber);
+    ProcessReturnEntry::openCreditNote(this, viewModel_->returns()->rowAt(row));
 }
 
 }  // namespace quillo

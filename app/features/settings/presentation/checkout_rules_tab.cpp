@@ -166,16 +166,9 @@ void CheckoutRulesTab::follow() {
     payment_->setObjectName(QStringLiteral("payment-") + method);
 
     const int minutes = buffer.autoLockMinutes();
-    const QList<int> choices = SettingsScreenViewModel::autoLockChoices(minutes);
-    QList<int> shown;
-    for (int i = 0; i < autoLock_->count(); ++i) shown.append(autoLock_->itemData(i).toInt());
-    if (shown != choices) {
-        autoLock_->clear();
-        for (int choice : choices)
-            autoLock_->addItem(SettingsScreenViewModel::autoLockLabel(choice), choice);
-    }
-    autoLock_->setCurrentIndex(autoLock_->findData(minutes));
-    autoLock_->setObjectName(QStringLiteral("autolock-") + QString::number(minutes));
+    SettingsForm::showNumberChoices(autoLock_, SettingsScreenViewModel::autoLockChoices(minutes),
+                                    minutes, &SettingsScreenViewModel::autoLockLabel,
+                                    QStringLiteral("autolock-"));
 }
 
 }  // namespace quillo

@@ -1,14 +1,18 @@
 #include "features/settings/presentation/settings_form.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/progress_spinner.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
@@ -71,6 +75,30 @@ QFrame* SettingsForm::divider() {
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::lightTheme().border.name()));
     return line;
+}
+
+QWidget* SettingsForm::buttonSpinner(QPushButton* button, const QColor& colour) {
+    auto* spinner = new ProgressSpinner(14, 2, button);
+    spinner->setColor(colour);
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(6, 0, 0, 0);
+    row->addWidget(spinner, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    spinner->hide();
+    return spinner;
+}
+
+void SettingsForm::showNumberChoices(QComboBox* box, const QList<int>& choices, int current,
+                                     const std::function<QString(int)>& label,
+                                     const QString& prefix) {
+    QList<int> shown;
+    for (int i = 0; i < box->count(); ++i) shown.append(box->itemData(i).toInt());
+    if (shown != choices) {
+        box->clear();
+        for (int choice : choices) box->addItem(label(choice), choice);
+    }
+    box->setCurrentIndex(box->findData(current));
+    box->setObjectName(prefix + QString::number(current));
 }
 
 QLabel* SettingsForm::caption(const QString& text) {
@@ -168,9 +196,10 @@ SettingsSwitchRow::SettingsSwitchRow(SettingsScreenViewModel* model, SettingsFor
     titleLine_->addWidget(heading, 1);
     texts->addLayout(titleLine_);
     subtitle_ = textLabel(subtitle, QStringLiteral("hint"), this);
+    subtitle_->setVisible(!subtitle.isEmpty());
     texts->addWidget(subtitle_);
     row->addLayout(texts, 1);
-    toggle_ = new QCheckBox(this);
+    toggle_ = new ToggleSwitch(this);
     toggle_->setObjectName(objectName);
     toggle_->setAccessibleName(title);
     toggle_->setAccessibleDescription(subtitle);
@@ -190,6 +219,7 @@ SettingsSwitchRow::SettingsSwitchRow(SettingsScreenViewModel* model, SettingsFor
 
 void SettingsSwitchRow::setSubtitle(const QString& subtitle) {
     subtitle_->setText(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
     toggle_->setAccessibleDescription(subtitle);
 }
 

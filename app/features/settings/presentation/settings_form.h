@@ -7,8 +7,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
+class QPushButton;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -41,6 +45,14 @@ public:
     static QLabel* caption(const QString& text);
     // A caption for a button or tab, whose "&" would otherwise mark a shortcut letter.
     static QString buttonText(const QString& caption);
+    // A small spinner at the start of the button, hidden; shown in place of the icon while the
+    // button's work runs.
+    static QWidget* buttonSpinner(QPushButton* button, const QColor& colour);
+    // Shows number choices in a drop-down (refilled only when they changed) with `current`
+    // selected, and names it `prefix` + current, so a value loaded from outside replaces the
+    // shown choice.
+    static void showNumberChoices(QComboBox* box, const QList<int>& choices, int current,
+                                  const std::function<QString(int)>& label, const QString& prefix);
 };
 
 // A small grey label over an outlined field bound to one text key. The label is also the field's

@@ -101,24 +101,7 @@ QIcon SettingsIcons::percent(const QColor& colour) {
 }
 
 QIcon SettingsIcons::receipt(const QColor& colour) {
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        p.moveTo(5, 3);
-        p.lineTo(19, 3);
-        p.lineTo(19, 21);
-        p.lineTo(16.5, 19.5);
-        p.lineTo(14, 21);
-        p.lineTo(12, 19.5);
-        p.lineTo(10, 21);
-        p.lineTo(7.5, 19.5);
-        p.lineTo(5, 21);
-        p.closeSubpath();
-        p.moveTo(8, 8);
-        p.lineTo(16, 8);
-        p.moveTo(8, 12);
-        p.lineTo(16, 12);
-        p.moveTo(8, 16);
-        p.lineTo(13, 16);
-    });
+    return LineIcons::receipt(colour);
 }
 
 QIcon SettingsIcons::checklist(const QColor& colour) {
@@ -169,6 +152,74 @@ QIcon SettingsIcons::restart(const QColor& colour) {
         p.moveTo(4.5, 3.5);
         p.lineTo(8, 5.5);
         p.lineTo(6, 9);
+    });
+}
+
+QIcon SettingsIcons::folder(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 6);
+        p.lineTo(9, 6);
+        p.lineTo(11, 8.5);
+        p.lineTo(21, 8.5);
+        p.lineTo(21, 19);
+        p.lineTo(3, 19);
+        p.closeSubpath();
+    });
+}
+
+QIcon SettingsIcons::search(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+        p.moveTo(15.5, 15.5);
+        p.lineTo(21, 21);
+    });
+}
+
+QIcon SettingsIcons::eye(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.moveTo(2, 12);
+        p.quadTo(12, 2, 22, 12);
+        p.quadTo(12, 22, 2, 12);
+        p.addEllipse(QPointF(12, 12), 3, 3);
+    });
+}
+
+QIcon SettingsIcons::database(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(5, 3, 14, 5));
+        p.moveTo(5, 5.5);
+        p.lineTo(5, 18.5);
+        p.arcTo(QRectF(5, 16, 14, 5), 180, 180);
+        p.lineTo(19, 5.5);
+        p.moveTo(5, 12);
+        p.arcTo(QRectF(5, 9.5, 14, 5), 180, 180);
+    });
+}
+
+QIcon SettingsIcons::backup(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 3);
+        p.lineTo(12, 14);
+        p.moveTo(7.5, 9.5);
+        p.lineTo(12, 14);
+        p.lineTo(16.5, 9.5);
+        p.moveTo(4, 14);
+        p.lineTo(4, 20);
+        p.lineTo(20, 20);
+        p.lineTo(20, 14);
+    });
+}
+
+QIcon SettingsIcons::restore(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.arcMoveTo(QRectF(3.5, 3.5, 17, 17), 160);
+        p.arcTo(QRectF(3.5, 3.5, 17, 17), 160, -320);
+        p.moveTo(2, 8);
+        p.lineTo(3.8, 11.2);
+        p.lineTo(7, 9.5);
+        p.moveTo(12, 7.5);
+        p.lineTo(12, 12);
+        p.lineTo(15, 14);
     });
 }
 

@@ -19,6 +19,18 @@ public:
     static QIcon monitor(const QColor& colour);
     static QIcon speaker(const QColor& colour);
     static QIcon restart(const QColor& colour);
+    // A folder: where files go.
+    static QIcon folder(const QColor& colour);
+    // A magnifying glass: look something up.
+    static QIcon search(const QColor& colour);
+    // An open eye: a preview.
+    static QIcon eye(const QColor& colour);
+    // A stack of discs: the store's database.
+    static QIcon database(const QColor& colour);
+    // An arrow down into a tray: a backup file written.
+    static QIcon backup(const QColor& colour);
+    // A turning arrow around clock hands: an earlier state brought back.
+    static QIcon restore(const QColor& colour);
     static QIcon save(const QColor& colour);
     static QIcon clock(const QColor& colour);
     static QIcon coins(const QColor& colour);

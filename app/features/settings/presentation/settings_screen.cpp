@@ -8,8 +8,11 @@
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
 #include "features/settings/presentation/checkout_rules_tab.h"
+#include "features/settings/presentation/receipt_and_print_tab.h"
+#include "features/settings/presentation/receipt_preview_pane.h"
 #include "features/settings/presentation/settings_form.h"
 #include "features/settings/presentation/settings_icons.h"
+#include "features/settings/presentation/station_and_system_tab.h"
 #include "features/settings/presentation/store_profile_tab.h"
 #include "features/settings/presentation/tax_and_fiscal_tab.h"
 
@@ -54,21 +57,14 @@ SettingsScreen::SettingsScreen(Services services, Access access, QWidget* parent
     save_ = titleButton(QStringLiteral("Save Settings"), QStringLiteral("saveSettings"),
                         QStringLiteral("filled"));
     // A small spinner at the start of the button while a save or reset runs.
-    auto* spinner = new ProgressSpinner(14, 2, save_);
-    spinner->setColor(Qt::white);
-    spinner->setObjectName(QStringLiteral("savingSpinner"));
-    auto* saveRow = new QHBoxLayout(save_);
-    saveRow->setContentsMargins(4, 0, 0, 0);
-    saveRow->addWidget(spinner, 0, Qt::AlignVCenter);
-    saveRow->addStretch(1);
-    spinner->hide();
-    saveSpinner_ = spinner;
+    saveSpinner_ = SettingsForm::buttonSpinner(save_, Qt::white);
+    saveSpinner_->setObjectName(QStringLiteral("savingSpinner"));
     defaults_->setIcon(SettingsIcons::restart(AppTheme::lightTheme().primary));
     addAction(discard_);
     addAction(defaults_);
     addAction(save_);
     subtitleLabel()->setObjectName(QStringLiteral("settingsStatus"));
-    setBody(buildBody());
+    setBody(buildBody(services));
 
     connect(discard_, &QPushButton::clicked, viewModel_, &SettingsScreenViewModel::discard);
     connect(save_, &QPushButton::clicked, this,
@@ -82,7 +78,7 @@ SettingsScreen::SettingsScreen(Services services, Access access, QWidget* parent
     TaskLauncher::run(this, nullptr, &SettingsScreen::load, "load settings");
 }
 
-QWidget* SettingsScreen::buildBody() {
+QWidget* SettingsScreen::buildBody(const Services& services) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -152,17 +148,13 @@ QWidget* SettingsScreen::buildBody() {
     tabPages_->setObjectName(QStringLiteral("settingsPages"));
     tabPages_->addWidget(new StoreProfileTab(viewModel_));
     tabPages_->addWidget(new TaxAndFiscalTab(viewModel_));
-    // The receipt and station tabs are still to come: their pages stand empty.
-    auto* receiptTab = new SettingsFormList;
-    receiptTab->setObjectName(QStringLiteral("receiptAndPrintTab"));
-    tabPages_->addWidget(receiptTab);
+    tabPages_->addWidget(new ReceiptAndPrintTab(viewModel_));
     tabPages_->addWidget(new CheckoutRulesTab(viewModel_));
-    auto* stationTab = new SettingsFormList;
-    stationTab->setObjectName(QStringLiteral("stationAndSystemTab"));
-    tabPages_->addWidget(stationTab);
+    tabPages_->addWidget(
+        new StationAndSystemTab(viewModel_, services.backups, services.fileDialogs));
     connect(tabBar_, &QTabBar::currentChanged, tabPages_, &QStackedWidget::setCurrentIndex);
     formOrPreview_->addWidget(tabPages_);
-    previewRegion_ = new QWidget(formOrPreview_);
+    previewRegion_ = new ReceiptPreviewPane(viewModel_, formOrPreview_);
     previewRegion_->setObjectName(QStringLiteral("receiptPreviewRegion"));
     formOrPreview_->addWidget(previewRegion_);
     leftColumn->addWidget(formOrPreview_, 1);
@@ -173,7 +165,7 @@ QWidget* SettingsScreen::buildBody() {
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::lightTheme().border.name()));
     divider_ = divider;
     row->addWidget(divider_);
-    previewPane_ = new QWidget(editingPage_);
+    previewPane_ = new ReceiptPreviewPane(viewModel_, editingPage_);
     previewPane_->setObjectName(QStringLiteral("receiptPreviewPane"));
     row->addWidget(previewPane_);
     body_->addWidget(editingPage_);
@@ -195,7 +187,7 @@ void SettingsScreen::follow() {
     const AppTheme& theme = AppTheme::lightTheme();
     setSubtitle(model.statusText());
     subtitleLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
-                                       .arg((unsaved ? theme.warning : theme.success).name()));
+                                       .arg((unsaved ? theme.warningText : theme.success).name()));
     discard_->setVisible(unsaved);
     save_->setEnabled(!model.isSaving());
     save_->setText(model.isSaving() ? QStringLiteral("Saving…") : QStringLiteral("Save Settings"));

@@ -33,7 +33,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildBody();
+    QWidget* buildBody(const Services& services);
     // Buttons, status line and layout after the view model's flags.
     void follow();
     void showNotice(const QString& text, MessageKind kind, std::chrono::milliseconds duration);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/backup/auto_backup_status.h"
+#include "core/domain/clock.h"
 #include "core/domain/notice.h"
+#include "core/hardware/pos_hardware.h"
+#include "core/hardware/receipt_print_document.h"
 #include "features/settings/domain/store_config.h"
 #include "features/settings/presentation/settings_form_buffer.h"
 
@@ -8,14 +12,19 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace quillo {
 
 class AutoBackupScheduler;
+class FileDialogs;
 class LocalBackupService;
+class ReceiptPrinter;
 class Sound;
 class StoreSettingsRepository;
 
@@ -33,6 +42,14 @@ public:
         LocalBackupService& backups;
         AutoBackupScheduler& scheduler;
         Sound& sound;
+        // The backup panel's file dialogs and the automatic-backup folder chooser.
+        FileDialogs& fileDialogs;
+        // "Find printers"; empty: the system's printers.
+        std::function<QFuture<QStringList>(PrinterConnection)> discoverPrinters = {};
+        // The printer card's test print; empty: the real transports.
+        PosHardware::TransportFactory printerTransports = {};
+        // The time on the test page; empty: the system clock.
+        std::shared_ptr<const Clock> clock = {};
     };
     // Who is editing, fixed for the screen's life.
     struct Access {
@@ -79,6 +96,38 @@ public:
     void markChanged();
     // The scanner beep, whatever its switch says; changes nothing.
     void testBeep();
+    // The alert sound of an unknown code; changes nothing.
+    void testAlert();
+
+    // The printer card. A connection change forgets the printers found for the last one.
+    void setConnection(PrinterConnection connection);
+    const QStringList& foundPrinters() const { return foundPrinters_; }
+    bool isDiscovering() const { return discovering_; }
+    bool isPrinting() const { return printing_; }
+    // What is wrong with the card's printer, as the save would refuse it; none when it passes.
+    std::optional<QString> printerProblem() const;
+    QCoro::Task<> discoverPrinters();
+    // The test page (and drawer kick) on a printer of the card's values, not the till's own,
+    // which keeps the saved settings. Neither saves nor marks the form changed.
+    QCoro::Task<> printTestPage();
+    // The preview's sample sale as a receipt, with the values on screen and no drawer kick.
+    ReceiptPrintDocument sampleReceipt() const;
+    QCoro::Task<> printSampleReceipt(std::shared_ptr<ReceiptPrinter> printer);
+
+    // The station tab's automatic backups.
+    const AutoBackupStatus& autoBackupStatus() const;
+    bool isAutoBackupRunning() const { return autoBackupRunning_; }
+    // Only over saved settings: the run uses what the scheduler holds, not the form.
+    bool canBackUpNow() const { return !autoBackupRunning_ && !saving_ && !unsaved_; }
+    QString backUpNowLabel() const;
+    // The folder chooser; a chosen folder replaces the field's text.
+    QCoro::Task<> chooseAutoBackupFolder();
+    // The staff check, then one automatic backup at once; the outcome as a message.
+    QCoro::Task<> runAutoBackupNow();
+    // The status line under the section: failing, never yet, or the last success.
+    static Notice autoBackupStatusLine(const AutoBackupStatus& status);
+    static QList<int> keepChoices(int current);
+    static QString keepLabel(int count);
 
     // Choices and labels the tabs show.
     static QList<Choice> logoTiles();
@@ -101,6 +150,7 @@ public:
 signals:
     // Flags or the saved configuration changed (the buffer announces its own changes).
     void changed();
+    void autoBackupStatusChanged();
     void notify(const QString& text, MessageKind kind, std::chrono::milliseconds duration);
 
 private:
@@ -116,6 +166,10 @@ private:
     bool saving_ = false;
     bool unsaved_ = false;
     bool previewShown_ = false;
+    bool autoBackupRunning_ = false;
+    QStringList foundPrinters_;
+    bool discovering_ = false;
+    bool printing_ = false;
 };
 
 }  // namespace quillo

@@ -11,6 +11,8 @@
 #include <qcoro/qcorofuture.h>
 #include <nlohmann/json.hpp>
 
+#include <QSet>
+
 #include <algorithm>
 #include <map>
 
@@ -107,6 +109,28 @@ QString freeTransferNumber(Conn& conn, const QDateTime& now) {
         number = transferNumber(numberedAt);
     }
     return number;
+}
+
+// The screens never send these; another caller could otherwise add stock at the sending branch
+// with a negative dispatch, or count one line twice and put its units back twice.
+const QString kNegativeQuantity = QStringLiteral("Quantities cannot be negative.");
+
+void refuseNegativeLines(const CreateTransferCommand& command) {
+    for (const CreateTransferLineCommand& line : command.lines) {
+        if (line.quantityRequested < 0 || line.quantityDispatched < 0)
+            throw ArgumentError(kNegativeQuantity);
+    }
+}
+
+void refuseUnsoundCounts(const ReceiveTransferCommand& command) {
+    QSet<QString> counted;
+    for (const LineReceiptResult& receipt : command.receipts) {
+        if (receipt.quantityReceived < 0 || receipt.quantityTransitLoss < 0)
+            throw ArgumentError(kNegativeQuantity);
+        if (counted.contains(receipt.lineId))
+            throw ArgumentError(QStringLiteral("A transfer line was counted twice."));
+        counted.insert(receipt.lineId);
+    }
 }
 
 nlohmann::ordered_json dispatchedPayload(const StockTransferRecord& record) {
@@ -265,6 +289,7 @@ QCoro::Task<StockTransferRecord> TransfersRepository::createAndDispatchTransfer(
 
 StockTransferRecord TransfersRepository::dispatch(Conn& conn,
                                                   const CreateTransferCommand& command) {
+    refuseNegativeLines(command);
     const QDateTime now = clock_->now().toUTC();
     StockTransferRecord record{.id = ids_->next(),
                                .transferNumber = freeTransferNumber(conn, now),
@@ -356,6 +381,7 @@ QCoro::Task<StockTransferRecord> TransfersRepository::receiveTransfer(
 
 StockTransferRecord TransfersRepository::receive(Conn& conn,
                                                  const ReceiveTransferCommand& command) {
+    refuseUnsoundCounts(command);
     const QDateTime now = clock_->now().toUTC();
     const std::optional<StockTransfer> row = conn.findById<StockTransfer>(command.transferId);
     if (!row) {

@@ -140,8 +140,8 @@ TEST_F(CartPanelModelTest, SummaryFollowsTheConfigurationAndTheCart) {
     };
     // Prices include both taxes: ₦5,000.00 holds ₦671.00 of tax, shared 7.5 : 8.
     EXPECT_EQ(summary(), (QStringList{QStringLiteral("Subtotal = ₦5,000.00"),
-                                      QStringLiteral("VAT (7.5%) = ₦324.68"),
-                                      QStringLiteral("City Levy (8%) = ₦346.32"),
+                                      QStringLiteral("VAT (7.5%, included) = ₦324.68"),
+                                      QStringLiteral("City Levy (8%, included) = ₦346.32"),
                                       QStringLiteral("Total Due = ₦5,000.00")}));
     EXPECT_EQ(m.chargeText(), QStringLiteral("Charge ₦5,000.00 (F12)"));
     EXPECT_TRUE(m.chargeEnabled());
@@ -152,6 +152,31 @@ TEST_F(CartPanelModelTest, SummaryFollowsTheConfigurationAndTheCart) {
                                       QStringLiteral("VAT (7.5%) = ₦375.00"),
                                       QStringLiteral("City Levy (8%) = ₦400.00"),
                                       QStringLiteral("Total Due = ₦5,775.00")}));
+}
+
+// Two ₦1.50 lines, prices including 7.5 % VAT: each line holds 10 kobo of VAT (20 in all), while
+// the whole cart taxed at once holds 21. The cart shows what the stored sale and its receipt carry.
+TEST_F(CartPanelModelTest, TaxRowsShowTheStoredSalesLineByLineTaxes) {
+    saveConfig([](StoreConfig& c) {
+        c.vatEnabled = true;
+        c.vatRatePercent = 7.5;
+        c.salesTaxEnabled = false;
+    });
+    addProduct(QStringLiteral("gum"), QStringLiteral("Gum"), 150, 10);
+    addProduct(QStringLiteral("mint"), QStringLiteral("Mint"), 150, 10);
+    CartPanelModel& m = startModel();
+    session->add(product(QStringLiteral("gum")));
+    session->add(product(QStringLiteral("mint")));
+    ASSERT_NE(session->evaluateCart().vatKobo, 20) << "the whole-cart VAT must differ here";
+    // What the checkout repository stores for these lines.
+    EXPECT_EQ(session->storedAmounts().vatKobo, 20);
+    const auto vatRow = [&] {
+        for (const CartPanelModel::SummaryRow& row : m.summaryRows())
+            if (row.key == QStringLiteral("vat"))
+                return row.label + QStringLiteral(" = ") + row.value;
+        return QString();
+    };
+    EXPECT_EQ(vatRow(), QStringLiteral("VAT (7.5%, included) = ₦0.20"));
 }
 
 TEST_F(CartPanelModelTest, CreditChipOnlyForStaffHoldingCustomers) {

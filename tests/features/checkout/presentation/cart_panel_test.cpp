@@ -3,6 +3,7 @@
 #include "checkout_session_fixture.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/dialog_host.h"
+#include "features/promotions/application/promotions_repository.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 
@@ -107,6 +108,7 @@ TEST_F(CartPanelTest, ShowsTheSaleSplitsItAndParksIt) {
 
     click(panel, QStringLiteral("holdButton"));
     waitForDialog("holdOrderDialog");
+    screenshot(QStringLiteral("hold_order_dialog"), QStringLiteral("label"));
     typeInto(dialog(), QStringLiteral("orderLabelField"), QStringLiteral("Table 4"));
     click(dialog(), QStringLiteral("confirmHoldButton"));
     pumpUntil([&] { return session->cart().empty(); });
@@ -126,6 +128,38 @@ TEST_F(CartPanelTest, ShowsTheSaleSplitsItAndParksIt) {
     settle();
     EXPECT_TRUE(dialogs().routes().isEmpty());
     EXPECT_EQ(count("held_orders"), 0);
+}
+
+// Every row the summary can hold at once: a promotion, redeemed points and a second tax.
+TEST_F(CartPanelTest, ShowsAPromotionRedeemedPointsAndSalesTax) {
+    saveConfig([](StoreConfig& c) {
+        c.salesTaxEnabled = true;
+        c.salesTaxRatePercent = 1.0;
+        c.salesTaxLabel = QStringLiteral("Lagos Levy");
+    });
+    PromotionDraft draft;
+    draft.name = QStringLiteral("Weekend 10% off");
+    draft.discountPercent = 10.0;
+    await(repositories.promotions.createPromotion(draft));
+    session->add(product(0));
+    session->add(product(1));
+    Customer customer = addCustomer(QStringLiteral("c1"), QStringLiteral("Bola Ade"));
+    customer.loyaltyPoints = 400;
+    session->setCustomer(customer);
+    session->setPointsToRedeem(100);
+    pumpUntil([&] {
+        return panel->findChild<QLabel*>(QStringLiteral("summaryValue_discount")) &&
+               panel->findChild<QLabel*>(QStringLiteral("summaryValue_salesTax"));
+    });
+    settle();
+    EXPECT_EQ(text(QStringLiteral("summaryLabel_salesTax")),
+              QStringLiteral("Lagos Levy (1%, included)"));
+    EXPECT_TRUE(text(QStringLiteral("loyaltyToggle")).startsWith(QStringLiteral("Redeeming 100")));
+    // Total Due is the summary's last row, right above the tenders.
+    auto* total = control(panel, QStringLiteral("summaryValue_total"));
+    auto* earn = control(panel, QStringLiteral("loyaltyStrip"));
+    EXPECT_GT(total->mapTo(panel, QPoint()).y(), earn->mapTo(panel, QPoint()).y());
+    screenshot(QStringLiteral("cart_panel"), QStringLiteral("promotion-points-sales-tax"));
 }
 
 }  // namespace

@@ -199,5 +199,36 @@ TEST_F(CataloguePanelScreenTest, ATypedBarcodeAddsAtItsLastDigitAndEnterAddsTheO
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("no-match"));
 }
 
+class EmptyStoreCatalogueTest : public CheckoutHomeFixture {};
+
+// A store that opens with no products shows the empty state; products added later come in as
+// full-size tiles, not ones sized for the grid while it was hidden.
+TEST_F(EmptyStoreCatalogueTest, ProductsAddedLaterGetFullSizeTiles) {
+    addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"),
+             QStringLiteral("2468"));
+    showHome();
+    signIn(QStringLiteral("2468"));
+    if (dialog()) {
+        click(dialog(), QStringLiteral("openShiftButton"));
+        pumpUntil([&] { return home->session().activeShift().has_value(); });
+    }
+    auto* grid = control<QListView>(home, QStringLiteral("productGrid"));
+    pumpUntil(
+        [&] { return control<QWidget>(home, QStringLiteral("catalogueEmpty"))->isVisible(); });
+
+    addProduct(QStringLiteral("milk"), QStringLiteral("Peak Evaporated Milk Full Cream 410g Tin"),
+               150'000, 10);
+    addProduct(QStringLiteral("rice"), QStringLiteral("Mama Gold Rice 5kg"), 500'000, 3);
+    addProduct(QStringLiteral("oil"), QStringLiteral("Kings Vegetable Oil 1L"), 250'000, 0);
+    addProduct(QStringLiteral("sugar"), QStringLiteral("Dangote Sugar 500g"), 80'000, 40);
+    pumpUntil([&] { return grid->isVisible() && grid->model()->rowCount() == 4; });
+    settle();
+    const QRect tile = grid->visualRect(grid->model()->index(0, 0));
+    // Four tiles across an 800-px grid: each near its widest, never the hidden grid's 96 px.
+    EXPECT_GE(tile.width(), 150);
+    EXPECT_LE(tile.width(), CataloguePanel::kMaxTileWidth + CataloguePanel::kSpacing);
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("grid-after-empty-store"));
+}
+
 }  // namespace
 }  // namespace quillo::test

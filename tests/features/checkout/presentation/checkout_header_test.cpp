@@ -6,9 +6,12 @@
 #include "features/checkout/presentation/checkout_header_view_model.h"
 #include "shell/update_banner.h"
 #include "support/fake_url_opener.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
+#include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace quillo::test {
 namespace {
@@ -120,8 +123,13 @@ class UpdateBannerTest : public ScreenFixture {
 protected:
     void showBanner(std::optional<QString> url) {
         model.setAnnouncedUpdate(QStringLiteral("1.2.0"), std::move(url));
+        // Where it lives: at the top of the catalogue column, as wide as the column.
         auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(16, 12, 446, 12);
         banner = new UpdateBanner(model, opener, page);
+        column->addWidget(banner);
+        column->addStretch(1);
         showRoot(page);
     }
     Vm model;
@@ -195,6 +203,24 @@ TEST_F(CheckoutHeaderTest, LaysOutTheBarByItsWidth) {
     EXPECT_EQ(text("syncBadge"), QStringLiteral("Not Linked")) << "no cloud link in the test";
     EXPECT_EQ(text("scannerBadge"), QStringLiteral("Scanner Ready"));
     screenshot(QStringLiteral("checkout_header"), QStringLiteral("wide"));
+
+    // The open shift's chip is a menu, and its entries show their "&".
+    click(home, QStringLiteral("shiftChip"));
+    QMenu* menu = nullptr;
+    pumpUntil([&] {
+        menu = home->findChild<QMenu*>(QStringLiteral("shiftMenu"));
+        return menu && menu->isVisible();
+    });
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->accessibleName(), QStringLiteral("Cash Drawer Options"));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator()) entries << action->text().replace(QStringLiteral("&&"), "&");
+    EXPECT_EQ(entries.last(), QStringLiteral("Close & Reconcile Shift"));
+    settle();
+    EXPECT_FALSE(
+        saveScreenshot(*menu, QStringLiteral("shift_menu"), QStringLiteral("open")).isEmpty());
+    menu->close();
 }
 
 TEST_F(CheckoutHeaderTest, StaffWithoutTheRegisterPermissionSeeNoShiftChip) {

@@ -311,6 +311,32 @@ TEST_F(CheckoutSaleTest, TheDisplayShowsIdleThenTheSaleThenThanksThenIdle) {
     EXPECT_TRUE(states.back().lines.empty());
 }
 
+// Two ₦1.50 lines with 7.5 % VAT included: 10 kobo each stored, 21 for the whole cart at once.
+// The display shows the stored 20, as the receipt does.
+TEST_F(CheckoutSaleTest, TheDisplayAndTheStoredSaleCarryTheSameVat) {
+    displayLauncher = [](quint16 port, QByteArray token) {
+        return launchFakeDisplay(port, std::move(token));
+    };
+    addProduct(QStringLiteral("gum"), QStringLiteral("Gum"), 150, 10);
+    addProduct(QStringLiteral("mint"), QStringLiteral("Mint"), 150, 10);
+    startSelling();
+    await(session->toggleCustomerDisplay());
+    DisplayPeer display(*session->customerDisplay().port());
+    pumpUntil([&] { return session->customerDisplay().displayCount() == 1; });
+    session->add(product(QStringLiteral("gum")));
+    session->add(product(QStringLiteral("mint")));
+    ASSERT_NE(session->evaluateCart().vatKobo, 20);
+    const std::vector<CustomerDisplayState> states = display.awaitStates(3);
+    EXPECT_EQ(states.back().mode, CustomerDisplayMode::sale);
+    EXPECT_EQ(states.back().vatKobo, 20);
+    EXPECT_EQ(states.back().totalKobo, 300);
+
+    await(session->completeSale());
+    const Sale sale = store.sync(
+        [](Conn& c) { return c.single<Sale>(QStringLiteral("ORDER BY rowid DESC LIMIT 1")); });
+    EXPECT_EQ(sale.vatKobo, 20);
+}
+
 TEST_F(CheckoutSaleTest, ALoyaltyWriteThatFailsAfterTheSaleWarns) {
     startSelling();
     Customer customer = addCustomer(QStringLiteral("bola"), QStringLiteral("Bola Ade"));

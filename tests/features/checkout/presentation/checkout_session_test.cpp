@@ -4,6 +4,9 @@
 #include "support/fail_on_error.h"
 #include "support/printer_peers.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace quillo::test {
@@ -268,6 +271,24 @@ TEST_F(CheckoutSessionTest, AnAutomaticBackupFailureIsAnnouncedOnce) {
                              "Station & System."));
     EXPECT_EQ(ports.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(ports.messages[0].duration, 10s);
+}
+
+TEST_F(CheckoutSessionTest, AFailedAutomaticBackupWarnsOnce) {
+    start();
+    const QString notAFolder = QDir(store.folder()).filePath(QStringLiteral("taken"));
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    autoBackup.setSettings(AutoBackupSettings(true, notAFolder, 7));
+    EXPECT_EQ(await(autoBackup.runNow()), std::nullopt);
+    drainPostedEvents();
+    ASSERT_EQ(ports.messages.size(), 1u);
+    EXPECT_TRUE(ports.messages[0].text.startsWith("Automatic backup failed: "));
+    EXPECT_EQ(ports.messages[0].kind, MessageKind::Warning);
+
+    // The settings screen's own announcement of the same status adds nothing.
+    session->onAutoBackupStatus(autoBackup.status());
+    EXPECT_EQ(ports.messages.size(), 1u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QVBoxLayout>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -183,16 +184,20 @@ protected:
     void SetUp() override {
         window_.resize(1280, 720);
         AppTheme::lightTheme().applyTo(&window_);
+        // The host fills the window, so it follows the window to a smaller till.
+        fill_ = new QVBoxLayout(&window_);
+        fill_->setContentsMargins(0, 0, 0, 0);
         host_ = new DialogHost(&window_);
-        host_->resize(window_.size());
+        fill_->addWidget(host_);
         host_->setChild(new QWidget);
     }
     // Puts the host under a POS hardware scope, as the till's root does.
     void underHardware(PosHardware* hardware) {
         scope_ = new PosHardwareScope(hardware, &window_);
-        scope_->resize(window_.size());
+        fill_->removeWidget(host_);
         host_->setParent(nullptr);
         scope_->setChild(host_);
+        fill_->addWidget(scope_);
     }
     QFuture<void> open(QString shiftId, bool printOnOpen) {
         window_.show();
@@ -209,6 +214,7 @@ protected:
     void waitFor(const std::function<bool()>& done) { pumpUntil(done); }
 
     QWidget window_;
+    QVBoxLayout* fill_ = nullptr;
     DialogHost* host_ = nullptr;
     PosHardwareScope* scope_ = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "core/widgets/pos_hardware_scope.h"
 #include "features/returns/application/returns_repository.h"
 #include "features/sales/application/sales_repository.h"
-#include "features/sales/presentation/process_return_entry.h"
 #include "features/sales/presentation/sales_test_data.h"
 #include "support/printer_peers.h"
 #include "support/screen_fixture.h"
@@ -132,9 +131,13 @@ TEST_F(ReceiptScreenTest, ShowsTheSlipPrintsItAndStartsAReturn) {
     EXPECT_TRUE(control<QWidget>(screen, QStringLiteral("receiptPrint"))->isEnabled());
     messenger().hideCurrent();
 
+    // The return starts from this sale: its number is in the dialog's search field.
     ASSERT_TRUE(click(screen, QStringLiteral("receiptReturn")));
-    waitForMessage(ProcessReturnEntry::kReturnsUnavailable);
-    messenger().hideCurrent();
+    QWidget* returnDialog = waitForDialog(QStringLiteral("processReturnDialog"));
+    EXPECT_EQ(control<QLineEdit>(returnDialog, QStringLiteral("returnSearchField"))->text(),
+              "R-1772841900000");
+    ASSERT_TRUE(click(returnDialog, QStringLiteral("returnClose")));
+    settle();
 
     ASSERT_TRUE(click(screen, QStringLiteral("receiptDone")));
     settle();
@@ -151,18 +154,4 @@ TEST_F(ReceiptScreenTest, WithoutReturnsOrAConfigurationItShowsTheFallbacks) {
     EXPECT_FALSE(screenshot("receipt_screen", "fallbacks").isEmpty());
     resizeWindow(1024, 600);
     EXPECT_FALSE(screenshot("receipt_screen", "fallbacks_small").isEmpty());
-}
-
-TEST(ReceiptBarsTest, BarsShareTheWidthLessTheMarginsInProportion) {
-    // Bar 2, gap 1, bar 1, gap 2, bar 1 over 260 less 12 on each side: 236 / 7 per unit.
-    const QList<QRectF> bars = ReceiptScreen::barRects({2, 1, 1, 2, 1}, QRectF(0, 0, 260, 44));
-    const qreal unit = 236.0 / 7;
-    ASSERT_EQ(bars.size(), 3);
-    EXPECT_DOUBLE_EQ(bars[0].left(), 12);
-    EXPECT_DOUBLE_EQ(bars[0].width(), 2 * unit);
-    EXPECT_DOUBLE_EQ(bars[1].left(), 12 + 3 * unit);
-    EXPECT_DOUBLE_EQ(bars[1].width(), unit);
-    EXPECT_DOUBLE_EQ(bars[2].left(), 12 + 6 * unit);
-    EXPECT_DOUBLE_EQ(bars[2].right(), 248);
-    for (const QRectF& bar : bars) EXPECT_DOUBLE_EQ(bar.height(), 44);
 }

@@ -405,27 +405,6 @@ TEST(ReceiptCardTest, SummaryRowsDiscountsAndLoyalty) {
     }
 }
 
-TEST(ReceiptBarPatternTest, WidthsOfAShortAndALongReceiptNumber) {
-    // 'R' = 82: 82 mod 3 + 1 = 2, 82 div 3 = 27 odd: 2, (82 div 5) mod 3 + 1 = 2, 82 div 7 = 11
-    // odd: 2. '-' = 45: 1, 15 odd: 2, 9 mod 3 + 1 = 1, 6 even: 1. '1' = 49: 2, 16 even: 1,
-    // 9 mod 3 + 1 = 1, 7 odd: 2.
-    EXPECT_EQ(ReceiptScreenViewModel::barPattern("R-1"),
-              (QList<int>{2, 1, 1, 2, 2, 2, 2, 2, 1, 2, 1, 1, 2, 1, 1, 2, 2, 1, 2, 1}));
-    EXPECT_EQ(ReceiptScreenViewModel::barPattern(""), (QList<int>{2, 1, 1, 2, 2, 1, 2, 1}));
-
-    // The digits of a receipt number, worked out the same way.
-    const std::map<QChar, QList<int>> digit = {{'0', {1, 1, 1, 1}}, {'1', {2, 1, 1, 2}},
-                                               {'3', {1, 2, 2, 2}}, {'4', {2, 2, 2, 2}},
-                                               {'7', {2, 1, 3, 2}}, {'9', {1, 2, 3, 1}}};
-    const QString number = QStringLiteral("R-1773479107000");
-    QList<int> expected{2, 1, 1, 2, 2, 2, 2, 2, 1, 2, 1, 1};
-    for (QChar c : number.mid(2)) expected << digit.at(c);
-    expected << 2 << 1 << 2 << 1;
-    const QList<int> widths = ReceiptScreenViewModel::barPattern(number);
-    EXPECT_EQ(widths.size(), 4 + 15 * 4 + 4);
-    EXPECT_EQ(widths, expected);
-}
-
 TEST_F(ReceiptScreenViewModelTest, ASaleThatCannotBeReadKeepsTheScreenLoading) {
     auto vm = model("missing");
     QSignalSpy changed(vm.get(), &ReceiptScreenViewModel::changed);

@@ -4,7 +4,6 @@
 #include "core/widgets/page_navigator.h"
 #include "features/returns/application/returns_repository.h"
 #include "features/sales/application/sales_repository.h"
-#include "features/sales/presentation/process_return_entry.h"
 #include "features/sales/presentation/receipt_screen.h"
 #include "features/sales/presentation/sales_test_data.h"
 #include "support/screen_fixture.h"
@@ -51,6 +50,15 @@ protected:
         pumpUntil([&] { return messenger().currentText() == message; });
         EXPECT_EQ(messenger().currentText(), message);
         messenger().hideCurrent();
+    }
+    // The return dialog, opened with the receipt number in its search field, closed again.
+    void closeReturnDialog(const QString& receiptNumber) {
+        QWidget* shown = waitForDialog(QStringLiteral("processReturnDialog"));
+        EXPECT_EQ(control<QLineEdit>(shown, QStringLiteral("returnSearchField"))->text(),
+                  receiptNumber);
+        EXPECT_TRUE(click(shown, QStringLiteral("returnClose")));
+        settle();
+        EXPECT_EQ(dialog(), nullptr);
     }
     // Presses a point of the row, measured from the row's right edge.
     void pressRow(const QString& list, int row, int fromRight) {
@@ -117,7 +125,7 @@ TEST_F(SalesHistoryScreenTest, EmptyAndFilledTabsWithTheirFigures) {
     EXPECT_FALSE(screenshot("sales_history", "sales_small").isEmpty());
 }
 
-TEST_F(SalesHistoryScreenTest, CardsOpenTheirReceiptAndReturnsAreNotAvailableYet) {
+TEST_F(SalesHistoryScreenTest, CardsOpenTheirReceiptReturnAndCreditNote) {
     store.sync([](Conn& c) {
         insertSale(
             c, {.id = "s1", .receiptNumber = "R-1", .totalKobo = 1000, .completedAt = kMorning});
@@ -128,7 +136,7 @@ TEST_F(SalesHistoryScreenTest, CardsOpenTheirReceiptAndReturnsAreNotAvailableYet
     EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("historyProcessReturn")), nullptr);
     waitForPage(QStringLiteral("salesState"), QStringLiteral("salesList"));
     pressRow(QStringLiteral("saleList"), 0, 4 + 16 + 18);
-    waitForMessage(ProcessReturnEntry::kReturnsUnavailable);
+    closeReturnDialog(QStringLiteral("R-1"));
     EXPECT_EQ(navigator().topPage(), nullptr);
 
     // "View Receipt" pushes the receipt with the history's shift, cashier and returns flag.
@@ -153,11 +161,14 @@ TEST_F(SalesHistoryScreenTest, CardsOpenTheirReceiptAndReturnsAreNotAvailableYet
     control<QTabWidget>(screen, QStringLiteral("salesHistoryTabs"))->setCurrentIndex(1);
     waitForPage(QStringLiteral("returnsState"), QStringLiteral("returnsList"));
     pressRow(QStringLiteral("returnList"), 0, 300);
-    waitForMessage(ProcessReturnEntry::kCreditNotesUnavailable);
+    QWidget* note = waitForDialog(QStringLiteral("creditNoteDialog"));
+    EXPECT_EQ(control<QLabel>(note, QStringLiteral("creditNoteVoucher"))->text(),
+              "Voucher: RET-0001");
+    ASSERT_TRUE(click(note, QStringLiteral("creditNoteClose")));
 }
 
 TEST_F(SalesHistoryScreenTest, ProcessReturnInTheAppBarWithThePermission) {
     open(true);
     ASSERT_TRUE(click(screen, QStringLiteral("historyProcessReturn")));
-    waitForMessage(ProcessReturnEntry::kReturnsUnavailable);
+    closeReturnDialog(QString());
 }

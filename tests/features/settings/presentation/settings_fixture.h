@@ -7,6 +7,7 @@
 #include "features/settings/application/store_settings_repository.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 #include "support/await.h"
+#include "support/fake_file_dialogs.h"
 #include "support/fake_sound.h"
 #include "support/test_store.h"
 
@@ -39,13 +40,33 @@ struct SettingsServices {
     UserActivity activity;
     AutoBackupScheduler scheduler{activity, backups};
     FakeSound sound;
+    FakeFileDialogs fileDialogs;
+    // "Find printers" answers with these names and counts its calls.
+    QStringList discoveredPrinters;
+    QList<PrinterConnection> discoveries;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     int guardedCalls = 0;
 
     SettingsServices() {
         settings.accessGuard = [this] { return countGuardedCall(&guardedCalls); };
     }
 
-    SettingsScreenViewModel::Services services() { return {settings, backups, scheduler, sound}; }
+    SettingsScreenViewModel::Services services() {
+        return {
+            .settings = settings,
+            .backups = backups,
+            .scheduler = scheduler,
+            .sound = sound,
+            .fileDialogs = fileDialogs,
+            .discoverPrinters =
+                [this](PrinterConnection connection) {
+                    discoveries.append(connection);
+                    return QtFuture::makeReadyFuture(discoveredPrinters);
+                },
+            .printerTransports = {},
+            .clock = clock,
+        };
+    }
 
     // Stores the configuration as the till would, through a repository of its own, so that the
     // screen's repository reads it from the file.

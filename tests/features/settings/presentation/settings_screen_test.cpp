@@ -1,18 +1,30 @@
 #include "features/settings/presentation/settings_screen.h"
 
+#include "core/domain/date_formats.h"
+#include "core/domain/errors.h"
+#include "core/domain/iso_time.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
+#include "features/settings/presentation/backup_panel.h"
+#include "features/settings/presentation/receipt_preview_slip.h"
 #include "features/settings/presentation/settings_fixture.h"
 #include "features/settings/presentation/settings_form.h"
+#include "support/printer_peers.h"
+#include "support/private_system_temp.h"
 #include "support/screen_fixture.h"
+#include "support/temp_folder.h"
 #include "support/widget_driver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -41,8 +53,12 @@ protected:
     void saveAndWait() {
         ASSERT_TRUE(click(screen, QStringLiteral("saveSettings")));
         auto* save = control<QPushButton>(screen, QStringLiteral("saveSettings"));
-        EXPECT_EQ(save->text(), "Saving…");
-        EXPECT_FALSE(save->isEnabled());
+        // On a loaded machine the store's worker can finish the write before the click returns;
+        // the busy state is only there to see while the write is still running.
+        if (screen->viewModel()->isSaving()) {
+            EXPECT_EQ(save->text(), "Saving…");
+            EXPECT_FALSE(save->isEnabled());
+        }
         pumpUntil([&] { return !messenger().currentText().isEmpty(); });
         EXPECT_EQ(save->text(), "Save Settings");
         EXPECT_TRUE(save->isEnabled());
@@ -280,6 +296,352 @@ TEST_F(SettingsScreenTest, NarrowWindowsShowTheFormOrThePreview) {
     ASSERT_TRUE(click(screen, QStringLiteral("previewToggle")));
     settle();
     EXPECT_TRUE(control<QWidget>(screen, QStringLiteral("settingsPages"))->isVisible());
+}
+
+QCoro::Task<> refuseBackups() {
+    throw StateError(QStringLiteral("Access denied: backups."));
+    co_return;
+}
+
+class StationTabTest : public SettingsScreenTest {
+protected:
+    void openStation(const StoreConfig& stored, bool canManageBackups = true) {
+        open(stored, {.canManageBackups = canManageBackups, .isAdmin = true});
+        services.scheduler.setSettings(stored.autoBackup);
+        openTab(4);
+    }
+    QWidget* tab() { return control<QWidget>(screen, QStringLiteral("stationAndSystemTab")); }
+    QPushButton* backUpNow() { return control<QPushButton>(tab(), QStringLiteral("backUpNow")); }
+    bool panelEnabled() {
+        return control<QPushButton>(tab(), QStringLiteral("createBackupButton"))->isEnabled();
+    }
+    QLabel* statusLine() { return control<QLabel>(tab(), QStringLiteral("autoBackupStatus")); }
+    void writeStatus(const nlohmann::ordered_json& json) {
+        QFile file(QDir(services.store.folder()).filePath("auto_backup_status.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(json.dump()));
+    }
+    void waitForBackUpNow() {
+        pumpUntil([&] { return !screen->viewModel()->isAutoBackupRunning(); });
+        settle();
+    }
+
+    PrivateSystemTemp systemTemp_;
+    TempFolder automatic;
+};
+
+TEST_F(StationTabTest, WithoutTheBackupsPermissionTheTabStartsWithTheStation) {
+    openStation(StoreConfig(), false);
+    EXPECT_EQ(tab()->findChild<BackupPanel*>(), nullptr);
+    EXPECT_EQ(tab()->findChild<QWidget*>(QStringLiteral("backUpNow")), nullptr);
+    auto* terminal = control<QLineEdit>(tab(), QStringLiteral("terminalId"));
+    auto* backups = tab()->findChild<QWidget*>(QStringLiteral("backupPanel"));
+    EXPECT_EQ(backups, nullptr);
+    EXPECT_LT(terminal->mapTo(tab(), QPoint()).y(), 200);
+    screenshot("settings_screen", "station_without_backups");
+}
+
+TEST_F(StationTabTest, EditsTurnBackupsOffUntilSavedOrDiscarded) {
+    StoreConfig stored;
+    stored.autoBackup = AutoBackupSettings(true, automatic.path(), 5);
+    openStation(stored);
+    EXPECT_TRUE(panelEnabled());
+    EXPECT_EQ(backUpNow()->text(), "Back up now");
+    EXPECT_TRUE(backUpNow()->isEnabled());
+    EXPECT_EQ(statusLine()->text(), "No automatic backup yet.");
+
+    auto* keep = control<QComboBox>(tab(), QStringLiteral("autobackup-keep-5"));
+    QStringList labels;
+    for (int i = 0; i < keep->count(); ++i) labels << keep->itemText(i);
+    EXPECT_EQ(labels, (QStringList{"Last 3 automatic backups", "Last 5 automatic backups",
+                                   "Last 7 automatic backups", "Last 14 automatic backups",
+                                   "Last 30 automatic backups", "Last 60 automatic backups"}));
+    EXPECT_EQ(keep->currentText(), "Last 5 automatic backups");
+    screenshot("settings_screen", "station_and_system");
+
+    typeInto(tab(), QStringLiteral("terminalId"), QStringLiteral("REG-07"));
+    settle();
+    EXPECT_FALSE(panelEnabled());
+    EXPECT_TRUE(control<QLabel>(tab(), QStringLiteral("backupDisabledHint"))->isVisible());
+    EXPECT_EQ(backUpNow()->text(), "Save settings to back up now");
+    EXPECT_FALSE(backUpNow()->isEnabled());
+    resizeWindow(1024, 600);
+    screenshot("settings_screen", "station_and_system_unsaved_narrow");
+    resizeWindow(1280, 720);
+
+    ASSERT_TRUE(click(screen, QStringLiteral("discardChanges")));
+    settle();
+    EXPECT_TRUE(panelEnabled());
+    EXPECT_EQ(backUpNow()->text(), "Back up now");
+
+    choose(keep, QStringLiteral("Last 14 automatic backups"));
+    settle();
+    EXPECT_FALSE(backUpNow()->isEnabled());
+    messenger().hideCurrent();
+    saveAndWait();
+    EXPECT_TRUE(panelEnabled());
+    EXPECT_TRUE(backUpNow()->isEnabled());
+    EXPECT_EQ(services.storedConfig().autoBackup.keep(), 14);
+    // 5 was offered only while it was the stored count.
+    EXPECT_EQ(tab()->findChild<QComboBox*>(QStringLiteral("autobackup-keep-14"))->count(), 5);
+}
+
+TEST_F(StationTabTest, ARelativeFolderIsRefusedAndAChosenOneReplacesTheText) {
+    openStation(StoreConfig());
+    typeInto(tab(), QStringLiteral("autoBackupFolder"), QStringLiteral("backups"));
+    ASSERT_TRUE(click(screen, QStringLiteral("saveSettings")));
+    waitForMessage(
+        QStringLiteral("Invalid argument(s): Choose a full folder path for automatic backups."));
+    EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
+    EXPECT_EQ(services.storedConfig().autoBackup.folder(), "");
+
+    services.fileDialogs.nextFolder = automatic.path();
+    ASSERT_TRUE(click(tab(), QStringLiteral("chooseBackupFolder")));
+    pumpUntil([&] { return fieldText(QStringLiteral("autoBackupFolder")) == automatic.path(); });
+    ASSERT_EQ(services.fileDialogs.folderRequests.size(), 1u);
+    EXPECT_EQ(services.fileDialogs.folderRequests.front().title,
+              "Folder for automatic QUILLO backups");
+    services.fileDialogs.nextFolder.reset();
+    ASSERT_TRUE(click(tab(), QStringLiteral("chooseBackupFolder")));
+    settle();
+    EXPECT_EQ(fieldText(QStringLiteral("autoBackupFolder")), automatic.path());
+}
+
+TEST_F(StationTabTest, TheStatusLineFollowsTheScheduler) {
+    const QDateTime success(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC);
+    const QDateTime failure = success.addSecs(3600);
+    writeStatus({{"lastSuccessAt", isoUtcMillis(success).toStdString()},
+                 {"lastFile", "/media/usb/quillo-auto-20260501-090000.vornbackup"},
+                 {"lastFailureAt", isoUtcMillis(failure).toStdString()},
+                 {"lastError", "Bad state: The disk is full."}});
+    openStation(StoreConfig());
+    await(services.scheduler.start());
+    settle();
+    EXPECT_EQ(statusLine()->text(),
+              "Last attempt failed " + formatDateTime(failure) + ": Bad state: The disk is full.");
+    EXPECT_EQ(statusLine()->property("role").toString(), "error");
+    screenshot("settings_screen", "station_backup_failing");
+}
+
+TEST_F(StationTabTest, BackUpNowAsksTheStaffCheckThenRunsOneBackup) {
+    StoreConfig stored;
+    stored.autoBackup = AutoBackupSettings(true, automatic.path(), 7);
+    openStation(stored);
+
+    services.backups.authorize = [] { return refuseBackups(); };
+    ASSERT_TRUE(click(tab(), QStringLiteral("backUpNow")));
+    waitForMessage(QStringLiteral("Bad state: Access denied: backups."));
+    waitForBackUpNow();
+    EXPECT_TRUE(QDir(automatic.path()).isEmpty());
+    EXPECT_TRUE(backUpNow()->isEnabled());
+
+    services.backups.authorize = nullptr;
+    ASSERT_TRUE(click(tab(), QStringLiteral("backUpNow")));
+    waitForBackUpNow();
+    const QString file = services.scheduler.status().lastFile.value_or(QString());
+    ASSERT_TRUE(file.startsWith(automatic.path() + "/quillo-auto-")) << file.toStdString();
+    EXPECT_EQ(messenger().currentText(), "Backup saved: " + file);
+    EXPECT_EQ(messenger().currentKind(), MessageKind::Success);
+    EXPECT_TRUE(statusLine()->text().startsWith("Last backup "));
+    EXPECT_TRUE(statusLine()->text().endsWith("\n" + file));
+    EXPECT_EQ(statusLine()->property("role").toString(), "success");
+    screenshot("settings_screen", "station_backup_saved");
+
+    services.maintenance.begin();  // a staff backup holds the store
+    ASSERT_TRUE(click(tab(), QStringLiteral("backUpNow")));
+    waitForMessage(
+        QStringLiteral("No backup was made: another backup or maintenance is in progress."));
+    services.maintenance.finish();
+    EXPECT_EQ(messenger().currentKind(), MessageKind::Warning);
+}
+
+TEST_F(StationTabTest, ReloadDropsEditsAndTheSoundTestChangesNothing) {
+    StoreConfig stored;
+    stored.terminalId = "REG-02";
+    openStation(stored);
+    ASSERT_TRUE(click(tab(), QStringLiteral("testHardwareSound")));
+    EXPECT_EQ(services.sound.alerts, 1);
+    EXPECT_EQ(services.sound.beeps, 0);
+    EXPECT_EQ(status(), "All settings up to date");
+
+    typeInto(tab(), QStringLiteral("terminalId"), QStringLiteral("REG-99"));
+    EXPECT_EQ(status(), "Unsaved changes pending");
+    ASSERT_TRUE(click(tab(), QStringLiteral("reloadSettings")));
+    pumpUntil([&] { return status() == "All settings up to date"; });
+    settle();
+    EXPECT_EQ(dialogs().topRoute(), nullptr);
+    EXPECT_EQ(fieldText(QStringLiteral("terminalId")), "REG-02");
+}
+
+class ReceiptTabTest : public SettingsScreenTest {
+protected:
+    void openReceipt(const StoreConfig& stored) {
+        open(stored, {.canManageBackups = true, .isAdmin = true});
+        QObject::connect(screen->viewModel(), &SettingsScreenViewModel::notify, screen,
+                         [this](const QString& text) { lastNotice = text; });
+        openTab(2);
+    }
+    QWidget* tab() { return control<QWidget>(screen, QStringLiteral("receiptAndPrintTab")); }
+    void chooseConnection(PrinterConnection connection) {
+        choose(control<QComboBox>(tab(), QStringLiteral("printerConnection")),
+               printerConnectionLabel(connection));
+        settle();
+    }
+    bool shown(const QString& name) {
+        auto* widget = tab()->findChild<QWidget*>(name);
+        return widget && widget->isVisible();
+    }
+    // Presses the test print and waits for its message.
+    QString testPrint() {
+        lastNotice.clear();
+        EXPECT_TRUE(click(tab(), QStringLiteral("printTestPage")));
+        pumpUntil([&] { return !lastNotice.isEmpty(); });
+        pumpUntil([&] { return !screen->viewModel()->isPrinting(); });
+        settle();
+        return lastNotice;
+    }
+    QStringList chips() {
+        QStringList names;
+        for (auto* chip : tab()
+                              ->findChild<QWidget*>(QStringLiteral("foundPrinters"))
+                              ->findChildren<QPushButton*>())
+            names << chip->accessibleName() + (chip->isChecked() ? "*" : "");
+        return names;
+    }
+
+    QString lastNotice;
+};
+
+TEST_F(ReceiptTabTest, TheCardShowsOnlyWhatItsConnectionUses) {
+    StoreConfig stored;
+    stored.printer = PrinterSettings(PrinterConnection::none, QStringLiteral("POS-80"),
+                                     QStringLiteral("10.0.0.9"), 9200, false, 1);
+    openReceipt(stored);
+    EXPECT_TRUE(shown(QStringLiteral("printerConnection")));
+    for (const char* hidden : {"printerName", "findPrinters", "printerHost", "openDrawerOnCash",
+                               "printTestPage", "rawDriverNote"})
+        EXPECT_FALSE(shown(QString::fromLatin1(hidden))) << hidden;
+    EXPECT_TRUE(control<QPushButton>(tab(), QStringLiteral("paper-80"))->isChecked());
+    screenshot("settings_screen", "receipt_and_print");
+    resizeWindow(1024, 600);
+    screenshot("settings_screen", "receipt_and_print_narrow");
+    resizeWindow(1280, 720);
+
+    chooseConnection(PrinterConnection::windows);
+    EXPECT_TRUE(shown(QStringLiteral("printerName")));
+    EXPECT_TRUE(shown(QStringLiteral("rawDriverNote")));
+    EXPECT_TRUE(shown(QStringLiteral("printTestPage")));
+    EXPECT_EQ(fieldText(QStringLiteral("printerName")), "POS-80");
+    chooseConnection(PrinterConnection::network);
+    EXPECT_TRUE(shown(QStringLiteral("printerHost")));
+    EXPECT_FALSE(shown(QStringLiteral("printerName")));
+    EXPECT_EQ(fieldText(QStringLiteral("printerPort")), "9200");
+    chooseConnection(PrinterConnection::cups);
+    EXPECT_TRUE(shown(QStringLiteral("cupsQueueName")));
+    EXPECT_FALSE(shown(QStringLiteral("rawDriverNote")));
+    chooseConnection(PrinterConnection::none);
+    ASSERT_TRUE(click(tab(), QStringLiteral("paper-58")));
+    saveAndWait();
+    const StoreConfig saved = services.storedConfig();
+    EXPECT_EQ(saved.paperWidthMm, 58);
+    EXPECT_EQ(saved.printer, stored.printer);
+}
+
+TEST_F(ReceiptTabTest, FoundPrintersBecomeChipsUntilTheConnectionChanges) {
+    services.discoveredPrinters = {"POS-80", "EPSON TM-T20II Receipt"};
+    openReceipt(StoreConfig());
+    chooseConnection(PrinterConnection::windows);
+    ASSERT_TRUE(click(tab(), QStringLiteral("findPrinters")));
+    pumpUntil([&] { return !screen->viewModel()->isDiscovering(); });
+    settle();
+    EXPECT_EQ(services.discoveries, QList<PrinterConnection>{PrinterConnection::windows});
+    EXPECT_EQ(chips(), (QStringList{"POS-80", "EPSON TM-T20II Receipt"}));
+    typeInto(tab(), QStringLiteral("printerName"), QStringLiteral("POS-80 "));
+    EXPECT_EQ(chips(), (QStringList{"POS-80*", "EPSON TM-T20II Receipt"}));
+    ASSERT_TRUE(click(tab(), QStringLiteral("printer-chip-1")));
+    EXPECT_EQ(fieldText(QStringLiteral("printerName")), "EPSON TM-T20II Receipt");
+    EXPECT_EQ(chips(), (QStringList{"POS-80", "EPSON TM-T20II Receipt*"}));
+    screenshot("settings_screen", "receipt_printers_found");
+
+    chooseConnection(PrinterConnection::network);
+    chooseConnection(PrinterConnection::windows);
+    EXPECT_TRUE(chips().isEmpty());
+    EXPECT_FALSE(shown(QStringLiteral("foundPrinters")));
+
+    services.discoveredPrinters.clear();
+    chooseConnection(PrinterConnection::cups);
+    ASSERT_TRUE(click(tab(), QStringLiteral("findPrinters")));
+    waitForMessage(
+        QStringLiteral("No printers found. Check the printer is installed, or type its name."));
+    EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
+}
+
+TEST_F(ReceiptTabTest, TheTestPrintUsesTheValuesOnScreenAndSavesNothing) {
+    openReceipt(StoreConfig());
+    chooseConnection(PrinterConnection::windows);
+    ASSERT_TRUE(click(screen, QStringLiteral("saveSettings")));
+    waitForMessage(QStringLiteral("Choose the receipt printer for this terminal."));
+    EXPECT_EQ(testPrint(), "Choose the receipt printer for this terminal.");
+    EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
+
+    chooseConnection(PrinterConnection::network);
+    typeInto(tab(), QStringLiteral("printerHost"), QStringLiteral("192.168.1.87"));
+    typeInto(tab(), QStringLiteral("printerPort"), QStringLiteral("abc"));
+    EXPECT_EQ(testPrint(), "Printer port must be between 1 and 65535.");
+    typeInto(tab(), QStringLiteral("printerHost"), QString());
+    typeInto(tab(), QStringLiteral("printerPort"), QStringLiteral("9100"));
+    EXPECT_EQ(testPrint(), "Enter the receipt printer IP address.");
+
+    const quint16 closed = closedPort();
+    typeInto(tab(), QStringLiteral("printerHost"), QStringLiteral("127.0.0.1"));
+    typeInto(tab(), QStringLiteral("printerPort"), QString::number(closed));
+    EXPECT_TRUE(testPrint().startsWith(
+        "Test print failed: Could not reach the receipt printer at 127.0.0.1:" +
+        QString::number(closed)))
+        << lastNotice.toStdString();
+
+    RecordingListener printer;
+    typeInto(tab(), QStringLiteral("printerPort"), QString::number(printer.port()));
+    const StoreConfig before = services.storedConfig();
+    EXPECT_EQ(status(), "Unsaved changes pending");
+    EXPECT_EQ(testPrint(), "Test page sent. The cash drawer should also open.");
+    EXPECT_EQ(messenger().currentKind(), MessageKind::Success);
+    EXPECT_EQ(services.storedConfig(), before);
+
+    // The same page as the till's own queue prints for these settings.
+    PosHardware reference(screen->viewModel()->buffer().buildPrinter(), services.clock);
+    await(reference.printTestPage());
+    const QList<QByteArray> jobs = printer.awaitJobs(2);
+    EXPECT_FALSE(jobs[0].isEmpty());
+    EXPECT_EQ(jobs[0], jobs[1]);
+}
+
+TEST_F(ReceiptTabTest, ThePreviewFollowsEveryKeystroke) {
+    openReceipt(StoreConfig());
+    auto* pane = control<QWidget>(screen, QStringLiteral("receiptPreviewPane"));
+    auto* slip = pane->findChild<ReceiptPreviewSlip*>();
+    ASSERT_NE(slip, nullptr);
+    EXPECT_EQ(control<QLabel>(pane, QStringLiteral("previewPaperWidth"))->text(),
+              "80mm paper roll");
+    typeInto(tab(), QStringLiteral("receiptFooter"), QStringLiteral("See you soon"));
+    EXPECT_EQ(slip->receipt().footer, "See you soon");
+    ASSERT_TRUE(click(tab(), QStringLiteral("paper-58")));
+    EXPECT_EQ(control<QLabel>(pane, QStringLiteral("previewPaperWidth"))->text(),
+              "58mm paper roll");
+    EXPECT_LE(slip->width(), ReceiptPreviewSlip::kMaxWidth);
+    screenshot("settings_screen", "wide_with_preview");
+    auto* scroll = control<QScrollArea>(pane, QStringLiteral("previewScroll"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    screenshot("settings_screen", "wide_with_preview_end");
+
+    resizeWindow(1024, 600);
+    ASSERT_TRUE(click(screen, QStringLiteral("previewToggle")));
+    settle();
+    auto* region = control<QWidget>(screen, QStringLiteral("receiptPreviewRegion"));
+    EXPECT_TRUE(region->isVisible());
+    EXPECT_EQ(region->findChild<ReceiptPreviewSlip*>()->receipt().footer, "See you soon");
+    screenshot("settings_screen", "live_receipt_roll");
 }
 
 TEST(SettingsFormLayoutTest, MarginsAndFieldPairsFollowTheWidth) {

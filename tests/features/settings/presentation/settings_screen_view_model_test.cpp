@@ -1,5 +1,9 @@
 #include "features/settings/presentation/settings_screen_view_model.h"
 
+#include "core/domain/errors.h"
+#include "core/hardware/esc_pos_receipt_encoder.h"
+#include "core/hardware/receipt_printer.h"
+#include "features/settings/presentation/receipt_preview_model.h"
 #include "features/settings/presentation/settings_fixture.h"
 #include "support/await.h"
 
@@ -222,6 +226,51 @@ TEST_F(SettingsScreenViewModelTest, TestBeepSoundsWithoutMarkingAnythingChanged)
     model->testBeep();
     EXPECT_EQ(services.sound.beeps, 1);
     EXPECT_FALSE(model->hasUnsavedChanges());
+}
+
+// Takes the bytes and counts the jobs, or refuses every one.
+class RecordingPrinter final : public ReceiptPrinter {
+public:
+    QFuture<void> print(QByteArray bytes) override {
+        jobs.append(bytes);
+        if (refuse)
+            return QtFuture::makeExceptionalFuture(std::make_exception_ptr(
+                PrinterException(QStringLiteral("Printer is out of paper."))));
+        return QtFuture::makeReadyFuture();
+    }
+    QList<QByteArray> jobs;
+    bool refuse = false;
+};
+
+TEST_F(SettingsScreenViewModelTest, TheSampleReceiptPrintsThePreviewsOwnFigures) {
+    open();
+    model->buffer().setOn(Switch::salesTaxEnabled, true);
+    model->buffer().setText(Text::salesTaxRatePercent, QStringLiteral("5.0"));
+    model->buffer().setText(Text::storeName, QStringLiteral("Mama Put Stores"));
+    const ReceiptPreviewModel preview = ReceiptPreviewModel::of(model->buffer());
+    const ReceiptPrintDocument sample = model->sampleReceipt();
+    EXPECT_EQ(sample.receiptNumber, ReceiptPreviewModel::kReceiptNumber);
+    EXPECT_EQ(sample.lines.size(), 3);
+    EXPECT_EQ(sample.subtotalKobo, preview.subtotalKobo);
+    EXPECT_EQ(sample.vatKobo, 125'333);
+    EXPECT_EQ(sample.salesTaxKobo, 83'556);
+    EXPECT_EQ(sample.totalKobo, ReceiptPreviewModel::kGrossKobo);
+    EXPECT_EQ(sample.storeName, "Mama Put Stores");
+
+    auto printer = std::make_shared<RecordingPrinter>();
+    await(model->printSampleReceipt(printer));
+    ASSERT_EQ(printer->jobs.size(), 1);
+    EXPECT_EQ(printer->jobs.front(),
+              EscPosReceiptEncoder::forPaperWidth(80).encode(model->sampleReceipt()));
+    EXPECT_EQ(notices.back().text, "ESC/POS test receipt queued to registered printer.");
+    EXPECT_EQ(notices.back().tone, MessageKind::Accent);
+    EXPECT_EQ(notices.back().duration, std::chrono::seconds(2));
+    EXPECT_FALSE(model->hasUnsavedChanges());
+
+    printer->refuse = true;
+    await(model->printSampleReceipt(printer));
+    EXPECT_EQ(notices.back().text, "Test print failed: Printer is out of paper.");
+    EXPECT_EQ(notices.back().tone, MessageKind::Error);
 }
 
 TEST(SettingsScreenChoicesTest, AutoLockChoicesAndLabels) {

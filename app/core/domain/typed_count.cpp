@@ -1,4 +1,4 @@
-#include "features/catalog/domain/typed_count.h"
+#include "core/domain/typed_count.h"
 
 namespace quillo {
 

@@ -1,4 +1,4 @@
-#include "features/register/domain/shift_amount.h"
+#include "core/domain/strict_amount.h"
 
 #include "core/domain/typed_amount.h"
 
@@ -6,7 +6,7 @@
 
 namespace quillo {
 
-std::optional<ShiftAmount> readShiftAmount(const QString& text) {
+std::optional<StrictAmount> readStrictAmount(const QString& text) {
     QString cleaned = text.trimmed();
     cleaned.remove(QLatin1Char(','));
     bool ok = false;
@@ -15,7 +15,7 @@ std::optional<ShiftAmount> readShiftAmount(const QString& text) {
     if (!ok || !std::isfinite(naira)) return std::nullopt;
     const std::optional<std::int64_t> kobo = typedAmountKobo(cleaned);
     if (!kobo) return std::nullopt;
-    return ShiftAmount{naira, *kobo};
+    return StrictAmount{naira, *kobo};
 }
 
 }  // namespace quillo

@@ -1,0 +1,326 @@
+#include "features/catalog/presentation/catalogue_row_delegate.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/product_photo.h"
+#include "features/catalog/presentation/catalogue_list_view_model.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace quillo {
+
+namespace {
+
+using Badge = CatalogueListViewModel::Badge;
+
+constexpr int kBadgeHeight = 22;
+constexpr int kBadgeGap = 6;
+constexpr int kLineGap = 4;
+
+QColor secondaryInk() {
+    return AppTheme::lightTheme().secondaryText;
+}
+
+QColor toneColour(MessageKind tone) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    switch (tone) {
+        case MessageKind::Error:
+            return theme.error;
+        case MessageKind::Warning:
+            return theme.warningText;
+        case MessageKind::Success:
+            return theme.success.darker(120);
+        case MessageKind::Accent:
+            return theme.primary;
+        case MessageKind::Default:
+            break;
+    }
+    return secondaryInk();
+}
+
+QFont badgeFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// The whole text's width, rounded up: a width rounded down would cut the last letter off.
+int textWidth(const QString& text, const QFont& font) {
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+}
+
+int badgeWidth(const QString& text, const QFont& font) {
+    return textWidth(text, font) + 16;
+}
+
+void paintBadge(QPainter* p, const QRect& box, const Badge& badge, const QFont& font) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    if (badge.filled) {
+        QColor ground = badge.tone == MessageKind::Default ? theme.border : toneColour(badge.tone);
+        if (badge.tone != MessageKind::Default) ground.setAlpha(28);
+        QPainterPath pill;
+        pill.addRoundedRect(QRectF(box), 6, 6);
+        p->fillPath(pill, badge.tone == MessageKind::Default ? theme.background : ground);
+        if (badge.tone == MessageKind::Default) {
+            p->setPen(theme.border);
+            p->drawPath(pill);
+        }
+    }
+    p->setFont(font);
+    p->setPen(toneColour(badge.tone));
+    const int inset = badge.filled ? 8 : 0;
+    p->drawText(box.adjusted(inset, 0, -inset, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                QFontMetrics(font).elidedText(badge.text, Qt::ElideRight, box.width() - 2 * inset));
+}
+
+// The name on at most two lines, the second cut with an ellipsis.
+QStringList nameLines(const QString& name, const QFont& font, int width) {
+    QTextLayout layout(name, font);
+    layout.beginLayout();
+    QStringList lines;
+    while (lines.size() < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        const QString part = name.mid(line.textStart(), line.textLength());
+        if (lines.size() == 1 && line.textStart() + line.textLength() < name.size())
+            lines << QFontMetrics(font).elidedText(name.mid(line.textStart()), Qt::ElideRight,
+                                                   width);
+        else
+            lines << QFontMetrics(font).elidedText(part.trimmed(), Qt::ElideRight, width);
+    }
+    layout.endLayout();
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
+struct Placed {
+    Badge badge;
+    QRect box;
+    bool category = false;
+};
+
+// The line under the name: the barcode, in the narrow layout the category and stock badges,
+// then the detail badges, wrapping onto a second line when the first is full.
+std::vector<Placed> placeDetails(const QRect& box, const CatalogProduct& product, bool wide,
+                                 const QFont& font) {
+    std::vector<Placed> out;
+    std::vector<Placed> wanted;
+    wanted.push_back(
+        {{CatalogueListViewModel::barcodeText(product), MessageKind::Default, false}, {}, false});
+    if (!wide) {
+        wanted.push_back(
+            {{CatalogueListViewModel::categoryBadge(product), MessageKind::Accent, true},
+             {},
+             true});
+        wanted.push_back({CatalogueListViewModel::stockBadge(product), {}, false});
+    }
+    for (const Badge& badge : CatalogueListViewModel::detailBadges(product))
+        wanted.push_back({badge, {}, false});
+
+    const QFont small = badgeFont(font);
+    int x = box.left();
+    int y = box.top();
+    for (Placed& placed : wanted) {
+        int width = placed.badge.filled ? badgeWidth(placed.badge.text, small)
+                                        : textWidth(placed.badge.text, small);
+        if (placed.category) width = qMin(width, 180);
+        if (x > box.left() && x + width > box.right()) {
+            x = box.left();
+            y += kBadgeHeight + kLineGap;
+        }
+        if (y + kBadgeHeight > box.bottom() + 1) break;
+        width = qMin(width, box.right() - x);
+        placed.box = QRect(x, y, width, kBadgeHeight);
+        out.push_back(placed);
+        x += width + kBadgeGap + (placed.badge.filled ? 0 : 4);
+    }
+    return out;
+}
+
+// The name and the details under it, as one block centred in the row.
+struct Block {
+    QFont nameFont;
+    QStringList lines;
+    int nameTop = 0;
+    std::vector<Placed> details;
+};
+
+Block blockFor(const CatalogueRowDelegate::Layout& l, const QRect& row,
+               const CatalogProduct& product, bool wide, const QFont& font) {
+    Block block;
+    block.nameFont = font;
+    block.nameFont.setPixelSize(15);
+    block.nameFont.setBold(true);
+    const int lineHeight = QFontMetrics(block.nameFont).height();
+    block.lines = nameLines(product.name, block.nameFont, l.text.width());
+    const int nameHeight = lineHeight * int(block.lines.size());
+    // The details take the lines they need, up to the room left under the name.
+    const QRect room(l.text.left(), 0, l.text.width(),
+                     qMax(kBadgeHeight, l.text.height() - nameHeight - kLineGap));
+    block.details = placeDetails(room, product, wide, font);
+    int detailHeight = 0;
+    for (const Placed& placed : block.details)
+        detailHeight = qMax(detailHeight, placed.box.bottom() + 1);
+    block.nameTop = row.top() + (row.height() - nameHeight - kLineGap - detailHeight) / 2;
+    for (Placed& placed : block.details)
+        placed.box.translate(0, block.nameTop + nameHeight + kLineGap);
+    return block;
+}
+
+}  // namespace
+
+CatalogueRowDelegate::CatalogueRowDelegate(const CatalogueListViewModel* viewModel, QObject* parent)
+    : QStyledItemDelegate(parent), viewModel_(viewModel) {}
+
+const CatalogProduct& CatalogueRowDelegate::productAt(const QModelIndex& index) const {
+    return viewModel_->shownAt(index.row());
+}
+
+CatalogueRowDelegate::Layout CatalogueRowDelegate::layout(const QRect& row) const {
+    Layout l;
+    const int mid = row.center().y();
+    l.photo = QRect(row.left() + kPad, mid - kPhoto / 2, kPhoto, kPhoto);
+    l.actions = QRect(row.right() - kPad - kActions + 1, mid - kActions / 2, kActions, kActions);
+    const int priceWidth = wide_ ? kPriceWidth : 120;
+    l.price =
+        QRect(l.actions.left() - 12 - priceWidth, row.top() + 8, priceWidth, row.height() - 16);
+    int textRight = l.price.left() - 16;
+    if (wide_) {
+        l.stock = QRect(l.price.left() - 12 - kStockWidth, row.top(), kStockWidth, row.height());
+        l.category =
+            QRect(l.stock.left() - 12 - kCategoryWidth, row.top(), kCategoryWidth, row.height());
+        textRight = l.category.left() - 16;
+    }
+    l.text = QRect(l.photo.right() + 1 + kGap, row.top() + 10,
+                   qMax(40, textRight - l.photo.right() - kGap), row.height() - 20);
+    return l;
+}
+
+QSize CatalogueRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {0, wide_ ? kWideHeight : kNarrowHeight};
+}
+
+void CatalogueRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    const AppTheme& theme = AppTheme::lightTheme();
+    const CatalogProduct& product = productAt(index);
+    const QRect r = option.rect;
+    const Layout l = layout(r);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    p->fillRect(r, hovered ? theme.background : theme.surface);
+    if (option.state & QStyle::State_HasFocus) {
+        p->setPen(QPen(theme.primary, 1.5));
+        p->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+    }
+    if (index.row() > 0) {
+        p->setPen(theme.border);
+        p->drawLine(r.topLeft(), r.topRight());
+    }
+
+    // The picture: local files at once, web addresses once downloaded.
+    QPixmap picture;
+    if (product.imagePath && !product.imagePath->isEmpty()) {
+        picture = ProductPhoto::thumbnail(*product.imagePath, l.photo.size() * 2);
+        if (picture.isNull() && ProductPhoto::isWebAddress(*product.imagePath) && pictureWanted_)
+            pictureWanted_(*product.imagePath);
+    }
+    ProductPhoto::paintBox(*p, QRectF(l.photo), picture, ProductPhoto::CornerRadii::all(8));
+
+    const Block block = blockFor(l, r, product, wide_, option.font);
+    p->setFont(block.nameFont);
+    p->setPen(theme.text);
+    const int lineHeight = QFontMetrics(block.nameFont).height();
+    for (int i = 0; i < block.lines.size(); ++i)
+        p->drawText(
+            QRect(l.text.left(), block.nameTop + i * lineHeight, l.text.width(), lineHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, block.lines[i]);
+    const QFont small = badgeFont(option.font);
+    for (const Placed& placed : block.details) paintBadge(p, placed.box, placed.badge, small);
+
+    if (wide_) {
+        const Badge category{CatalogueListViewModel::categoryBadge(product), MessageKind::Accent,
+                             true};
+        const int categoryWidth = qMin(badgeWidth(category.text, small), l.category.width());
+        paintBadge(p,
+                   QRect(l.category.left(), r.center().y() - kBadgeHeight / 2, categoryWidth,
+                         kBadgeHeight),
+                   category, small);
+        const Badge stock = CatalogueListViewModel::stockBadge(product);
+        const int stockWidth =
+            qMin(stock.filled ? badgeWidth(stock.text, small) : textWidth(stock.text, small),
+                 l.stock.width());
+        paintBadge(
+            p, QRect(l.stock.left(), r.center().y() - kBadgeHeight / 2, stockWidth, kBadgeHeight),
+            stock, small);
+    }
+
+    QFont priceFont = option.font;
+    priceFont.setPixelSize(15);
+    priceFont.setBold(true);
+    p->setFont(priceFont);
+    p->setPen(theme.text);
+    p->drawText(l.price, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
+                CatalogueListViewModel::priceText(product));
+
+    const bool overActions =
+        hovered && l.actions.contains(option.widget ? option.widget->mapFromGlobal(QCursor::pos())
+                                                    : QPoint(-1, -1));
+    if (overActions) {
+        QPainterPath circle;
+        circle.addEllipse(QRectF(l.actions));
+        p->fillPath(circle, theme.border);
+    }
+    LineIcons::moreVertical(secondaryInk()).paint(p, l.actions.adjusted(8, 8, -8, -8));
+    p->restore();
+}
+
+bool CatalogueRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
+                                       const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+        return false;
+    const Layout l = layout(option.rect);
+    if (l.actions.contains(mouse->position().toPoint()))
+        emit actionsPressed(index.row(), l.actions);
+    else
+        emit rowPressed(index.row());
+    return true;
+}
+
+bool CatalogueRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const CatalogProduct& product = productAt(index);
+    const Layout l = layout(option.rect);
+    QString tip;
+    if (l.actions.contains(event->pos())) tip = CatalogueListViewModel::actionsTooltip(product);
+    if (wide_ && l.category.contains(event->pos()))
+        tip = CatalogueListViewModel::categoryBadge(product);
+    if (!wide_)
+        for (const Placed& placed : blockFor(l, option.rect, product, false, option.font).details)
+            if (placed.category && placed.box.contains(event->pos()))
+                tip = CatalogueListViewModel::categoryBadge(product);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), tip, view);
+    return true;
+}
+
+}  // namespace quillo

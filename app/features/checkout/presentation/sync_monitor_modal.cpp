@@ -1,0 +1,488 @@
+#include "features/checkout/presentation/sync_monitor_modal.h"
+
+#include "core/domain/log.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_list_view.h"
+#include "core/widgets/task_launcher.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+using Vm = SyncMonitorViewModel;
+using Tone = Vm::Tone;
+
+constexpr int kRowHeight = 62;
+constexpr int kChipHeight = 22;
+constexpr int kRowPadding = 14;
+
+QColor toneColour(Tone tone) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    switch (tone) {
+        case Tone::green:
+            return theme.success;
+        case Tone::amber:
+            return theme.warning;
+        case Tone::teal:
+            return theme.primary;
+        case Tone::indigo:
+            return theme.info;
+        case Tone::red:
+            return theme.error;
+        case Tone::grey:
+            return theme.hint;
+        case Tone::dark:
+            break;
+    }
+    return theme.text;
+}
+
+// Text in a tone, dark enough to read on white and on the tone's own pale chip.
+QColor readableTone(Tone tone) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    switch (tone) {
+        case Tone::amber:
+            return theme.warningText;
+        case Tone::grey:
+            return theme.secondaryText;
+        default:
+            return toneColour(tone);
+    }
+}
+
+void cloud(QPainterPath& p) {
+    p.moveTo(7, 18.5);
+    p.cubicTo(4.2, 18.5, 2.5, 16.6, 2.5, 14.2);
+    p.cubicTo(2.5, 11.9, 4.3, 10.1, 6.5, 10);
+    p.cubicTo(7.2, 7, 9.5, 5, 12.4, 5);
+    p.cubicTo(15.6, 5, 18, 7.3, 18.3, 10.2);
+    p.cubicTo(20.2, 10.5, 21.5, 12.1, 21.5, 14.2);
+    p.cubicTo(21.5, 16.6, 19.7, 18.5, 17.3, 18.5);
+    p.closeSubpath();
+}
+
+// Two arrows chasing each other round a circle.
+void circling(QPainterPath& p, const QRectF& box) {
+    p.arcMoveTo(box, 30);
+    p.arcTo(box, 30, 150);
+    const QPointF top = p.currentPosition();
+    p.moveTo(top + QPointF(-2.5, -2.5));
+    p.lineTo(top);
+    p.lineTo(top + QPointF(3, -1));
+    p.arcMoveTo(box, 210);
+    p.arcTo(box, 210, 150);
+    const QPointF bottom = p.currentPosition();
+    p.moveTo(bottom + QPointF(2.5, 2.5));
+    p.lineTo(bottom);
+    p.lineTo(bottom + QPointF(-3, 1));
+}
+
+QIcon statusIcon(Vm::StatusIcon kind, const QColor& colour) {
+    switch (kind) {
+        case Vm::StatusIcon::cloudDone:
+            return LineIcons::drawn(colour, [](QPainterPath& p) {
+                cloud(p);
+                p.moveTo(9, 12.5);
+                p.lineTo(11.2, 14.7);
+                p.lineTo(15.2, 10.7);
+            });
+        case Vm::StatusIcon::cloudUpload:
+            return LineIcons::drawn(colour, [](QPainterPath& p) {
+                cloud(p);
+                p.moveTo(12, 15.5);
+                p.lineTo(12, 9.5);
+                p.moveTo(9.5, 12);
+                p.lineTo(12, 9.5);
+                p.lineTo(14.5, 12);
+            });
+        case Vm::StatusIcon::sync:
+            return LineIcons::drawn(colour,
+                                    [](QPainterPath& p) { circling(p, QRectF(4, 4, 16, 16)); });
+        case Vm::StatusIcon::cloudOff:
+            return LineIcons::drawn(colour, [](QPainterPath& p) {
+                cloud(p);
+                p.moveTo(3, 3);
+                p.lineTo(21, 21);
+            });
+        case Vm::StatusIcon::error:
+            return LineIcons::drawn(colour, [](QPainterPath& p) {
+                p.addEllipse(QRectF(3, 3, 18, 18));
+                p.moveTo(12, 7.5);
+                p.lineTo(12, 13);
+                p.moveTo(12, 16.4);
+                p.lineTo(12, 16.6);
+            });
+        case Vm::StatusIcon::linkOff:
+            break;
+    }
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(2.5, 8.5, 10, 7), 3.5, 3.5);
+        p.addRoundedRect(QRectF(11.5, 8.5, 10, 7), 3.5, 3.5);
+        p.moveTo(4, 4);
+        p.lineTo(20, 20);
+    });
+}
+
+QIcon clockIcon(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(3, 3, 18, 18));
+        p.moveTo(12, 7);
+        p.lineTo(12, 12);
+        p.lineTo(15.5, 14);
+    });
+}
+
+QIcon doneAllIcon(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        p.moveTo(2, 12.5);
+        p.lineTo(6.5, 17);
+        p.lineTo(14.5, 8);
+        p.moveTo(11, 16);
+        p.lineTo(12, 17);
+        p.lineTo(22, 7);
+    });
+}
+
+QIcon cloudSyncIcon(const QColor& colour) {
+    return LineIcons::drawn(colour, [](QPainterPath& p) {
+        cloud(p);
+        circling(p, QRectF(9, 9, 6.5, 6.5));
+    });
+}
+
+void tint(QLabel* label, const QColor& colour, const QString& extra = {}) {
+    label->setStyleSheet(QStringLiteral("color: %1; %2").arg(colour.name(), extra));
+}
+
+// One outbox row: the event chip and the delivery chip on top, the aggregate id and the time it
+// was recorded below, a divider under every row but the last.
+class OutboxRowDelegate final : public QStyledItemDelegate {
+public:
+    OutboxRowDelegate(const LiveListModel<SyncOutboxData>* rows, QObject* parent)
+        : QStyledItemDelegate(parent), rows_(rows) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return QSize(option.rect.width(), kRowHeight);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const AppTheme& theme = AppTheme::lightTheme();
+        const SyncOutboxData& row = rows_->rowAt(index.row());
+        const QRect box = option.rect.adjusted(kRowPadding, 0, -kRowPadding, 0);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+
+        QFont chipFont = option.font;
+        chipFont.setPixelSize(12);
+        chipFont.setWeight(QFont::DemiBold);
+        painter->setFont(chipFont);
+        const QFontMetrics chipMetrics = painter->fontMetrics();
+        const int chipTop = box.top() + 8;
+        const Vm::Chip delivery = Vm::deliveryChip(row);
+        const QIcon deliveryIcon = row.acknowledgedAt
+                                       ? LineIcons::check(readableTone(delivery.tone))
+                                       : clockIcon(readableTone(delivery.tone));
+        const int deliveryWidth = chipWidth(chipMetrics, delivery.text, true);
+        paintChip(painter, QRect(box.right() - deliveryWidth, chipTop, deliveryWidth, kChipHeight),
+                  delivery, &deliveryIcon);
+        const Vm::Chip event = Vm::eventChip(row.eventType);
+        const int eventWidth =
+            std::min(chipWidth(chipMetrics, event.text, false), box.width() - deliveryWidth - 12);
+        paintChip(painter, QRect(box.left(), chipTop, eventWidth, kChipHeight), event, nullptr);
+
+        QFont textFont = option.font;
+        textFont.setPixelSize(13);
+        painter->setFont(textFont);
+        const QFontMetrics metrics = painter->fontMetrics();
+        const int textTop = chipTop + kChipHeight + 6;
+        const QString recorded = Vm::recordedText(row);
+        const int recordedWidth = metrics.horizontalAdvance(recorded);
+        painter->setPen(theme.text);
+        painter->drawText(
+            QRect(box.right() - recordedWidth, textTop, recordedWidth, metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, recorded);
+        const int idWidth = box.width() - recordedWidth - 16;
+        painter->drawText(QRect(box.left(), textTop, idWidth, metrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(Vm::idText(row), Qt::ElideRight, idWidth));
+
+        if (index.row() + 1 < rows_->rowCount()) {
+            painter->setPen(QPen(theme.border, 1));
+            painter->drawLine(option.rect.left() + kRowPadding, option.rect.bottom(),
+                              option.rect.right() - kRowPadding, option.rect.bottom());
+        }
+        painter->restore();
+    }
+
+private:
+    // Room for the text, the chip's rounded ends and the icon, with a little to spare so that
+    // rounding never cuts the last letter.
+    static int chipWidth(const QFontMetrics& metrics, const QString& text, bool withIcon) {
+        return metrics.horizontalAdvance(text) + 24 + (withIcon ? 18 : 0);
+    }
+
+    // In the painter's current font.
+    static void paintChip(QPainter* painter, const QRect& rect, const Vm::Chip& chip,
+                          const QIcon* icon) {
+        QColor ground = toneColour(chip.tone);
+        ground.setAlpha(36);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(ground);
+        painter->drawRoundedRect(rect, rect.height() / 2.0, rect.height() / 2.0);
+        QRect text = rect.adjusted(10, 0, -10, 0);
+        if (icon) {
+            icon->paint(painter, QRect(text.left(), rect.top() + 4, 14, 14));
+            text.setLeft(text.left() + 18);
+        }
+        painter->setPen(readableTone(chip.tone));
+        painter->drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(chip.text, Qt::ElideRight, text.width()));
+    }
+
+    const LiveListModel<SyncOutboxData>* rows_;
+};
+
+}  // namespace
+
+QFuture<void> SyncMonitorModal::show(QWidget* context, SyncService& sync,
+                                     SyncMonitorViewModel::AccessCheck accessCheck) {
+    DialogHost* host = context ? DialogHost::of(context) : nullptr;
+    if (!host) {
+        qCWarning(lcQuillo) << "sync monitor: no dialog host above the screen; not shown";
+        return QtFuture::makeReadyFuture();
+    }
+    SyncService* service = &sync;
+    QFuture<std::optional<bool>> closed = host->show<bool>(
+        [service, accessCheck = std::move(accessCheck)](DialogResult<bool> result) -> QWidget* {
+            return new SyncMonitorModal(*service, accessCheck, result);
+        },
+        DialogHost::Options{.barrierDismissible = true});
+    return closed.then([](const std::optional<bool>&) {});
+}
+
+SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::AccessCheck accessCheck,
+                                   DialogResult<bool> result, QWidget* parent)
+    : QFrame(parent),
+      viewModel_(new SyncMonitorViewModel(sync, std::move(accessCheck), this)),
+      result_(std::move(result)) {
+    setObjectName(QStringLiteral("syncMonitorDialog"));
+    setAccessibleName(QStringLiteral("Cloud Synchronization"));
+    setProperty("card", true);
+    setMaximumSize(kMaxSize);
+    const AppTheme& theme = AppTheme::lightTheme();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 14);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(cloudSyncIcon(theme.primary).pixmap(32, 32));
+    header->addWidget(icon, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(form_parts::label(QStringLiteral("Cloud Synchronization"),
+                                        QStringLiteral("dialogTitle"), this));
+    auto* subtitle =
+        form_parts::label(QStringLiteral("Universal offline-first bi-directional sync engine"),
+                          QStringLiteral("hint"), this);
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    auto* close = new QPushButton(this);
+    close->setObjectName(QStringLiteral("closeSyncMonitorButton"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setProperty("variant", QStringLiteral("icon"));
+    close->setIcon(LineIcons::close(theme.text));
+    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    header->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(10);
+    status_ = addCard(cards, QStringLiteral("Queue Status"), QStringLiteral("queueStatusCard"));
+    pending_ = addCard(cards, QStringLiteral("Pending Events"), QStringLiteral("pendingCard"));
+    total_ = addCard(cards, QStringLiteral("Total Synced"), QStringLiteral("totalSyncedCard"));
+    lastSynced_ = addCard(cards, QStringLiteral("Last Synced"), QStringLiteral("lastSyncedCard"));
+    column->addLayout(cards);
+
+    auto* listHeading = new QHBoxLayout;
+    auto* heading = form_parts::label(QStringLiteral("Recent Sync Outbox Activity"),
+                                      QStringLiteral("section"), this);
+    listHeading->addWidget(heading, 1);
+    syncButton_ = form_parts::button(QStringLiteral("Sync Now"), QStringLiteral("syncNowButton"),
+                                     QStringLiteral("filled"), this);
+    syncButton_->setAccessibleName(QStringLiteral("Sync Now"));
+    // Wide enough for "Syncing…" with the ring, so the row does not jump.
+    syncButton_->setMinimumWidth(132);
+    syncSpinner_ = new ProgressSpinner(16, 2, syncButton_);
+    syncSpinner_->setObjectName(QStringLiteral("syncNowSpinner"));
+    syncSpinner_->setColor(theme.surface);
+    syncSpinner_->hide();
+    connect(syncButton_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, syncButton_, &SyncMonitorModal::syncNow, "manual sync");
+    });
+    listHeading->addWidget(syncButton_);
+    column->addLayout(listHeading);
+
+    outboxStates_ = new QStackedWidget(this);
+    // Framed like the list it stands in for.
+    auto* empty = new QFrame(outboxStates_);
+    empty->setObjectName(QStringLiteral("outboxEmpty"));
+    empty->setProperty("card", true);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch(1);
+    auto* emptyIcon = new QLabel(empty);
+    emptyIcon->setPixmap(doneAllIcon(theme.success).pixmap(36, 36));
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyIcon);
+    outboxMessage_ = form_parts::label(QString(), QStringLiteral("state"), empty);
+    outboxMessage_->setObjectName(QStringLiteral("outboxMessage"));
+    outboxMessage_->setAlignment(Qt::AlignCenter);
+    outboxMessage_->setWordWrap(true);
+    emptyColumn->addWidget(outboxMessage_);
+    emptyColumn->addStretch(1);
+    outboxStates_->addWidget(empty);
+    outboxList_ =
+        makeRowListView(QStringLiteral("outboxList"), QStringLiteral("Recent Sync Outbox Activity"),
+                        viewModel_->outbox(), outboxStates_);
+    outboxList_->setUniformItemSizes(true);
+    outboxList_->setItemDelegate(new OutboxRowDelegate(viewModel_->outbox(), outboxList_));
+    outboxStates_->addWidget(outboxList_);
+    column->addWidget(outboxStates_, 1);
+
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(6);
+    auto* linkIcon = new QLabel(this);
+    linkIcon->setPixmap(LineIcons::link(theme.text).pixmap(16, 16));
+    footer->addWidget(linkIcon);
+    footer_ = new QLabel(this);
+    footer_->setObjectName(QStringLiteral("syncTargetText"));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(12);
+    footer_->setFont(mono);
+    footer_->setMinimumWidth(0);
+    footer_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    footer->addWidget(footer_, 1);
+    column->addLayout(footer);
+
+    connect(viewModel_, &SyncMonitorViewModel::changed, this, &SyncMonitorModal::render);
+    KeyedListModel* rows = viewModel_->outbox();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(rows, signal, this, &SyncMonitorModal::renderOutboxState);
+    connect(rows, &QAbstractItemModel::modelReset, this, &SyncMonitorModal::renderOutboxState);
+    connect(rows, &KeyedListModel::stateChanged, this, &SyncMonitorModal::renderOutboxState);
+    render();
+    renderOutboxState();
+}
+
+// On a short screen the monitor leaves the window's bottom strip free, where the manual run's
+// message bar appears, so the bar never hides its last lines.
+QSize SyncMonitorModal::sizeHint() const {
+    constexpr int kMessageStrip = 120;
+    const QWidget* around = parentWidget();
+    if (!around || around->height() >= kMaxSize.height() + kMessageStrip) return kMaxSize;
+    return QSize(kMaxSize.width(), std::max(360, around->height() - kMessageStrip));
+}
+
+SyncMonitorModal::Card SyncMonitorModal::addCard(QLayout* row, const QString& title,
+                                                 const QString& name) {
+    auto* card = new QFrame(this);
+    card->setObjectName(name);
+    card->setProperty("card", true);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    auto* caption = form_parts::label(title, QStringLiteral("fieldLabel"), card);
+    top->addWidget(caption, 1);
+    auto* icon = new QLabel(card);
+    top->addWidget(icon);
+    column->addLayout(top);
+    auto* value = new QLabel(card);
+    value->setObjectName(name + QStringLiteral("Value"));
+    column->addWidget(value);
+    row->addWidget(card);
+    return {value, icon};
+}
+
+void SyncMonitorModal::render() {
+    const AppTheme& theme = AppTheme::lightTheme();
+    const SyncStatusSnapshot& s = viewModel_->snapshot();
+    const QString big = QStringLiteral("font-size: 20px; font-weight: 700;");
+
+    const Vm::StatusCard status = Vm::statusCard(s.status);
+    status_.value->setText(status.label);
+    tint(status_.value, readableTone(status.tone), big);
+    status_.icon->setPixmap(statusIcon(status.icon, toneColour(status.tone)).pixmap(20, 20));
+
+    pending_.value->setText(QString::number(s.pending));
+    tint(pending_.value, readableTone(Vm::pendingTone(s.pending)), big);
+    pending_.icon->setPixmap(clockIcon(toneColour(Vm::pendingTone(s.pending))).pixmap(20, 20));
+
+    total_.value->setText(QString::number(s.totalAcknowledged));
+    tint(total_.value, readableTone(Tone::teal), big);
+    total_.icon->setPixmap(doneAllIcon(theme.primary).pixmap(20, 20));
+
+    lastSynced_.value->setText(Vm::lastSyncedText(s.lastSyncedAt));
+    tint(lastSynced_.value, theme.text, big);
+    lastSynced_.icon->setPixmap(clockIcon(theme.text).pixmap(20, 20));
+
+    const bool running = viewModel_->isRunning();
+    syncButton_->setText(running ? QStringLiteral("Syncing…") : QStringLiteral("Sync Now"));
+    syncButton_->setIcon(running ? QIcon() : statusIcon(Vm::StatusIcon::sync, theme.surface));
+    syncButton_->setEnabled(!running);
+    syncSpinner_->setVisible(running);
+    syncSpinner_->move(12, (syncButton_->height() - syncSpinner_->height()) / 2);
+
+    const QString footer = viewModel_->footerText();
+    footer_->setToolTip(footer);
+    footer_->setAccessibleName(footer);
+    footer_->setText(footer_->fontMetrics().elidedText(footer, Qt::ElideRight, footer_->width()));
+}
+
+void SyncMonitorModal::renderOutboxState() {
+    const KeyedListModel* rows = viewModel_->outbox();
+    const bool failed = rows->state() == KeyedListModel::State::Failed;
+    const bool listed = rows->state() == KeyedListModel::State::Ready && rows->rowCount() > 0;
+    outboxMessage_->setText(failed ? rows->failureText()
+                                   : QStringLiteral("No outbox events recorded yet."));
+    outboxStates_->setCurrentIndex(listed ? 1 : 0);
+}
+
+void SyncMonitorModal::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    render();
+}
+
+QCoro::Task<> SyncMonitorModal::syncNow() {
+    QPointer<SyncMonitorModal> self(this);
+    auto running = viewModel_->syncNow();
+    const std::optional<Notice> notice = co_await running;
+    if (!self || !notice || !result_.isOpen()) co_return;
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(notice->text, notice->kind);
+    else
+        qCWarning(lcQuillo).noquote() << "No message bar for:" << notice->text;
+}
+
+}  // namespace quillo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/widgets/dialog_host.h"
+#include "features/checkout/presentation/sync_monitor_view_model.h"
+
+#include <qcoro/qcorotask.h>
+#include <QFrame>
+#include <QFuture>
+
+class QLabel;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+
+namespace quillo {
+
+class ProgressSpinner;
+class SyncService;
+
+// The sync monitor: where the till stands with the cloud, the newest outbox events, the linked
+// address, and a run started by hand.
+class SyncMonitorModal : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr QSize kMaxSize{680, 600};
+
+    // Opens the monitor over the screen; finishes when it is closed. `accessCheck` runs before
+    // every manual run.
+    static QFuture<void> show(QWidget* context, SyncService& sync,
+                              SyncMonitorViewModel::AccessCheck accessCheck);
+
+    SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::AccessCheck accessCheck,
+                     DialogResult<bool> result, QWidget* parent = nullptr);
+
+    SyncMonitorViewModel* viewModel() const { return viewModel_; }
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Card {
+        QLabel* value;
+        QLabel* icon;
+    };
+    Card addCard(QLayout* row, const QString& title, const QString& name);
+    void render();
+    void renderOutboxState();
+    QCoro::Task<> syncNow();
+
+    SyncMonitorViewModel* viewModel_;
+    DialogResult<bool> result_;
+    Card status_;
+    Card pending_;
+    Card total_;
+    Card lastSynced_;
+    QPushButton* syncButton_;
+    ProgressSpinner* syncSpinner_;
+    QStackedWidget* outboxStates_;
+    QLabel* outboxMessage_;
+    QListView* outboxList_;
+    QLabel* footer_;
+};
+
+}  // namespace quillo

@@ -1,0 +1,140 @@
+#include "features/checkout/presentation/sync_monitor_view_model.h"
+
+#include "core/domain/date_formats.h"
+#include "core/domain/errors.h"
+#include "core/domain/log.h"
+#include "core/sync/sync_service.h"
+
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+
+namespace quillo {
+
+SyncMonitorViewModel::SyncMonitorViewModel(SyncService& sync, AccessCheck accessCheck,
+                                           QObject* parent)
+    : QObject(parent),
+      sync_(sync),
+      accessCheck_(std::move(accessCheck)),
+      outbox_(new LiveListModel<SyncOutboxData>(
+          [](const SyncOutboxData& row) { return row.id; },
+          {{QStringLiteral("Event"),
+            [](const SyncOutboxData& row, int role) -> QVariant {
+                // What a screen reader says for a painted row.
+                if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+                    return QStringList{eventChip(row.eventType).text, idText(row),
+                                       recordedText(row), deliveryChip(row).text}
+                        .join(QStringLiteral(", "));
+                return {};
+            }}},
+          this)) {
+    statusSubscription_ = sync_.watchSyncStatus().listen(
+        this,
+        [this](const SyncStatusSnapshot& snapshot) {
+            snapshot_ = snapshot;
+            emit changed();
+        },
+        [](std::exception_ptr) { qCWarning(lcQuillo) << "The sync monitor lost its status."; });
+    linkSubscription_ = sync_.watchCloudLink().listen(
+        this,
+        [this](const std::optional<CloudLink>& link) {
+            link_ = link;
+            emit changed();
+        },
+        [](std::exception_ptr) { qCWarning(lcQuillo) << "The sync monitor lost the cloud link."; });
+    outbox_->listen(sync_.watchRecentOutbox());
+}
+
+SyncMonitorViewModel::StatusCard SyncMonitorViewModel::statusCard(SyncConnectionStatus status) {
+    using S = SyncConnectionStatus;
+    switch (status) {
+        case S::synced:
+            return {QStringLiteral("All Synced"), Tone::green, StatusIcon::cloudDone};
+        case S::pending:
+            return {QStringLiteral("Pending"), Tone::amber, StatusIcon::cloudUpload};
+        case S::syncing:
+            return {QStringLiteral("Syncing…"), Tone::teal, StatusIcon::sync};
+        case S::offline:
+            return {QStringLiteral("Offline"), Tone::grey, StatusIcon::cloudOff};
+        case S::error:
+            return {QStringLiteral("Error"), Tone::red, StatusIcon::error};
+        case S::notLinked:
+            break;
+    }
+    return {QStringLiteral("Not Linked"), Tone::grey, StatusIcon::linkOff};
+}
+
+SyncMonitorViewModel::Tone SyncMonitorViewModel::pendingTone(qint64 pending) {
+    return pending > 0 ? Tone::amber : Tone::green;
+}
+
+QString SyncMonitorViewModel::lastSyncedText(const std::optional<QDateTime>& at) {
+    if (!at) return kNeverSynced;
+    const QTime local = at->toLocalTime().time();
+    return QString::asprintf("%02d:%02d", local.hour(), local.minute());
+}
+
+SyncMonitorViewModel::Chip SyncMonitorViewModel::eventChip(const QString& eventType) {
+    QString text = eventType;
+    text.replace(QLatin1Char('_'), QLatin1Char(' '));
+    const Tone tone = eventType.contains(QLatin1String("SALE"))       ? Tone::teal
+                      : eventType.contains(QLatin1String("CUSTOMER")) ? Tone::indigo
+                      : eventType.contains(QLatin1String("PURCHASE")) ||
+                              eventType.contains(QLatin1String("SUPPLIER"))
+                          ? Tone::amber
+                          : Tone::grey;
+    return {text, tone};
+}
+
+SyncMonitorViewModel::Chip SyncMonitorViewModel::deliveryChip(const SyncOutboxData& row) {
+    if (row.acknowledgedAt) return {QStringLiteral("Acknowledged"), Tone::green};
+    return {QStringLiteral("Pending (x%1)").arg(row.attemptCount), Tone::amber};
+}
+
+QString SyncMonitorViewModel::idText(const SyncOutboxData& row) {
+    return QStringLiteral("ID: ") + row.aggregateId;
+}
+
+QString SyncMonitorViewModel::recordedText(const SyncOutboxData& row) {
+    return QStringLiteral("Recorded: ") + formatTimestamp(row.createdAt);
+}
+
+QString SyncMonitorViewModel::footerText() const {
+    if (!link_) return kNotLinkedFooter;
+    return QStringLiteral("Cloud Sync Target: ") + link_->apiBaseUrl;
+}
+
+QCoro::Task<std::optional<Notice>> SyncMonitorViewModel::syncNow() {
+    QPointer<SyncMonitorViewModel> self(this);
+    running_ = true;
+    emit changed();
+    std::optional<Notice> notice;
+    try {
+        QCoro::Task<> checking = accessCheck_();
+        co_await checking;
+        if (!self) co_return std::nullopt;
+        QCoro::Task<SyncPushResult> running = sync_.syncNow();
+        const SyncPushResult result = co_await running;
+        if (!self) co_return std::nullopt;
+        if (result.success) {
+            const qsizetype sent = result.acknowledgedIds.size();
+            notice = Notice{sent > 0 ? QStringLiteral("Successfully synchronized %1 event(s) to "
+                                                      "cloud.")
+                                           .arg(sent)
+                                     : QStringLiteral("Cloud sync up-to-date. All records synced."),
+                            MessageKind::Success};
+        } else {
+            const bool explained = result.message && !result.message->isEmpty();
+            notice = Notice{QStringLiteral("Sync failed: ") +
+                                (explained ? *result.message : QStringLiteral("Unknown error")),
+                            MessageKind::Error};
+        }
+    } catch (const std::exception& error) {
+        if (!self) co_return std::nullopt;
+        notice = Notice{displayTextOf(error), MessageKind::Default};
+    }
+    running_ = false;
+    emit changed();
+    co_return notice;
+}
+
+}  // namespace quillo

@@ -1,0 +1,291 @@
+#include "features/inventory/presentation/batch_expiry_screen.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_list_view.h"
+#include "core/widgets/task_launcher.h"
+#include "core/widgets/toggle_switch.h"
+#include "features/inventory/presentation/batch_row_delegate.h"
+#include "features/inventory/presentation/receive_batch_dialog.h"
+#include "features/inventory/presentation/stock_tone_colour.h"
+#include "features/inventory/presentation/write_off_batch_dialog.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace quillo {
+
+namespace {
+
+// An audit card: a press on it sets the status filter.
+class AuditCard : public QFrame {
+public:
+    AuditCard(std::function<void()> pressed, QWidget* parent)
+        : QFrame(parent), pressed_(std::move(pressed)) {
+        setProperty("card", true);
+        if (pressed_) setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (pressed_ && rect().contains(event->position().toPoint())) pressed_();
+        QFrame::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> pressed_;
+};
+
+const QStringList kCardNames = {QStringLiteral("auditCapital"), QStringLiteral("auditExpired"),
+                                QStringLiteral("auditCritical"), QStringLiteral("auditWarning"),
+                                QStringLiteral("auditSafe")};
+
+}  // namespace
+
+BatchExpiryScreen::BatchExpiryScreen(Services services, QWidget* parent)
+    : PageFrame(QStringLiteral("Batch & Expiry Date Tracking"), nullptr, parent),
+      viewModel_(new BatchExpiryScreenViewModel(services, this)) {
+    setObjectName(QStringLiteral("batchExpiryScreen"));
+    setAccessibleName(QStringLiteral("Batch & Expiry Date Tracking"));
+    setSubtitle(QStringLiteral("FEFO Inventory Rotation & Capital-at-Risk Management"));
+    receive_ = form_parts::button(QStringLiteral("Receive New Batch"),
+                                  QStringLiteral("receiveBatch"), QStringLiteral("filled"), this);
+    addAction(receive_);
+
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 12, 20, 12);
+    column->setSpacing(12);
+    column->addWidget(buildAudit());
+    column->addWidget(buildFilters());
+    column->addWidget(buildTable(), 1);
+    setBody(body);
+
+    connect(receive_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, receive_, &BatchExpiryScreen::receiveBatch, "receive batch");
+    });
+    connect(viewModel_, &BatchExpiryScreenViewModel::changed, this, &BatchExpiryScreen::render);
+    connect(viewModel_->rows(), &KeyedListModel::stateChanged, this, &BatchExpiryScreen::render);
+    connect(viewModel_->shown(), &QAbstractItemModel::rowsInserted, this,
+            &BatchExpiryScreen::render);
+    connect(viewModel_->shown(), &QAbstractItemModel::rowsRemoved, this,
+            &BatchExpiryScreen::render);
+    connect(viewModel_->shown(), &QAbstractItemModel::modelReset, this, &BatchExpiryScreen::render);
+    viewModel_->start();
+    render();
+}
+
+QWidget* BatchExpiryScreen::buildAudit() {
+    audit_ = new QWidget(this);
+    auto* row = new QHBoxLayout(audit_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    for (int i = 0; i < 5; ++i) {
+        std::function<void()> pressed;
+        if (i > 0)
+            pressed = [this, i] {
+                const auto cards = viewModel_->cards();
+                if (i < cards.size()) viewModel_->setStatusFilter(cards.at(i).filter);
+            };
+        auto* card = new AuditCard(pressed, audit_);
+        card->setObjectName(kCardNames.at(i));
+        auto* inner = new QVBoxLayout(card);
+        inner->setContentsMargins(14, 10, 14, 10);
+        inner->setSpacing(2);
+        QLabel* title = form_parts::label({}, QStringLiteral("fieldLabel"), card);
+        title->setObjectName(kCardNames.at(i) + QStringLiteral("Title"));
+        title->setWordWrap(true);
+        inner->addWidget(title);
+        QLabel* value = form_parts::label({}, {}, card);
+        value->setObjectName(kCardNames.at(i) + QStringLiteral("Value"));
+        QFont big = value->font();
+        big.setPixelSize(22);
+        big.setBold(true);
+        value->setFont(big);
+        inner->addWidget(value);
+        QLabel* footnote = form_parts::label({}, QStringLiteral("hint"), card);
+        footnote->setObjectName(kCardNames.at(i) + QStringLiteral("Footnote"));
+        footnote->setWordWrap(true);
+        inner->addWidget(footnote);
+        inner->addStretch(1);
+        cardValues_.append(value);
+        cardFootnotes_.append(footnote);
+        row->addWidget(card, i == 0 ? 2 : 1);
+    }
+    audit_->hide();
+    return audit_;
+}
+
+QWidget* BatchExpiryScreen::buildFilters() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    search_ = new QLineEdit(bar);
+    search_->setObjectName(QStringLiteral("batchSearch"));
+    search_->setAccessibleName(QStringLiteral("Search batches"));
+    search_->setPlaceholderText(QStringLiteral("Search product or batch #..."));
+    search_->setClearButtonEnabled(true);
+    search_->setMinimumWidth(200);
+    row->addWidget(search_, 1);
+    chips_ = new ChipRow(bar);
+    chips_->setObjectName(QStringLiteral("batchStatusChips"));
+    chips_->setChips({{QStringLiteral("all"), QStringLiteral("All Batches")},
+                      {QStringLiteral("expired"), QStringLiteral("Expired")},
+                      {QStringLiteral("critical"), QStringLiteral("Critical (≤30d)")},
+                      {QStringLiteral("nearExpiry"), QStringLiteral("Warning (31-90d)")},
+                      {QStringLiteral("safe"), QStringLiteral("Safe (>90d)")}});
+    row->addWidget(chips_, 2);
+    depleted_ = new ToggleSwitch(QStringLiteral("Show Depleted (0 Qty):"), bar);
+    depleted_->setObjectName(QStringLiteral("showDepleted"));
+    row->addWidget(depleted_);
+
+    connect(search_, &QLineEdit::textChanged, viewModel_,
+            &BatchExpiryScreenViewModel::setSearchText);
+    connect(chips_, &ChipRow::selectionChanged, this, [this](const QString& key) {
+        viewModel_->setStatusFilter(BatchExpiryScreenViewModel::statusOfKey(key));
+    });
+    connect(depleted_, &QCheckBox::toggled, viewModel_,
+            &BatchExpiryScreenViewModel::setShowDepleted);
+    return bar;
+}
+
+QWidget* BatchExpiryScreen::buildTable() {
+    pages_ = new QStackedWidget(this);
+
+    auto* loading = new QWidget(pages_);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    auto* spinner = new ProgressSpinner(36, 4, loading);
+    spinner->setAccessibleName(QStringLiteral("Loading batches"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    pages_->addWidget(loading);
+
+    auto* tableCard = new QFrame(pages_);
+    tableCard->setProperty("card", true);
+    auto* tableColumn = new QVBoxLayout(tableCard);
+    tableColumn->setContentsMargins(0, 8, 0, 0);
+    tableColumn->setSpacing(0);
+    auto* header = new QWidget(tableCard);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(BatchRowDelegate::kMargin, 4, BatchRowDelegate::kMargin, 8);
+    headerRow->setSpacing(0);
+    const QStringList headings = {QStringLiteral("PRODUCT & CATEGORY"),
+                                  QStringLiteral("LOT / BATCH #"),
+                                  QStringLiteral("EXPIRY & DAYS LEFT"),
+                                  QStringLiteral("STATUS"),
+                                  QStringLiteral("QTY REMAINING"),
+                                  QStringLiteral("UNIT COST / AT RISK"),
+                                  QStringLiteral("ACTIONS")};
+    for (int c = 0; c < headings.size(); ++c) {
+        QLabel* heading = form_parts::label(headings.at(c), QStringLiteral("fieldLabel"), header);
+        if (c == headings.size() - 1) heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        heading->setWordWrap(true);
+        heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        headerRow->addWidget(heading, BatchRowDelegate::kStretch[std::size_t(c)]);
+    }
+    tableColumn->addWidget(header);
+    table_ = makeRowListView(QStringLiteral("batchTable"), QStringLiteral("Batches"),
+                             viewModel_->shown(), tableCard);
+    table_->setItemDelegate(new BatchRowDelegate(viewModel_, table_));
+    table_->setUniformItemSizes(true);
+    tableColumn->addWidget(table_, 1);
+    pages_->addWidget(tableCard);
+
+    auto* empty = new QWidget(pages_);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch(1);
+    auto* icon = new QLabel(empty);
+    icon->setPixmap(LineIcons::box(AppTheme::lightTheme().secondaryText).pixmap(48, 48));
+    emptyColumn->addWidget(icon, 0, Qt::AlignCenter);
+    QLabel* emptyTitle = form_parts::label(QStringLiteral("No matching batch records found"),
+                                           QStringLiteral("section"), empty);
+    emptyTitle->setObjectName(QStringLiteral("batchEmptyTitle"));
+    emptyColumn->addWidget(emptyTitle, 0, Qt::AlignCenter);
+    emptyColumn->addWidget(
+        form_parts::label(
+            QStringLiteral("Receive new stock lots or adjust filters to view batches."),
+            QStringLiteral("hint"), empty),
+        0, Qt::AlignCenter);
+    emptyColumn->addStretch(2);
+    pages_->addWidget(empty);
+
+    connect(table_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        const QRect row = table_->visualRect(index);
+        const QPoint at = table_->viewport()->mapFromGlobal(QCursor::pos());
+        if (BatchRowDelegate::writeOffButton(row).contains(at)) writeOffRow(index.row());
+    });
+    return pages_;
+}
+
+void BatchExpiryScreen::render() {
+    const BatchExpiryScreenViewModel& vm = *viewModel_;
+    const QList<BatchExpiryScreenViewModel::Card> cards = vm.cards();
+    audit_->setVisible(!cards.isEmpty());
+    for (int i = 0; i < cards.size() && i < cardValues_.size(); ++i) {
+        const BatchExpiryScreenViewModel::Card& card = cards.at(i);
+        findChild<QLabel*>(kCardNames.at(i) + QStringLiteral("Title"))->setText(card.title);
+        cardValues_.at(i)->setText(card.value);
+        cardValues_.at(i)->setAccessibleName(card.title + QLatin1Char(' ') + card.value);
+        QPalette pal = cardValues_.at(i)->palette();
+        pal.setColor(QPalette::WindowText, stockToneColour(card.accent));
+        cardValues_.at(i)->setPalette(pal);
+        cardFootnotes_.at(i)->setText(card.footnote);
+    }
+    chips_->setSelectedKey(BatchExpiryScreenViewModel::statusKey(vm.statusFilter()));
+    const auto state = vm.rows()->state();
+    if (state == KeyedListModel::State::Loading)
+        pages_->setCurrentIndex(0);
+    else
+        pages_->setCurrentIndex(vm.shown()->rowCount() > 0 ? 1 : 2);
+    table_->viewport()->update();
+}
+
+void BatchExpiryScreen::writeOffRow(int shownRow) {
+    if (shownRow < 0 || shownRow >= viewModel_->shown()->rowCount()) return;
+    const ProductBatchRecord batch = viewModel_->shownAt(shownRow);
+    if (batch.quantityRemaining < 1) return;
+    TaskLauncher::run(this, table_, &BatchExpiryScreen::writeOff, "write off batch", batch);
+}
+
+QCoro::Task<> BatchExpiryScreen::receiveBatch() {
+    QPointer self(this);
+    auto closed = ReceiveBatchDialog::show(this, viewModel_->services());
+    std::optional<QString> received = co_await closed;
+    if (!self) co_return;
+    viewModel_->refresh();
+    if (!received) co_return;
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(
+            QStringLiteral("Successfully registered batch \"%1\".").arg(*received),
+            MessageKind::Success);
+}
+
+QCoro::Task<> BatchExpiryScreen::writeOff(ProductBatchRecord batch) {
+    QPointer self(this);
+    auto closed = WriteOffBatchDialog::show(this, viewModel_->services().batches, batch);
+    std::optional<qint64> written = co_await closed;
+    if (!self) co_return;
+    viewModel_->refresh();
+    if (!written) co_return;
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(QStringLiteral("Successfully written off %1 units of batch \"%2\".")
+                                   .arg(*written)
+                                   .arg(batch.batchNumber),
+                               MessageKind::Error);
+}
+
+}  // namespace quillo

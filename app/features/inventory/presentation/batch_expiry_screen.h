@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/widgets/page_frame.h"
+#include "features/inventory/presentation/batch_expiry_screen_view_model.h"
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+
+namespace quillo {
+
+class ChipRow;
+class ToggleSwitch;
+
+// "Batch & Expiry Date Tracking": the capital at risk, the batch table with its filters, and
+// receiving and writing off batches. Opened from the store hub and from the inventory screen.
+class BatchExpiryScreen : public PageFrame {
+    Q_OBJECT
+public:
+    using Services = BatchExpiryScreenViewModel::Services;
+
+    explicit BatchExpiryScreen(Services services, QWidget* parent = nullptr);
+
+    BatchExpiryScreenViewModel* viewModel() const { return viewModel_; }
+    QListView* table() const { return table_; }
+    // The "Write Off" of the shown row, as a click on its button does.
+    void writeOffRow(int shownRow);
+
+private:
+    QWidget* buildAudit();
+    QWidget* buildFilters();
+    QWidget* buildTable();
+    void render();
+    QCoro::Task<> receiveBatch();
+    QCoro::Task<> writeOff(ProductBatchRecord batch);
+
+    BatchExpiryScreenViewModel* viewModel_;
+    QWidget* audit_;
+    QList<QLabel*> cardValues_;
+    QList<QLabel*> cardFootnotes_;
+    QLineEdit* search_;
+    ChipRow* chips_;
+    ToggleSwitch* depleted_;
+    QStackedWidget* pages_;
+    QListView* table_;
+    QPushButton* receive_;
+};
+
+}  // namespace quillo

@@ -1,0 +1,283 @@
+#include "features/inventory/presentation/receive_batch_dialog.h"
+
+#include "core/domain/clock.h"
+#include "core/domain/date_formats.h"
+#include "core/domain/errors.h"
+#include "core/domain/log.h"
+#include "core/domain/money.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/date_picker_dialog.h"
+#include "core/widgets/field_error.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/money_field.h"
+#include "core/widgets/progress_spinner.h"
+#include "core/widgets/task_launcher.h"
+#include "features/catalog/application/product_repository.h"
+#include "features/inventory/application/batch_repository.h"
+#include "features/inventory/domain/batch_receipt_input.h"
+#include "features/purchasing/application/purchasing_repository.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+constexpr qint64 kDefaultShelfDays = 365;
+
+QLabel* caption(const QString& text, QWidget* field, QVBoxLayout* column, QWidget* parent) {
+    QLabel* label = form_parts::fieldCaption(text, field, parent);
+    label->setProperty("role", QStringLiteral("fieldLabel"));
+    column->addWidget(label);
+    column->addWidget(field);
+    return label;
+}
+
+}  // namespace
+
+QFuture<std::optional<QString>> ReceiveBatchDialog::show(QWidget* context, Services services) {
+    DialogHost* host = DialogHost::of(context);
+    if (!host) return QtFuture::makeReadyFuture(std::optional<QString>());
+    return host->show<QString>(
+        [services](DialogResult<QString> result) -> QWidget* {
+            return new ReceiveBatchDialog(services, result);
+        },
+        DialogHost::Options{.barrierDismissible = false});
+}
+
+ReceiveBatchDialog::ReceiveBatchDialog(Services services, DialogResult<QString> result,
+                                       QWidget* parent)
+    : QFrame(parent),
+      services_(services),
+      result_(result),
+      openedAt_(services.clock.now().toLocalTime()),
+      expiry_(openedAt_.addDays(kDefaultShelfDays)) {
+    setObjectName(QStringLiteral("receiveBatchDialog"));
+    setAccessibleName(QStringLiteral("Receive New Product Batch"));
+    setProperty("card", true);
+    setFixedWidth(560);
+    const AppTheme& theme = AppTheme::lightTheme();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 20);
+    outer->setSpacing(10);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(form_parts::label(QStringLiteral("Receive New Product Batch"),
+                                      QStringLiteral("dialogTitle"), this),
+                    1);
+    auto* close = new QPushButton(this);
+    close->setObjectName(QStringLiteral("receiveClose"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setIcon(LineIcons::close(theme.secondaryText));
+    close->setProperty("variant", QStringLiteral("icon"));
+    head->addWidget(close);
+    outer->addLayout(head);
+
+    error_ = form_parts::label({}, QStringLiteral("error"), this);
+    error_->setObjectName(QStringLiteral("receiveError"));
+    error_->setWordWrap(true);
+    error_->setProperty("card", true);
+    error_->hide();
+    outer->addWidget(error_);
+
+    auto* fields = new QWidget(this);
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    product_ = new QComboBox(fields);
+    product_->setObjectName(QStringLiteral("receiveProduct"));
+    product_->setPlaceholderText(QStringLiteral("Choose a product"));
+    caption(QStringLiteral("Select Product *"), product_, column, fields);
+    productError_ = new FieldError(product_, fields);
+    column->addWidget(productError_);
+
+    batchNumber_ = new QLineEdit(fields);
+    batchNumber_->setObjectName(QStringLiteral("receiveBatchNumber"));
+    batchNumber_->setPlaceholderText(QStringLiteral("e.g. LOT-2026-X8"));
+    caption(QStringLiteral("Lot / Batch # *"), batchNumber_, column, fields);
+    batchNumberError_ = new FieldError(batchNumber_, fields);
+    column->addWidget(batchNumberError_);
+
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(12);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    quantity_ = new QLineEdit(fields);
+    quantity_->setObjectName(QStringLiteral("receiveQuantity"));
+    quantity_->setPlaceholderText(QStringLiteral("e.g. 50"));
+    quantity_->setInputMethodHints(Qt::ImhDigitsOnly);
+    caption(QStringLiteral("Quantity *"), quantity_, left, fields);
+    quantityError_ = new FieldError(quantity_, fields);
+    left->addWidget(quantityError_);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(6);
+    cost_ = new MoneyField(fields);
+    cost_->setObjectName(QStringLiteral("receiveCost"));
+    cost_->edit()->setObjectName(QStringLiteral("receiveCostEdit"));
+    QLabel* costCaption =
+        form_parts::fieldCaption(QStringLiteral("Unit Cost (₦) *"), cost_->edit(), fields);
+    costCaption->setProperty("role", QStringLiteral("fieldLabel"));
+    right->addWidget(costCaption);
+    right->addWidget(cost_);
+    right->addStretch(1);
+    pair->addLayout(left, 1);
+    pair->addLayout(right, 1);
+    column->addLayout(pair);
+
+    expiryButton_ = new QPushButton(fields);
+    expiryButton_->setObjectName(QStringLiteral("receiveExpiry"));
+    expiryButton_->setProperty("variant", QStringLiteral("outlined"));
+    expiryButton_->setIcon(LineIcons::calendar(theme.primary));
+    caption(QStringLiteral("Expiry Date *"), expiryButton_, column, fields);
+
+    supplier_ = new QComboBox(fields);
+    supplier_->setObjectName(QStringLiteral("receiveSupplier"));
+    supplier_->addItem(QStringLiteral("None"), QString());
+    caption(QStringLiteral("Supplier / Manufacturer Name (Optional)"), supplier_, column, fields);
+
+    notes_ = new QPlainTextEdit(fields);
+    notes_->setObjectName(QStringLiteral("receiveNotes"));
+    notes_->setTabChangesFocus(true);
+    notes_->setFixedHeight(QFontMetrics(notes_->font()).lineSpacing() * 2 + 22);
+    caption(QStringLiteral("Storage or Batch Notes (Optional)"), notes_, column, fields);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(fields);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tall enough for every field at 1280 × 720; a smaller window scrolls the fields.
+    scroll->setMinimumHeight(std::min(fields->sizeHint().height(), 420));
+    outer->addWidget(scroll, 1);
+
+    cancel_ = form_parts::button(QStringLiteral("Cancel"), QStringLiteral("receiveCancel"),
+                                 QStringLiteral("text"), this);
+    record_ = form_parts::button(QStringLiteral("Record Batch"), QStringLiteral("receiveRecord"),
+                                 QStringLiteral("filled"), this);
+    record_->setDefault(true);
+    spinner_ = new ProgressSpinner(18, 2.5, this);
+    spinner_->setAccessibleName(QStringLiteral("Saving batch"));
+    spinner_->hide();
+    QHBoxLayout* actions = form_parts::actionRow(cancel_, record_);
+    actions->insertWidget(actions->indexOf(record_), spinner_);
+    outer->addLayout(actions);
+
+    expiryButton_->setText(formatDateWithMonthName(expiry_));
+    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    connect(product_, &QComboBox::activated, this, &ReceiveBatchDialog::chooseProduct);
+    connect(expiryButton_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, expiryButton_, &ReceiveBatchDialog::pickExpiry, "pick expiry");
+    });
+    connect(record_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, record_, &ReceiveBatchDialog::submit, "record batch");
+    });
+    loadChoices();
+}
+
+QCoro::Task<> ReceiveBatchDialog::loadChoices() {
+    QPointer self(this);
+    try {
+        auto productsRead = services_.products.allProducts();
+        std::vector<Product> products = co_await productsRead;
+        if (!self) co_return;
+        products_ = std::move(products);
+        for (const Product& p : products_)
+            product_->addItem(p.name + QStringLiteral(" (") +
+                              p.categoryName.value_or(QStringLiteral("General")) +
+                              QStringLiteral(")"));
+        product_->setCurrentIndex(-1);
+        auto suppliersRead = services_.purchasing.getSuppliers();
+        std::vector<Supplier> suppliers = co_await suppliersRead;
+        if (!self) co_return;
+        for (const Supplier& s : suppliers) supplier_->addItem(s.name, s.id);
+    } catch (const std::exception& error) {
+        if (!self) co_return;
+        qCWarning(lcQuillo) << "receive batch choices failed:" << error.what();
+        error_->setText(displayTextOf(error));
+        error_->show();
+    }
+}
+
+void ReceiveBatchDialog::chooseProduct(int index) {
+    if (index < 0 || index >= int(products_.size())) return;
+    // A cost already typed is kept: staff may have it from the delivery note.
+    if (cost_->text().trimmed().isEmpty())
+        cost_->setText(Money::formatKoboDecimal(products_[std::size_t(index)].costPriceKobo));
+    productError_->setError({});
+}
+
+QCoro::Task<> ReceiveBatchDialog::pickExpiry() {
+    QPointer self(this);
+    const QDate today = services_.clock.now().toLocalTime().date();
+    auto picking = DatePickerDialog::pickDay(
+        this, QStringLiteral("Expiry Date"),
+        {.firstDay = today.addDays(-365), .lastDay = today.addDays(3650)}, expiry_.date());
+    std::optional<QDate> picked = co_await picking;
+    if (!self || !picked) co_return;
+    expiry_ = QDateTime(*picked, QTime(0, 0));
+    expiryButton_->setText(formatDateWithMonthName(expiry_));
+}
+
+void ReceiveBatchDialog::setSaving(bool saving) {
+    cancel_->setEnabled(!saving);
+    record_->setEnabled(!saving);
+    record_->setText(saving ? QStringLiteral("Saving...") : QStringLiteral("Record Batch"));
+    spinner_->setVisible(saving);
+}
+
+QCoro::Task<> ReceiveBatchDialog::submit() {
+    QPointer self(this);
+    const int chosen = product_->currentIndex();
+    const BatchReceiptInput input{
+        .productId = chosen >= 0 && chosen < int(products_.size())
+                         ? std::optional<QString>(products_[std::size_t(chosen)].id)
+                         : std::nullopt,
+        .batchNumber = batchNumber_->text(),
+        .quantity = quantity_->text(),
+        .unitCost = cost_->text(),
+        .expiry = expiry_,
+        .supplierId = supplier_->currentData().toString().isEmpty()
+                          ? std::nullopt
+                          : std::optional<QString>(supplier_->currentData().toString()),
+        .notes = notes_->toPlainText(),
+    };
+    const BatchReceiptErrors errors = checkBatchReceipt(input);
+    productError_->setError(errors.product);
+    batchNumberError_->setError(errors.batchNumber);
+    quantityError_->setError(errors.quantity);
+    cost_->setError(errors.unitCost);
+    FieldError::recheck(this);
+    const std::optional<CreateBatchCommand> command = readBatchReceipt(input);
+    if (!command) co_return;
+
+    setSaving(true);
+    error_->hide();
+    try {
+        auto creating = services_.batches.createBatch(*command);
+        co_await creating;
+    } catch (const std::exception& error) {
+        if (!self) co_return;
+        qCWarning(lcQuillo) << "record batch failed:" << error.what();
+        error_->setText(displayTextOf(error));
+        error_->show();
+        setSaving(false);
+        co_return;
+    }
+    if (!self) co_return;
+    result_.complete(command->batchNumber);
+}
+
+}  // namespace quillo

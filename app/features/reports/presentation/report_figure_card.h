@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/reports/presentation/report_tab_model.h"
+
+#include <QColor>
+#include <QFrame>
+
+class QLabel;
+
+namespace quillo {
+
+// A white card with a figure's caption above its value, coloured by what the figure says.
+class ReportFigureCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit ReportFigureCard(const QString& name, QWidget* parent = nullptr);
+    void setFigure(const ReportFigure& figure);
+    QLabel* value() const { return value_; }
+
+    // The text colour of a tone, from the theme, dark enough to read on white.
+    static QColor colourOf(ReportTone tone);
+    // Paints a label's text in the tone's colour.
+    static void paintTone(QLabel* label, ReportTone tone);
+
+private:
+    QLabel* caption_;
+    QLabel* mark_;
+    QLabel* value_;
+};
+
+}  // namespace quillo

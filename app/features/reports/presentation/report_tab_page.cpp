@@ -1,0 +1,130 @@
+#include "features/reports/presentation/report_tab_page.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
+#include "features/reports/presentation/report_figure_card.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+ReportTabPage::ReportTabPage(const QString& name, QWidget* parent) : QScrollArea(parent) {
+    setObjectName(name);
+    setAccessibleName(name);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content_ = new QWidget;
+    content_->setObjectName(name + QStringLiteral("Content"));
+    column_ = new QVBoxLayout(content_);
+    column_->setContentsMargins(20, 16, 20, 20);
+    column_->setSpacing(16);
+    setWidget(content_);
+    // The page's ground, not the platform's grey, behind the cards.
+    viewport()->setAutoFillBackground(true);
+    QPalette ground = viewport()->palette();
+    ground.setColor(QPalette::Window, AppTheme::lightTheme().background);
+    ground.setColor(QPalette::Base, AppTheme::lightTheme().background);
+    viewport()->setPalette(ground);
+}
+
+std::vector<ReportFigureCard*> ReportTabPage::addCardRow(const QString& name, int count) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    std::vector<ReportFigureCard*> cards;
+    for (int i = 0; i < count; ++i) {
+        auto* card = new ReportFigureCard(name + QString::number(i), content_);
+        row->addWidget(card, 1);
+        cards.push_back(card);
+    }
+    column_->addLayout(row);
+    return cards;
+}
+
+QFrame* ReportTabPage::addSection(const QString& name, const QString& title,
+                                  const QString& subtitle, QVBoxLayout** body) {
+    auto* card = new QFrame(content_);
+    card->setObjectName(name);
+    card->setProperty("card", true);
+    card->setAccessibleName(title);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(8);
+    auto* heading = form_parts::label(title, QStringLiteral("body"), card);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPixelSize(16);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    if (!subtitle.isEmpty()) {
+        auto* sub = form_parts::label(subtitle, {}, card);
+        sub->setWordWrap(true);
+        ReportFigureCard::paintTone(sub, ReportTone::muted);
+        layout->addWidget(sub);
+    }
+    *body = new QVBoxLayout;
+    (*body)->setSpacing(8);
+    layout->addLayout(*body);
+    return card;
+}
+
+QWidget* ReportTabPage::figureRow(const ReportFigure& figure, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* outer = new QVBoxLayout(holder);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(6);
+    if (figure.dividerAbove) {
+        auto* rule = new QFrame(holder);
+        rule->setFrameShape(QFrame::HLine);
+        rule->setFixedHeight(figure.heavyDivider ? 3 : 1);
+        QPalette palette = rule->palette();
+        palette.setColor(
+            QPalette::WindowText,
+            ReportFigureCard::colourOf(figure.heavyDivider ? ReportTone::normal : ReportTone::muted)
+                .lighter(figure.heavyDivider ? 100 : 220));
+        rule->setPalette(palette);
+        outer->addWidget(rule);
+    }
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto* label = form_parts::label(figure.label, {}, holder);
+    label->setWordWrap(true);
+    auto* value = form_parts::label(figure.value, {}, holder);
+    value->setObjectName(QStringLiteral("figure_") + figure.label.trimmed());
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : {label, value}) {
+        QFont font = l->font();
+        font.setBold(figure.bold);
+        if (figure.emphasised) font.setPixelSize(18);
+        l->setFont(font);
+    }
+    ReportFigureCard::paintTone(value, figure.tone);
+    if (figure.emphasised) ReportFigureCard::paintTone(label, figure.tone);
+    row->addWidget(label, 1);
+    row->addWidget(value);
+    outer->addLayout(row);
+    return holder;
+}
+
+QLabel* ReportTabPage::emptyText(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = form_parts::label(text, QStringLiteral("state"), parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setMinimumHeight(64);
+    ReportFigureCard::paintTone(label, ReportTone::muted);
+    return label;
+}
+
+void ReportTabPage::clear(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        if (QLayout* inner = item->layout()) clear(inner);
+        delete item;
+    }
+}
+
+}  // namespace quillo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "features/reports/presentation/report_tab_model.h"
+
+#include <QScrollArea>
+
+class QFrame;
+class QLabel;
+class QLayout;
+class QVBoxLayout;
+
+namespace quillo {
+
+class ReportFigureCard;
+
+// The body of one report tab: a column of cards that scrolls on its own, with the pieces the
+// five views share.
+class ReportTabPage : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ReportTabPage(const QString& name, QWidget* parent = nullptr);
+
+protected:
+    QVBoxLayout* column() const { return column_; }
+    QWidget* content() const { return content_; }
+
+    // A row of equal figure cards, named name0, name1, ...
+    std::vector<ReportFigureCard*> addCardRow(const QString& name, int count);
+    // A white card with a bold title (and a grey subtitle when one is given).
+    QFrame* addSection(const QString& name, const QString& title, const QString& subtitle,
+                       QVBoxLayout** body);
+    // A caption on the left and its amount on the right.
+    static QWidget* figureRow(const ReportFigure& figure, QWidget* parent);
+    // A grey centred text where a list would be.
+    static QLabel* emptyText(const QString& name, const QString& text, QWidget* parent);
+    // Removes and deletes every item of the layout.
+    static void clear(QLayout* layout);
+
+private:
+    QWidget* content_;
+    QVBoxLayout* column_;
+};
+
+}  // namespace quillo

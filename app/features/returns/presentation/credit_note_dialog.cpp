@@ -1,0 +1,145 @@
+#include "features/returns/presentation/credit_note_dialog.h"
+
+#include "core/domain/log.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/pos_hardware_scope.h"
+#include "core/widgets/progress_spinner.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+using form_parts::button;
+using form_parts::label;
+
+constexpr int kWidth = 500;
+constexpr int kPreviewHeight = 340;
+
+}  // namespace
+
+void CreditNoteDialog::show(QWidget* context, ReturnRecord record) {
+    DialogHost* host = DialogHost::of(context);
+    if (!host) {
+        qCWarning(lcQuillo) << "no dialog host above the screen; credit note not shown";
+        return;
+    }
+    host->show<bool>([record = std::move(record)](DialogResult<bool> result) -> QWidget* {
+        return new CreditNoteDialog(record, result);
+    });
+}
+
+CreditNoteDialog::CreditNoteDialog(ReturnRecord record, DialogResult<bool> result, QWidget* parent)
+    : QFrame(parent), result_(std::move(result)) {
+    setObjectName(QStringLiteral("creditNoteDialog"));
+    setAccessibleName(QStringLiteral("Return Processed Successfully"));
+    setProperty("card", true);
+    setFixedWidth(kWidth);
+    const AppTheme& theme = AppTheme::lightTheme();
+    // The printer is looked up when printing, so it is the one of the window at that moment.
+    QPointer<CreditNoteDialog> self(this);
+    model_ = new CreditNoteModel(
+        std::move(record), [self] { return PosHardwareScope::printerOf(self.data()); }, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 18, 24, 16);
+    column->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* mark = new QLabel(this);
+    mark->setPixmap(LineIcons::check(theme.success).pixmap(32, 32));
+    mark->setAccessibleName(QStringLiteral("Success"));
+    header->addWidget(mark, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    QLabel* title =
+        label(QStringLiteral("Return Processed Successfully"), QStringLiteral("dialogTitle"), this);
+    title->setObjectName(QStringLiteral("creditNoteTitle"));
+    titles->addWidget(title);
+    QLabel* voucher = label(QStringLiteral("Voucher: ") + model_->record().returnNumber,
+                            QStringLiteral("hint"), this);
+    voucher->setObjectName(QStringLiteral("creditNoteVoucher"));
+    titles->addWidget(voucher);
+    header->addLayout(titles, 1);
+    QPushButton* closeIcon =
+        button(QString(), QStringLiteral("creditNoteCloseIcon"), QStringLiteral("icon"), this);
+    closeIcon->setIcon(LineIcons::close(theme.text));
+    closeIcon->setAccessibleName(QStringLiteral("Close credit note"));
+    closeIcon->setToolTip(QStringLiteral("Close"));
+    connect(closeIcon, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    header->addWidget(closeIcon, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    column->addWidget(label(QStringLiteral("80mm Thermal Credit Note Preview:"),
+                            QStringLiteral("fieldLabel"), this));
+    auto* preview = new QPlainTextEdit(this);
+    preview->setObjectName(QStringLiteral("creditNotePreview"));
+    preview->setAccessibleName(QStringLiteral("Credit note preview"));
+    preview->setReadOnly(true);
+    preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    preview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setStyleHint(QFont::Monospace);
+    preview->setFont(mono);
+    preview->setPlainText(model_->previewText());
+    // 42 characters and the frame; the height is fixed and the box scrolls.
+    preview->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(QString(42, QLatin1Char('M'))) +
+                             40);
+    preview->setFixedHeight(kPreviewHeight);
+    column->addWidget(preview);
+
+    failure_ = label(QString(), QStringLiteral("error"), this);
+    failure_->setObjectName(QStringLiteral("creditNoteFailure"));
+    failure_->setWordWrap(true);
+    column->addWidget(failure_);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    actions->addStretch(1);
+    QPushButton* close = button(QStringLiteral("Close"), QStringLiteral("creditNoteClose"),
+                                QStringLiteral("text"), this);
+    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
+    actions->addWidget(close);
+    printing_ = new ProgressSpinner(18, 2.5, this);
+    printing_->setObjectName(QStringLiteral("creditNotePrinting"));
+    printing_->setAccessibleName(QStringLiteral("Printing"));
+    printing_->setColor(theme.primary);
+    actions->addWidget(printing_);
+    print_ = button(QStringLiteral("Print 80mm Credit Note"), QStringLiteral("creditNotePrint"),
+                    QStringLiteral("filled"), this);
+    print_->setIcon(LineIcons::printer(Qt::white));
+    connect(print_, &QPushButton::clicked, this, [this] { model_->print(); });
+    actions->addWidget(print_);
+    column->addLayout(actions);
+
+    connect(model_, &CreditNoteModel::changed, this, &CreditNoteDialog::render);
+    connect(model_, &CreditNoteModel::printed, this, &CreditNoteDialog::printed);
+    render();
+}
+
+void CreditNoteDialog::render() {
+    failure_->setVisible(model_->failure().has_value());
+    failure_->setText(model_->failure().value_or(QString()));
+    print_->setEnabled(!model_->isPrinting());
+    printing_->setVisible(model_->isPrinting());
+}
+
+void CreditNoteDialog::printed() {
+    if (!result_.isOpen()) return;
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(CreditNoteModel::kPrinted, MessageKind::Success);
+    result_.complete(true);
+}
+
+}  // namespace quillo

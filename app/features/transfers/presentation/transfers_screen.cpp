@@ -1,0 +1,386 @@
+#include "features/transfers/presentation/transfers_screen.h"
+
+#include "core/domain/money.h"
+#include "core/models/live_list_model.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_list_view.h"
+#include "core/widgets/task_launcher.h"
+#include "features/transfers/presentation/create_transfer_dialog.h"
+#include "features/transfers/presentation/receive_transfer_dialog.h"
+#include "features/transfers/presentation/transfer_card_delegate.h"
+#include "features/transfers/presentation/transfer_figure_card.h"
+#include "features/transfers/presentation/transfers_icons.h"
+#include "features/transfers/presentation/waybill_dialog.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+using form_parts::label;
+
+constexpr int kSideMargin = 20;
+
+QWidget* spinnerPage(const QString& name, const QString& accessibleName) {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* spinner = new ProgressSpinner(36, 4, page);
+    spinner->setObjectName(name);
+    spinner->setAccessibleName(accessibleName);
+    column->addWidget(spinner, 0, Qt::AlignCenter);
+    return page;
+}
+
+// From the keyboard: Enter opens the current card's waybill, Space receives it where it can be.
+class CardKeys : public QObject {
+public:
+    CardKeys(QListView* list, std::function<void(int)> waybill, std::function<void(int)> receive)
+        : QObject(list), list_(list), waybill_(std::move(waybill)), receive_(std::move(receive)) {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != list_ || event->type() != QEvent::KeyPress) return false;
+        const QModelIndex current = list_->currentIndex();
+        if (!current.isValid()) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            waybill_(current.row());
+            return true;
+        }
+        if (key == Qt::Key_Space) {
+            receive_(current.row());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QListView* list_;
+    std::function<void(int)> waybill_;
+    std::function<void(int)> receive_;
+};
+
+}  // namespace
+
+TransfersScreen::TransfersScreen(Services services, QWidget* parent)
+    : PageFrame(QStringLiteral("Inter-Branch Stock Transfers"), nullptr, parent),
+      viewModel_(new TransfersScreenViewModel(services, this)) {
+    setObjectName(QStringLiteral("transfersScreen"));
+    setAccessibleName(QStringLiteral("Inter-Branch Stock Transfers"));
+
+    switcher_ = new QComboBox(this);
+    switcher_->setObjectName(QStringLiteral("branchSwitcher"));
+    switcher_->setAccessibleName(QStringLiteral("Switch active store"));
+    switcher_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    switcher_->setVisible(false);
+    connect(switcher_, &QComboBox::activated, this, [this](int index) {
+        const QString id = switcher_->itemData(index).toString();
+        TaskLauncher::run(this, switcher_, &TransfersScreen::switchBranch, "switch branch", id);
+    });
+    addAction(switcher_);
+
+    dispatch_ =
+        form_parts::button(QStringLiteral("Dispatch New Transfer"),
+                           QStringLiteral("dispatchNewTransfer"), QStringLiteral("filled"), this);
+    dispatch_->setIcon(TransfersIcons::truck(Qt::white));
+    dispatch_->setEnabled(false);
+    connect(dispatch_, &QPushButton::clicked, this, [this] {
+        TaskLauncher::run(this, dispatch_, &TransfersScreen::dispatchTransfer, "dispatch transfer");
+    });
+    addAction(dispatch_);
+
+    screenStack_ = new QStackedWidget;
+    screenStack_->setObjectName(QStringLiteral("transfersBody"));
+    screenStack_->addWidget(spinnerPage(QStringLiteral("transfersLoading"),
+                                        QStringLiteral("Loading the active store")));
+    screenStack_->addWidget(buildMain());
+    setBody(screenStack_);
+
+    connect(viewModel_, &TransfersScreenViewModel::changed, this, &TransfersScreen::render);
+    connect(viewModel_, &TransfersScreenViewModel::notify, this, [this](const Notice& notice) {
+        if (Messenger* messenger = Messenger::of(this))
+            messenger->showMessage(notice.text, notice.kind);
+    });
+    render();
+    TaskLauncher::run(this, nullptr, &TransfersScreen::load, "open transfers");
+}
+
+TransfersScreen::~TransfersScreen() = default;
+
+QWidget* TransfersScreen::buildMain() {
+    const AppTheme& theme = AppTheme::lightTheme();
+    auto* main = new QWidget;
+    auto* column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    tabs_ = new QTabBar(main);
+    tabs_->setObjectName(QStringLiteral("transferTabs"));
+    tabs_->setAccessibleName(QStringLiteral("Transfer pages"));
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
+    tabs_->addTab(TransfersIcons::outbox(theme.primary), QStringLiteral("Outgoing Dispatches"));
+    tabs_->addTab(TransfersIcons::inbox(theme.primary), QStringLiteral("Incoming Shipments"));
+    auto* tabRow = new QWidget(main);
+    tabRow->setProperty("appBar", true);
+    tabRow->setAttribute(Qt::WA_StyledBackground);
+    auto* tabLine = new QHBoxLayout(tabRow);
+    tabLine->setContentsMargins(12, 0, 12, 0);
+    tabLine->addWidget(tabs_);
+    tabLine->addStretch(1);
+    column->addWidget(tabRow);
+
+    bodyStack_ = new QStackedWidget(main);
+    bodyStack_->addWidget(
+        spinnerPage(QStringLiteral("transferListLoading"), QStringLiteral("Loading transfers")));
+    auto* content = new QWidget(bodyStack_);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 14, 0, 0);
+    contentColumn->setSpacing(12);
+
+    figures_ = new QWidget(content);
+    figures_->setObjectName(QStringLiteral("transferFigures"));
+    auto* figureRow = new QHBoxLayout(figures_);
+    figureRow->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    figureRow->setSpacing(12);
+    inTransitValue_ =
+        new TransferFigureCard(QStringLiteral("In-Transit Inventory Value"), {}, figures_);
+    inTransitValue_->setObjectName(QStringLiteral("figureInTransitValue"));
+    incomingCount_ = new TransferFigureCard(QStringLiteral("Incoming Shipments"),
+                                            QStringLiteral("Awaiting store receipt"), figures_);
+    incomingCount_->setObjectName(QStringLiteral("figureIncoming"));
+    outgoingCount_ = new TransferFigureCard(QStringLiteral("Outgoing Dispatches"),
+                                            QStringLiteral("In transit to branches"), figures_);
+    outgoingCount_->setObjectName(QStringLiteral("figureOutgoing"));
+    lossValue_ = new TransferFigureCard(QStringLiteral("Transit Loss / Shrinkage"),
+                                        QStringLiteral("Damaged or lost in transit"), figures_);
+    lossValue_->setObjectName(QStringLiteral("figureLoss"));
+    figureRow->addWidget(inTransitValue_, 2);
+    figureRow->addWidget(incomingCount_, 1);
+    figureRow->addWidget(outgoingCount_, 1);
+    figureRow->addWidget(lossValue_, 1);
+    contentColumn->addWidget(figures_);
+
+    auto* filterBar = new QWidget(content);
+    auto* filterRow = new QHBoxLayout(filterBar);
+    filterRow->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    filterRow->setSpacing(12);
+    search_ = new QLineEdit(filterBar);
+    search_->setObjectName(QStringLiteral("transferSearch"));
+    search_->setAccessibleName(QStringLiteral("Search transfers"));
+    search_->setPlaceholderText(QStringLiteral("Search waybill, store, product..."));
+    search_->addAction(TransfersIcons::search(theme.text), QLineEdit::LeadingPosition);
+    search_->setClearButtonEnabled(true);
+    search_->setMinimumWidth(240);
+    search_->setMaximumWidth(380);
+    connect(search_, &QLineEdit::textChanged, viewModel_, &TransfersScreenViewModel::setSearchText);
+    filterRow->addWidget(search_, 1);
+    chips_ = new ChipRow(filterBar);
+    chips_->setObjectName(QStringLiteral("transferStatusChips"));
+    chips_->setAccessibleName(QStringLiteral("Transfer status"));
+    QList<ChipRow::Chip> chips;
+    for (const auto& [key, text] : TransfersScreenViewModel::statusChips())
+        chips.append({key, text});
+    chips_->setChips(chips);
+    connect(chips_, &ChipRow::selectionChanged, viewModel_,
+            &TransfersScreenViewModel::setStatusChip);
+    filterRow->addWidget(chips_, 2);
+    contentColumn->addWidget(filterBar);
+
+    pages_ = new QStackedWidget(content);
+    pages_->setObjectName(QStringLiteral("transferPages"));
+    pages_->addWidget(buildPage(&outgoingList_, &outgoingStack_, false,
+                                QStringLiteral("No outgoing dispatches found"),
+                                QStringLiteral("Click \"Dispatch New Transfer\" to transfer stock "
+                                               "to other stores.")));
+    pages_->addWidget(buildPage(&incomingList_, &incomingStack_, true,
+                                QStringLiteral("No incoming shipments found"),
+                                QStringLiteral("Transfers dispatched by other branches will "
+                                               "appear here.")));
+    connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+    contentColumn->addWidget(pages_, 1);
+    bodyStack_->addWidget(content);
+    column->addWidget(bodyStack_, 1);
+    return main;
+}
+
+QWidget* TransfersScreen::buildPage(QListView** list, QStackedWidget** stack, bool incoming,
+                                    const QString& emptyTitle, const QString& emptyText) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    QAbstractItemModel* rows = incoming ? viewModel_->incoming() : viewModel_->outgoing();
+    const QString prefix = incoming ? QStringLiteral("incoming") : QStringLiteral("outgoing");
+    *list = makeRowListView(
+        prefix + QStringLiteral("TransferList"),
+        incoming ? QStringLiteral("Incoming shipments") : QStringLiteral("Outgoing dispatches"),
+        rows, this);
+    QListView* view = *list;
+    view->setUniformItemSizes(false);
+    view->setStyleSheet(
+        QStringLiteral("QListView { border: none; background: %1; }").arg(theme.background.name()));
+    view->setAccessibleDescription(
+        incoming ? QStringLiteral("Enter opens the waybill; Space receives the shipment.")
+                 : QStringLiteral("Enter opens the waybill."));
+    auto transferAt = [this, incoming](int row) -> const StockTransferRecord& {
+        return incoming ? viewModel_->incomingAt(row) : viewModel_->outgoingAt(row);
+    };
+    auto waybill = [this, transferAt](int row) { openWaybill(transferAt(row)); };
+    auto receive = [this, transferAt, incoming](int row) {
+        const StockTransferRecord& transfer = transferAt(row);
+        if (!TransfersScreenViewModel::canReceive(transfer, incoming)) return;
+        TaskLauncher::run(this, nullptr, &TransfersScreen::receive, "receive transfer", transfer);
+    };
+    view->setItemDelegate(new TransferCardDelegate(
+        {.transferAt = transferAt,
+         .canReceive =
+             [incoming](const StockTransferRecord& transfer) {
+                 return TransfersScreenViewModel::canReceive(transfer, incoming);
+             },
+         .openWaybill = waybill,
+         .receive = receive},
+        view));
+    new CardKeys(view, waybill, receive);
+
+    auto* empty = new QWidget;
+    empty->setObjectName(prefix + QStringLiteral("Empty"));
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch(1);
+    auto* icon = new QLabel(empty);
+    icon->setPixmap(LineIcons::swap(theme.hint).pixmap(56, 56));
+    icon->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(icon);
+    QLabel* title = label(emptyTitle, QStringLiteral("dialogTitle"), empty);
+    title->setObjectName(prefix + QStringLiteral("EmptyTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(title);
+    QLabel* text = label(emptyText, QStringLiteral("hint"), empty);
+    text->setObjectName(prefix + QStringLiteral("EmptyText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    emptyColumn->addWidget(text);
+    emptyColumn->addStretch(2);
+
+    *stack = new QStackedWidget;
+    (*stack)->addWidget(view);
+    (*stack)->addWidget(empty);
+    QStackedWidget* shown = *stack;
+    auto refresh = [shown, rows, empty, view] {
+        shown->setCurrentWidget(rows->rowCount() == 0 ? empty : static_cast<QWidget*>(view));
+    };
+    connect(rows, &QAbstractItemModel::rowsInserted, shown, refresh);
+    connect(rows, &QAbstractItemModel::rowsRemoved, shown, refresh);
+    connect(rows, &QAbstractItemModel::modelReset, shown, refresh);
+    connect(rows, &QAbstractItemModel::layoutChanged, shown, refresh);
+    refresh();
+    return shown;
+}
+
+void TransfersScreen::render() {
+    const AppTheme& theme = AppTheme::lightTheme();
+    const bool loading = viewModel_->isLoading();
+    screenStack_->setCurrentIndex(loading ? 0 : 1);
+    setSubtitle(viewModel_->activeStoreText());
+    dispatch_->setEnabled(!loading && !TaskLauncher::isBusy(dispatch_));
+    renderSwitcher();
+    bodyStack_->setCurrentIndex(viewModel_->hasTransfers() ? 1 : 0);
+
+    const std::optional<TransferAuditSummary> summary = viewModel_->summary();
+    figures_->setVisible(summary.has_value());
+    if (summary) {
+        inTransitValue_->setValue(Money::formatNaira(summary->inTransitValueKobo), std::nullopt);
+        inTransitValue_->setNote(QString::number(summary->inTransitCount) +
+                                 QStringLiteral(" active shipments on road"));
+        incomingCount_->setValue(
+            QString::number(summary->incomingCount),
+            summary->incomingCount >= 1 ? std::optional(theme.error) : std::nullopt);
+        outgoingCount_->setValue(
+            QString::number(summary->outgoingCount),
+            summary->outgoingCount >= 1 ? std::optional(theme.primary) : std::nullopt);
+        lossValue_->setValue(
+            Money::formatNaira(summary->transitLossValueKobo),
+            summary->transitLossValueKobo >= 1 ? std::optional(theme.warningText) : std::nullopt);
+    }
+    // Cards whose receive button came or went need their new size and paint.
+    outgoingList_->doItemsLayout();
+    incomingList_->doItemsLayout();
+}
+
+void TransfersScreen::renderSwitcher() {
+    const std::vector<BranchRecord>& branches = viewModel_->branches();
+    switcher_->setVisible(!branches.empty());
+    const QSignalBlocker quiet(switcher_);
+    bool same = switcher_->count() == int(branches.size());
+    for (int i = 0; same && i < switcher_->count(); ++i)
+        same = switcher_->itemData(i).toString() == branches[std::size_t(i)].id &&
+               switcher_->itemText(i) ==
+                   TransfersScreenViewModel::switchLabel(branches[std::size_t(i)]);
+    if (!same) {
+        switcher_->clear();
+        const QIcon shop = LineIcons::storefront(AppTheme::lightTheme().primary);
+        for (const BranchRecord& branch : branches)
+            switcher_->addItem(shop, TransfersScreenViewModel::switchLabel(branch), branch.id);
+    }
+    const std::optional<BranchRecord>& current = viewModel_->currentBranch();
+    switcher_->setCurrentIndex(current ? switcher_->findData(current->id) : -1);
+}
+
+void TransfersScreen::openWaybill(const StockTransferRecord& transfer) {
+    WaybillDialog::show(this, transfer);
+}
+
+QCoro::Task<> TransfersScreen::load() {
+    auto starting = viewModel_->start();
+    co_await starting;
+}
+
+QCoro::Task<> TransfersScreen::switchBranch(QString branchId) {
+    auto switching = viewModel_->switchBranch(std::move(branchId));
+    co_await switching;
+}
+
+QCoro::Task<> TransfersScreen::dispatchTransfer() {
+    QPointer<TransfersScreen> self(this);
+    auto closed = CreateTransferDialog::show(this, {.transfers = viewModel_->services().transfers,
+                                                    .products = viewModel_->services().products});
+    std::optional<StockTransferRecord> sent = co_await closed;
+    if (!self || !sent) co_return;
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(QStringLiteral("Dispatched transfer ") + sent->transferNumber +
+                                   QStringLiteral(" to ") + sent->destinationBranchName +
+                                   QStringLiteral("."),
+                               MessageKind::Success);
+    openWaybill(*sent);
+}
+
+QCoro::Task<> TransfersScreen::receive(StockTransferRecord transfer) {
+    QPointer<TransfersScreen> self(this);
+    auto closed = ReceiveTransferDialog::show(this, transfer, viewModel_->services().transfers);
+    std::optional<StockTransferRecord> received = co_await closed;
+    if (!self || !received) co_return;
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showMessage(QStringLiteral("Successfully received shipment ") +
+                                   transfer.transferNumber +
+                                   QStringLiteral(" into store inventory."),
+                               MessageKind::Success);
+}
+
+}  // namespace quillo

@@ -1,0 +1,359 @@
+#include "core/backup/auto_backup_scheduler.h"
+#include "core/backup/local_backup_service.h"
+#include "core/domain/iso_time.h"
+
+#include "backup_fixture.h"
+#include "support/await.h"
+#include "support/private_system_temp.h"
+#include "support/temp_folder.h"
+#include "support/test_store.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace quillo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Local noon, so that file names in local time are the same in every test zone.
+const QDateTime kStart(QDate(2026, 3, 10), QTime(12, 0));
+
+QString autoName(const QString& stamp) {
+    return QStringLiteral("quillo-auto-") + stamp + QStringLiteral(".vornbackup");
+}
+
+class AutoBackupSchedulerTest : public ::testing::Test {
+protected:
+    AutoBackupSchedulerTest() { timers_->clock()->set(kStart); }
+    ~AutoBackupSchedulerTest() override {
+        for (const QString& path : immutable_) setImmutable(path, false);
+    }
+
+    QString support() const { return store_.folder(); }
+    QString statusPath() const { return QDir(support()).filePath("auto_backup_status.json"); }
+    QString automaticFolder() const { return QDir(support()).filePath("backups/automatic"); }
+    static QStringList files(const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    void writeStatus(const Json& json) {
+        writeFile(statusPath(), QByteArray::fromStdString(json.dump()));
+    }
+    Json savedStatus() const { return Json::parse(readAll(statusPath()).toStdString()); }
+    // Moves time on and lets a run that the checks started finish.
+    void advance(std::chrono::milliseconds by) {
+        timers_->advance(by);
+        pumpUntil([&] { return !scheduler_.isRunning(); });
+    }
+    std::optional<QString> runNow() { return await(scheduler_.runNow()); }
+    void useFolder(const QString& folder, int keep) {
+        scheduler_.setSettings(AutoBackupSettings(true, QStringLiteral("  ") + folder, keep));
+    }
+
+    PrivateSystemTemp systemTemp_;
+    std::shared_ptr<FakeTimerFactory> timers_ = std::make_shared<FakeTimerFactory>();
+    TestStore store_;
+    BackupMaintenance maintenance_;
+    LocalBackupService service_{
+        store_.db(), maintenance_,
+        [folder = store_.folder()] { return QtFuture::makeReadyFuture(folder); }, kConfigReader};
+    UserActivity activity_;
+    AutoBackupScheduler scheduler_{activity_, service_, timers_->clock(), timers_};
+    std::vector<AutoBackupStatus> announced_;
+    QMetaObject::Connection listening_ =
+        QObject::connect(&scheduler_, &AutoBackupScheduler::statusChanged,
+                         [this](const AutoBackupStatus& s) { announced_.push_back(s); });
+    QStringList immutable_;
+    TempFolder target_;
+};
+
+TEST_F(AutoBackupSchedulerTest, AFreshTillBacksUpAtTheFirstCheckTwoMinutesAfterTheLastInput) {
+    store_.sync([](Conn& c) { insertProduct(c, QStringLiteral("p1"), std::nullopt); });
+    await(scheduler_.start());
+    advance(30s);
+    activity_.notify();  // at 30 s: idle from then on
+    advance(120s);       // checks at 60 and 120 s: 30 and 90 s idle
+    EXPECT_TRUE(files(automaticFolder()).isEmpty());
+    advance(30s);  // the check at 180 s finds it 150 s idle
+
+    const QStringList written = files(automaticFolder());
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written.front(), autoName("20260310-120300"));
+    EXPECT_TRUE(QRegularExpression("^quillo-auto-\\d{8}-\\d{6}\\.vornbackup$")
+                    .match(written.front())
+                    .hasMatch());
+    const QString file = QDir(automaticFolder()).filePath(written.front());
+    EXPECT_EQ(BackupCodec::inspectFile(file, kConfigReader).summary.products, 1);
+
+    EXPECT_EQ(scheduler_.status().lastFile, file);
+    EXPECT_EQ(scheduler_.status().lastSuccessAt, kStart.addSecs(180));
+    EXPECT_FALSE(scheduler_.status().isFailing());
+    EXPECT_EQ(announced_.size(), 1u);
+    EXPECT_EQ(AutoBackupStatus::fromJson(savedStatus()), scheduler_.status());
+
+    advance(10min);  // done for today
+    EXPECT_EQ(files(automaticFolder()).size(), 1);
+}
+
+TEST_F(AutoBackupSchedulerTest, ATillInConstantUseIsNeverBackedUp) {
+    await(scheduler_.start());
+    for (int i = 0; i < 40; ++i) {
+        advance(45s);
+        activity_.notify();
+    }
+    EXPECT_FALSE(QDir(automaticFolder()).exists());
+    EXPECT_TRUE(announced_.empty());
+    EXPECT_EQ(timers_->pendingCount(), 1);  // the check keeps arming itself
+}
+
+TEST_F(AutoBackupSchedulerTest, DueFollowsTheLastSuccessAndTheLastFailure) {
+    const auto at = [](qint64 secondsBefore) {
+        return isoUtcMillis(kStart.addSecs(-secondsBefore)).toStdString();
+    };
+    const struct {
+        const char* name;
+        Json status;
+        bool enabled;
+        bool due;
+    } cases[] = {
+        {"no status file", nullptr, true, true},
+        {"switched off", nullptr, false, false},
+        {"success 23 h 59 ago",
+         {{"lastSuccessAt", at(86'340)},
+          {"lastFile", "/a"},
+          {"lastFailureAt", nullptr},
+          {"lastError", nullptr}},
+         true,
+         false},
+        {"success 24 h ago", {{"lastSuccessAt", at(86'400)}}, true, true},
+        {"failure 59 min ago, no success", {{"lastFailureAt", at(3'540)}}, true, false},
+        {"failure an hour ago, no success", {{"lastFailureAt", at(3'600)}}, true, true},
+        {"old success, failure 10 min ago",
+         {{"lastSuccessAt", at(200'000)}, {"lastFailureAt", at(600)}, {"lastError", "x"}},
+         true,
+         false},
+        {"fresh success after an old failure",
+         {{"lastSuccessAt", at(600)}, {"lastFailureAt", at(7'200)}},
+         true,
+         false},
+        {"an unreadable success time", {{"lastSuccessAt", "yesterday"}}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestStore store;
+        LocalBackupService service(
+            store.db(), maintenance_,
+            [folder = store.folder()] { return QtFuture::makeReadyFuture(folder); }, kConfigReader);
+        if (!c.status.is_null())
+            writeFile(QDir(store.folder()).filePath("auto_backup_status.json"),
+                      QByteArray::fromStdString(c.status.dump()));
+        AutoBackupScheduler scheduler(activity_, service, timers_->clock(), timers_);
+        scheduler.setSettings(AutoBackupSettings(c.enabled, {}, 7));
+        await(scheduler.start());
+        EXPECT_EQ(scheduler.isDue(), c.due);
+    }
+}
+
+TEST_F(AutoBackupSchedulerTest, AFailureIsRecordedAndKeepsTheLastSuccess) {
+    const QDateTime success = kStart.addDays(-3);
+    writeStatus({{"lastSuccessAt", isoUtcMillis(success).toStdString()},
+                 {"lastFile", "/old/quillo-auto-20260307-120000.vornbackup"},
+                 {"lastFailureAt", nullptr},
+                 {"lastError", nullptr}});
+    writeFile(systemTemp_.file("not-a-folder"), "x");
+    useFolder(systemTemp_.file("not-a-folder"), 7);
+
+    EXPECT_EQ(runNow(), std::nullopt);
+    const AutoBackupStatus status = scheduler_.status();
+    EXPECT_EQ(status.lastSuccessAt, success);
+    EXPECT_EQ(status.lastFile, "/old/quillo-auto-20260307-120000.vornbackup");
+    EXPECT_EQ(status.lastFailureAt, kStart);
+    EXPECT_TRUE(status.lastError && !status.lastError->isEmpty());
+    EXPECT_TRUE(status.isFailing());
+    EXPECT_EQ(AutoBackupStatus::fromJson(savedStatus()), status);
+    ASSERT_FALSE(announced_.empty());
+    EXPECT_EQ(announced_.back(), status);
+}
+
+TEST_F(AutoBackupSchedulerTest, APostponedRunRecordsNothing) {
+    maintenance_.begin();  // a staff backup holds the store
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runNow(), std::nullopt);
+    const std::string out = testing::internal::GetCapturedStdout();
+    maintenance_.finish();
+
+    EXPECT_EQ(out,
+              "Automatic backup postponed: Bad state: Store data is locked for backup/restore. "
+              "Please wait.\n");
+    EXPECT_EQ(scheduler_.status(), AutoBackupStatus());
+    EXPECT_TRUE(announced_.empty());
+    EXPECT_FALSE(QFile::exists(statusPath()));
+    EXPECT_FALSE(scheduler_.isRunning());
+}
+
+TEST_F(AutoBackupSchedulerTest, ChecksLeaveTheStoreAloneWhileMaintenanceHoldsIt) {
+    await(scheduler_.start());
+    maintenance_.begin();
+    advance(5min);
+    EXPECT_FALSE(QDir(automaticFolder()).exists());
+    maintenance_.finish();
+    advance(1min);
+    EXPECT_EQ(files(automaticFolder()).size(), 1);
+}
+
+TEST_F(AutoBackupSchedulerTest, RetentionKeepsTheNewestAutomaticFilesAndNothingElse) {
+    TempFolder& target = target_;
+    QStringList old;
+    for (int day = 1; day <= 8; ++day)
+        old << autoName(QStringLiteral("202603%1-080000").arg(day, 2, 10, QLatin1Char('0')));
+    const QStringList others = {"quillo-auto-20260301.vornbackup",
+                                "quillo-2026-03-01T08-00-00.vornbackup", "notes.txt"};
+    for (const QString& name : old + others) writeFile(target.file(name), "x");
+    QDir(target.path()).mkdir(autoName("20260101-000000"));  // a folder is no backup
+
+    useFolder(target.path(), 7);
+    const std::optional<QString> file = runNow();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, target.file(autoName("20260310-120000")));
+
+    QStringList expected = old.mid(2) + others + QStringList{autoName("20260310-120000")};
+    expected.sort();
+    EXPECT_EQ(files(target.path()), expected);
+    EXPECT_TRUE(QDir(target.file(autoName("20260101-000000"))).exists());
+}
+
+TEST_F(AutoBackupSchedulerTest, AClockSetBackStillSparesTheNewFile) {
+    TempFolder& target = target_;
+    const QStringList later = {autoName("20270101-080000"), autoName("20270102-080000"),
+                               autoName("20270103-080000")};
+    for (const QString& name : later) writeFile(target.file(name), "x");
+
+    useFolder(target.path(), 2);
+    ASSERT_TRUE(runNow());
+    EXPECT_EQ(files(target.path()), (QStringList{autoName("20260310-120000"), later[1], later[2]}));
+}
+
+TEST_F(AutoBackupSchedulerTest, ADeletionThatFailsIsReportedAndTheRestGoOn) {
+    TempFolder& target = target_;
+    for (int day = 1; day <= 4; ++day)
+        writeFile(target.file(autoName(QStringLiteral("2026030%1-080000").arg(day))), "x");
+    const QString held = target.file(autoName("20260301-080000"));
+    if (!setImmutable(held, true)) GTEST_SKIP() << "the file system cannot hold a file";
+    immutable_ << held;
+
+    useFolder(target.path(), 1);
+    testing::internal::CaptureStdout();
+    const std::optional<QString> file = runNow();
+    const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(out.startsWith("Could not remove old backup " + held + ": ")) << out.toStdString();
+    EXPECT_EQ(files(target.path()),
+              (QStringList{QFileInfo(held).fileName(), QFileInfo(*file).fileName()}));
+    EXPECT_FALSE(scheduler_.status().isFailing());
+}
+
+TEST_F(AutoBackupSchedulerTest, AnUnreadableStatusFileIsReportedAndLeavesNoStatus) {
+    writeFile(statusPath(), "{not json");
+    testing::internal::CaptureStdout();
+    await(scheduler_.start());
+    const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(out.startsWith("Automatic backup status unreadable: ")) << out.toStdString();
+    EXPECT_EQ(scheduler_.status(), AutoBackupStatus());
+    EXPECT_TRUE(scheduler_.isDue());
+}
+
+TEST_F(AutoBackupSchedulerTest, AStatusThatCannotBeSavedIsStillAnnounced) {
+    QDir(statusPath()).mkpath(".");  // a folder where the file belongs
+    testing::internal::CaptureStdout();
+    const std::optional<QString> file = runNow();
+    const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(out.contains("Could not save automatic backup status: ")) << out.toStdString();
+    EXPECT_EQ(scheduler_.status().lastFile, file);
+    EXPECT_EQ(announced_.size(), 1u);
+}
+
+TEST_F(AutoBackupSchedulerTest, OneRunAtATime) {
+    QFuture<std::optional<QString>> first = scheduler_.runNow();
+    EXPECT_EQ(await(scheduler_.runNow()), std::nullopt);
+    EXPECT_TRUE(await(first));
+    EXPECT_EQ(files(automaticFolder()).size(), 1);
+}
+
+TEST(AutoBackupSchedulerNames, FileNamesAreLocalTime) {
+    EXPECT_EQ(AutoBackupScheduler::fileNameFor(QDateTime(QDate(2026, 1, 5), QTime(7, 8, 9, 999))),
+              "quillo-auto-20260105-070809.vornbackup");
+    const QDateTime utc(QDate(2026, 1, 5), QTime(23, 30), Qt::UTC);
+    EXPECT_EQ(AutoBackupScheduler::fileNameFor(utc),
+              AutoBackupScheduler::fileNameFor(utc.toLocalTime()));
+}
+
+TEST(AutoBackupStatusJson, WritesTheFourKeysInOrderWithNulls) {
+    AutoBackupStatus status;
+    status.lastFailureAt = QDateTime(QDate(2026, 2, 1), QTime(9, 30, 0, 250), Qt::UTC);
+    status.lastError = QStringLiteral("Disk full.");
+    EXPECT_EQ(
+        status.toJson().dump(),
+        R"({"lastSuccessAt":null,"lastFile":null,"lastFailureAt":"2026-02-01T09:30:00.250Z","lastError":"Disk full."})");
+    EXPECT_EQ(AutoBackupStatus::fromJson(status.toJson()), status);
+    EXPECT_EQ(AutoBackupStatus::fromJson(AutoBackupStatus().toJson()), AutoBackupStatus());
+}
+
+TEST(AutoBackupStatusJson, ReadsTimesInEveryIsoFormAndRefusesWrongTexts) {
+    const QDateTime instant(QDate(2026, 2, 1), QTime(9, 30, 0, 250), Qt::UTC);
+    const struct {
+        Json time;
+        std::optional<QDateTime> read;
+    } times[] = {
+        {"2026-02-01T09:30:00.250Z", instant},
+        {"2026-02-01T09:30:00.250123456Z", instant},
+        {"2026-02-01T09:30:00.2509Z", instant},
+        {"2026-02-01T10:30:00.25+01:00", instant},
+        {"2026-02-01T09:30:00Z", instant.addMSecs(-250)},
+        {"2026-02-01T09:30:00", QDateTime(QDate(2026, 2, 1), QTime(9, 30))},
+        {"yesterday", std::nullopt},
+        {"", std::nullopt},
+        {12345, std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.time.dump());
+        const AutoBackupStatus read = AutoBackupStatus::fromJson({{"lastSuccessAt", t.time}});
+        EXPECT_EQ(read.lastSuccessAt, t.read);
+    }
+    EXPECT_EQ(AutoBackupStatus::fromJson(Json::array()), AutoBackupStatus());
+    EXPECT_EQ(failureOf([] {
+                  AutoBackupStatus::fromJson({{"lastFile", 3}});
+              }),
+              "FormatException: Automatic backup status \"lastFile\" must be a text, not number.");
+    EXPECT_EQ(
+        failureOf([] {
+            AutoBackupStatus::fromJson({{"lastError", true}});
+        }),
+        "FormatException: Automatic backup status \"lastError\" must be a text, not boolean.");
+}
+
+TEST(AutoBackupStatusJson, FailingMeansAFailureLaterThanTheLastSuccess) {
+    const QDateTime t(QDate(2026, 2, 1), QTime(9, 0), Qt::UTC);
+    const auto status = [](std::optional<QDateTime> success, std::optional<QDateTime> failure) {
+        AutoBackupStatus s;
+        s.lastSuccessAt = success;
+        s.lastFailureAt = failure;
+        return s;
+    };
+    EXPECT_FALSE(status(std::nullopt, std::nullopt).isFailing());
+    EXPECT_TRUE(status(std::nullopt, t).isFailing());
+    EXPECT_TRUE(status(t, t.addSecs(1)).isFailing());
+    EXPECT_FALSE(status(t.addSecs(1), t).isFailing());
+    EXPECT_FALSE(status(t, std::nullopt).isFailing());
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "features/inventory/presentation/inventory_screen.h"
+
+#include "core/widgets/list_state_view.h"
+#include "core/widgets/page_navigator.h"
+#include "features/inventory/domain/stock_adjustment_input.h"
+#include "features/inventory/presentation/product_inventory_screen.h"
+#include "features/inventory/presentation/stock_row_roles.h"
+#include "features/inventory/presentation/stock_screen_fixture.h"
+#include "features/inventory/presentation/stock_tone_colour.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+class InventoryScreenTest : public StockScreenFixture {
+protected:
+    InventoryScreen* screen = nullptr;
+
+    void open() {
+        screen = new InventoryScreen(services());
+        showRoot(screen);
+        pumpUntil(
+            [&] { return screen->viewModel()->rows()->state() != KeyedListModel::State::Loading; });
+        settle();
+    }
+    QAbstractItemModel* rows() { return screen->list()->model(); }
+    int rowOfName(const QString& name) {
+        for (int r = 0; r < rows()->rowCount(); ++r)
+            if (rows()->index(r, 0).data().toString() == name) return r;
+        return -1;
+    }
+    QString stockShown(const QString& name) {
+        return rows()->index(rowOfName(name), 0).data(StockTrailingRole).toString();
+    }
+    StockTone toneOf(const QString& name) {
+        return StockTone(rows()->index(rowOfName(name), 0).data(StockTrailingToneRole).toInt());
+    }
+    ProductInventoryScreen* openProduct(const QString& name) {
+        screen->openRow(rowOfName(name));
+        ProductInventoryScreen* page = nullptr;
+        pumpUntil([&] {
+            page = window().findChild<ProductInventoryScreen*>();
+            return page && page->movementState()->showing() != ListStateView::Showing::Loading;
+        });
+        settle();
+        return page;
+    }
+};
+
+TEST_F(InventoryScreenTest, EmptyStoreSaysSo) {
+    open();
+    EXPECT_EQ(screen->state()->showing(), ListStateView::Showing::Empty);
+    EXPECT_FALSE(screenshot("inventory_screen", "empty").isEmpty());
+}
+
+TEST_F(InventoryScreenTest, LowStockIsRedByTheReorderLevel) {
+    struct Case {
+        const char* name;
+        qint64 stock;
+        qint64 reorderLevel;
+        bool red;
+    };
+    const Case cases[] = {
+        {"Level 0 at 0", 0, 0, false},  {"Level 0 at -2", -2, 0, false},
+        {"Level 3 at 3", 3, 3, true},   {"Level 3 at 0", 0, 3, true},
+        {"Level 3 at -1", -1, 3, true}, {"Level 3 at 4", 4, 3, false},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+        addProduct(QStringLiteral("p%1").arg(n++), c.name, c.stock, c.reorderLevel,
+                   QStringLiteral("Dairy"));
+    addProduct("inactive", "Retired Line", 5, 0, std::nullopt, 100, false);
+    open();
+    EXPECT_EQ(rows()->rowCount(), 6) << "inactive products are not listed";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(stockShown(c.name), QString::number(c.stock));
+        EXPECT_EQ(toneOf(c.name) == StockTone::danger, c.red);
+    }
+    EXPECT_EQ(rows()->index(rowOfName("Level 3 at 4"), 0).data(StockSubtitleRole).toString(),
+              "Dairy · Reorder at 3");
+    EXPECT_EQ(InventoryScreenViewModel::subtitle({.name = "x", .reorderLevel = 5}),
+              "Uncategorised · Reorder at 5");
+    EXPECT_FALSE(screenshot("inventory_screen", "low_stock").isEmpty());
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("inventory_screen", "low_stock_small").isEmpty());
+}
+
+TEST(StockAdjustmentInput, ReadsASignedNonZeroChangeAndAReason) {
+    struct Case {
+        const char* change;
+        const char* reason;
+        std::optional<qint64> delta;
+    };
+    const Case cases[] = {
+        {"0", "Recount", std::nullopt},
+        {"+0", "Recount", std::nullopt},
+        {"-0", "Recount", std::nullopt},
+        {"abc", "Recount", std::nullopt},
+        {"", "Recount", std::nullopt},
+        {"1.5", "Recount", std::nullopt},
+        {"+5", "Recount", 5},
+        {"-3", "Recount", -3},
+        {" 7 ", "Recount", 7},
+        {"+5", "   ", std::nullopt},
+        {"+5", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const auto command = readStockAdjustment("p", c.change, c.reason);
+        ASSERT_EQ(command.has_value(), c.delta.has_value());
+        if (command) {
+            EXPECT_EQ(*command, (StockAdjustmentCommand{"p", *c.delta, c.reason}));
+        }
+    }
+    EXPECT_EQ(readStockAdjustment("p", "2", "  Found in back  ")->reason, "  Found in back  ");
+}
+
+TEST_F(InventoryScreenTest, AdjustmentTopsTheHistoryAndUpdatesTheList) {
+    addProduct("rice", "Rice 5kg", 10, 2, QStringLiteral("Grains"));
+    addMovement("sale-1", "rice", "OUT", -2, "SALE");
+    addBatch("gone", "rice", 40, 0, 100, std::nullopt, 10);
+    open();
+    EXPECT_EQ(stockShown("Rice 5kg"), "8");
+    ProductInventoryScreen* page = openProduct("Rice 5kg");
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(control<QWidget>(page, "batchCard")->isVisible())
+        << "a product with only depleted batches shows no card";
+    QAbstractItemModel* history = page->movements()->model();
+    ASSERT_EQ(history->rowCount(), 2);
+    EXPECT_EQ(history->index(0, 0).data().toString(), "OUT: -2");
+    EXPECT_EQ(history->index(0, 0).data(StockSubtitleRole).toString(), "SALE");
+    EXPECT_EQ(history->index(1, 0).data().toString(), "IN: +10");
+
+    ASSERT_TRUE(click(page, "adjustStock"));
+    QWidget* dialog = waitForDialog("adjustmentDialog");
+    ASSERT_TRUE(typeInto(dialog, "adjustChange", "+0"));
+    ASSERT_TRUE(typeInto(dialog, "adjustReason", "  Found in back  "));
+    ASSERT_TRUE(click(dialog, "adjustSave"));
+    settle();
+    EXPECT_NE(this->dialog(), nullptr) << "a change of +0 keeps the dialog open";
+    ASSERT_TRUE(typeInto(dialog, "adjustChange", "+5"));
+    ASSERT_TRUE(click(dialog, "adjustSave"));
+    pumpUntil([&] { return history->rowCount() == 3; });
+    EXPECT_EQ(history->index(0, 0).data().toString(), "ADJUSTMENT: +5");
+    EXPECT_EQ(history->index(0, 0).data(StockSubtitleRole).toString(), "Found in back");
+    EXPECT_EQ(history->index(0, 0).data(StockTrailingRole).toString(),
+              clock->now().toLocalTime().toString("yyyy-MM-dd HH:mm:ss") + ".000");
+    EXPECT_EQ(StockIcon(history->index(0, 0).data(StockIconRole).toInt()), StockIcon::added);
+    EXPECT_EQ(StockIcon(history->index(1, 0).data(StockIconRole).toInt()), StockIcon::removed);
+    EXPECT_EQ(stockOf("rice"), 13);
+    EXPECT_FALSE(screenshot("product_inventory_screen", "history").isEmpty());
+
+    navigator().back();
+    pumpUntil([&] { return stockShown("Rice 5kg") == "13"; });
+    EXPECT_EQ(stockShown("Rice 5kg"), "13");
+}
+
+TEST_F(InventoryScreenTest, BelowZeroRefusalShowsInTheBar) {
+    addProduct("salt", "Salt", 2);
+    open();
+    ProductInventoryScreen* page = openProduct("Salt");
+    ASSERT_TRUE(click(page, "adjustStock"));
+    QWidget* dialog = waitForDialog("adjustmentDialog");
+    ASSERT_TRUE(typeInto(dialog, "adjustChange", "-3"));
+    ASSERT_TRUE(typeInto(dialog, "adjustReason", "Broken"));
+    EXPECT_FALSE(screenshot("product_inventory_screen", "adjust_dialog").isEmpty());
+    ASSERT_TRUE(click(dialog, "adjustSave"));
+    waitForMessage("Bad state: Adjustment would reduce stock below zero.");
+    EXPECT_EQ(stockOf("salt"), 2);
+    EXPECT_FALSE(screenshot("product_inventory_screen", "refused").isEmpty());
+}
+
+TEST_F(InventoryScreenTest, BatchCardListsBatchesWithUnitsLeft) {
+    addProduct("milk", "Milk 1L", 30);
+    addBatch("lot-a", "milk", 0, 4);
+    addBatch("lot-b", "milk", 12, 6);
+    addBatch("lot-c", "milk", 200, 20);
+    addBatch("lot-d", "milk", 5, 0, 100, std::nullopt, 3);
+    open();
+    ProductInventoryScreen* page = openProduct("Milk 1L");
+    pumpUntil([&] { return control<QWidget>(page, "batchCard")->isVisible(); });
+    EXPECT_EQ(labelText(page, "batchCount"), "3 batch(es)");
+    EXPECT_EQ(labelText(page, "batchExpiry_LOT-A"), "Expired 0d ago");
+    EXPECT_EQ(labelText(page, "batchExpiry_LOT-B"), "Expires in 12 days");
+    EXPECT_EQ(labelText(page, "batchExpiry_LOT-C"), "Expires in 200 days");
+    EXPECT_EQ(control<QLabel>(page, "batchExpiry_LOT-A")->palette().color(QPalette::WindowText),
+              stockToneColour(StockTone::danger));
+    EXPECT_FALSE(screenshot("product_inventory_screen", "batches").isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "support/look_checks.h"
+
+#include "core/widgets/dialog_host.h"
+#include "core/widgets/toggle_switch.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace quillo::test {
+
+namespace {
+
+constexpr int kSmallestText = 12;
+constexpr int kCentreTolerance = 2;
+
+QString nameOf(const QWidget* w) {
+    QString name = w->objectName();
+    if (name.isEmpty()) name = QString::fromLatin1(w->metaObject()->className());
+    return name;
+}
+
+QString shownText(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+// The part of `w` that shows inside `root` once every parent (a scroll area's viewport, a
+// clipped panel) has cut it.
+QRect shownRect(const QWidget* w, const QWidget* root) {
+    QRect shown(w->mapTo(root, QPoint(0, 0)), w->size());
+    for (const QWidget* up = w->parentWidget(); up && up != root; up = up->parentWidget())
+        shown &= QRect(up->mapTo(root, QPoint(0, 0)), up->size());
+    return shown & root->rect();
+}
+
+bool showing(const QWidget* w, const QWidget* root) {
+    return w->isVisibleTo(root) && !shownRect(w, root).isEmpty();
+}
+
+// The widgets a press reaches now: those of the top open dialog, or the whole window.
+const QWidget* pressScope(const QWidget& root) {
+    for (const DialogHost* host : root.findChildren<DialogHost*>())
+        if (const DialogRoute* route = host->topRoute(); route && route->content())
+            return route->content();
+    return &root;
+}
+
+int pushButtonRoom(const QPushButton* button, int& needed) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    needed = button->fontMetrics().horizontalAdvance(shownText(button->text()));
+    if (!button->icon().isNull()) needed += button->iconSize().width() + 4;
+    return contents.width();
+}
+
+void checkDialogsAt(const QWidget& root, const QString& where, QStringList& findings) {
+    for (const DialogHost* host : root.findChildren<DialogHost*>()) {
+        for (const DialogRoute* route : host->routes()) {
+            const QWidget* panel = route->content();
+            if (!panel || !panel->isVisibleTo(&root)) continue;
+            const QRect box(panel->mapTo(&root, QPoint(0, 0)), panel->size());
+            const QRect window = root.rect();
+            if (!window.contains(box))
+                findings << QStringLiteral("dialog %1 at %2 leaves the window (%3,%4 %5x%6)")
+                                .arg(nameOf(panel), where)
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height());
+            const QRect area(route->mapTo(&root, QPoint(0, 0)), route->size());
+            const int dx = qAbs((box.left() + box.right()) - (area.left() + area.right())) / 2;
+            const int dy = qAbs((box.top() + box.bottom()) - (area.top() + area.bottom())) / 2;
+            if (dx > kCentreTolerance || dy > kCentreTolerance)
+                findings << QStringLiteral(
+                                "dialog %1 at %2 is %3 px across and %4 px down off "
+                                "centre")
+                                .arg(nameOf(panel), where)
+                                .arg(dx)
+                                .arg(dy);
+        }
+    }
+}
+
+void flushLayouts() {
+    // Layouts only: timers and futures of the screen under test must not move on here.
+    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+}  // namespace
+
+QStringList clippedTextFindings(const QWidget& root) {
+    QStringList findings;
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        if (!showing(label, &root) || label->text().isEmpty()) continue;
+        const int px = QFontInfo(label->font()).pixelSize();
+        if (px < kSmallestText)
+            findings << QStringLiteral("label %1 \"%2\" is %3 px text")
+                            .arg(nameOf(label), label->text().left(40))
+                            .arg(px);
+        if (label->wordWrap()) {
+            const int needed = label->heightForWidth(label->width());
+            if (needed > label->height() + 1)
+                findings << QStringLiteral("label %1 \"%2\" needs %3 px of height, has %4")
+                                .arg(nameOf(label), label->text().left(40))
+                                .arg(needed)
+                                .arg(label->height());
+        } else {
+            const QSize needed = label->sizeHint();
+            if (needed.width() > label->width() + 1)
+                findings << QStringLiteral("label %1 \"%2\" needs %3 px of width, has %4")
+                                .arg(nameOf(label), label->text().left(40))
+                                .arg(needed.width())
+                                .arg(label->width());
+            if (needed.height() > label->height() + 1)
+                findings << QStringLiteral("label %1 \"%2\" needs %3 px of height, has %4")
+                                .arg(nameOf(label), label->text().left(40))
+                                .arg(needed.height())
+                                .arg(label->height());
+        }
+    }
+    for (const QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+        if (!showing(button, &root) || button->text().isEmpty()) continue;
+        // A switch elides its caption on purpose; its track always shows.
+        if (qobject_cast<const ToggleSwitch*>(button)) continue;
+        const int px = QFontInfo(button->font()).pixelSize();
+        if (px < kSmallestText)
+            findings << QStringLiteral("button %1 \"%2\" is %3 px text")
+                            .arg(nameOf(button), shownText(button->text()))
+                            .arg(px);
+        int needed = 0;
+        int room = 0;
+        if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+            room = pushButtonRoom(push, needed);
+        } else {
+            needed = button->sizeHint().width();
+            room = button->width();
+        }
+        if (needed > room + 1)
+            findings << QStringLiteral("button %1 \"%2\" needs %3 px for its label, has %4")
+                            .arg(nameOf(button), shownText(button->text()))
+                            .arg(needed)
+                            .arg(room);
+    }
+    return findings;
+}
+
+QStringList coveredButtonFindings(const QWidget& root) {
+    QStringList findings;
+    const QWidget* scope = pressScope(root);
+    for (const QWidget* bar : root.findChildren<QWidget*>(QStringLiteral("messageBar"))) {
+        if (!showing(bar, &root)) continue;
+        const QRect barBox(bar->mapTo(&root, QPoint(0, 0)), bar->size());
+        for (const QAbstractButton* button : scope->findChildren<QAbstractButton*>()) {
+            if (bar->isAncestorOf(button) || !showing(button, &root)) continue;
+            const QRect covered = shownRect(button, &root) & barBox;
+            if (!covered.isEmpty())
+                findings << QStringLiteral("message bar covers %1 px x %2 px of button %3 \"%4\"")
+                                .arg(covered.width())
+                                .arg(covered.height())
+                                .arg(nameOf(button), shownText(button->text()));
+        }
+    }
+    return findings;
+}
+
+QStringList dialogPlacementFindings(const QWidget& root) {
+    QStringList findings;
+    checkDialogsAt(root, QStringLiteral("%1x%2").arg(root.width()).arg(root.height()), findings);
+    return findings;
+}
+
+QStringList lookFindings(QWidget& root) {
+    QStringList findings = clippedTextFindings(root);
+    findings << coveredButtonFindings(root);
+    findings << dialogPlacementFindings(root);
+    bool dialogOpen = false;
+    for (const DialogHost* host : root.findChildren<DialogHost*>())
+        dialogOpen = dialogOpen || host->topRoute();
+    if (root.isWindow() && dialogOpen) {
+        const QSize own = root.size();
+        for (const QSize till : {QSize(1280, 720), QSize(1024, 600)}) {
+            if (till == own) continue;
+            root.resize(till);
+            flushLayouts();
+            checkDialogsAt(root, QStringLiteral("%1x%2").arg(till.width()).arg(till.height()),
+                           findings);
+        }
+        root.resize(own);
+        flushLayouts();
+    }
+    return findings;
+}
+
+const QMap<QString, QString>& knownLookExceptions() {
+    static const QMap<QString, QString> kExceptions{};
+    return kExceptions;
+}
+
+}  // namespace quillo::test

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace quillo::test {
+
+// What every saved screenshot is held to (the screenshot helper runs these on each state):
+// - no visible label, button or chip whose text needs more room than it has, and no text under
+//   12 px;
+// - no visible message bar over a button that a press would reach;
+// - every open dialog centred in its window within 2 px and wholly inside it, checked at the
+//   window's own size and at 1280 × 720 and 1024 × 600.
+// Each finding is one line naming the control and what is wrong.
+QStringList clippedTextFindings(const QWidget& root);
+QStringList coveredButtonFindings(const QWidget& root);
+QStringList dialogPlacementFindings(const QWidget& root);
+// All three; for a top-level window the dialog placement is also tried at both till sizes, and
+// the window is put back to its size afterwards.
+QStringList lookFindings(QWidget& root);
+
+// Screenshot states ("<screen>-<state>") that fail a check for a reason the screen's own rework
+// will remove, each with that reason. Keep it short: a state listed here that passes fails too.
+const QMap<QString, QString>& knownLookExceptions();
+
+}  // namespace quillo::test
