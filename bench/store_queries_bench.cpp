@@ -5,6 +5,8 @@
 // sync run's stock-levels read after one sale at most 0.16.
 
 #include "core/database/stock_queries.h"
+#include "core/domain/id_generator.h"
+#include "core/sync/sync_service.h"
 #include "support/await.h"
 #include "support/temp_folder.h"
 #include "trade_store.h"
@@ -144,19 +146,23 @@ BENCHMARK(BM_StockLevels)
     ->UseRealTime()
     ->MinTime(3.0);
 
-// The sync run's stock-levels step after one sale: the five movements of a five-line sale are
-// written (not timed), then the levels of the products they moved are read from the cursor the
-// previous run left.
+// The sync run's stock-levels step after one sale, as SyncService runs it: the five movements of a
+// five-line sale are written (not timed), then the step reads the levels of the products they
+// moved from where the previous run left off and queues the row that reports them.
 void BM_StockLevelsAfterSale(benchmark::State& state) {
     SeededStore& store = seededStore(static_cast<int>(state.range(0)));
     const int products = kTradeSizes[state.range(0)].products;
-    StockLevelsCursor cursor = test::await(store.db->run([](Conn& c) {
-                                   return StockQueries::stockLevelsSince(c, {});
-                               })).next;
+    UuidV7Generator ids;
+    const QDateTime asOf = QDateTime::currentDateTimeUtc();
+    // The first run of the process: every level, kept for the runs after it.
+    auto last = std::make_shared<std::optional<SyncService::QueuedLevels>>();
+    test::await(store.db->transaction([&ids, asOf, last](Conn& c) {
+        SyncService::queueStockLevels(c, ids, asOf, *last);
+    }),
+                600'000);
     double total = 0;
     // Kept across the framework's runs of this function: the store keeps every sale.
     static int sale = 0;
-    std::size_t read = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ++sale;
@@ -175,13 +181,11 @@ void BM_StockLevelsAfterSale(benchmark::State& state) {
         }));
         state.ResumeTiming();
         total += millisecondsOf([&] {
-            const StockLevelChanges changes = test::await(store.db->run(
-                [cursor](Conn& c) { return StockQueries::stockLevelsSince(c, cursor); }));
-            cursor = changes.next;
-            read = changes.levels.size();
+            test::await(store.db->transaction([&ids, asOf, last](Conn& c) {
+                SyncService::queueStockLevels(c, ids, asOf, *last);
+            }));
         });
     }
-    state.counters["products_read"] = static_cast<double>(read);
     reportRatio(state, total, store);
 }
 BENCHMARK(BM_StockLevelsAfterSale)

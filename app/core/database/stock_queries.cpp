@@ -175,21 +175,43 @@ void StockQueries::refreshCatalogue(Conn& conn, std::vector<CatalogProduct>& cat
     if (productIds.isEmpty()) return;
     SqlParams ids;
     for (const QString& id : productIds) ids.push_back(id);
-    const std::vector<CatalogProduct> fresh =
+    std::vector<CatalogProduct> fresh =
         catalogueRows(conn.query(kCatalogueOfSql.arg(placeholders(productIds.size())), ids));
-    std::erase_if(catalogue, [&](const CatalogProduct& p) { return productIds.contains(p.id); });
-    for (const CatalogProduct& p : fresh)
-        catalogue.insert(std::upper_bound(catalogue.begin(), catalogue.end(), p, catalogueBefore),
-                         p);
+    // A sale leaves names alone: a row still sorting where it stood is found by its place and
+    // overwritten, without touching the rest of the list.
+    QSet<QString> patched;
+    std::vector<CatalogProduct> moved;
+    for (CatalogProduct& p : fresh) {
+        const auto at = std::lower_bound(catalogue.begin(), catalogue.end(), p, catalogueBefore);
+        if (at != catalogue.end() && at->id == p.id) {
+            patched.insert(p.id);
+            *at = std::move(p);
+        } else {
+            moved.push_back(std::move(p));
+        }
+    }
+    if (patched.size() == productIds.size()) return;
+    // Renamed, new, deactivated or reactivated: out of wherever they were, into their places.
+    std::erase_if(catalogue, [&](const CatalogProduct& p) {
+        return productIds.contains(p.id) && !patched.contains(p.id);
+    });
+    for (CatalogProduct& p : moved) {
+        const auto at = std::upper_bound(catalogue.begin(), catalogue.end(), p, catalogueBefore);
+        catalogue.insert(at, std::move(p));
+    }
+}
+
+StockLevelsCursor StockQueries::stockLevelsCursor(Conn& conn) {
+    return StockLevelsCursor{
+        .movementRowid =
+            conn.queryInteger(QStringLiteral("SELECT MAX(rowid) FROM stock_movements")),
+        .productRowid = conn.queryInteger(QStringLiteral("SELECT MAX(rowid) FROM products"))};
 }
 
 StockLevelChanges StockQueries::stockLevelsSince(Conn& conn, const StockLevelsCursor& since) {
     StockLevelChanges changes;
     // The cursor first: a movement written after it is read again next time, never missed.
-    changes.next.movementRowid =
-        conn.queryInteger(QStringLiteral("SELECT MAX(rowid) FROM stock_movements"));
-    changes.next.productRowid =
-        conn.queryInteger(QStringLiteral("SELECT MAX(rowid) FROM products"));
+    changes.next = stockLevelsCursor(conn);
     const QueryResult result =
         conn.query(kStockLevelsSinceSql, {since.movementRowid, since.productRowid});
     const ByName names(result);

@@ -48,6 +48,9 @@ public:
     // stock on hand: after one sale a few rows, where stockLevels reads every product. A cursor
     // of zeros reads every product.
     static StockLevelChanges stockLevelsSince(Conn& conn, const StockLevelsCursor& since);
+    // Where the store's stock writes stand now: stockLevels read with it in one transaction
+    // reaches exactly this far.
+    static StockLevelsCursor stockLevelsCursor(Conn& conn);
     // Active products by name, ignoring the case of ASCII letters (equal names by id), each with
     // its stock on hand.
     static std::vector<CatalogProduct> catalogue(Conn& conn);

@@ -1,5 +1,7 @@
 #include "core/database/stock_queries.h"
 #include "core/database/collect_stream.h"
+#include "core/domain/id_generator.h"
+#include "core/sync/sync_service.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>
@@ -263,10 +265,12 @@ TEST(StockQueriesTest, BarcodeInUseComparesExactly) {
 }
 
 // The live catalogue keeps its last result and re-reads only the products a write touched; the
-// sync's stock levels read only what moved since a cursor. Over a random run of the writes a
-// till makes, each must equal a whole run after every write, row by row.
+// sync's stock levels read only what moved since a cursor, and its stock step queues only what
+// they changed. Over a random run of the writes a till makes, each must equal a whole run after
+// every write, row by row. QUILLO_TEST_SEED replays the run a failure names.
 TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOverRandomTrade) {
-    const unsigned seed = std::random_device{}();
+    const QByteArray given = qgetenv("QUILLO_TEST_SEED");
+    const unsigned seed = given.isEmpty() ? std::random_device{}() : given.toUInt();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -285,7 +289,16 @@ TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOver
         row.categoryName = categories.at(pick(categories.size()));
         c.insert(row);
         productIds << id;
-        if (pick(2) == 0) c.insert(movement(id + "-open", id, 1 + pick(40)));
+        if (pick(2) == 0) {
+            const int opening = 1 + pick(40);
+            c.insert(movement(id + "-open", id, opening));
+            c.execute(QStringLiteral("INSERT INTO product_batches (id, product_id, batch_number, "
+                                     "quantity_received, quantity_remaining, cost_price_kobo, "
+                                     "expiry_date, received_at, created_at) "
+                                     "VALUES (?1, ?2, ?1, ?3, ?3, 100, 1800000000, 1700000000, "
+                                     "1700000000)"),
+                      {id + "-batch", id, opening});
+        }
         return id;
     };
     store.sync([&](Conn& c) {
@@ -297,6 +310,10 @@ TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOver
     kept.waitFor(1);
     StockLevelsCursor cursor;
     StockLevels levels;  // kept by the incremental reads, as the sync run keeps its last map
+    std::optional<SyncService::QueuedLevels> queued;  // the sync run's own
+    std::optional<StockLevels> lastWhole;             // the levels a whole diff compares with
+    UuidV7Generator ids;
+    const QDateTime asOf = at(12, 0, 0);
     int movements = 0;
     auto move = [&](Conn& c, const QString& productId, qint64 delta) {
         c.insert(movement(QStringLiteral("m%1").arg(movements++), productId, delta));
@@ -322,8 +339,13 @@ TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOver
                     move(c, some, pick(11) - 5);
                     break;
                 case 3:
-                case 4:
                     move(c, some, -1);
+                    break;
+                case 4:  // an expired batch written off
+                    move(c, some, -1);
+                    c.execute(QStringLiteral("UPDATE product_batches SET quantity_remaining = "
+                                             "quantity_remaining - 1 WHERE product_id = ?"),
+                              {some});
                     break;
                 case 5: {
                     ProductsCompanion change;
@@ -357,14 +379,36 @@ TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOver
             }
         });
         // Ordered after the write and its listeners' re-reads on the worker.
-        const auto [whole, allLevels, changes] = await(store.db().run([cursor](Conn& c) {
-            return std::tuple(StockQueries::catalogue(c), StockQueries::stockLevels(c),
-                              StockQueries::stockLevelsSince(c, cursor));
-        }));
+        const auto [whole, allLevels, changes, queuedRows] =
+            await(store.db().transaction([cursor, &queued, &ids, asOf](Conn& c) {
+                const qint64 before =
+                    c.queryInteger(QStringLiteral("SELECT MAX(rowid) FROM sync_outbox"));
+                SyncService::queueStockLevels(c, ids, asOf, queued);
+                const QueryResult queuedNow =
+                    c.query(QStringLiteral("SELECT payload_json FROM sync_outbox WHERE rowid > ? "
+                                           "ORDER BY rowid"),
+                            {before});
+                std::vector<nlohmann::ordered_json> rows;
+                for (const auto& row : queuedNow.rows())
+                    rows.push_back(nlohmann::ordered_json::parse(sqlToText(row[0]).toStdString()));
+                return std::tuple(StockQueries::catalogue(c), StockQueries::stockLevels(c),
+                                  StockQueries::stockLevelsSince(c, cursor), rows);
+            }));
         // The listener hears of the write before the whole run is answered; let it arrive.
         for (int i = 0; i < 5 && kept.last() != whole; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ASSERT_EQ(kept.last(), whole);
+
+        // The sync step's stock.levels rows against the whole diff's.
+        const auto changed = SyncService::changedLevels(allLevels, lastWhole);
+        std::vector<nlohmann::ordered_json> wholeRows;
+        for (std::size_t from = 0; from < changed.size(); from += SyncService::kLevelsPerRow)
+            wholeRows.push_back(SyncService::stockLevelsPayload(
+                asOf, {changed.begin() + std::ptrdiff_t(from),
+                       changed.begin() + std::ptrdiff_t(std::min(
+                                             changed.size(), from + SyncService::kLevelsPerRow))}));
+        ASSERT_EQ(queuedRows, wholeRows);
+        lastWhole = allLevels;
 
         for (const auto& [id, quantity] : changes.levels) levels.insert(id, quantity);
         cursor = changes.next;
