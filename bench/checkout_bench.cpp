@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -210,6 +211,17 @@ BENCHMARK(BM_CompleteFiveLineCashSale)
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
 
+// The selling screen's live catalogue, listened to as the selling session does; `emissions`
+// counts what reached the listener. Returns once the first catalogue has arrived.
+Subscription listenToCatalogue(AppDatabase& db, QObject& context, int& emissions) {
+    Subscription listening = StockQueries(db).watchCatalogue().listen(
+        &context, [&emissions](const std::vector<CatalogProduct>&) { ++emissions; },
+        // A failing catalogue ends the run: its figures would mean nothing.
+        [](std::exception_ptr error) { std::rethrow_exception(error); });
+    test::pumpUntil([&] { return emissions == 1; }, 600'000);
+    return listening;
+}
+
 // From the start of a sale to the new catalogue on the listener's thread: every sale wakes the
 // selling screen's catalogue. `x_count` is the ratio to a bare count(*) over stock_movements on
 // the same store (target: at most 15).
@@ -232,11 +244,7 @@ void BM_CatalogueAfterSale(benchmark::State& state) {
     const CheckoutCommand command = fiveLineCashSale();
     QObject context;
     int emissions = 0;
-    Subscription listening = StockQueries(db).watchCatalogue().listen(
-        &context, [&](const std::vector<CatalogProduct>&) { ++emissions; },
-        // A failing catalogue ends the run: its figures would mean nothing.
-        [](std::exception_ptr error) { std::rethrow_exception(error); });
-    test::pumpUntil([&] { return emissions == 1; }, 600'000);
+    Subscription listening = listenToCatalogue(db, context, emissions);
     double totalMs = 0;
     for (auto _ : state) {
         const int before = emissions;
@@ -250,6 +258,56 @@ void BM_CatalogueAfterSale(benchmark::State& state) {
     label(state);
 }
 BENCHMARK(BM_CatalogueAfterSale)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
+
+// The next customer: with the selling screen's catalogue listening, a five-line sale completed and
+// at once the next one. `ratio` is the second sale's completeSale, from its call to its result,
+// over a completeSale on an idle worker of the same store (target: at most 1.5): the second must
+// not wait long behind the first one's catalogue refresh. `overlapped_ratio` starts the second
+// before the first has answered, so it also waits for the first sale itself.
+void BM_NextCustomerSale(benchmark::State& state) {
+    SaleStore& store = saleStore(static_cast<int>(state.range(0)));
+    AppDatabase& db = *store.db;
+    CheckoutRepository repo(db, std::make_unique<UuidV7Generator>());
+    const CheckoutCommand command = fiveLineCashSale();
+    QObject context;
+    int emissions = 0;
+    Subscription listening = listenToCatalogue(db, context, emissions);
+    QElapsedTimer timer;
+    double idleMs = 0;
+    double nextMs = 0;
+    double overlappedMs = 0;
+    for (auto _ : state) {
+        // Idle: the listener has had the last catalogue and the worker has nothing queued.
+        QCoreApplication::processEvents();
+        timer.start();
+        test::await(repo.completeSale(command));
+        idleMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+        test::await(repo.completeSale(command));
+        timer.start();
+        test::await(repo.completeSale(command));
+        nextMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+        QCoro::Task<CompletedSale> first = repo.completeSale(command);
+        timer.start();
+        test::await(repo.completeSale(command));
+        overlappedMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        test::await(std::move(first));
+        QCoreApplication::processEvents();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["idle_ms"] = idleMs / n;
+    state.counters["next_ms"] = nextMs / n;
+    state.counters["ratio"] = nextMs / idleMs;
+    state.counters["overlapped_ratio"] = overlappedMs / idleMs;
+    label(state);
+}
+BENCHMARK(BM_NextCustomerSale)
     ->Arg(0)
     ->Arg(1)
     ->UseRealTime()

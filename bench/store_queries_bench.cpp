@@ -1,9 +1,12 @@
 // The shared stock and catalogue queries over stores of supermarket size (see trade_store.h for
 // the two sizes). Each figure is also given as `x_count`, its ratio to a bare count(*) over
 // stock_movements measured on the same store in the same run, so results compare across
-// machines. Targets: stockOnHand under 0.01, a catalogue run and stockLevels at most 12.
+// machines. Targets: stockOnHand under 0.01, a catalogue run and stockLevels at most 12, the
+// sync run's stock-levels read after one sale at most 0.16.
 
 #include "core/database/stock_queries.h"
+#include "core/domain/id_generator.h"
+#include "core/sync/sync_service.h"
 #include "support/await.h"
 #include "support/temp_folder.h"
 #include "trade_store.h"
@@ -142,5 +145,54 @@ BENCHMARK(BM_StockLevels)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+// The sync run's stock-levels step after one sale, as SyncService runs it: the five movements of a
+// five-line sale are written (not timed), then the step reads the levels of the products they
+// moved from where the previous run left off and queues the row that reports them.
+void BM_StockLevelsAfterSale(benchmark::State& state) {
+    SeededStore& store = seededStore(static_cast<int>(state.range(0)));
+    const int products = kTradeSizes[state.range(0)].products;
+    UuidV7Generator ids;
+    const QDateTime asOf = QDateTime::currentDateTimeUtc();
+    // The first run of the process: every level, kept for the runs after it.
+    auto last = std::make_shared<std::optional<SyncService::QueuedLevels>>();
+    test::await(store.db->transaction([&ids, asOf, last](Conn& c) {
+        SyncService::queueStockLevels(c, ids, asOf, *last);
+    }),
+                600'000);
+    double total = 0;
+    // Kept across the framework's runs of this function: the store keeps every sale.
+    static int sale = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++sale;
+        test::await(store.db->transaction([products](Conn& c) {
+            for (int line = 0; line < 5; ++line) {
+                const QString id = QStringLiteral("bench-sale-%1-%2").arg(sale).arg(line);
+                c.execute(QStringLiteral("INSERT INTO stock_movements (id, product_id, "
+                                         "movement_type, quantity_delta, reference_type, "
+                                         "reference_id, occurred_at) VALUES (?, ?, 'OUT', -1, "
+                                         "'SALE', ?, 1700000000)"),
+                          {id,
+                           QString::fromStdString(
+                               bench::tradeProductId((sale * 7 + line * 997) % products)),
+                           id});
+            }
+        }));
+        state.ResumeTiming();
+        total += millisecondsOf([&] {
+            test::await(store.db->transaction([&ids, asOf, last](Conn& c) {
+                SyncService::queueStockLevels(c, ids, asOf, *last);
+            }));
+        });
+    }
+    reportRatio(state, total, store);
+}
+BENCHMARK(BM_StockLevelsAfterSale)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 struct StockedStore {
     test::TempFolder folder;
     std::unique_ptr<AppDatabase> db = AppDatabase::inFolder(folder.path());
-    SyncService::Levels levels;
+    std::optional<SyncService::QueuedLevels> levels;
 };
 
 StockedStore& stockedStore() {
@@ -35,8 +35,8 @@ StockedStore& stockedStore() {
         UuidV7Generator ids;
         store->levels = test::await(store->db->run([&ids](Conn& c) {
             c.begin();
-            auto levels = SyncService::queueStockLevels(c, ids, QDateTime::currentDateTimeUtc(),
-                                                        std::nullopt);
+            std::optional<SyncService::QueuedLevels> levels;
+            SyncService::queueStockLevels(c, ids, QDateTime::currentDateTimeUtc(), levels);
             c.rollback();
             return levels;
         }),
@@ -48,13 +48,14 @@ StockedStore& stockedStore() {
 void stockStep(benchmark::State& state, bool firstRun) {
     StockedStore& store = stockedStore();
     UuidV7Generator ids;
-    const std::optional<SyncService::Levels> previous =
-        firstRun ? std::nullopt : std::optional(store.levels);
+    const std::optional<SyncService::QueuedLevels> previous =
+        firstRun ? std::nullopt : store.levels;
     std::size_t queuedRows = 0;
     for (auto _ : state) {
         queuedRows = test::await(store.db->run([&ids, &previous](Conn& c) {
             c.begin();
-            SyncService::queueStockLevels(c, ids, QDateTime::currentDateTimeUtc(), previous);
+            std::optional<SyncService::QueuedLevels> last = previous;
+            SyncService::queueStockLevels(c, ids, QDateTime::currentDateTimeUtc(), last);
             const qint64 rows = c.queryInteger(
                 QStringLiteral("SELECT count(*) FROM sync_outbox WHERE event_type = ?"),
                 {SyncService::kStockLevelsEvent});

@@ -179,6 +179,7 @@ void AppDatabase::openNow() {
         throw;
     }
     conn.takeWrittenTables();
+    conn.takeRowWrites();
 }
 
 QFuture<void> AppDatabase::openForWriting() {
@@ -204,10 +205,10 @@ void AppDatabase::runBody(Conn& conn, bool inTransaction, const std::function<vo
             body();
         } catch (...) {
             // Statements that ran before the failure did commit; their listeners must hear of it.
-            notifyWatchers(conn, conn.takeWrittenTables());
+            notifyWatchers(conn);
             throw;
         }
-        notifyWatchers(conn, conn.takeWrittenTables());
+        notifyWatchers(conn);
         return;
     }
     {
@@ -215,10 +216,12 @@ void AppDatabase::runBody(Conn& conn, bool inTransaction, const std::function<vo
         body();
         transaction.commit();
     }
-    notifyWatchers(conn, conn.takeWrittenTables());
+    notifyWatchers(conn);
 }
 
-void AppDatabase::notifyWatchers(Conn& conn, const std::set<std::string>& written) {
+void AppDatabase::notifyWatchers(Conn& conn) {
+    const std::set<std::string> written = conn.takeWrittenTables();
+    const RowWrites rows = conn.takeRowWrites();
     if (written.empty()) return;
     std::vector<std::shared_ptr<Watcher>> due;
     {
@@ -234,13 +237,32 @@ void AppDatabase::notifyWatchers(Conn& conn, const std::set<std::string>& writte
         }
     }
     for (const auto& w : due) {
-        if (w->active) w->rerun(conn);
+        if (w->active) w->rerun(conn, &rows);
     }
     // A live query only reads; anything it wrote by mistake would be noise here.
     conn.takeWrittenTables();
+    conn.takeRowWrites();
 }
 
-Subscription AppDatabase::addWatcher(QStringList tables, std::function<void(Conn&)> rerun,
+std::optional<QSet<QString>> AppDatabase::touchedKeys(
+    Conn& conn, const QStringList& tables, const RowWrites& writes,
+    const std::function<std::optional<QSet<QString>>(Conn&, const std::string&,
+                                                     const TableRowWrites&)>& keysOf) {
+    QSet<QString> keys;
+    for (const QString& table : tables) {
+        const std::string name = table.toStdString();
+        const auto found = writes.find(name);
+        if (found == writes.end()) continue;
+        if (found->second.broad) return std::nullopt;
+        std::optional<QSet<QString>> touched = keysOf(conn, name, found->second);
+        if (!touched) return std::nullopt;
+        keys.unite(*touched);
+    }
+    return keys;
+}
+
+Subscription AppDatabase::addWatcher(QStringList tables,
+                                     std::function<void(Conn&, const RowWrites*)> rerun,
                                      std::function<void()> cancelSink,
                                      std::function<void(std::exception_ptr)> failSink) {
     auto watcher = std::make_shared<Watcher>();
@@ -255,7 +277,7 @@ Subscription AppDatabase::addWatcher(QStringList tables, std::function<void(Conn
         if (!watcher->active) return;
         try {
             Conn& conn = openedConnection();
-            watcher->rerun(conn);
+            watcher->rerun(conn, nullptr);
         } catch (...) {
             logQueryFailure(std::current_exception());
             failSink(std::current_exception());

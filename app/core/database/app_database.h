@@ -6,6 +6,7 @@
 
 #include <QFuture>
 #include <QPromise>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,18 @@ template <RowRecord... Rows>
 LiveQueryReads reads() {
     return LiveQueryReads{{QString::fromLatin1(Rows::table().sqlName)...}};
 }
+
+// How a live query re-reads only what a write touched. For a write to one of the tables the query
+// reads, `keysOf` names the keys it touched (for example product ids), or none when it cannot
+// tell; `refresh` then updates the previous result in place for those keys, giving what a whole
+// run would. A write whose keys are not known runs the query whole: never a stale row.
+template <typename T>
+struct KeyedRefresh {
+    std::function<std::optional<QSet<QString>>(Conn&, const std::string& table,
+                                               const TableRowWrites& rows)>
+        keysOf;
+    std::function<void(Conn&, T& result, const QSet<QString>& keys)> refresh;
+};
 
 // The one database object. It owns a worker thread that owns the only SQLite connection; every
 // statement runs there, in order. The file is opened at the first statement, created or upgraded
@@ -73,18 +86,35 @@ public:
     // cancelling is a no-op.
     template <typename T>
     Stream<T> watch(LiveQueryReads reads, std::function<T(Conn&)> query) {
+        return watch<T>(std::move(reads), std::move(query), KeyedRefresh<T>{});
+    }
+    // The same, following only the keys a write touched where `keyed` says how (see
+    // KeyedRefresh); the first run and any write of unknown keys run the query whole.
+    template <typename T>
+    Stream<T> watch(LiveQueryReads reads, std::function<T(Conn&)> query, KeyedRefresh<T> keyed) {
         std::weak_ptr<Shared> shared = shared_;
-        return Stream<T>([this, shared, tables = std::move(reads.tables),
-                          query = std::move(query)](std::shared_ptr<StreamSink<T>> sink) {
+        return Stream<T>([this, shared, tables = std::move(reads.tables), query = std::move(query),
+                          keyed = std::move(keyed)](std::shared_ptr<StreamSink<T>> sink) {
             if (shared.expired()) {
                 sink->fail(std::make_exception_ptr(closedError()));
                 return Subscription();
             }
-            auto rerun = [query, sink, tables](Conn& conn) {
+            // The last result, kept on the worker for the next refresh.
+            auto last = std::make_shared<std::optional<T>>();
+            auto rerun = [query, keyed, sink, tables, last](Conn& conn, const RowWrites* writes) {
                 try {
                     const Conn::DeclaredReads declared(conn, tables);
-                    sink->deliver(query(conn));
+                    std::optional<QSet<QString>> keys;
+                    if (writes != nullptr && last->has_value() && keyed.keysOf)
+                        keys = touchedKeys(conn, tables, *writes, keyed.keysOf);
+                    if (keys) {
+                        if (!keys->isEmpty()) keyed.refresh(conn, **last, *keys);
+                    } else {
+                        *last = query(conn);
+                    }
+                    sink->deliver(**last);
                 } catch (...) {
+                    last->reset();
                     logQueryFailure(std::current_exception());
                     sink->fail(std::current_exception());
                 }
@@ -115,7 +145,8 @@ private:
     using Job = std::function<void()>;
     struct Watcher {
         QStringList tables;
-        std::function<void(Conn&)> rerun;
+        // Without row writes (the first run): the whole query.
+        std::function<void(Conn&, const RowWrites*)> rerun;
         std::atomic<bool> active{true};
     };
     // What a subscription may still reach after the database is gone.
@@ -125,6 +156,11 @@ private:
     };
 
     static StateError closedError();
+    // The keys the writes touched in the given tables; none as soon as one table cannot tell.
+    static std::optional<QSet<QString>> touchedKeys(
+        Conn& conn, const QStringList& tables, const RowWrites& writes,
+        const std::function<std::optional<QSet<QString>>(Conn&, const std::string&,
+                                                         const TableRowWrites&)>& keysOf);
     // A failing live query reaches the log as well as its listener's error handler.
     static void logQueryFailure(const std::exception_ptr& error);
 
@@ -159,8 +195,9 @@ private:
     Conn& openedConnection();
     void openNow();
     void runBody(Conn& conn, bool inTransaction, const std::function<void()>& body);
-    void notifyWatchers(Conn& conn, const std::set<std::string>& written);
-    Subscription addWatcher(QStringList tables, std::function<void(Conn&)> rerun,
+    // Reruns the live queries over the tables written since the last call.
+    void notifyWatchers(Conn& conn);
+    Subscription addWatcher(QStringList tables, std::function<void(Conn&, const RowWrites*)> rerun,
                             std::function<void()> cancelSink,
                             std::function<void(std::exception_ptr)> failSink);
 

@@ -44,21 +44,43 @@ Conn::~Conn() {
     sqlite3_update_hook(db_, nullptr, nullptr);
 }
 
-void Conn::onUpdate(void* self, int op, const char*, const char* table, long long) {
+void Conn::onUpdate(void* self, int op, const char*, const char* table, long long rowid) {
     auto* conn = static_cast<Conn*>(self);
-    // Bulk writes hit the same table over and over; skip the set for repeats.
-    if (conn->lastWritten_ != table) {
+    // Bulk writes hit the same table over and over; skip the lookups for repeats.
+    if (conn->lastWritten_ != table || conn->lastRowWrites_ == nullptr) {
         conn->lastWritten_ = table;
         conn->written_.insert(table);
+        conn->lastRowWrites_ = &conn->rowWrites_[table];
+    }
+    TableRowWrites& rows = *conn->lastRowWrites_;
+    if (!rows.broad) {
+        if (op == SQLITE_DELETE || rows.rowids.size() == TableRowWrites::kMaxTrackedRows) {
+            rows.broad = true;
+            rows.rowids.clear();
+        } else {
+            rows.rowids.push_back(rowid);
+            rows.updated = rows.updated || op == SQLITE_UPDATE;
+        }
     }
     if (op == SQLITE_DELETE) {
-        for (const char* child : deletePropagationChildren(table)) conn->written_.insert(child);
+        for (const char* child : deletePropagationChildren(table)) {
+            conn->written_.insert(child);
+            TableRowWrites& childRows = conn->rowWrites_[child];
+            childRows.broad = true;
+            childRows.rowids.clear();
+        }
     }
 }
 
 std::set<std::string> Conn::takeWrittenTables() {
     lastWritten_.clear();
     return std::exchange(written_, {});
+}
+
+RowWrites Conn::takeRowWrites() {
+    lastRowWrites_ = nullptr;
+    lastWritten_.clear();
+    return std::exchange(rowWrites_, {});
 }
 
 void Conn::fail(int code) const {
@@ -327,6 +349,8 @@ void Conn::rollback() {
     if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     written_.clear();
     lastWritten_.clear();
+    rowWrites_.clear();
+    lastRowWrites_ = nullptr;
 }
 bool Conn::inTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;

@@ -18,6 +18,18 @@ struct sqlite3_stmt;
 
 namespace quillo {
 
+// The rows a write touched in one table, as SQLite reported them: what a live query needs to
+// re-read only those rows. A delete, or more rows than are tracked, leaves only "broad".
+struct TableRowWrites {
+    static constexpr std::size_t kMaxTrackedRows = 512;
+    // Rows inserted or updated, by rowid, in the order written (repeats possible).
+    std::vector<qint64> rowids;
+    // Some of them were updated rather than inserted.
+    bool updated = false;
+    bool broad = false;
+};
+using RowWrites = std::unordered_map<std::string, TableRowWrites>;
+
 // The one SQLite connection, used synchronously on the database worker. Repositories' cores take a
 // Conn& so they compose inside one transaction. Every value is bound; identifiers come only from
 // the schema description or literals in the code.
@@ -110,6 +122,8 @@ public:
 
     // Tables written since the last call (with the declared delete propagation applied).
     std::set<std::string> takeWrittenTables();
+    // The rows behind them, since the last call; a table written by delete propagation is broad.
+    RowWrites takeRowWrites();
 
     // While one lives, in debug builds, a statement prepared on the connection may read only the
     // listed tables (and SQLite's own): a live query that reads a table it did not declare would
@@ -147,6 +161,9 @@ private:
     std::unordered_map<std::uint64_t, sqlite3_stmt*> writeStatements_;
     std::set<std::string> written_;
     std::string lastWritten_;
+    RowWrites rowWrites_;
+    // The entry of lastWritten_ (references into an unordered map stay valid as it grows).
+    TableRowWrites* lastRowWrites_ = nullptr;
     const QStringList* declaredReads_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "core/database/stock_queries.h"
 
+#include <algorithm>
+
 namespace quillo {
 namespace {
 
@@ -23,7 +25,47 @@ const QString kCatalogueSql = QStringLiteral(
     "LEFT JOIN (SELECT product_id, SUM(quantity_delta) AS qty FROM stock_movements "
     "GROUP BY product_id) sm ON sm.product_id = p.id\n"
     "WHERE p.is_active = 1\n"
-    "ORDER BY p.name COLLATE NOCASE");
+    "ORDER BY p.name COLLATE NOCASE, p.id");
+
+// The same rows for a few products; %1 stands for their placeholders.
+const QString kCatalogueOfSql = QStringLiteral(
+    "SELECT p.id, p.barcode, p.name, p.image_path, p.category_name, p.reorder_level, "
+    "p.is_taxable, p.cost_price_kobo, p.selling_price_kobo, p.wholesale_price_kobo, "
+    "p.product_type,\n"
+    "COALESCE((SELECT SUM(sm.quantity_delta) FROM stock_movements sm "
+    "WHERE sm.product_id = p.id), 0) AS stock_on_hand\n"
+    "FROM products p\n"
+    "WHERE p.is_active = 1 AND p.id IN (%1)");
+
+// Products with a movement after the cursor or created after it, each with its stock.
+const QString kStockLevelsSinceSql = QStringLiteral(
+    "WITH changed(id) AS (SELECT product_id FROM stock_movements WHERE rowid > ?1 "
+    "UNION SELECT id FROM products WHERE rowid > ?2)\n"
+    "SELECT p.id AS product_id, COALESCE((SELECT SUM(sm.quantity_delta) FROM stock_movements sm "
+    "WHERE sm.product_id = p.id), 0) AS qty\n"
+    "FROM changed c JOIN products p ON p.id = c.id\n"
+    "ORDER BY p.id");
+
+QString placeholders(qsizetype count) {
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
+    return marks.join(u',');
+}
+
+// The catalogue's order: the name as SQLite's NOCASE compares it (UTF-8 bytes with the ASCII
+// letters folded), then the id as bytes.
+QByteArray nocaseKey(const QString& name) {
+    QByteArray bytes = name.toUtf8();
+    for (char& c : bytes)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return bytes;
+}
+
+bool catalogueBefore(const CatalogProduct& a, const CatalogProduct& b) {
+    const int byName = nocaseKey(a.name).compare(nocaseKey(b.name));
+    if (byName != 0) return byName < 0;
+    return a.id.toUtf8() < b.id.toUtf8();
+}
 
 const QString kInventoryMovementsSql = QStringLiteral(
     "SELECT movement_type, quantity_delta, reference_type, reference_id, reason, occurred_at\n"
@@ -84,8 +126,9 @@ StockLevels StockQueries::stockLevels(Conn& conn) {
     return levels;
 }
 
-std::vector<CatalogProduct> StockQueries::catalogue(Conn& conn) {
-    const QueryResult result = conn.query(kCatalogueSql);
+namespace {
+
+std::vector<CatalogProduct> catalogueRows(const QueryResult& result) {
     const ByName names(result);
     const int id = names.column("id");
     const int barcode = names.column("barcode");
@@ -119,6 +162,66 @@ std::vector<CatalogProduct> StockQueries::catalogue(Conn& conn) {
         products.push_back(std::move(p));
     }
     return products;
+}
+
+}  // namespace
+
+std::vector<CatalogProduct> StockQueries::catalogue(Conn& conn) {
+    return catalogueRows(conn.query(kCatalogueSql));
+}
+
+void StockQueries::refreshCatalogue(Conn& conn, std::vector<CatalogProduct>& catalogue,
+                                    const QSet<QString>& productIds) {
+    if (productIds.isEmpty()) return;
+    SqlParams ids;
+    for (const QString& id : productIds) ids.push_back(id);
+    std::vector<CatalogProduct> fresh =
+        catalogueRows(conn.query(kCatalogueOfSql.arg(placeholders(productIds.size())), ids));
+    // A sale leaves names alone: a row still sorting where it stood is found by its place and
+    // overwritten, without touching the rest of the list.
+    QSet<QString> patched;
+    std::vector<CatalogProduct> moved;
+    for (CatalogProduct& p : fresh) {
+        const auto at = std::lower_bound(catalogue.begin(), catalogue.end(), p, catalogueBefore);
+        if (at != catalogue.end() && at->id == p.id) {
+            patched.insert(p.id);
+            *at = std::move(p);
+        } else {
+            moved.push_back(std::move(p));
+        }
+    }
+    if (patched.size() == productIds.size()) return;
+    // Renamed, new, deactivated or reactivated: out of wherever they were, into their places.
+    std::erase_if(catalogue, [&](const CatalogProduct& p) {
+        return productIds.contains(p.id) && !patched.contains(p.id);
+    });
+    for (CatalogProduct& p : moved) {
+        const auto at = std::upper_bound(catalogue.begin(), catalogue.end(), p, catalogueBefore);
+        catalogue.insert(at, std::move(p));
+    }
+}
+
+StockLevelsCursor StockQueries::stockLevelsCursor(Conn& conn) {
+    return StockLevelsCursor{
+        .movementRowid =
+            conn.queryInteger(QStringLiteral("SELECT MAX(rowid) FROM stock_movements")),
+        .productRowid = conn.queryInteger(QStringLiteral("SELECT MAX(rowid) FROM products"))};
+}
+
+StockLevelChanges StockQueries::stockLevelsSince(Conn& conn, const StockLevelsCursor& since) {
+    StockLevelChanges changes;
+    // The cursor first: a movement written after it is read again next time, never missed.
+    changes.next = stockLevelsCursor(conn);
+    const QueryResult result =
+        conn.query(kStockLevelsSinceSql, {since.movementRowid, since.productRowid});
+    const ByName names(result);
+    const int id = names.column("product_id");
+    const int qty = names.column("qty");
+    changes.levels.reserve(result.size());
+    for (const auto& row : result.rows())
+        changes.levels.emplace_back(sqlToText(ByName::required(row, id, "product_id")),
+                                    sqlToInteger(ByName::required(row, qty, "qty")));
+    return changes;
 }
 
 std::vector<InventoryMovement> StockQueries::inventoryMovements(Conn& conn,
@@ -157,13 +260,40 @@ QFuture<StockLevels> StockQueries::stockLevels() const {
     return db_.run([](Conn& c) { return stockLevels(c); });
 }
 
+QFuture<StockLevelChanges> StockQueries::stockLevelsSince(StockLevelsCursor since) const {
+    return db_.run([since](Conn& c) { return stockLevelsSince(c, since); });
+}
+
 QFuture<bool> StockQueries::barcodeInUse(const QString& barcode) const {
     return db_.run([barcode](Conn& c) { return barcodeInUse(c, barcode); });
 }
 
+namespace {
+
+// The products a write touched: a movement names its product; a product row is its own. A
+// movement rewritten in place might have moved to another product, so that is not followed.
+std::optional<QSet<QString>> touchedProducts(Conn& conn, const std::string& table,
+                                             const TableRowWrites& rows) {
+    const bool movements = table == StockMovement::table().sqlName;
+    if (movements && rows.updated) return std::nullopt;
+    SqlParams rowids;
+    for (qint64 rowid : rows.rowids) rowids.push_back(rowid);
+    const QString sql = movements ? QStringLiteral(
+                                        "SELECT DISTINCT product_id FROM stock_movements "
+                                        "WHERE rowid IN (%1)")
+                                  : QStringLiteral("SELECT id FROM products WHERE rowid IN (%1)");
+    const QueryResult result = conn.query(sql.arg(placeholders(rowids.size())), rowids);
+    QSet<QString> ids;
+    for (const auto& row : result.rows()) ids.insert(sqlToText(row.front()));
+    return ids;
+}
+
+}  // namespace
+
 Stream<std::vector<CatalogProduct>> StockQueries::watchCatalogue() const {
-    return db_.watch<std::vector<CatalogProduct>>(reads<Product, StockMovement>(),
-                                                  [](Conn& c) { return catalogue(c); });
+    return db_.watch<std::vector<CatalogProduct>>(
+        reads<Product, StockMovement>(), [](Conn& c) { return catalogue(c); },
+        KeyedRefresh<std::vector<CatalogProduct>>{&touchedProducts, &refreshCatalogue});
 }
 
 Stream<std::vector<InventoryMovement>> StockQueries::watchInventoryMovements(

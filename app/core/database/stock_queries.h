@@ -6,14 +6,32 @@
 
 #include <QFuture>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace quillo {
 
 // Product id -> stock on hand, for every product (active or not).
 using StockLevels = QHash<QString, qint64>;
+
+// How far a reader of stock levels has read: the last stock movement and the last product, by
+// rowid. Both only grow: movements and products are never deleted or moved.
+struct StockLevelsCursor {
+    qint64 movementRowid = 0;
+    qint64 productRowid = 0;
+    friend bool operator==(const StockLevelsCursor&, const StockLevelsCursor&) = default;
+};
+
+// The stock of the products whose stock may have changed since a cursor, and where the reading
+// ended.
+struct StockLevelChanges {
+    // Product id and stock on hand, by product id, as stockLevels would give them.
+    std::vector<std::pair<QString, qint64>> levels;
+    StockLevelsCursor next;
+};
 
 // The stock and catalogue reads that several areas share. Stock on hand is never stored: it is
 // the sum of a product's stock movement deltas, 0 without movements, never clipped.
@@ -26,8 +44,20 @@ public:
 
     static qint64 stockOnHand(Conn& conn, const QString& productId);
     static StockLevels stockLevels(Conn& conn);
-    // Active products by name, ignoring the case of ASCII letters, each with its stock on hand.
+    // The products with a movement after the cursor, and those created after it, each with its
+    // stock on hand: after one sale a few rows, where stockLevels reads every product. A cursor
+    // of zeros reads every product.
+    static StockLevelChanges stockLevelsSince(Conn& conn, const StockLevelsCursor& since);
+    // Where the store's stock writes stand now: stockLevels read with it in one transaction
+    // reaches exactly this far.
+    static StockLevelsCursor stockLevelsCursor(Conn& conn);
+    // Active products by name, ignoring the case of ASCII letters (equal names by id), each with
+    // its stock on hand.
     static std::vector<CatalogProduct> catalogue(Conn& conn);
+    // The catalogue rows of the given products read again into `catalogue`, in their places: what
+    // catalogue() would give after writes that touched only these products.
+    static void refreshCatalogue(Conn& conn, std::vector<CatalogProduct>& catalogue,
+                                 const QSet<QString>& productIds);
     // Newest first; movements of the same second latest-inserted first.
     static std::vector<InventoryMovement> inventoryMovements(Conn& conn, const QString& productId);
     // Exact comparison: no trimming, letter case counts; inactive products count too.
@@ -35,8 +65,11 @@ public:
 
     QFuture<qint64> stockOnHand(const QString& productId) const;
     QFuture<StockLevels> stockLevels() const;
+    QFuture<StockLevelChanges> stockLevelsSince(StockLevelsCursor since) const;
     QFuture<bool> barcodeInUse(const QString& barcode) const;
     // Live: emits when listened to and after every committed write to products or stock_movements.
+    // A write of a few products' movements or rows re-reads only those products; a broad one
+    // (a delete, hundreds of rows) runs the catalogue whole.
     Stream<std::vector<CatalogProduct>> watchCatalogue() const;
     // Live: emits when listened to and after every committed write to stock_movements.
     Stream<std::vector<InventoryMovement>> watchInventoryMovements(const QString& productId) const;

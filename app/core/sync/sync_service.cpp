@@ -36,11 +36,6 @@ SyncPushResult failedResult(const QString& message) {
                           .offline = false};
 }
 
-// The stock read of a run, kept to this one call so that a cheaper read can take its place.
-StockLevels readStockLevels(Conn& conn) {
-    return StockQueries::stockLevels(conn);
-}
-
 // A cursor or none: an empty text is no cursor to send or store.
 std::optional<QString> cursorOf(const std::optional<QString>& text) {
     if (!text || text->isEmpty()) return std::nullopt;
@@ -219,12 +214,16 @@ QCoro::Task<> SyncService::queueCatalogueAndStock() {
     if (!self) co_return;
 
     const QDateTime asOf = deps_.clock->now().toUTC();
-    QFuture<Levels> queueing = database_->transaction([ids, asOf, previous = lastLevels_](Conn& c) {
-        return queueStockLevels(c, *ids, asOf, previous);
-    });
-    Levels levels = co_await queueing;
-    if (!self) co_return;
-    lastLevels_ = std::move(levels);
+    const std::shared_ptr<std::optional<QueuedLevels>> last = lastLevels_;
+    QFuture<void> queueing = database_->transaction(
+        [ids, asOf, last](Conn& c) { queueStockLevels(c, *ids, asOf, *last); });
+    try {
+        co_await queueing;
+    } catch (...) {
+        // The map may be ahead of rows that were not committed: the next run reads every level.
+        last->reset();
+        throw;
+    }
 }
 
 QCoro::Task<> SyncService::settleAcknowledgements(std::vector<SyncOutboxData> rows,
@@ -354,19 +353,40 @@ Stream<std::vector<SyncOutboxData>> SyncService::watchRecentOutbox() const {
     return SyncOutboxStore(*database_).watchRecent();
 }
 
-SyncService::Levels SyncService::queueStockLevels(Conn& conn, IdGenerator& ids,
-                                                  const QDateTime& asOf,
-                                                  const std::optional<Levels>& previous) {
-    Levels current = readStockLevels(conn);
-    const auto changed = changedLevels(current, previous);
+void SyncService::queueStockLevels(Conn& conn, IdGenerator& ids, const QDateTime& asOf,
+                                   std::optional<QueuedLevels>& last) {
+    std::vector<std::pair<QString, qint64>> changed;
+    std::optional<QueuedLevels> first;
+    StockLevelsCursor next;
+    if (last) {
+        StockLevelChanges read = StockQueries::stockLevelsSince(conn, last->cursor);
+        for (auto& level : read.levels) {
+            const auto was = last->levels.constFind(level.first);
+            if (was == last->levels.cend() || *was != level.second)
+                changed.push_back(std::move(level));
+        }
+        // The same order as the whole diff, whatever the database's collation.
+        std::sort(changed.begin(), changed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        next = read.next;
+    } else {
+        first = QueuedLevels{.levels = StockQueries::stockLevels(conn),
+                             .cursor = StockQueries::stockLevelsCursor(conn)};
+        changed = changedLevels(first->levels, std::nullopt);
+    }
     for (std::size_t from = 0; from < changed.size(); from += kLevelsPerRow) {
-        const auto first = changed.begin() + std::ptrdiff_t(from);
-        const auto last =
+        const auto begin = changed.begin() + std::ptrdiff_t(from);
+        const auto end =
             changed.begin() + std::ptrdiff_t(std::min(changed.size(), from + kLevelsPerRow));
         SyncOutboxStore::append(conn, ids.next(), kStockLevelsEvent, kStockAggregate,
-                                stockLevelsPayload(asOf, {first, last}), asOf);
+                                stockLevelsPayload(asOf, {begin, end}), asOf);
     }
-    return current;
+    if (first) {
+        last = std::move(first);
+        return;
+    }
+    for (const auto& [productId, quantity] : changed) last->levels.insert(productId, quantity);
+    last->cursor = next;
 }
 
 std::vector<std::pair<QString, qint64>> SyncService::changedLevels(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/rows.h"
+#include "core/database/stock_queries.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "core/domain/stream.h"
@@ -39,6 +40,12 @@ public:
     using ClientFactory = std::function<std::unique_ptr<SyncClient>(const CloudLink&)>;
     // Product id -> stock on hand, as the store's stock read gives it.
     using Levels = QHash<QString, qint64>;
+    // The levels the last run queued, and how far into the store's stock writes they reach: the
+    // next run reads only the products moved or created since.
+    struct QueuedLevels {
+        Levels levels = {};
+        StockLevelsCursor cursor = {};
+    };
 
     static constexpr std::chrono::milliseconds kPeriod{60'000};
     static constexpr int kMaxPullPages = 20;
@@ -97,11 +104,14 @@ public:
     // order so that the queued rows are the same on every run.
     static std::vector<std::pair<QString, qint64>> changedLevels(
         const Levels& current, const std::optional<Levels>& previous);
-    // A run's stock step, in the caller's transaction: reads every product's level, queues one
-    // stock.levels row per 500 products whose level differs from `previous` (all with one
-    // `asOf`), and returns the levels read.
-    static Levels queueStockLevels(Conn& conn, IdGenerator& ids, const QDateTime& asOf,
-                                   const std::optional<Levels>& previous);
+    // A run's stock step, in the caller's transaction: queues one stock.levels row per 500
+    // products whose level differs from `last` (every product without one), all with one `asOf`,
+    // and brings `last` up to date. Without `last` every product's level is read; with it only
+    // those of the products moved or created since its cursor, which gives the same rows because
+    // stock movements are only ever added and products never deleted. `last` is left as it was
+    // when queueing fails; a caller whose transaction then fails to commit must drop it.
+    static void queueStockLevels(Conn& conn, IdGenerator& ids, const QDateTime& asOf,
+                                 std::optional<QueuedLevels>& last);
     // The payload of one stock.levels row.
     static nlohmann::ordered_json stockLevelsPayload(
         const QDateTime& asOf, const std::vector<std::pair<QString, qint64>>& levels);
@@ -145,8 +155,10 @@ private:
     std::shared_ptr<QPromise<void>> completion_;
     bool paused_ = false;
     std::unique_ptr<OneShotTimer> timer_;
-    // The levels queued by the last run of this process; none before the first.
-    std::optional<Levels> lastLevels_;
+    // The levels queued by the last run of this process; none before the first. Shared with the
+    // worker that brings it up to date, so that the map is never copied.
+    std::shared_ptr<std::optional<QueuedLevels>> lastLevels_ =
+        std::make_shared<std::optional<QueuedLevels>>();
 
     SyncConnectionStatus status_ = SyncConnectionStatus::synced;
     std::optional<QString> lastError_;

@@ -1,8 +1,13 @@
 #include "core/database/stock_queries.h"
 #include "core/database/collect_stream.h"
+#include "core/domain/id_generator.h"
+#include "core/sync/sync_service.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <tuple>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -257,4 +262,162 @@ TEST(StockQueriesTest, BarcodeInUseComparesExactly) {
     for (const auto& [barcode, expected] : cases)
         EXPECT_EQ(await(queries.barcodeInUse(barcode)), expected) << barcode.toStdString();
     expectNoDanglingReferences(store.db());
+}
+
+// The live catalogue keeps its last result and re-reads only the products a write touched; the
+// sync's stock levels read only what moved since a cursor, and its stock step queues only what
+// they changed. Over a random run of the writes a till makes, each must equal a whole run after
+// every write, row by row. QUILLO_TEST_SEED replays the run a failure names.
+TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOverRandomTrade) {
+    const QByteArray given = qgetenv("QUILLO_TEST_SEED");
+    const unsigned seed = given.isEmpty() ? std::random_device{}() : given.toUInt();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // Names that tie without regard to case, and letters outside ASCII.
+    const QStringList names{"Rice",       "rice",       "RICE",  "Beans",   "beans", "Zobo",
+                            "\u00C4pfel", "\u00E4pfel", "Garri", "garri 2", "Yam",   "yam"};
+    const QStringList categories{"Grains", "Drinks", "Tubers"};
+    TestStore store;
+    // Hundreds of commits: their durability is not what is tried here.
+    store.sync([](Conn& c) { c.executeScript(QStringLiteral("PRAGMA synchronous = OFF")); });
+    int nextId = 0;
+    QStringList productIds;
+    auto addProduct = [&](Conn& c) {
+        const QString id = QStringLiteral("p%1").arg(nextId++, 4, 10, QLatin1Char('0'));
+        ProductsCompanion row = product(id, names.at(pick(names.size())));
+        row.categoryName = categories.at(pick(categories.size()));
+        c.insert(row);
+        productIds << id;
+        if (pick(2) == 0) {
+            const int opening = 1 + pick(40);
+            c.insert(movement(id + "-open", id, opening));
+            c.execute(QStringLiteral("INSERT INTO product_batches (id, product_id, batch_number, "
+                                     "quantity_received, quantity_remaining, cost_price_kobo, "
+                                     "expiry_date, received_at, created_at) "
+                                     "VALUES (?1, ?2, ?1, ?3, ?3, 100, 1800000000, 1700000000, "
+                                     "1700000000)"),
+                      {id + "-batch", id, opening});
+        }
+        return id;
+    };
+    store.sync([&](Conn& c) {
+        for (int i = 0; i < 12; ++i) addProduct(c);
+    });
+
+    StockQueries queries(store.db());
+    CollectStream<std::vector<CatalogProduct>> kept(queries.watchCatalogue());
+    kept.waitFor(1);
+    StockLevelsCursor cursor;
+    StockLevels levels;  // kept by the incremental reads, as the sync run keeps its last map
+    std::optional<SyncService::QueuedLevels> queued;  // the sync run's own
+    std::optional<StockLevels> lastWhole;             // the levels a whole diff compares with
+    UuidV7Generator ids;
+    const QDateTime asOf = at(12, 0, 0);
+    int movements = 0;
+    auto move = [&](Conn& c, const QString& productId, qint64 delta) {
+        c.insert(movement(QStringLiteral("m%1").arg(movements++), productId, delta));
+    };
+
+    const char* kinds[] = {"sale",      "return", "adjustment", "transfer",
+                           "write-off", "edit",   "deactivate", "reactivate",
+                           "category",  "import", "big import"};
+    for (int step = 0; step < 300; ++step) {
+        const int kind = pick(static_cast<int>(std::size(kinds)));
+        SCOPED_TRACE(testing::Message() << "step " << step << ": " << kinds[kind]);
+        const QString some = productIds.at(pick(productIds.size()));
+        store.sync([&](Conn& c) {
+            switch (kind) {
+                case 0:  // a sale of up to five lines
+                    for (int line = 0, lines = 1 + pick(5); line < lines; ++line)
+                        move(c, productIds.at(pick(productIds.size())), -1 - pick(3));
+                    break;
+                case 1:
+                    move(c, some, 1 + pick(2));
+                    break;
+                case 2:
+                    move(c, some, pick(11) - 5);
+                    break;
+                case 3:
+                    move(c, some, -1);
+                    break;
+                case 4:  // an expired batch written off
+                    move(c, some, -1);
+                    c.execute(QStringLiteral("UPDATE product_batches SET quantity_remaining = "
+                                             "quantity_remaining - 1 WHERE product_id = ?"),
+                              {some});
+                    break;
+                case 5: {
+                    ProductsCompanion change;
+                    change.name = names.at(pick(names.size()));
+                    change.sellingPriceKobo = 100 + pick(900);
+                    c.updateById(change, some);
+                    break;
+                }
+                case 6:
+                    deactivate(c, some);
+                    break;
+                case 7: {
+                    ProductsCompanion change;
+                    change.isActive = true;
+                    c.updateById(change, some);
+                    break;
+                }
+                case 8: {
+                    ProductsCompanion change;
+                    change.categoryName = categories.at(pick(categories.size()));
+                    c.update(change, QStringLiteral("\"category_name\" = ?"),
+                             {categories.at(pick(categories.size()))});
+                    break;
+                }
+                case 9:
+                    for (int i = 0, n = 1 + pick(3); i < n; ++i) addProduct(c);
+                    break;
+                case 10:  // more rows than are followed one by one
+                    for (int i = 0; i < 600; ++i) move(c, some, 1);
+                    break;
+            }
+        });
+        // Ordered after the write and its listeners' re-reads on the worker.
+        const auto [whole, allLevels, changes, queuedRows] =
+            await(store.db().transaction([cursor, &queued, &ids, asOf](Conn& c) {
+                const qint64 before =
+                    c.queryInteger(QStringLiteral("SELECT MAX(rowid) FROM sync_outbox"));
+                SyncService::queueStockLevels(c, ids, asOf, queued);
+                const QueryResult queuedNow =
+                    c.query(QStringLiteral("SELECT payload_json FROM sync_outbox WHERE rowid > ? "
+                                           "ORDER BY rowid"),
+                            {before});
+                std::vector<nlohmann::ordered_json> rows;
+                for (const auto& row : queuedNow.rows())
+                    rows.push_back(nlohmann::ordered_json::parse(sqlToText(row[0]).toStdString()));
+                return std::tuple(StockQueries::catalogue(c), StockQueries::stockLevels(c),
+                                  StockQueries::stockLevelsSince(c, cursor), rows);
+            }));
+        // The listener hears of the write before the whole run is answered; let it arrive.
+        for (int i = 0; i < 5 && kept.last() != whole; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_EQ(kept.last(), whole);
+
+        // The sync step's stock.levels rows against the whole diff's.
+        const auto changed = SyncService::changedLevels(allLevels, lastWhole);
+        std::vector<nlohmann::ordered_json> wholeRows;
+        for (std::size_t from = 0; from < changed.size(); from += SyncService::kLevelsPerRow)
+            wholeRows.push_back(SyncService::stockLevelsPayload(
+                asOf, {changed.begin() + std::ptrdiff_t(from),
+                       changed.begin() + std::ptrdiff_t(std::min(
+                                             changed.size(), from + SyncService::kLevelsPerRow))}));
+        ASSERT_EQ(queuedRows, wholeRows);
+        lastWhole = allLevels;
+
+        for (const auto& [id, quantity] : changes.levels) levels.insert(id, quantity);
+        cursor = changes.next;
+        ASSERT_EQ(levels, allLevels);
+        // The rows a sync run would queue: what changed, in the order the levels are read.
+        QStringList read;
+        for (const auto& level : changes.levels) read << level.first;
+        QStringList sorted = read;
+        sorted.sort();
+        EXPECT_EQ(read, sorted);
+    }
 }
