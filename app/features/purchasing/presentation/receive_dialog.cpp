@@ -19,7 +19,9 @@ namespace {
 using form_parts::actionRow;
 using form_parts::button;
 using form_parts::label;
+using purchasing_dialog_parts::addLine;
 using purchasing_dialog_parts::kDialogWidth;
+using purchasing_dialog_parts::lineList;
 
 }  // namespace
 
@@ -32,25 +34,25 @@ QWidget* receiveDialog(const GoodsReceivedNote& note, DialogResult<bool> result)
         label(PurchasingScreenViewModel::receiptText(note.order), QStringLiteral("body"), card);
     text->setWordWrap(true);
     column->addWidget(text);
+    column->addSpacing(4);
     column->addWidget(
-        label(QStringLiteral("Items in this shipment:"), QStringLiteral("body"), card));
-    auto* scroll = new QScrollArea(card);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(200);
-    auto* holder = new QWidget(scroll);
-    auto* lines = new QVBoxLayout(holder);
-    lines->setContentsMargins(0, 0, 0, 0);
+        label(QStringLiteral("Items in this shipment:"), QStringLiteral("section"), card));
+    QVBoxLayout* lines = nullptr;
+    QScrollArea* list = lineList(QStringLiteral("receiveLines"), card, &lines);
+    list->setAccessibleName(QStringLiteral("Items in this shipment"));
+    list->setMaximumHeight(200);
     for (const PurchaseOrderLine& line : note.lines) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(label(line.productName, {}, holder), 1);
+        QFrame* shown = addLine(lines, QStringLiteral("receiveLine"));
+        auto* row = new QHBoxLayout(shown);
+        row->setContentsMargins(12, 8, 12, 8);
+        row->setSpacing(12);
+        QLabel* name = label(line.productName, QStringLiteral("itemName"), shown);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(name, 1);
         row->addWidget(label(PurchasingScreenViewModel::receiptQuantity(line),
-                             QStringLiteral("success"), holder));
-        lines->addLayout(row);
+                             QStringLiteral("successStrong"), shown));
     }
-    lines->addStretch(1);
-    scroll->setWidget(holder);
-    column->addWidget(scroll);
+    column->addWidget(list);
     auto* updateCosts = new ToggleSwitch(
         QStringLiteral("Update product catalog cost prices with PO unit costs"), card);
     updateCosts->setObjectName(QStringLiteral("receiveUpdateCosts"));
