@@ -23,6 +23,9 @@ using purchasing_dialog_parts::addLine;
 using purchasing_dialog_parts::kDialogWidth;
 using purchasing_dialog_parts::lineList;
 
+// The card's padding and its border, on each side.
+constexpr int kCardInset = 24 + 1;
+
 }  // namespace
 
 QWidget* receiveDialog(const GoodsReceivedNote& note, DialogResult<bool> result) {
@@ -33,6 +36,9 @@ QWidget* receiveDialog(const GoodsReceivedNote& note, DialogResult<bool> result)
     auto* text =
         label(PurchasingScreenViewModel::receiptText(note.order), QStringLiteral("body"), card);
     text->setWordWrap(true);
+    // As wide as the card's inside: the dialog's height is then measured with the text wrapped
+    // the way it shows, not into the more lines of a narrower guess.
+    text->setMinimumWidth(kDialogWidth - 2 * kCardInset);
     column->addWidget(text);
     column->addSpacing(4);
     column->addWidget(
