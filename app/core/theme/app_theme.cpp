@@ -102,6 +102,7 @@ QLabel[role="hint"] { color: %secondary; }
 QLabel[role="error"] { color: %error; }
 QLabel[role="errorBox"] { color: %errorInk; background: %errorContainer; border: 1px solid %errorBorder; border-radius: 8px; padding: 10px 12px; }
 QLabel[role="success"] { color: %success; }
+QLabel[role="successStrong"] { font-size: 15px; font-weight: 600; color: %success; }
 QLabel[role="warning"] { color: %warningText; }
 QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; background: %surface; color: %text; border: 1px solid %border; }
 QPushButton:hover { background: %background; }

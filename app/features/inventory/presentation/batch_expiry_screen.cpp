@@ -15,6 +15,7 @@
 #include "features/inventory/presentation/write_off_batch_dialog.h"
 
 #include <qcoro/qcorofuture.h>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +51,19 @@ protected:
 private:
     std::function<void()> pressed_;
 };
+
+// A card title wraps before its bracketed part, never inside it: "Expired" over "(≤0 Days)".
+QString keepBracketsWhole(QString title) {
+    const int open = title.indexOf(QLatin1Char('('));
+    const int close = title.indexOf(QLatin1Char(')'), open);
+    if (open < 0 || close < 0) return title;
+    for (int i = open; i < close; ++i)
+        if (title[i] == QLatin1Char(' ')) title[i] = QChar(0x00A0);
+    return title;
+}
+
+// The least a search field needs to show its hint whole.
+constexpr int kSearchWidth = 200;
 
 const QStringList kCardNames = {QStringLiteral("auditCapital"), QStringLiteral("auditExpired"),
                                 QStringLiteral("auditCritical"), QStringLiteral("auditWarning"),
@@ -132,16 +147,16 @@ QWidget* BatchExpiryScreen::buildAudit() {
 
 QWidget* BatchExpiryScreen::buildFilters() {
     auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    filters_ = new QGridLayout(bar);
+    filters_->setContentsMargins(0, 0, 0, 0);
+    filters_->setHorizontalSpacing(12);
+    filters_->setVerticalSpacing(8);
     search_ = new QLineEdit(bar);
     search_->setObjectName(QStringLiteral("batchSearch"));
     search_->setAccessibleName(QStringLiteral("Search batches"));
     search_->setPlaceholderText(QStringLiteral("Search product or batch #..."));
     search_->setClearButtonEnabled(true);
-    search_->setMinimumWidth(200);
-    row->addWidget(search_, 1);
+    search_->setMinimumWidth(kSearchWidth);
     chips_ = new ChipRow(bar);
     chips_->setObjectName(QStringLiteral("batchStatusChips"));
     chips_->setChips({{QStringLiteral("all"), QStringLiteral("All Batches")},
@@ -149,10 +164,9 @@ QWidget* BatchExpiryScreen::buildFilters() {
                       {QStringLiteral("critical"), QStringLiteral("Critical (≤30d)")},
                       {QStringLiteral("nearExpiry"), QStringLiteral("Warning (31-90d)")},
                       {QStringLiteral("safe"), QStringLiteral("Safe (>90d)")}});
-    row->addWidget(chips_, 2);
     depleted_ = new ToggleSwitch(QStringLiteral("Show Depleted (0 Qty):"), bar);
     depleted_->setObjectName(QStringLiteral("showDepleted"));
-    row->addWidget(depleted_);
+    arrangeFilters(false);
 
     connect(search_, &QLineEdit::textChanged, viewModel_,
             &BatchExpiryScreenViewModel::setSearchText);
@@ -177,22 +191,29 @@ QWidget* BatchExpiryScreen::buildTable() {
     auto* tableCard = new QFrame(pages_);
     tableCard->setProperty("card", true);
     auto* tableColumn = new QVBoxLayout(tableCard);
-    tableColumn->setContentsMargins(0, 8, 0, 0);
+    tableColumn->setContentsMargins(1, 1, 1, 1);
     tableColumn->setSpacing(0);
     auto* header = new QWidget(tableCard);
+    header->setObjectName(QStringLiteral("batchTableHeader"));
+    header->setProperty("listHeader", true);
+    header->setAttribute(Qt::WA_StyledBackground);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(BatchRowDelegate::kMargin, 4, BatchRowDelegate::kMargin, 8);
+    headerRow->setContentsMargins(BatchRowDelegate::kMargin, 10, BatchRowDelegate::kMargin, 10);
     headerRow->setSpacing(0);
+    // A caption too long for a narrow column breaks only between its two halves: the
+    // no-break spaces hold each half together.
     const QStringList headings = {QStringLiteral("PRODUCT & CATEGORY"),
-                                  QStringLiteral("LOT / BATCH #"),
-                                  QStringLiteral("EXPIRY & DAYS LEFT"),
+                                  QStringLiteral("LOT / BATCH\u00A0#"),
+                                  QStringLiteral("EXPIRY\u00A0& DAYS\u00A0LEFT"),
                                   QStringLiteral("STATUS"),
                                   QStringLiteral("QTY REMAINING"),
-                                  QStringLiteral("UNIT COST / AT RISK"),
+                                  QStringLiteral("UNIT\u00A0COST / AT\u00A0RISK"),
                                   QStringLiteral("ACTIONS")};
     for (int c = 0; c < headings.size(); ++c) {
-        QLabel* heading = form_parts::label(headings.at(c), QStringLiteral("fieldLabel"), header);
+        QLabel* heading = form_parts::label(headings.at(c), QStringLiteral("columnHeader"), header);
         if (c == headings.size() - 1) heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Each caption over its column, whose cells keep 8 px clear on their right.
+        heading->setContentsMargins(0, 0, 8, 0);
         heading->setWordWrap(true);
         heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         headerRow->addWidget(heading, BatchRowDelegate::kStretch[std::size_t(c)]);
@@ -200,9 +221,17 @@ QWidget* BatchExpiryScreen::buildTable() {
     tableColumn->addWidget(header);
     table_ = makeRowListView(QStringLiteral("batchTable"), QStringLiteral("Batches"),
                              viewModel_->shown(), tableCard);
+    table_->setProperty("plain", true);
     table_->setItemDelegate(new BatchRowDelegate(viewModel_, table_));
     table_->setUniformItemSizes(true);
     tableColumn->addWidget(table_, 1);
+    // The rows lose the scroll bar's width once it shows: the captions follow their columns.
+    connect(table_->verticalScrollBar(), &QScrollBar::rangeChanged, headerRow,
+            [this, headerRow](int, int most) {
+                const int bar = most > 0 ? table_->verticalScrollBar()->sizeHint().width() : 0;
+                headerRow->setContentsMargins(BatchRowDelegate::kMargin, 10,
+                                              BatchRowDelegate::kMargin + bar, 10);
+            });
     pages_->addWidget(tableCard);
 
     auto* empty = new QWidget(pages_);
@@ -231,13 +260,45 @@ QWidget* BatchExpiryScreen::buildTable() {
     return pages_;
 }
 
+void BatchExpiryScreen::arrangeFilters(bool stacked) {
+    filters_->removeWidget(search_);
+    filters_->removeWidget(chips_);
+    filters_->removeWidget(depleted_);
+    if (stacked) {
+        // Too narrow for one line: the chips get a line of their own, none of them cut off.
+        filters_->addWidget(search_, 0, 0);
+        filters_->addWidget(depleted_, 0, 1);
+        filters_->addWidget(chips_, 1, 0, 1, 2);
+        filters_->setColumnStretch(0, 1);
+        filters_->setColumnStretch(1, 0);
+        filters_->setColumnStretch(2, 0);
+    } else {
+        filters_->addWidget(search_, 0, 0);
+        filters_->addWidget(chips_, 0, 1);
+        filters_->addWidget(depleted_, 0, 2);
+        filters_->setColumnStretch(0, 1);
+        filters_->setColumnStretch(1, 2);
+        filters_->setColumnStretch(2, 0);
+    }
+    filtersStacked_ = stacked;
+}
+
+void BatchExpiryScreen::resizeEvent(QResizeEvent* event) {
+    PageFrame::resizeEvent(event);
+    const int room = filters_->parentWidget()->width();
+    const int oneLine = kSearchWidth + chips_->sizeHint().width() + depleted_->sizeHint().width() +
+                        2 * filters_->horizontalSpacing();
+    if ((room < oneLine) != filtersStacked_) arrangeFilters(room < oneLine);
+}
+
 void BatchExpiryScreen::render() {
     const BatchExpiryScreenViewModel& vm = *viewModel_;
     const QList<BatchExpiryScreenViewModel::Card> cards = vm.cards();
     audit_->setVisible(!cards.isEmpty());
     for (int i = 0; i < cards.size() && i < cardValues_.size(); ++i) {
         const BatchExpiryScreenViewModel::Card& card = cards.at(i);
-        findChild<QLabel*>(kCardNames.at(i) + QStringLiteral("Title"))->setText(card.title);
+        findChild<QLabel*>(kCardNames.at(i) + QStringLiteral("Title"))
+            ->setText(keepBracketsWhole(card.title));
         cardValues_.at(i)->setText(card.value);
         cardValues_.at(i)->setAccessibleName(card.title + QLatin1Char(' ') + card.value);
         QPalette pal = cardValues_.at(i)->palette();

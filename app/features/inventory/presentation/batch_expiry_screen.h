@@ -3,6 +3,7 @@
 #include "core/widgets/page_frame.h"
 #include "features/inventory/presentation/batch_expiry_screen_view_model.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -28,10 +29,15 @@ public:
     // The "Write Off" of the shown row, as a click on its button does.
     void writeOffRow(int shownRow);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildAudit();
     QWidget* buildFilters();
     QWidget* buildTable();
+    // The filters on one line, or the chips on a line of their own below the others.
+    void arrangeFilters(bool stacked);
     void render();
     QCoro::Task<> receiveBatch();
     QCoro::Task<> writeOff(ProductBatchRecord batch);
@@ -41,6 +47,8 @@ private:
     QList<QLabel*> cardValues_;
     QList<QLabel*> cardFootnotes_;
     QLineEdit* search_;
+    QGridLayout* filters_;
+    bool filtersStacked_ = false;
     ChipRow* chips_;
     ToggleSwitch* depleted_;
     QStackedWidget* pages_;

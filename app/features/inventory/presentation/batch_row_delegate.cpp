@@ -13,7 +13,7 @@ namespace quillo {
 
 namespace {
 
-constexpr int kRowHeight = 64;
+constexpr int kRowHeight = 56;
 
 void text(QPainter* p, const QRect& r, const QString& shown, const QColor& colour, bool bold,
           int flags = Qt::AlignLeft | Qt::AlignVCenter, const QFont* font = nullptr) {

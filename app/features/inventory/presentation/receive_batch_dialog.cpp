@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -90,7 +91,8 @@ ReceiveBatchDialog::ReceiveBatchDialog(Services services, DialogResult<QString> 
     error_->hide();
     outer->addWidget(error_);
 
-    auto* fields = new QWidget(this);
+    fields_ = new QWidget(this);
+    QWidget* fields = fields_;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -153,14 +155,23 @@ ReceiveBatchDialog::ReceiveBatchDialog(Services services, DialogResult<QString> 
     notes_->setFixedHeight(QFontMetrics(notes_->font()).lineSpacing() * 2 + 22);
     caption(QStringLiteral("Storage or Batch Notes (Optional)"), notes_, column, fields);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(fields);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Tall enough for every field at 1280 × 720; a smaller window scrolls the fields.
-    scroll->setMinimumHeight(std::min(fields->sizeHint().height(), 420));
-    outer->addWidget(scroll, 1);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(fields);
+    // The fields stand on the card's white, not the page's grey the scroll area would fill in.
+    fields->setAutoFillBackground(false);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setMinimumHeight(160);
+    outer->addWidget(scroll_, 1);
+    // An error line shown or hidden changes what the fields need: the dialog is measured again.
+    fields->installEventFilter(this);
+    // The fields keep clear of the scroll bar while it shows.
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, column,
+            [this, column](int, int most) {
+                const int bar = most > 0 ? scroll_->verticalScrollBar()->sizeHint().width() + 4 : 0;
+                column->setContentsMargins(0, 0, bar, 0);
+            });
 
     cancel_ = form_parts::button(QStringLiteral("Cancel"), QStringLiteral("receiveCancel"),
                                  QStringLiteral("text"), this);
@@ -185,6 +196,19 @@ ReceiveBatchDialog::ReceiveBatchDialog(Services services, DialogResult<QString> 
         TaskLauncher::run(this, record_, &ReceiveBatchDialog::submit, "record batch");
     });
     loadChoices();
+}
+
+QSize ReceiveBatchDialog::sizeHint() const {
+    QSize hint = QFrame::sizeHint();
+    // The layout counted the scroll area at its own (capped) hint; count the whole form instead.
+    const int counted = scroll_->sizeHint().expandedTo(scroll_->minimumSize()).height();
+    hint.rheight() += std::max(0, fields_->sizeHint().height() - counted);
+    return hint;
+}
+
+bool ReceiveBatchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fields_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QFrame::eventFilter(watched, event);
 }
 
 QCoro::Task<> ReceiveBatchDialog::loadChoices() {

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace quillo {
 
@@ -35,6 +36,13 @@ public:
 
     QDateTime expiry() const { return expiry_; }
 
+    // As tall as every field needs: the dialog host keeps it inside the window, and the fields
+    // scroll only when the window is too low for them.
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QCoro::Task<> loadChoices();
     QCoro::Task<> pickExpiry();
@@ -48,6 +56,8 @@ private:
     QDateTime openedAt_;
     QDateTime expiry_;
     QLabel* error_;
+    QWidget* fields_;
+    QScrollArea* scroll_;
     QComboBox* product_;
     FieldError* productError_;
     QLineEdit* batchNumber_;

@@ -1,7 +1,9 @@
 #include "features/purchasing/presentation/new_order_dialog.h"
 
 #include "core/domain/money.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
 #include "features/purchasing/presentation/purchasing_dialog_parts.h"
 
@@ -22,7 +24,10 @@ namespace {
 using form_parts::actionRow;
 using form_parts::button;
 using form_parts::label;
+using purchasing_dialog_parts::addLine;
+using purchasing_dialog_parts::clearLines;
 using purchasing_dialog_parts::kDialogWidth;
+using purchasing_dialog_parts::lineList;
 
 }  // namespace
 
@@ -35,18 +40,20 @@ QWidget* newOrderDialog(NewPurchaseOrderChoices choices, DialogResult<PlacedPurc
     auto* model = new NewPurchaseOrderViewModel(std::move(choices.suppliers),
                                                 std::move(choices.products), card);
 
-    column->addWidget(label(QStringLiteral("Select Supplier *"), QStringLiteral("hint"), card));
+    QLabel* supplierCaption =
+        label(QStringLiteral("Select Supplier *"), QStringLiteral("fieldLabel"), card);
+    column->addWidget(supplierCaption);
     auto* supplier = new QComboBox(card);
     supplier->setObjectName(QStringLiteral("orderSupplier"));
     supplier->setAccessibleName(QStringLiteral("Select Supplier *"));
     for (const Supplier& s : model->suppliers()) supplier->addItem(s.name);
+    supplierCaption->setBuddy(supplier);
     column->addWidget(supplier);
+    column->addSpacing(4);
 
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(8);
-    entry->addWidget(label(QStringLiteral("Product"), QStringLiteral("hint"), card), 0, 0);
-    entry->addWidget(label(QStringLiteral("Qty"), QStringLiteral("hint"), card), 0, 1);
-    entry->addWidget(label(QStringLiteral("Unit Cost (₦)"), QStringLiteral("hint"), card), 0, 2);
+    entry->setVerticalSpacing(6);
     auto* product = new QComboBox(card);
     product->setObjectName(QStringLiteral("orderProduct"));
     product->setAccessibleName(QStringLiteral("Product"));
@@ -61,27 +68,33 @@ QWidget* newOrderDialog(NewPurchaseOrderChoices choices, DialogResult<PlacedPurc
     cost->edit()->setAccessibleName(QStringLiteral("Unit Cost (₦)"));
     cost->setText(model->unitCostText());
     cost->setFixedWidth(140);
-    auto* add =
-        button(QStringLiteral("+"), QStringLiteral("orderAddLine"), QStringLiteral("filled"), card);
-    add->setAccessibleName(QStringLiteral("Add item"));
-    entry->addWidget(product, 1, 0);
-    entry->addWidget(quantity, 1, 1);
-    entry->addWidget(cost, 1, 2, Qt::AlignTop);
-    entry->addWidget(add, 1, 3, Qt::AlignTop);
+    auto* add = button(QStringLiteral("Add line"), QStringLiteral("orderAddLine"),
+                       QStringLiteral("tonal"), card);
+    add->setIcon(LineIcons::plus(AppTheme::lightTheme().primary));
+    const QList<QPair<QString, QWidget*>> captions = {{QStringLiteral("Product"), product},
+                                                      {QStringLiteral("Qty"), quantity},
+                                                      {QStringLiteral("Unit Cost (₦)"), cost}};
+    for (int c = 0; c < captions.size(); ++c) {
+        QLabel* caption = label(captions[c].first, QStringLiteral("fieldLabel"), card);
+        caption->setBuddy(captions[c].second);
+        entry->addWidget(caption, 0, c);
+    }
+    // Every field of the row on one line: the money field's hidden error line would otherwise
+    // let it ride up to the top of the row.
+    entry->addWidget(product, 1, 0, Qt::AlignVCenter);
+    entry->addWidget(quantity, 1, 1, Qt::AlignVCenter);
+    entry->addWidget(cost, 1, 2, Qt::AlignVCenter);
+    entry->addWidget(add, 1, 3, Qt::AlignVCenter);
     entry->setColumnStretch(0, 1);
     column->addLayout(entry);
+    column->addSpacing(6);
 
-    column->addWidget(label(QStringLiteral("Order Items:"), QStringLiteral("body"), card));
-    auto* scroll = new QScrollArea(card);
-    scroll->setObjectName(QStringLiteral("orderLines"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumHeight(160);
-    auto* linesHolder = new QWidget(scroll);
-    auto* lines = new QVBoxLayout(linesHolder);
-    lines->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(linesHolder);
-    column->addWidget(scroll, 1);
+    column->addWidget(label(QStringLiteral("Order Items:"), QStringLiteral("section"), card));
+    QVBoxLayout* lines = nullptr;
+    QScrollArea* list = lineList(QStringLiteral("orderLines"), card, &lines);
+    list->setAccessibleName(QStringLiteral("Order Items"));
+    list->setMinimumHeight(160);
+    column->addWidget(list, 1);
 
     auto* totals = new QHBoxLayout;
     auto* count = label({}, QStringLiteral("body"), card);
@@ -102,40 +115,42 @@ QWidget* newOrderDialog(NewPurchaseOrderChoices choices, DialogResult<PlacedPurc
     column->addLayout(actionRow(cancel, place));
 
     auto refresh = [=] {
-        while (QLayoutItem* item = lines->takeAt(0)) {
-            if (item->widget()) item->widget()->deleteLater();
-            delete item;
-        }
+        const AppTheme& theme = AppTheme::lightTheme();
+        clearLines(lines);
         if (model->lines().empty()) {
+            QFrame* none = addLine(lines, QStringLiteral("orderNoLines"));
+            auto* centred = new QVBoxLayout(none);
             auto* empty = label(QStringLiteral("Add products above to include in this order."),
-                                QStringLiteral("hint"), linesHolder);
+                                QStringLiteral("hint"), none);
             empty->setObjectName(QStringLiteral("orderLinesEmpty"));
-            lines->addWidget(empty);
+            centred->addWidget(empty, 0, Qt::AlignCenter);
         }
         for (int i = 0; i < int(model->lines().size()); ++i) {
             const PurchaseOrderLineDraft& line = model->lines()[std::size_t(i)];
-            auto* row = new QFrame(linesHolder);
-            row->setObjectName(QStringLiteral("orderLine%1").arg(i));
+            QFrame* row = addLine(lines, QStringLiteral("orderLine%1").arg(i));
             auto* across = new QHBoxLayout(row);
-            across->setContentsMargins(0, 2, 0, 2);
+            across->setContentsMargins(12, 6, 4, 6);
+            across->setSpacing(12);
             auto* texts = new QVBoxLayout;
-            texts->setSpacing(0);
-            texts->addWidget(label(line.productName, QStringLiteral("body"), row));
+            texts->setSpacing(2);
+            QLabel* name = label(line.productName, QStringLiteral("itemName"), row);
+            name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            texts->addWidget(name);
             texts->addWidget(
                 label(NewPurchaseOrderViewModel::lineDetail(line), QStringLiteral("hint"), row));
             across->addLayout(texts, 1);
-            across->addWidget(
-                label(Money::formatNaira(line.quantity * line.unitCostKobo), {}, row));
+            QLabel* amount = label(Money::formatNaira(line.quantity * line.unitCostKobo),
+                                   QStringLiteral("itemName"), row);
+            across->addWidget(amount);
             auto* remove =
-                button(QStringLiteral("Remove"), QStringLiteral("orderRemoveLine%1").arg(i),
-                       QStringLiteral("destructive"), row);
+                button({}, QStringLiteral("orderRemoveLine%1").arg(i), QStringLiteral("icon"), row);
+            remove->setIcon(LineIcons::trash(theme.error));
+            remove->setToolTip(QStringLiteral("Remove line"));
             remove->setAccessibleName(QStringLiteral("Remove line %1").arg(i + 1));
             QObject::connect(remove, &QPushButton::clicked, model,
                              [model, i] { model->removeLine(i); });
             across->addWidget(remove);
-            lines->addWidget(row);
         }
-        lines->addStretch(1);
         count->setText(model->countText());
         total->setText(model->totalText());
         place->setEnabled(model->canPlace());

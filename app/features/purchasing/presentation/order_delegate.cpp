@@ -13,18 +13,27 @@ namespace quillo {
 
 namespace {
 
-constexpr int kOrderRowHeight = 78;
-
-// Where a pending order's "Receive (GRN)" button is drawn inside its row.
-QRect receiveButtonRect(const QRect& row) {
-    return QRect(row.right() - 16 - 130, row.bottom() - 10 - 28, 130, 28);
-}
+constexpr int kOrderRowHeight = 88;
+constexpr int kInset = 16;
+// The first line (number, chip, total) and the second (supplier and date, the receipt date or
+// the button) of a row.
+constexpr int kFirstLineTop = 14;
+constexpr int kFirstLineHeight = 22;
+constexpr int kSecondLineTop = 42;
+constexpr int kSecondLineHeight = 36;
+constexpr int kRightColumnWidth = 220;
 
 }  // namespace
 
 OrderDelegate::OrderDelegate(const LiveListModel<PurchaseOrder>* rows,
                              std::function<void(int)> receive, QObject* parent)
     : QStyledItemDelegate(parent), rows_(rows), receive_(std::move(receive)) {}
+
+QRect OrderDelegate::receiveButton(const QRect& row) {
+    constexpr int kWidth = 140;
+    return {row.right() - kInset - kWidth + 1, row.top() + kSecondLineTop, kWidth,
+            kSecondLineHeight};
+}
 
 QSize OrderDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     return QSize(0, kOrderRowHeight);
@@ -43,61 +52,76 @@ void OrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawLine(r.bottomLeft(), r.bottomRight());
 
     const QColor accent = received ? theme.success : theme.primary;
-    const QRect icon(r.left() + 16, r.center().y() - 20, 40, 40);
+    const QRect icon(r.left() + kInset, r.center().y() - 20, 40, 40);
     QColor tint = accent;
     tint.setAlpha(36);
     painter->setPen(Qt::NoPen);
     painter->setBrush(tint);
     painter->drawEllipse(icon);
-    (received ? LineIcons::check(accent) : LineIcons::clock(accent))
+    (received ? LineIcons::inventory(accent) : LineIcons::clock(accent))
         .paint(painter, icon.adjusted(10, 10, -10, -10));
-    QFont font = option.font;
-    font.setBold(true);
-    painter->setFont(font);
+    QFont bold = option.font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
 
-    const int left = icon.right() + 16;
-    const QFontMetrics bold(font);
-    const QRect number(left, r.top() + 12, bold.horizontalAdvance(order.orderNumber), 22);
+    const int left = icon.right() + kInset;
+    const QRect first(left, r.top() + kFirstLineTop, r.right() - left - kRightColumnWidth,
+                      kFirstLineHeight);
+    const QRect second(left, r.top() + kSecondLineTop, first.width(), kSecondLineHeight);
+    const QRect number(
+        first.left(), first.top(),
+        std::min(first.width(), boldMetrics.horizontalAdvance(order.orderNumber) + 2),
+        first.height());
+    painter->setFont(bold);
     painter->setPen(theme.text);
-    painter->drawText(number, Qt::AlignLeft | Qt::AlignVCenter, order.orderNumber);
+    painter->drawText(number, Qt::AlignLeft | Qt::AlignVCenter,
+                      boldMetrics.elidedText(order.orderNumber, Qt::ElideRight, number.width()));
 
     QFont small = option.font;
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    small.setPixelSize(12);
     small.setBold(true);
     const QFontMetrics smallMetrics(small);
     const QColor chipColour = received ? theme.success : theme.warning;
-    const QRect chip(number.right() + 10, number.top() + 2,
-                     smallMetrics.horizontalAdvance(order.status) + 16, 18);
+    const QRect chip(number.right() + 10, first.top() + 1,
+                     smallMetrics.horizontalAdvance(order.status) + 16, 20);
     QColor chipTint = chipColour;
     chipTint.setAlpha(40);
     painter->setPen(Qt::NoPen);
     painter->setBrush(chipTint);
-    painter->drawRoundedRect(chip, 9, 9);
+    painter->drawRoundedRect(chip, 10, 10);
     painter->setPen(chipColour.darker(130));
     painter->setFont(small);
     painter->drawText(chip, Qt::AlignCenter, order.status);
 
     painter->setFont(option.font);
     painter->setPen(theme.secondaryText);
-    painter->drawText(QRect(left, r.top() + 40, r.width() - left - 180, 22),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      PurchasingScreenViewModel::orderDetail(order));
+    painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
+                      option.fontMetrics.elidedText(PurchasingScreenViewModel::orderDetail(order),
+                                                    Qt::ElideRight, second.width()));
 
-    painter->setFont(font);
+    const QRect right(r.right() - kInset - kRightColumnWidth + 1, first.top(), kRightColumnWidth,
+                      first.height());
+    painter->setFont(bold);
     painter->setPen(theme.text);
-    painter->drawText(QRect(r.right() - 216, r.top() + 10, 200, 22),
-                      Qt::AlignRight | Qt::AlignVCenter, Money::formatNaira(order.totalAmountKobo));
-    painter->setFont(option.font);
+    painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter,
+                      Money::formatNaira(order.totalAmountKobo));
     if (received) {
+        painter->setFont(option.font);
         painter->setPen(theme.secondaryText);
-        painter->drawText(QRect(r.right() - 216, r.top() + 40, 200, 22),
+        painter->drawText(right.translated(0, kSecondLineTop - kFirstLineTop)
+                              .adjusted(0, 0, 0, kSecondLineHeight - kFirstLineHeight),
                           Qt::AlignRight | Qt::AlignVCenter,
                           PurchasingScreenViewModel::receivedText(order));
     } else {
-        const QRect pressed = receiveButtonRect(r);
+        // Drawn as the theme's outlined button: white, a light border, teal semibold text.
+        const QRectF pressed = QRectF(receiveButton(r)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->setPen(QPen(theme.border, 1));
+        painter->setBrush(theme.surface);
+        painter->drawRoundedRect(pressed, 8, 8);
+        QFont label = option.font;
+        label.setWeight(QFont::DemiBold);
+        painter->setFont(label);
         painter->setPen(theme.primary);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(pressed, 6, 6);
         painter->drawText(pressed, Qt::AlignCenter, QStringLiteral("Receive (GRN)"));
     }
     painter->restore();
@@ -108,7 +132,7 @@ bool OrderDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
     if (event->type() != QEvent::MouseButtonRelease) return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (PurchasingScreenViewModel::isReceived(rows_->rowAt(index.row()))) return false;
-    if (!receiveButtonRect(option.rect).contains(mouse->position().toPoint())) return false;
+    if (!receiveButton(option.rect).contains(mouse->position().toPoint())) return false;
     receive_(index.row());
     return true;
 }

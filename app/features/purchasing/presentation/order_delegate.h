@@ -25,6 +25,9 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
+    // Where a pending order's "Receive (GRN)" button is drawn inside its row.
+    static QRect receiveButton(const QRect& row);
+
 private:
     const LiveListModel<PurchaseOrder>* rows_;
     std::function<void(int)> receive_;

@@ -2,8 +2,10 @@
 
 #include "core/domain/money.h"
 #include "core/models/live_list_model.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/row_list_view.h"
@@ -16,7 +18,6 @@
 #include "features/purchasing/presentation/supplier_dialog.h"
 
 #include <qcoro/qcorofuture.h>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -29,19 +30,34 @@ namespace quillo {
 namespace {
 
 using form_parts::button;
-using form_parts::label;
 
-QWidget* tabPage(const QString& heading, QPushButton* action, QWidget* content) {
+// A tab's page: its list, inset like the other back-office pages. The tab names the list, so
+// the page repeats no heading on screen; screen readers hear it as the page's name.
+QWidget* tabPage(const QString& heading, QWidget* content) {
     auto* page = new QWidget;
+    page->setAccessibleName(heading);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 16);
-    auto* top = new QHBoxLayout;
-    top->addWidget(label(heading, QStringLiteral("title"), page));
-    top->addStretch(1);
-    top->addWidget(action);
-    column->addLayout(top);
     column->addWidget(content, 1);
     return page;
+}
+
+// An empty tab: the line icon of what the tab lists over its empty text.
+QWidget* emptyPanel(const QString& name, const QIcon& icon, const QString& text) {
+    auto* panel = new QWidget;
+    panel->setObjectName(name);
+    auto* column = new QVBoxLayout(panel);
+    column->setSpacing(12);
+    column->addStretch(1);
+    auto* picture = new QLabel(panel);
+    picture->setPixmap(icon.pixmap(48, 48));
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    QLabel* shown = form_parts::label(text, QStringLiteral("state"), panel);
+    shown->setAlignment(Qt::AlignCenter);
+    shown->setWordWrap(true);
+    column->addWidget(shown);
+    column->addStretch(2);
+    return panel;
 }
 
 }  // namespace
@@ -56,6 +72,14 @@ PurchasingScreen::PurchasingScreen(Services services, QWidget* parent)
     tabs_->addTab(buildOrdersTab(), QStringLiteral("Purchase Orders"));
     tabs_->addTab(buildSuppliersTab(), QStringLiteral("Suppliers Directory"));
     setBody(tabs_);
+    // Each tab's own action sits in the app bar while its tab is shown.
+    addAction(newOrder_);
+    addAction(addSupplier_);
+    addSupplier_->hide();
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        newOrder_->setVisible(tab == 0);
+        addSupplier_->setVisible(tab == 1);
+    });
 
     connect(viewModel_, &PurchasingScreenViewModel::notify, this,
             [this](const QString& text, MessageKind kind) {
@@ -89,13 +113,16 @@ QWidget* PurchasingScreen::buildOrdersTab() {
             startReceipt(index.row());
     });
     auto* state = new ListStateView(orders_, orderRows_, orderRows_);
-    state->setEmptyText(QStringLiteral("No purchase orders recorded yet."));
+    state->setEmptyWidget(emptyPanel(QStringLiteral("ordersEmpty"),
+                                     LineIcons::clipboard(AppTheme::lightTheme().secondaryText),
+                                     QStringLiteral("No purchase orders recorded yet.")));
     newOrder_ = button(QStringLiteral("New Purchase Order"), QStringLiteral("newPurchaseOrder"),
                        QStringLiteral("filled"), this);
+    newOrder_->setIcon(LineIcons::plus(Qt::white));
     connect(newOrder_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, newOrder_, &PurchasingScreen::newOrder, "new purchase order");
     });
-    return tabPage(QStringLiteral("Purchase Orders"), newOrder_, state);
+    return tabPage(QStringLiteral("Purchase Orders"), state);
 }
 
 QWidget* PurchasingScreen::buildSuppliersTab() {
@@ -111,13 +138,16 @@ QWidget* PurchasingScreen::buildSuppliersTab() {
                                  supplierRows_, this);
     suppliers_->setItemDelegate(new SupplierDelegate(supplierRows_, suppliers_));
     auto* state = new ListStateView(suppliers_, supplierRows_, supplierRows_);
-    state->setEmptyText(QStringLiteral("No suppliers recorded yet."));
+    state->setEmptyWidget(emptyPanel(QStringLiteral("suppliersEmpty"),
+                                     LineIcons::truck(AppTheme::lightTheme().secondaryText),
+                                     QStringLiteral("No suppliers recorded yet.")));
     addSupplier_ = button(QStringLiteral("Add Supplier"), QStringLiteral("addSupplier"),
                           QStringLiteral("filled"), this);
+    addSupplier_->setIcon(LineIcons::plus(Qt::white));
     connect(addSupplier_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, addSupplier_, &PurchasingScreen::addSupplier, "add supplier");
     });
-    return tabPage(QStringLiteral("Suppliers & Vendors Directory"), addSupplier_, state);
+    return tabPage(QStringLiteral("Suppliers & Vendors Directory"), state);
 }
 
 void PurchasingScreen::startReceipt(int row) {

@@ -19,7 +19,12 @@ namespace {
 using form_parts::actionRow;
 using form_parts::button;
 using form_parts::label;
+using purchasing_dialog_parts::addLine;
 using purchasing_dialog_parts::kDialogWidth;
+using purchasing_dialog_parts::lineList;
+
+// The card's padding and its border, on each side.
+constexpr int kCardInset = 24 + 1;
 
 }  // namespace
 
@@ -31,26 +36,29 @@ QWidget* receiveDialog(const GoodsReceivedNote& note, DialogResult<bool> result)
     auto* text =
         label(PurchasingScreenViewModel::receiptText(note.order), QStringLiteral("body"), card);
     text->setWordWrap(true);
+    // As wide as the card's inside: the dialog's height is then measured with the text wrapped
+    // the way it shows, not into the more lines of a narrower guess.
+    text->setMinimumWidth(kDialogWidth - 2 * kCardInset);
     column->addWidget(text);
+    column->addSpacing(4);
     column->addWidget(
-        label(QStringLiteral("Items in this shipment:"), QStringLiteral("body"), card));
-    auto* scroll = new QScrollArea(card);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(200);
-    auto* holder = new QWidget(scroll);
-    auto* lines = new QVBoxLayout(holder);
-    lines->setContentsMargins(0, 0, 0, 0);
+        label(QStringLiteral("Items in this shipment:"), QStringLiteral("section"), card));
+    QVBoxLayout* lines = nullptr;
+    QScrollArea* list = lineList(QStringLiteral("receiveLines"), card, &lines);
+    list->setAccessibleName(QStringLiteral("Items in this shipment"));
+    list->setMaximumHeight(200);
     for (const PurchaseOrderLine& line : note.lines) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(label(line.productName, {}, holder), 1);
+        QFrame* shown = addLine(lines, QStringLiteral("receiveLine"));
+        auto* row = new QHBoxLayout(shown);
+        row->setContentsMargins(12, 8, 12, 8);
+        row->setSpacing(12);
+        QLabel* name = label(line.productName, QStringLiteral("itemName"), shown);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(name, 1);
         row->addWidget(label(PurchasingScreenViewModel::receiptQuantity(line),
-                             QStringLiteral("success"), holder));
-        lines->addLayout(row);
+                             QStringLiteral("successStrong"), shown));
     }
-    lines->addStretch(1);
-    scroll->setWidget(holder);
-    column->addWidget(scroll);
+    column->addWidget(list);
     auto* updateCosts = new ToggleSwitch(
         QStringLiteral("Update product catalog cost prices with PO unit costs"), card);
     updateCosts->setObjectName(QStringLiteral("receiveUpdateCosts"));

@@ -10,8 +10,8 @@ namespace quillo {
 
 namespace {
 
-constexpr int kSupplierRowHeight = 64;
-constexpr int kAddressRowHeight = 84;
+constexpr int kSupplierRowHeight = 72;
+constexpr int kAddressRowHeight = 94;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void SupplierDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->fillRect(r, theme.surface);
     painter->setPen(theme.border);
     painter->drawLine(r.bottomLeft(), r.bottomRight());
-    const QRect badge(r.left() + 16, r.top() + 12, 40, 40);
+    const QRect badge(r.left() + 16, r.center().y() - 20, 40, 40);
     painter->setPen(Qt::NoPen);
     painter->setBrush(theme.primaryContainer);
     painter->drawEllipse(badge);
@@ -45,16 +45,17 @@ void SupplierDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->drawText(badge, Qt::AlignCenter, PurchasingScreenViewModel::supplierInitial(supplier));
     const int left = badge.right() + 16;
     const int width = r.right() - left - 16;
+    const auto line = [&](int top, int height, const QString& text) {
+        painter->drawText(QRect(left, r.top() + top, width, height),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          painter->fontMetrics().elidedText(text, Qt::ElideRight, width));
+    };
     painter->setPen(theme.text);
-    painter->drawText(QRect(left, r.top() + 10, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                      supplier.name);
+    line(14, 22, supplier.name);
     painter->setFont(option.font);
     painter->setPen(theme.secondaryText);
-    painter->drawText(QRect(left, r.top() + 34, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                      PurchasingScreenViewModel::supplierContact(supplier));
-    if (supplier.address && !supplier.address->isEmpty())
-        painter->drawText(QRect(left, r.top() + 56, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                          *supplier.address);
+    line(38, 20, PurchasingScreenViewModel::supplierContact(supplier));
+    if (supplier.address && !supplier.address->isEmpty()) line(60, 20, *supplier.address);
     painter->restore();
 }
 

@@ -124,6 +124,16 @@ TEST_F(BatchExpiryScreenTest, EveryStatusWithItsTextsAndColours) {
     EXPECT_FALSE(screenshot("batch_expiry_screen", "all_statuses").isEmpty());
     resizeWindow(1024, 600);
     EXPECT_FALSE(screenshot("batch_expiry_screen", "all_statuses_small").isEmpty());
+    // On the small screen every status chip still shows whole, none cut off at the edge.
+    auto* chipView = control<QWidget>(screen, "batchStatusChips")
+                         ->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
+    ASSERT_NE(chipView, nullptr);
+    const QList<QPushButton*> chips = chipView->findChildren<QPushButton*>();
+    ASSERT_EQ(chips.size(), 5);
+    for (QPushButton* chip : chips) {
+        const QRect shown(chip->mapTo(chipView, QPoint(0, 0)), chip->size());
+        EXPECT_TRUE(chipView->rect().contains(shown)) << chip->text().toStdString();
+    }
 }
 
 TEST_F(BatchExpiryScreenTest, ThreeExpiredBatchesGiveTheCapitalAtRisk) {

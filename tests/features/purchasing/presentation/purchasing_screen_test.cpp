@@ -6,6 +6,7 @@
 #include "features/catalog/application/product_repository.h"
 #include "features/catalog/catalog_test_support.h"
 #include "features/purchasing/application/purchasing_repository.h"
+#include "features/purchasing/presentation/order_delegate.h"
 #include "support/screen_fixture.h"
 #include "support/sequence_id_generator.h"
 #include "support/test_store.h"
@@ -62,6 +63,10 @@ TEST_F(PurchasingScreenTest, SuppliersOrdersAndGoodsReceivedThroughTheScreen) {
 
     // A supplier, through its dialog: no company name, no closing.
     tabs->setCurrentIndex(1);
+    messenger().hideCurrent();
+    waitForRows(control<QListView>(screen, QStringLiteral("supplierList")), 0);
+    EXPECT_FALSE(control<QWidget>(screen, QStringLiteral("newPurchaseOrder"))->isVisible());
+    EXPECT_FALSE(screenshot("purchasing_screen", "suppliers_empty").isEmpty());
     ASSERT_TRUE(click(screen, QStringLiteral("addSupplier")));
     waitForDialog();
     ASSERT_TRUE(click(dialog(), QStringLiteral("supplierSave")));
@@ -78,6 +83,15 @@ TEST_F(PurchasingScreenTest, SuppliersOrdersAndGoodsReceivedThroughTheScreen) {
     messenger().hideCurrent();
     EXPECT_FALSE(screenshot("purchasing_screen", "suppliers").isEmpty());
 
+    // A supplier but no product: only the other amber message.
+    tabs->setCurrentIndex(0);
+    ASSERT_TRUE(click(screen, QStringLiteral("newPurchaseOrder")));
+    waitForMessage(QStringLiteral("No products in catalogue to order."));
+    EXPECT_EQ(messenger().currentKind(), MessageKind::Warning);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_FALSE(screenshot("purchasing_screen", "orders_no_products").isEmpty());
+    messenger().hideCurrent();
+
     // Products for the order.
     store.sync([](Conn& c) {
         insertProduct(c, {.id = "rice", .name = "Rice 5kg", .categoryName = std::nullopt});
@@ -86,12 +100,13 @@ TEST_F(PurchasingScreenTest, SuppliersOrdersAndGoodsReceivedThroughTheScreen) {
         cost.costPriceKobo = 150'000;
         c.updateById(cost, QStringLiteral("rice"));
     });
-    tabs->setCurrentIndex(0);
     ASSERT_TRUE(click(screen, QStringLiteral("newPurchaseOrder")));
     waitForDialog();
     EXPECT_EQ(control<QLineEdit>(dialog(), QStringLiteral("orderQuantity"))->text(), "10");
     EXPECT_EQ(control<QLineEdit>(dialog(), QStringLiteral("orderUnitCost"))->text(), "1500");
     EXPECT_FALSE(control<QWidget>(dialog(), QStringLiteral("orderPlace"))->isEnabled());
+    EXPECT_TRUE(control<QLabel>(dialog(), QStringLiteral("orderLinesEmpty"))->isVisible());
+    EXPECT_FALSE(screenshot("purchasing_screen", "new_order_dialog_empty").isEmpty());
     typeInto(dialog(), QStringLiteral("orderQuantity"), QStringLiteral("3"));
     ASSERT_TRUE(click(dialog(), QStringLiteral("orderAddLine")));
     settle();
@@ -101,6 +116,13 @@ TEST_F(PurchasingScreenTest, SuppliersOrdersAndGoodsReceivedThroughTheScreen) {
     EXPECT_EQ(control<QLabel>(dialog(), QStringLiteral("orderCount"))->text(), "2 items ordered");
     EXPECT_EQ(control<QLabel>(dialog(), QStringLiteral("orderTotal"))->text(), "Total: ₦19,500.00");
     EXPECT_FALSE(screenshot("purchasing_screen", "new_order_dialog").isEmpty());
+    // The red bin takes its line away; the line comes back through the add button.
+    ASSERT_TRUE(click(dialog(), QStringLiteral("orderRemoveLine1")));
+    settle();
+    EXPECT_EQ(control<QLabel>(dialog(), QStringLiteral("orderCount"))->text(), "1 items ordered");
+    ASSERT_TRUE(click(dialog(), QStringLiteral("orderAddLine")));
+    settle();
+    EXPECT_EQ(control<QLabel>(dialog(), QStringLiteral("orderTotal"))->text(), "Total: ₦19,500.00");
     ASSERT_TRUE(click(dialog(), QStringLiteral("orderPlace")));
     waitForMessage(QStringLiteral("Purchase Order placed successfully."));
     waitForRows(orders(), 1);
@@ -109,8 +131,8 @@ TEST_F(PurchasingScreenTest, SuppliersOrdersAndGoodsReceivedThroughTheScreen) {
 
     // Receive (GRN), pressed where the row draws its button.
     const QRect row = orders()->visualRect(orders()->model()->index(0, 0));
-    const QPoint button(row.right() - 16 - 65, row.bottom() - 10 - 14);
-    QTest::mouseClick(orders()->viewport(), Qt::LeftButton, {}, button);
+    QTest::mouseClick(orders()->viewport(), Qt::LeftButton, {},
+                      OrderDelegate::receiveButton(row).center());
     waitForDialog();
     EXPECT_TRUE(control<QCheckBox>(dialog(), QStringLiteral("receiveUpdateCosts"))->isChecked());
     EXPECT_FALSE(screenshot("purchasing_screen", "receive_dialog").isEmpty());
