@@ -223,6 +223,7 @@ QPushButton[variant="menuItem"] { color: %text; }
 QPushButton[variant="menuItemDanger"] { color: %error; }
 QPushButton[variant="menuItem"]:hover, QPushButton[variant="menuItem"]:focus, QPushButton[variant="menuItemDanger"]:hover, QPushButton[variant="menuItemDanger"]:focus { background: %background; }
 QListView[plain="true"] { border: none; border-radius: 0; background: %surface; }
+QListView[cards="true"] { border: none; background: transparent; }
 QWidget[listHeader="true"] { background: %background; border-bottom: 1px solid %border; border-top-left-radius: %radiuspx; border-top-right-radius: %radiuspx; }
 QLabel[role="columnHeader"] { font-size: 12px; font-weight: 700; color: %secondary; background: transparent; }
 )");

@@ -201,3 +201,13 @@ TEST_F(ProductDialogsTest, SmallScreenStacksTheEditSections) {
     ASSERT_TRUE(click(dialog(), "editProductCancel"));
     EXPECT_EQ(await(closed), std::nullopt);
 }
+
+TEST_F(ProductDialogsTest, SmallScreenScrollsTheAddDialogInsideTheWindow) {
+    resizeWindow(1024, 600);
+    auto closed = AddProductDialog::show(root, services());
+    waitForDialog("addProductDialog");
+    EXPECT_LE(dialog()->height(), 600 - 48);
+    EXPECT_FALSE(screenshot("add_product_dialog", "small_screen").isEmpty());
+    ASSERT_TRUE(click(dialog(), "addProductCancel"));
+    EXPECT_EQ(await(closed), std::nullopt);
+}
