@@ -132,6 +132,7 @@ QLabel[role="dialogTitle"] { font-size: 20px; font-weight: 700; color: %text; }
 QLabel[role="dangerTitle"] { font-size: 20px; font-weight: 700; color: %error; }
 QLabel[role="section"] { font-size: 16px; font-weight: 700; color: %text; }
 QLabel[role="fieldLabel"] { font-size: 13px; font-weight: 600; color: %secondary; }
+QLabel[role="fieldNote"] { font-size: 12px; color: %secondary; }
 QLabel[role="body"] { font-size: 15px; color: %text; }
 QLabel[role="prefix"] { font-size: 15px; font-weight: 600; color: %secondary; background: transparent; }
 QLabel[role="state"] { font-size: 16px; color: %secondary; }
@@ -143,10 +144,11 @@ QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QComboBox:focus { border: 1.5px solid %primary; }
-QLineEdit:read-only, QPlainTextEdit[readOnly="true"], QTextEdit[readOnly="true"],
-QLineEdit:read-only:focus, QPlainTextEdit[readOnly="true"]:focus, QTextEdit[readOnly="true"]:focus {
+QPlainTextEdit[readOnly="true"], QTextEdit[readOnly="true"],
+QPlainTextEdit[readOnly="true"]:focus, QTextEdit[readOnly="true"]:focus {
     background: %background; color: %secondary; border: 1px solid %border;
 }
+QLineEdit:read-only, QLineEdit:read-only:focus { background: %border; color: %secondary; border: 1px solid %border; }
 QLineEdit:disabled, QComboBox:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled { background: %background; color: %hint; }
 QComboBox { padding-right: 32px; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 30px; border: none; background: transparent; }
@@ -190,6 +192,9 @@ QMenu::separator { height: 1px; background: %border; margin: 4px 8px; }
 QProgressBar { background: %border; border: none; border-radius: 4px; color: %text; text-align: center; }
 QProgressBar::chunk { background: %primary; border-radius: 4px; }
 QFrame[tone="error"] { background: %errorTint; border: 1px solid %error; border-radius: 8px; }
+QFrame[tone="success"] { background: %successTint; border: 1px solid %successBorder; border-radius: 8px; }
+QLabel[role="errorNote"] { color: %errorInk; background: %errorTint; }
+QLabel[role="successNote"] { color: %successInk; background: %successTint; }
 QFrame[card="true"][muted="true"] { background: %background; }
 QLabel[role="itemName"]:disabled { color: %hint; }
 QLabel[role="itemName"] { font-size: 15px; font-weight: 600; color: %text; }
@@ -219,6 +224,7 @@ QPushButton[variant="menuItem"] { color: %text; }
 QPushButton[variant="menuItemDanger"] { color: %error; }
 QPushButton[variant="menuItem"]:hover, QPushButton[variant="menuItem"]:focus, QPushButton[variant="menuItemDanger"]:hover, QPushButton[variant="menuItemDanger"]:focus { background: %background; }
 QListView[plain="true"] { border: none; border-radius: 0; background: %surface; }
+QListView[cards="true"] { border: none; background: transparent; }
 QWidget[listHeader="true"] { background: %background; border-bottom: 1px solid %border; border-top-left-radius: %radiuspx; border-top-right-radius: %radiuspx; }
 QLabel[role="columnHeader"] { font-size: 12px; font-weight: 700; color: %secondary; background: transparent; }
 )");
@@ -240,6 +246,9 @@ QLabel[role="columnHeader"] { font-size: 12px; font-weight: 700; color: %seconda
         .replace(QStringLiteral("%errorInk"), error.darker(120).name())
         .replace(QStringLiteral("%errorBorder"), error.lighter(170).name())
         .replace(QStringLiteral("%error"), error.name())
+        .replace(QStringLiteral("%successTint"), tinted(success, 0.08).name())
+        .replace(QStringLiteral("%successBorder"), tinted(success, 0.4).name())
+        .replace(QStringLiteral("%successInk"), success.darker(120).name())
         .replace(QStringLiteral("%success"), success.name())
         .replace(QStringLiteral("%warningText"), warningText.name())
         .replace(QStringLiteral("%text"), text.name());

@@ -16,12 +16,15 @@ namespace quillo {
 // "destructive", "icon", "menuItem" or "menuItemDanger" (entries of a popup menu), "chip" = true
 // (checked when selected) or "pinKey" = true; a QFrame with "card" = true or "popupMenu" = true; a
 // QWidget with "appBar" = true or "listHeader" = true (column captions over a list); a QListView
-// with "plain" = true (inside a card, no frame of its own); a QLabel with "role" = "title",
+// with "plain" = true (inside a card, no frame of its own) or "cards" = true (rows drawn as cards
+// on the page's ground, no frame); a QLabel with "role" = "title",
 // "appBarTitle", "dialogTitle", "section" (a heading inside a dialog or card, smaller than its
-// title), "fieldLabel" (the caption over a field), "body", "hint" (secondary text: descriptions,
-// subtitles, notes), "error", "errorBox" (a refusal at the top of a form), "success", "warning",
-// "prefix" (a field's unit), "columnHeader" or "state" (a list's empty or failed text); a
-// QPlainTextEdit with "paper" = true (a printout's preview).
+// title), "fieldLabel" (the caption over a field), "fieldNote" (a lighter
+// note beside a caption), "body", "hint" (secondary text: descriptions,
+// subtitles, notes), "error", "errorNote" or "successNote" (the text of a QFrame with "tone" =
+// "error" or "success": a box tinted with its message's colour), "errorBox" (a refusal at the top
+// of a form), "success", "warning", "prefix" (a field's unit), "columnHeader" or "state" (a list's
+// empty or failed text); a QPlainTextEdit with "paper" = true (a printout's preview).
 class AppTheme {
 public:
     // Text and the ground it sits on, for things drawn outside the style sheet (message bars).

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace quillo::form_parts {
@@ -55,6 +56,13 @@ QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, cons
     edit->setInputMethodHints(hints);
     column->addWidget(edit);
     return edit;
+}
+
+void restyle(QWidget* widget, const char* property, const QString& value) {
+    if (widget->property(property).toString() == value) return;
+    widget->setProperty(property, value);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
 }
 
 QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm) {

@@ -33,6 +33,10 @@ QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLa
 QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,
                  const QString& text = {}, Qt::InputMethodHints hints = Qt::ImhNone);
 
+// Sets a property the style sheet matches ("variant", "role", "tone") and has the widget drawn
+// again by the sheet; nothing happens when it already has that value.
+void restyle(QWidget* widget, const char* property, const QString& value);
+
 // Cancel left of the dialog's own action, both on the right of the bottom row.
 QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm);
 

@@ -658,4 +658,38 @@ QIcon LineIcons::inventory(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::mapPin(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 21.5);
+        p.cubicTo(8, 17, 5, 13.5, 5, 10);
+        p.arcTo(QRectF(5, 3, 14, 14), 180, -180);
+        p.cubicTo(19, 13.5, 16, 17, 12, 21.5);
+        p.addEllipse(QPointF(12, 10), 2.5, 2.5);
+    });
+}
+
+QIcon LineIcons::trendUp(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 17);
+        p.lineTo(9, 11);
+        p.lineTo(13, 15);
+        p.lineTo(21, 7);
+        p.moveTo(15, 7);
+        p.lineTo(21, 7);
+        p.lineTo(21, 13);
+    });
+}
+
+QIcon LineIcons::trendDown(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 7);
+        p.lineTo(9, 13);
+        p.lineTo(13, 9);
+        p.lineTo(21, 17);
+        p.moveTo(15, 17);
+        p.lineTo(21, 17);
+        p.lineTo(21, 11);
+    });
+}
+
 }  // namespace quillo

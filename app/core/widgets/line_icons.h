@@ -116,6 +116,12 @@ public:
     static QIcon sparkle(const QColor& colour);
     // A carton with its lid: stock and products.
     static QIcon inventory(const QColor& colour);
+    // A map pin: an address, a place.
+    static QIcon mapPin(const QColor& colour);
+    // A line rising to an arrow: a gain.
+    static QIcon trendUp(const QColor& colour);
+    // A line falling to an arrow: a loss.
+    static QIcon trendDown(const QColor& colour);
 };
 
 }  // namespace quillo

@@ -30,3 +30,15 @@ TEST(ToggleSwitchTest, TheWholeRowTheKeyboardAndScreenReadersTurnItOnAndOff) {
     EXPECT_EQ(seen->role(), QAccessible::CheckBox);
     EXPECT_EQ(seen->text(QAccessible::Name), QStringLiteral("Require PIN for voids"));
 }
+
+// "&&" is how a caption writes a literal ampersand ("Customers & credit"): it is shown and
+// measured as one "&", not dropped.
+TEST(ToggleSwitchTest, ALiteralAmpersandIsMeasuredAsShown) {
+    const ToggleSwitch reference(QStringLiteral("Customers"));
+    const QFontMetrics metrics = reference.fontMetrics();
+    const int besideText =
+        reference.sizeHint().width() - metrics.horizontalAdvance(QStringLiteral("Customers"));
+    const ToggleSwitch escaped(QStringLiteral("Customers && credit"));
+    EXPECT_EQ(escaped.sizeHint().width(),
+              metrics.horizontalAdvance(QStringLiteral("Customers & credit")) + besideText);
+}

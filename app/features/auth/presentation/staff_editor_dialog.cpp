@@ -66,6 +66,13 @@ QIcon eyeIcon(const QColor& colour, bool crossed) {
     return QIcon(pixmap);
 }
 
+// A field's caption, tied to the field for screen readers and its shortcut letter.
+QLabel* caption(const QString& text, QWidget* field, QWidget* parent) {
+    QLabel* shown = label(text, QStringLiteral("fieldLabel"), parent);
+    shown->setBuddy(field);
+    return shown;
+}
+
 // Sets a field's text only when the model holds another, so typing keeps the cursor.
 void sync(QLineEdit* edit, const QString& text) {
     if (edit->text() != text) edit->setText(text);
@@ -110,9 +117,10 @@ StaffEditorDialog::StaffEditorDialog(StaffEditorViewModel* viewModel, std::funct
     error_->setWordWrap(true);
     column->addWidget(error_);
     column->addWidget(buildFields());
+    column->addSpacing(8);
 
     auto* heading = new QHBoxLayout;
-    heading->addWidget(label(QStringLiteral("Permissions"), QStringLiteral("title"), this));
+    heading->addWidget(label(QStringLiteral("Permissions"), QStringLiteral("section"), this));
     heading->addStretch(1);
     roleDefaults_ = new QPushButton(QStringLiteral("Role defaults"), this);
     roleDefaults_->setObjectName(QStringLiteral("staffRoleDefaults"));
@@ -152,7 +160,9 @@ QWidget* StaffEditorDialog::buildFields() {
     auto* grid = new QGridLayout(fields);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(4);
+    // Caption, field and error line close together; the next pair of fields a little apart.
+    grid->setVerticalSpacing(6);
+    grid->setRowMinimumHeight(3, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
@@ -160,7 +170,7 @@ QWidget* StaffEditorDialog::buildFields() {
     name_->setPlaceholderText(StaffEditorViewModel::nameHint());
     nameError_ =
         fieldError(QStringLiteral("staffFullNameError"), QStringLiteral("Full name"), fields);
-    grid->addWidget(form_parts::fieldCaption(QStringLiteral("Full name"), name_, fields), 0, 0);
+    grid->addWidget(caption(QStringLiteral("Full name"), name_, fields), 0, 0);
     grid->addWidget(name_, 1, 0);
     grid->addWidget(nameError_, 2, 0);
 
@@ -169,7 +179,7 @@ QWidget* StaffEditorDialog::buildFields() {
     username_->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     usernameError_ =
         fieldError(QStringLiteral("staffUsernameError"), QStringLiteral("Username"), fields);
-    grid->addWidget(form_parts::fieldCaption(QStringLiteral("Username"), username_, fields), 0, 1);
+    grid->addWidget(caption(QStringLiteral("Username"), username_, fields), 0, 1);
     grid->addWidget(username_, 1, 1);
     grid->addWidget(usernameError_, 2, 1);
 
@@ -189,9 +199,9 @@ QWidget* StaffEditorDialog::buildFields() {
     pinRow->addWidget(pin_, 1);
     pinRow->addWidget(showPin_);
     pinError_ = fieldError(QStringLiteral("staffPinError"), QStringLiteral("PIN"), fields);
-    grid->addWidget(form_parts::fieldCaption(viewModel_->pinLabel(), pin_, fields), 3, 0);
-    grid->addLayout(pinRow, 4, 0);
-    grid->addWidget(pinError_, 5, 0);
+    grid->addWidget(caption(viewModel_->pinLabel(), pin_, fields), 4, 0);
+    grid->addLayout(pinRow, 5, 0);
+    grid->addWidget(pinError_, 6, 0);
 
     role_ = new QComboBox(fields);
     role_->setObjectName(QStringLiteral("staffRole"));
@@ -202,8 +212,8 @@ QWidget* StaffEditorDialog::buildFields() {
         // Listed for an admin account, but only an admin may choose it.
         if (!choice.enabled && roles) roles->item(role_->count() - 1)->setEnabled(false);
     }
-    grid->addWidget(form_parts::fieldCaption(QStringLiteral("Staff type"), role_, fields), 3, 1);
-    grid->addWidget(role_, 4, 1);
+    grid->addWidget(caption(QStringLiteral("Staff type"), role_, fields), 4, 1);
+    grid->addWidget(role_, 5, 1);
 
     connect(name_, &QLineEdit::textEdited, viewModel_, &StaffEditorViewModel::setName);
     connect(username_, &QLineEdit::textEdited, viewModel_, &StaffEditorViewModel::setUsername);

@@ -92,7 +92,7 @@ public:
         const QStringList lines = card.detail.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
             // The status line of a disabled account reads in the error colour.
-            painter->setPen(i == 1 && !card.active ? theme.error : theme.hint);
+            painter->setPen(i == 1 && !card.active ? theme.error : theme.secondaryText);
             painter->drawText(QRect(left, r.top() + 40 + i * 20, width, 20),
                               Qt::AlignLeft | Qt::AlignVCenter,
                               option.fontMetrics.elidedText(lines[i], Qt::ElideRight, width));
@@ -204,7 +204,8 @@ StaffPermissionsScreen::StaffPermissionsScreen(Services services, std::optional<
     list_ = makeRowListView(QStringLiteral("staffList"), QStringLiteral("Staff accounts"), cards_,
                             page);
     list_->setMouseTracking(true);
-    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // The cards draw their own edges on the page's ground.
+    list_->setProperty("cards", true);
     list_->setItemDelegate(new CardDelegate(
         cards_, [this](int row, QPoint at) { openActions(row, at); },
         [this](int row) { startEdit(cards_->rowAt(row).id); }, list_));

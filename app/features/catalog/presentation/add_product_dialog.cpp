@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -27,8 +28,16 @@ namespace {
 
 using form_parts::button;
 using form_parts::label;
+using form_parts::restyle;
 
-constexpr int kHeaderAndFooter = 170;
+constexpr int kSideMargin = 20;
+constexpr int kColumnGap = 20;
+// The pricing column holds two prices side by side with their captions on one line; the
+// identity column takes the rest.
+constexpr int kPricingWidth = 300;
+constexpr int kIdentityWidth =
+    AddProductDialog::kWidth - 2 * kSideMargin - kColumnGap - kPricingWidth;
+constexpr int kMarginIconSize = 20;
 }  // namespace
 
 QFuture<std::optional<CreateProductCommand>> AddProductDialog::show(
@@ -64,11 +73,18 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
               });
     setFixedWidth(kWidth);
     auto* columns = new QHBoxLayout(frame.body);
-    columns->setContentsMargins(20, 4, 20, 12);
-    columns->setSpacing(20);
-    columns->addWidget(buildIdentity(), 1, Qt::AlignTop);
-    columns->addWidget(buildPricing(), 1, Qt::AlignTop);
+    columns->setContentsMargins(kSideMargin, 4, kSideMargin, 12);
+    columns->setSpacing(kColumnGap);
+    // Fixed widths: a wide picture row or a long error never narrows the other column.
+    QWidget* identity = buildIdentity();
+    identity->setFixedWidth(kIdentityWidth);
+    QWidget* pricing = buildPricing();
+    pricing->setFixedWidth(kPricingWidth);
+    columns->addWidget(identity, 0, Qt::AlignTop);
+    columns->addWidget(pricing, 0, Qt::AlignTop);
+    columns->addStretch(1);
     body_ = frame.body;
+    bodyScroll_ = frame.scroll;
 
     product_dialog_parts::connectActions(this, viewModel_, result_, frame);
     connect(viewModel_, &AddProductViewModel::changed, this, &AddProductDialog::render);
@@ -87,15 +103,18 @@ QWidget* AddProductDialog::buildIdentity() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(label(QStringLiteral("Product Identity"), QStringLiteral("body"), section));
+    column->addWidget(
+        label(QStringLiteral("Product Identity"), QStringLiteral("section"), section));
     column->addWidget(addField(Field::Name, QStringLiteral("productName"), Qt::ImhNone));
 
-    column->addWidget(
-        label(AddProductViewModel::label(Field::Category), QStringLiteral("hint"), section));
+    QLabel* categoryCaption =
+        label(AddProductViewModel::label(Field::Category), QStringLiteral("fieldLabel"), section);
+    column->addWidget(categoryCaption);
     auto* categoryRow = new QHBoxLayout;
     category_ = new CategorySuggestionField(viewModel_->categories(), section);
     category_->setObjectName(QStringLiteral("productCategory"));
     category_->setAccessibleName(AddProductViewModel::label(Field::Category));
+    categoryCaption->setBuddy(category_);
     connect(category_, &CategorySuggestionField::chosen, viewModel_,
             [this](const QString& typed) { viewModel_->setText(Field::Category, typed); });
     categoryRow->addWidget(category_, 1);
@@ -135,7 +154,7 @@ QWidget* AddProductDialog::buildPricing() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(
-        label(QStringLiteral("Pricing & Inventory"), QStringLiteral("body"), section));
+        label(QStringLiteral("Pricing & Inventory"), QStringLiteral("section"), section));
     const Qt::InputMethodHints money = Qt::ImhFormattedNumbersOnly;
     const Qt::InputMethodHints count = Qt::ImhDigitsOnly;
     auto* prices = new QHBoxLayout;
@@ -146,10 +165,11 @@ QWidget* AddProductDialog::buildPricing() {
 
     marginCard_ = new QFrame(section);
     marginCard_->setObjectName(QStringLiteral("productMarginCard"));
-    marginCard_->setProperty("card", true);
     auto* cardRow = new QHBoxLayout(marginCard_);
-    cardRow->setContentsMargins(12, 8, 12, 8);
+    cardRow->setContentsMargins(12, 10, 12, 10);
+    cardRow->setSpacing(10);
     marginIcon_ = label({}, {}, marginCard_);
+    marginIcon_->setFixedSize(kMarginIconSize, kMarginIconSize);
     cardRow->addWidget(marginIcon_, 0, Qt::AlignTop);
     marginText_ = label({}, {}, marginCard_);
     marginText_->setObjectName(QStringLiteral("productMarginText"));
@@ -177,10 +197,13 @@ QWidget* AddProductDialog::buildPricing() {
 }
 
 QSize AddProductDialog::sizeHint() const {
-    // The whole body when the window has room for it; the dialog host bounds it otherwise.
+    // The whole body when the window has room for it, as the edit dialog does; the dialog host
+    // bounds it to the window less its margins, and the body scrolls below that.
+    // The columns' widths are fixed, so wrapped texts are measured at the width they get.
     const int body =
         body_->hasHeightForWidth() ? body_->heightForWidth(kWidth) : body_->sizeHint().height();
-    return {kWidth, body + kHeaderAndFooter};
+    const int headerAndFooter = layout()->sizeHint().height() - bodyScroll_->sizeHint().height();
+    return {kWidth, body + headerAndFooter};
 }
 
 QCoro::Task<> AddProductDialog::newCategory() {
@@ -198,13 +221,14 @@ void AddProductDialog::render() {
     marginCard_->setVisible(card.has_value());
     if (card) {
         const bool loss = card->kind == AddProductViewModel::MarginCard::Kind::Loss;
-        marginIcon_->setText(loss ? QStringLiteral("⚠") : QStringLiteral("↗"));
+        const QIcon icon =
+            loss ? LineIcons::warning(theme.error) : LineIcons::trendUp(theme.success);
+        marginIcon_->setPixmap(icon.pixmap(kMarginIconSize, kMarginIconSize));
+        marginIcon_->setAccessibleName(loss ? QStringLiteral("Loss") : QStringLiteral("Profit"));
         marginText_->setText(card->text);
-        for (QLabel* label : {marginIcon_, marginText_}) {
-            QPalette pal = label->palette();
-            pal.setColor(QPalette::WindowText, loss ? theme.error : theme.success);
-            label->setPalette(pal);
-        }
+        restyle(marginCard_, "tone", loss ? QStringLiteral("error") : QStringLiteral("success"));
+        restyle(marginText_, "role",
+                loss ? QStringLiteral("errorNote") : QStringLiteral("successNote"));
     }
     if (taxable_->isChecked() != viewModel_->isTaxable())
         taxable_->setChecked(viewModel_->isTaxable());

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace quillo {
 
@@ -59,6 +60,7 @@ private:
     QLabel* marginText_;
     QCheckBox* taxable_;
     QWidget* body_;
+    QScrollArea* bodyScroll_;
 };
 
 }  // namespace quillo

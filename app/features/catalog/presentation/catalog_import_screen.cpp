@@ -68,12 +68,13 @@ public:
         painter->setPen(Qt::white);
         painter->drawText(icon, Qt::AlignCenter, QStringLiteral("!"));
 
+        // The row number places the issue; the message, what to fix, is the text to read.
         const QRect text = messageRect(r);
-        painter->setPen(theme.text);
+        painter->setPen(theme.secondaryText);
         painter->drawText(QRect(text.left(), r.top() + kMargin / 2, text.width(), kTitleHeight),
                           Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
         painter->setFont(option.font);
-        painter->setPen(theme.secondaryText);
+        painter->setPen(theme.text);
         painter->drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                           index.data(CatalogImportIssueListModel::MessageRole).toString());
         painter->restore();
@@ -125,7 +126,8 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     fileName_ = label({}, QStringLiteral("body"), body);
     fileName_->setObjectName(QStringLiteral("importFileName"));
     fileName_->setAccessibleName(QStringLiteral("Chosen file"));
-    error_ = label({}, QStringLiteral("error"), body);
+    // A tinted box: a refused file or import must not be missed.
+    error_ = label({}, QStringLiteral("errorBox"), body);
     error_->setObjectName(QStringLiteral("importError"));
     error_->setAccessibleName(QStringLiteral("Import error"));
     column->addWidget(fileName_);
@@ -151,6 +153,9 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     top->addWidget(count_, 1);
     top->addWidget(import_);
     previewColumn->addLayout(top);
+    noImport_ = label({}, QStringLiteral("warning"), shown);
+    noImport_->setObjectName(QStringLiteral("importBlockedReason"));
+    previewColumn->addWidget(noImport_);
     issues_ = makeRowListView(QStringLiteral("importIssues"), QStringLiteral("Rows with issues"),
                               viewModel_->issues(), shown);
     issues_->setItemDelegate(new IssueDelegate(issues_));
@@ -203,6 +208,12 @@ void CatalogImportScreen::refresh() {
     count_->setText(viewModel_->countText());
     import_->setText(viewModel_->importButtonText());
     import_->setVisible(viewModel_->canImport());
+    noImport_->setText(viewModel_->noImportReason().value_or(QString()));
+    noImport_->setVisible(viewModel_->noImportReason().has_value());
+    // Once there is a preview, its import is the one step that matters.
+    form_parts::restyle(
+        choose_, "variant",
+        viewModel_->preview() ? QStringLiteral("outlined") : QStringLiteral("filled"));
     // No empty frame under a clean file's count line.
     issues_->setVisible(viewModel_->issues()->rowCount() > 0);
     if (!TaskLauncher::isBusy(import_)) import_->setEnabled(!busy);

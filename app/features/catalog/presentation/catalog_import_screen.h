@@ -46,6 +46,7 @@ private:
     QLabel* fileName_;
     QLabel* error_;
     QStackedWidget* previewArea_;
+    QLabel* noImport_ = nullptr;
     QLabel* count_;
     QPushButton* import_;
     QListView* issues_;

@@ -168,6 +168,13 @@ QString CatalogImportScreenViewModel::importButtonText() const {
     return QStringLiteral("Import %1 products").arg(preview_ ? preview_->commands.size() : 0);
 }
 
+std::optional<QString> CatalogImportScreenViewModel::noImportReason() const {
+    if (!preview_ || preview_->canImport()) return std::nullopt;
+    if (!preview_->issues.empty())
+        return QStringLiteral("Correct the rows below in the file, then choose it again.");
+    return QStringLiteral("The file holds no product rows to import.");
+}
+
 void CatalogImportScreenViewModel::setPreview(std::optional<CatalogImportPreview> preview) {
     preview_ = std::move(preview);
     issues_->setIssues(preview_ ? preview_->issues : std::vector<CatalogImportIssue>());

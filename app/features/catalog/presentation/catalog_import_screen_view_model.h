@@ -52,6 +52,8 @@ public:
     QString countText() const;
     bool canImport() const { return preview_ && preview_->canImport(); }
     QString importButtonText() const;
+    // Why a shown preview offers no import, so nobody looks for the button; none otherwise.
+    std::optional<QString> noImportReason() const;
 
     // Reads a chosen file as the import does: a workbook when its extension is "xlsx" in any
     // letter case, otherwise strict UTF-8 text. Throws FormatError, also once `stop` is

@@ -31,6 +31,7 @@ using form_parts::label;
 constexpr int kHeaderAndFooter = 170;
 constexpr int kSectionsSideBySide = 700;
 constexpr int kPricesSideBySide = 340;
+constexpr int kMarginIconSize = 24;
 
 // Children side by side from a given width on, else one above the other.
 class WrapRow : public QWidget {
@@ -123,10 +124,12 @@ QWidget* EditProductDialog::buildDetails() {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
-    column->addWidget(label(QStringLiteral("Product details"), QStringLiteral("body"), section));
+    column->addWidget(label(QStringLiteral("Product details"), QStringLiteral("section"), section));
 
     auto* categoryHead = new QHBoxLayout;
-    categoryHead->addWidget(label(QStringLiteral("Category"), QStringLiteral("hint"), section), 1);
+    QLabel* categoryCaption =
+        label(QStringLiteral("Category"), QStringLiteral("fieldLabel"), section);
+    categoryHead->addWidget(categoryCaption, 1);
     newCategory_ = button(QStringLiteral("New category"), QStringLiteral("productNewCategory"),
                           QStringLiteral("text"), section);
     connect(newCategory_, &QPushButton::clicked, this, [this] {
@@ -137,20 +140,22 @@ QWidget* EditProductDialog::buildDetails() {
     category_ = new CategorySuggestionField(viewModel_->categories(), section);
     category_->setObjectName(QStringLiteral("productCategory"));
     category_->setAccessibleName(QStringLiteral("Category"));
+    categoryCaption->setBuddy(category_);
     category_->setPlaceholderText(QStringLiteral("Choose or type a category"));
     category_->setText(viewModel_->text(Field::Category));
     connect(category_, &CategorySuggestionField::chosen, viewModel_,
             [this](const QString& typed) { viewModel_->setText(Field::Category, typed); });
     column->addWidget(category_);
 
-    column->addWidget(label(QStringLiteral("Barcode"), QStringLiteral("hint"), section));
+    column->addWidget(label(QStringLiteral("Barcode"), QStringLiteral("fieldLabel"), section));
     auto* barcode = label(viewModel_->barcodeText(), QStringLiteral("body"), section);
     barcode->setObjectName(QStringLiteral("productBarcode"));
     barcode->setAccessibleName(QStringLiteral("Barcode"));
     barcode->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(barcode);
 
-    column->addWidget(label(QStringLiteral("Product photo"), QStringLiteral("hint"), section));
+    column->addWidget(
+        label(QStringLiteral("Product photo"), QStringLiteral("fieldLabel"), section));
     picture_ = new ProductImagePickerField(
         viewModel_->imagePath(),
         [vm = QPointer<EditProductViewModel>(viewModel_)](std::optional<QString> path) {
@@ -169,7 +174,7 @@ QWidget* EditProductDialog::buildPricing() {
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
     column->addWidget(
-        label(QStringLiteral("Pricing & inventory"), QStringLiteral("body"), section));
+        label(QStringLiteral("Pricing & inventory"), QStringLiteral("section"), section));
     const Qt::InputMethodHints money = Qt::ImhFormattedNumbersOnly;
     const QString naira = QStringLiteral("₦ ");
     auto* prices = new WrapRow(kPricesSideBySide, section);
@@ -186,9 +191,7 @@ QWidget* EditProductDialog::buildPricing() {
     auto* panelRow = new QHBoxLayout(marginPanel_);
     panelRow->setContentsMargins(12, 10, 12, 10);
     marginIcon_ = label({}, {}, marginPanel_);
-    QFont iconFont = marginIcon_->font();
-    iconFont.setPixelSize(22);
-    marginIcon_->setFont(iconFont);
+    marginIcon_->setFixedSize(kMarginIconSize, kMarginIconSize);
     panelRow->addWidget(marginIcon_, 0, Qt::AlignTop);
     auto* panelText = new QVBoxLayout;
     panelText->setSpacing(2);
@@ -249,8 +252,11 @@ void EditProductDialog::render() {
     marginHint_->setVisible(!panel.valid);
     marginPanel_->setVisible(panel.valid);
     if (panel.valid) {
-        marginIcon_->setText(panel.loss ? QStringLiteral("↘") : QStringLiteral("↗"));
-        paintText(marginIcon_, panel.loss ? theme.error : theme.primary);
+        const QIcon icon =
+            panel.loss ? LineIcons::trendDown(theme.error) : LineIcons::trendUp(theme.primary);
+        marginIcon_->setPixmap(icon.pixmap(kMarginIconSize, kMarginIconSize));
+        marginIcon_->setAccessibleName(panel.loss ? QStringLiteral("Loss")
+                                                  : QStringLiteral("Profit"));
         marginCaption_->setText(panel.caption);
         marginAmount_->setText(panel.amount);
         paintText(marginAmount_, panel.loss ? theme.error : theme.primary);

@@ -5,6 +5,7 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,24 @@ namespace {
 
 using form_parts::button;
 using form_parts::label;
+
+// The dialog's size follows its body: an error line shown or hidden inside the scrolling body
+// changes what the dialog asks for, which the scroll area alone would not pass on.
+class BodyWatcher : public QObject {
+public:
+    BodyWatcher(QWidget* body, QWidget* dialog) : QObject(body), dialog_(dialog) {
+        body->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) dialog_->updateGeometry();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* dialog_;
+};
 
 QHBoxLayout* header(QFrame* dialog, const Texts& texts, QPushButton** close) {
     const AppTheme& theme = AppTheme::lightTheme();
@@ -61,8 +80,10 @@ Frame build(QFrame* dialog, const Texts& texts) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frame.scroll = scroll;
     frame.body = new QWidget(scroll);
     scroll->setWidget(frame.body);
+    new BodyWatcher(frame.body, dialog);
     // The card's own ground shows through the scrolling body.
     scroll->viewport()->setAutoFillBackground(false);
     frame.body->setAutoFillBackground(false);

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QFrame;
+class QScrollArea;
 class QWidget;
 
 namespace quillo {
@@ -38,6 +39,7 @@ struct Texts {
 struct Frame {
     // Empty, to be laid out by the dialog; it scrolls when the window is short.
     QWidget* body;
+    QScrollArea* scroll;
     QPushButton* close;
     QPushButton* cancel;
     QPushButton* save;

@@ -15,14 +15,29 @@ ProductFormField::ProductFormField(const QString& objectName, const QString& lab
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    label_ = new QLabel(label, this);
-    label_->setTextFormat(Qt::PlainText);
-    label_->setProperty("role", QStringLiteral("fieldLabel"));
-    label_->setWordWrap(true);
-    column->addWidget(label_);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(objectName);
     edit_->setAccessibleName(label);
+    // A bracketed note at the end of a caption ("[Optional Trade Price]") is set lighter beside
+    // it, so that the caption stays on one line in a narrow column.
+    const qsizetype noteAt = label.endsWith(u']') ? label.lastIndexOf(QStringLiteral(" [")) : -1;
+    label_ = new QLabel(noteAt > 0 ? label.left(noteAt) : label, this);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setProperty("role", QStringLiteral("fieldLabel"));
+    label_->setWordWrap(noteAt < 0);
+    label_->setBuddy(edit_);
+    if (noteAt > 0) {
+        auto* captionRow = new QHBoxLayout;
+        captionRow->setSpacing(4);
+        captionRow->addWidget(label_, 0, Qt::AlignBottom);
+        auto* note = new QLabel(label.mid(noteAt + 1), this);
+        note->setTextFormat(Qt::PlainText);
+        note->setProperty("role", QStringLiteral("fieldNote"));
+        captionRow->addWidget(note, 1, Qt::AlignBottom);
+        column->addLayout(captionRow);
+    } else {
+        column->addWidget(label_);
+    }
     if (prefix.isEmpty()) {
         column->addWidget(edit_);
     } else {

@@ -11,9 +11,20 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillo {
+
+namespace {
+
+constexpr int kPhotoSize = 72;
+constexpr int kPhotoGap = 12;
+constexpr int kButtonGap = 8;
+
+}  // namespace
 
 ProductImagePickerField::ProductImagePickerField(std::optional<QString> imagePath,
                                                  OnChanged onChanged, FileDialogs& fileDialogs,
@@ -26,26 +37,27 @@ ProductImagePickerField::ProductImagePickerField(std::optional<QString> imagePat
     setAccessibleName(QStringLiteral("Product photo"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    photo_ = new ProductPhoto(http, std::nullopt, 72, this);
+    row->setSpacing(kPhotoGap);
+    photo_ = new ProductPhoto(http, std::nullopt, kPhotoSize, this);
     photo_->setObjectName(QStringLiteral("productPhoto"));
     photo_->setAccessibleName(QStringLiteral("Product photo preview"));
     photo_->setFit(ProductPhoto::Fit::Cover);
     row->addWidget(photo_, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    buttons_->setSpacing(kButtonGap);
     pick_ = new QPushButton(this);
     pick_->setObjectName(QStringLiteral("pickPhoto"));
     pick_->setProperty("variant", QStringLiteral("outlined"));
-    buttons->addWidget(pick_);
+    buttons_->addWidget(pick_, 0, Qt::AlignLeft);
     remove_ = new QPushButton(QStringLiteral("Remove photo"), this);
     remove_->setObjectName(QStringLiteral("removePhoto"));
-    remove_->setProperty("variant", QStringLiteral("destructive"));
-    buttons->addWidget(remove_);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    // Red, but outlined: it must not outweigh the dialog's Save.
+    remove_->setProperty("variant", QStringLiteral("outlinedDestructive"));
+    buttons_->addWidget(remove_, 0, Qt::AlignLeft);
+    buttons_->addStretch(1);
+    column->addLayout(buttons_);
     auto* hint = new QLabel(QStringLiteral("JPG, PNG or WebP · up to 8 MB"), this);
     hint->setProperty("role", QStringLiteral("hint"));
     column->addWidget(hint);
@@ -66,6 +78,25 @@ void ProductImagePickerField::setImagePath(std::optional<QString> imagePath) {
     photo_->setImagePath(std::move(imagePath));
     pick_->setText(has ? QStringLiteral("Change photo") : QStringLiteral("Add photo"));
     remove_->setVisible(has);
+    arrangeButtons();
+}
+
+QSize ProductImagePickerField::minimumSizeHint() const {
+    const int button = std::max(pick_->sizeHint().width(), remove_->sizeHint().width());
+    return {kPhotoSize + kPhotoGap + button, QWidget::minimumSizeHint().height()};
+}
+
+void ProductImagePickerField::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeButtons();
+}
+
+void ProductImagePickerField::arrangeButtons() {
+    int sideBySide = kPhotoSize + kPhotoGap + pick_->sizeHint().width();
+    if (!remove_->isHidden()) sideBySide += kButtonGap + remove_->sizeHint().width();
+    const auto direction =
+        width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (buttons_->direction() != direction) buttons_->setDirection(direction);
 }
 
 QCoro::Task<> ProductImagePickerField::pick() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace quillo {
@@ -29,8 +30,16 @@ public:
     // The dialog redraws the control with the path it keeps.
     void setImagePath(std::optional<QString> imagePath);
 
+    // As narrow as the photo beside one button: the buttons go one above the other when they
+    // do not fit side by side.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QCoro::Task<> pick();
+    void arrangeButtons();
 
     OnChanged onChanged_;
     FileDialogs& fileDialogs_;
@@ -38,6 +47,7 @@ private:
     ProductPhoto* photo_;
     QPushButton* pick_;
     QPushButton* remove_;
+    QBoxLayout* buttons_;
     // What the photo shows, so that a redraw with the same path does not load it again.
     std::optional<std::optional<QString>> shown_;
 };

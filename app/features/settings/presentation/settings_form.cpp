@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -53,9 +54,7 @@ QWidget* SettingsForm::sectionHeader(const QIcon& icon, const QString& title,
     row->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* heading = textLabel(title, {}, header);
-    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
-    texts->addWidget(heading);
+    texts->addWidget(textLabel(title, QStringLiteral("section"), header));
     texts->addWidget(textLabel(subtitle, QStringLiteral("hint"), header));
     row->addLayout(texts, 1);
     return header;
@@ -102,7 +101,7 @@ void SettingsForm::showNumberChoices(QComboBox* box, const QList<int>& choices, 
 }
 
 QLabel* SettingsForm::caption(const QString& text) {
-    auto* label = textLabel(text, QStringLiteral("hint"));
+    auto* label = textLabel(text, QStringLiteral("fieldLabel"));
     label->setWordWrap(false);
     return label;
 }
@@ -121,8 +120,7 @@ SettingsTextField::SettingsTextField(SettingsScreenViewModel* model, SettingsFor
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* caption = textLabel(label, QStringLiteral("hint"), this);
-    caption->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    QLabel* caption = textLabel(label, QStringLiteral("fieldLabel"), this);
     column->addWidget(caption);
     QWidget* editor = nullptr;
     if (options.lines > 1) {
@@ -152,6 +150,7 @@ SettingsTextField::SettingsTextField(SettingsScreenViewModel* model, SettingsFor
     }
     editor->setObjectName(objectName);
     editor->setAccessibleName(label);
+    caption->setBuddy(editor);
     column->addWidget(editor);
     setReadOnly(options.readOnly);
     connect(&model_->buffer(), &SettingsFormBuffer::changed, this, &SettingsTextField::follow);
@@ -191,9 +190,7 @@ SettingsSwitchRow::SettingsSwitchRow(SettingsScreenViewModel* model, SettingsFor
     texts->setSpacing(2);
     titleLine_ = new QHBoxLayout;
     titleLine_->setSpacing(8);
-    auto* heading = textLabel(title, QStringLiteral("body"), this);
-    heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    titleLine_->addWidget(heading, 1);
+    titleLine_->addWidget(textLabel(title, QStringLiteral("itemName"), this), 1);
     texts->addLayout(titleLine_);
     subtitle_ = textLabel(subtitle, QStringLiteral("hint"), this);
     subtitle_->setVisible(!subtitle.isEmpty());
@@ -215,6 +212,35 @@ SettingsSwitchRow::SettingsSwitchRow(SettingsScreenViewModel* model, SettingsFor
     };
     connect(&model_->buffer(), &SettingsFormBuffer::changed, this, follow);
     follow();
+    // The pointer shows the row can be pressed only while its switch can.
+    toggle_->installEventFilter(this);
+    setCursor(Qt::PointingHandCursor);
+}
+
+bool SettingsSwitchRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == toggle_ && event->type() == QEvent::EnabledChange)
+        setCursor(toggle_->isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    return QWidget::eventFilter(watched, event);
+}
+
+// A press on the title or the description turns the switch as a press on the switch would;
+// the keyboard stays with the switch.
+void SettingsSwitchRow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && toggle_->isEnabled()) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void SettingsSwitchRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && toggle_->isEnabled() &&
+        rect().contains(event->position().toPoint())) {
+        event->accept();
+        toggle_->click();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void SettingsSwitchRow::setSubtitle(const QString& subtitle) {

@@ -42,6 +42,7 @@ public:
     static QFrame* card(QVBoxLayout** column);
     // A divider line inside a card.
     static QFrame* divider();
+    // The caption over a group of controls, in the field-label style.
     static QLabel* caption(const QString& text);
     // A caption for a button or tab, whose "&" would otherwise mark a shortcut letter.
     static QString buttonText(const QString& caption);
@@ -76,8 +77,9 @@ private:
     QPlainTextEdit* lines_ = nullptr;
 };
 
-// A title with a subtitle beneath and a switch at the end, bound to one switch key. Extra
-// controls (a "Test Beep" button) can be put at the end of the title line.
+// A title with a subtitle beneath and a switch at the end, bound to one switch key; a press
+// anywhere on the row turns the switch. Extra controls (a "Test Beep" button) can be put at the
+// end of the title line.
 class SettingsSwitchRow : public QWidget {
     Q_OBJECT
 public:
@@ -88,6 +90,11 @@ public:
     QCheckBox* toggle() const { return toggle_; }
     void setSubtitle(const QString& subtitle);
     void addToTitleLine(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     SettingsScreenViewModel* model_;

@@ -32,7 +32,7 @@ StoreProfileTab::StoreProfileTab(SettingsScreenViewModel* model, QWidget* parent
              QStringLiteral("Define your business name, branch branding, and customer contact "
                             "details."),
              identityCard());
-    addBlock(SettingsIcons::clock(AppTheme::lightTheme().primary),
+    addBlock(LineIcons::mapPin(AppTheme::lightTheme().primary),
              QStringLiteral("Location & Official Contact"),
              QStringLiteral("These details print directly at the top of customer thermal "
                             "receipts."),

@@ -47,6 +47,18 @@ protected:
     QPushButton* importButton() {
         return control<QPushButton>(screen, QStringLiteral("importCatalogue"));
     }
+    QString shownReason() {
+        auto* reason = control<QLabel>(screen, QStringLiteral("importBlockedReason"));
+        return reason->isVisible() ? reason->text() : QString();
+    }
+    // The primary buttons a person sees.
+    QStringList filledButtons() {
+        QStringList shown;
+        for (QPushButton* b : screen->findChildren<QPushButton*>())
+            if (b->isVisible() && b->property("variant") == QStringLiteral("filled"))
+                shown.append(b->text());
+        return shown;
+    }
 
     TestStore store;
     ProductRepository products{store.db(), std::make_unique<SequenceIdGenerator>()};
@@ -59,6 +71,7 @@ protected:
 
 TEST_F(CatalogImportScreenTest, APreviewWithIssuesAndTheImportOfAGoodFile) {
     EXPECT_TRUE(control<QLabel>(screen, QStringLiteral("importPlaceholder"))->isVisible());
+    EXPECT_EQ(filledButtons(), QStringList{"Choose catalogue file"});
     EXPECT_FALSE(screenshot("catalog_import_screen", "empty").isEmpty());
 
     choose(QStringLiteral("header.csv"), kHeader);
@@ -79,6 +92,9 @@ TEST_F(CatalogImportScreenTest, APreviewWithIssuesAndTheImportOfAGoodFile) {
     choose(QStringLiteral("price-list.csv"), withIssues);
     EXPECT_EQ(shownCount(), QStringLiteral("1 products ready · 43 issues"));
     EXPECT_FALSE(importButton()->isVisible());
+    EXPECT_EQ(shownReason(),
+              QStringLiteral("Correct the rows below in the file, then choose it again."));
+    EXPECT_EQ(filledButtons(), QStringList());
     EXPECT_EQ(control<QListView>(screen, QStringLiteral("importIssues"))->model()->rowCount(), 43);
     EXPECT_EQ(shownError(), QString());
     EXPECT_FALSE(screenshot("catalog_import_screen", "preview_issues").isEmpty());
@@ -95,6 +111,9 @@ TEST_F(CatalogImportScreenTest, APreviewWithIssuesAndTheImportOfAGoodFile) {
            kHeader + QStringLiteral("Peak Milk 160g,Dairy,450,550,615\nBread,Bakery,300,400,\n"));
     ASSERT_TRUE(importButton()->isVisible());
     EXPECT_EQ(importButton()->text(), QStringLiteral("Import 2 products"));
+    EXPECT_EQ(shownReason(), QString());
+    // The import is the one primary step once a preview is shown.
+    EXPECT_EQ(filledButtons(), QStringList{"Import 2 products"});
     EXPECT_FALSE(screenshot("catalog_import_screen", "ready").isEmpty());
 
     ASSERT_TRUE(click(screen, QStringLiteral("importCatalogue")));

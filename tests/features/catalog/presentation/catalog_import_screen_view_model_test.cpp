@@ -49,6 +49,7 @@ TEST_F(CatalogImportViewModelTest, ChosenFilesBecomePreviews) {
     EXPECT_EQ(model.fileName(), QStringLiteral("header.csv"));
     EXPECT_EQ(model.countText(), QStringLiteral("0 products ready · 0 issues"));
     EXPECT_FALSE(model.canImport());
+    EXPECT_EQ(model.noImportReason(), QStringLiteral("The file holds no product rows to import."));
 
     QString csv = kHeader;
     for (int i = 0; i < 10; ++i) csv += QStringLiteral("Item %1,Shop,1,2,\n").arg(i);
@@ -56,6 +57,8 @@ TEST_F(CatalogImportViewModelTest, ChosenFilesBecomePreviews) {
     choose(QStringLiteral("eleven.csv"), csv.toUtf8());
     EXPECT_EQ(model.countText(), QStringLiteral("10 products ready · 1 issues"));
     EXPECT_FALSE(model.canImport());
+    EXPECT_EQ(model.noImportReason(),
+              QStringLiteral("Correct the rows below in the file, then choose it again."));
     ASSERT_EQ(model.issues()->rowCount(), 1);
     EXPECT_EQ(model.issues()->index(0).data().toString(), QStringLiteral("Row 12"));
     EXPECT_EQ(model.issues()->index(0).data(CatalogImportIssueListModel::MessageRole).toString(),
@@ -66,6 +69,7 @@ TEST_F(CatalogImportViewModelTest, ChosenFilesBecomePreviews) {
     choose(QStringLiteral("price-list.XLSX"), workbook);
     EXPECT_EQ(model.countText(), QStringLiteral("1 products ready · 0 issues"));
     EXPECT_TRUE(model.canImport());
+    EXPECT_EQ(model.noImportReason(), std::nullopt);
     EXPECT_EQ(model.importButtonText(), QStringLiteral("Import 1 products"));
     EXPECT_EQ(model.issues()->rowCount(), 0);
 
@@ -94,6 +98,7 @@ TEST_F(CatalogImportViewModelTest, FormatFailuresShowTheirMessageAloneAndClearTh
         EXPECT_EQ(model.fileName(), files[i].first);
         EXPECT_FALSE(model.preview().has_value());
         EXPECT_EQ(model.countText(), QString());
+        EXPECT_EQ(model.noImportReason(), std::nullopt);
     }
     // A good file clears the error again.
     choose(QStringLiteral("good.csv"), (kHeader + "Rice,Grains,1,2,\n").toUtf8());

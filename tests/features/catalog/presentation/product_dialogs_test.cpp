@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -42,6 +43,26 @@ protected:
         auto* label = control<QLabel>(dialog(), name);
         return label && label->isVisible() ? label->text() : QString();
     }
+    // The two columns keep their widths whatever the picture row holds: the price fields sit
+    // on one line, no caption wraps, and the VAT switch shows without scrolling.
+    void expectAddDialogLaidOut() {
+        const auto top = [&](const char* name) {
+            auto* shown = control<QWidget>(dialog(), name);
+            return shown->mapTo(dialog(), QPoint(0, 0)).y();
+        };
+        EXPECT_EQ(top("productCost"), top("productSelling"));
+        EXPECT_EQ(top("productOpeningStock"), top("productReorderLevel"));
+        for (QLabel* caption : dialog()->findChildren<QLabel*>()) {
+            if (caption->property("role") != QStringLiteral("fieldLabel")) continue;
+            EXPECT_LT(caption->height(), 2 * caption->fontMetrics().lineSpacing())
+                << caption->text().toStdString();
+        }
+        auto* body = control<QScrollArea>(dialog(), "addProductBody");
+        auto* taxable = control<QWidget>(dialog(), "productTaxable");
+        const QRect shown(taxable->mapTo(body->viewport(), QPoint(0, 0)), taxable->size());
+        EXPECT_TRUE(body->viewport()->rect().contains(shown));
+        EXPECT_LE(dialog()->height(), 720 - 48);
+    }
     void pick(const QString& name, QByteArray content = QByteArray("picture bytes")) {
         fileDialogs.nextPick = std::make_shared<FakePickedFile>(name, std::move(content));
     }
@@ -65,6 +86,7 @@ TEST_F(ProductDialogsTest, AddProductFromTheFieldsToTheCommand) {
     ASSERT_TRUE(click(dialog(), "addProductSave"));
     EXPECT_EQ(messenger().currentText(), "Selling price cannot be lower than cost price.");
     EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
+    expectAddDialogLaidOut();
     EXPECT_FALSE(screenshot("add_product_dialog", "below_cost").isEmpty());
 
     ASSERT_TRUE(typeInto(dialog(), "productSelling", "12.345"));
@@ -92,6 +114,7 @@ TEST_F(ProductDialogsTest, AddProductFromTheFieldsToTheCommand) {
     waitForDialog("addProductDialog");
     EXPECT_EQ(category->text(), "Beverages");
     EXPECT_TRUE(category->offered().contains("Beverages"));
+    expectAddDialogLaidOut();
     EXPECT_FALSE(screenshot("add_product_dialog", "filled").isEmpty());
 
     ASSERT_TRUE(click(dialog(), "addProductSave"));
@@ -176,5 +199,15 @@ TEST_F(ProductDialogsTest, SmallScreenStacksTheEditSections) {
     EXPECT_LE(dialog()->height(), 600 - 48);
     EXPECT_FALSE(screenshot("edit_product_dialog", "small_screen").isEmpty());
     ASSERT_TRUE(click(dialog(), "editProductCancel"));
+    EXPECT_EQ(await(closed), std::nullopt);
+}
+
+TEST_F(ProductDialogsTest, SmallScreenScrollsTheAddDialogInsideTheWindow) {
+    resizeWindow(1024, 600);
+    auto closed = AddProductDialog::show(root, services());
+    waitForDialog("addProductDialog");
+    EXPECT_LE(dialog()->height(), 600 - 48);
+    EXPECT_FALSE(screenshot("add_product_dialog", "small_screen").isEmpty());
+    ASSERT_TRUE(click(dialog(), "addProductCancel"));
     EXPECT_EQ(await(closed), std::nullopt);
 }

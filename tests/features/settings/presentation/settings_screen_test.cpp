@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -63,6 +64,17 @@ protected:
         EXPECT_EQ(save->text(), "Save Settings");
         EXPECT_TRUE(save->isEnabled());
         settle();
+    }
+    // Presses a text of the row a switch sits in, as a person pressing the title would.
+    static void pressText(QWidget* toggle, const QString& text) {
+        QWidget* row = toggle->parentWidget();
+        for (QLabel* shown : row->findChildren<QLabel*>()) {
+            if (shown->text() != text) continue;
+            QTest::mouseClick(shown, Qt::LeftButton);
+            return;
+        }
+        ADD_FAILURE() << "no text " << text.toStdString() << " beside "
+                      << toggle->objectName().toStdString();
     }
     // Chooses an entry of a drop-down as a person would.
     static void choose(QComboBox* box, const QString& label) {
@@ -109,6 +121,9 @@ TEST_F(SettingsScreenTest, StoreProfileAndTaxTabsForStaffWhoAreNotAdmins) {
     EXPECT_TRUE(control<QLineEdit>(screen, QStringLiteral("salesTaxRatePercent"))->isReadOnly());
     EXPECT_EQ(fieldText(QStringLiteral("salesTaxRatePercent")), "2.5");
     EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("sales-tax-preset-5.0")), nullptr);
+    pressText(salesTax, QStringLiteral("Enable Sales Tax (Optional)"));
+    EXPECT_TRUE(salesTax->isChecked()) << "a locked switch's row does not turn it either";
+    EXPECT_EQ(status(), "All settings up to date");
     screenshot("settings_screen", "tax_and_fiscal");
 
     // The VAT presets are everyone's: the chip writes its number without the percent sign.
@@ -223,6 +238,14 @@ TEST_F(SettingsScreenTest, CheckoutRulesSwitchesTenderAndAutoLock) {
     EXPECT_EQ(autoLock->count(), 7);
     choose(payment, QStringLiteral("Bank Transfer"));
     EXPECT_EQ(payment->count(), 3);
+    // The whole row is the switch's: its title turns it on, its description off again.
+    EXPECT_FALSE(switches[3]->isChecked());
+    pressText(switches[3], titles[3]);
+    EXPECT_TRUE(switches[3]->isChecked());
+    pressText(switches[3],
+              QStringLiteral("Cashiers need an authorized supervisor or manager PIN to remove "
+                             "an item or clear the cart. Every void is recorded either way."));
+    EXPECT_FALSE(switches[3]->isChecked());
     ASSERT_TRUE(click(screen, QStringLiteral("require-pin-for-voids")));
     typeInto(screen, QStringLiteral("lowStockThreshold"), QStringLiteral("many"));
     saveAndWait();
