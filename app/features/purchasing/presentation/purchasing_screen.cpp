@@ -31,13 +31,15 @@ namespace {
 
 using form_parts::button;
 
-// A tab's page: its list, inset like the other back-office pages. The tab names the list, so
-// the page repeats no heading on screen; screen readers hear it as the page's name.
+// A tab's page: a small section heading over its list, inset like the other back-office pages;
+// the tab's action sits in the title bar.
 QWidget* tabPage(const QString& heading, QWidget* content) {
     auto* page = new QWidget;
     page->setAccessibleName(heading);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(12);
+    column->addWidget(form_parts::label(heading, QStringLiteral("section"), page));
     column->addWidget(content, 1);
     return page;
 }
