@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -222,9 +225,37 @@ Subscription listenToCatalogue(AppDatabase& db, QObject& context, int& emissions
     return listening;
 }
 
-// From the start of a sale to the new catalogue on the listener's thread: every sale wakes the
-// selling screen's catalogue. `x_count` is the ratio to a bare count(*) over stock_movements on
-// the same store (target: at most 15).
+// A live query over stock_movements that only notes, on the worker, when it was woken: listened
+// to before the catalogue, it runs first after each commit, so its stamp is the write's end.
+struct CommitStamp {
+    std::atomic<std::int64_t> ns{0};
+    Subscription listening;
+};
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void stampCommits(AppDatabase& db, QObject& context, CommitStamp& stamp) {
+    int runs = 0;
+    stamp.listening = db.watch<int>(reads<StockMovement>(),
+                                    [&stamp](Conn&) {
+                                        stamp.ns = nowNs();
+                                        return 0;
+                                    })
+                          .listen(
+                              &context, [&runs](int) { ++runs; },
+                              [](std::exception_ptr error) { std::rethrow_exception(error); });
+    test::pumpUntil([&] { return runs == 1; }, 600'000);
+}
+
+// From a committed one-sale write (the commit's end on the worker) to the new catalogue having
+// been taken by the listener on its thread, the delivered list freed: every sale wakes the selling
+// screen's catalogue. `x_count` is the ratio to a bare count(*) over stock_movements on the same
+// store (target: at most 0.5 at the small size, 0.16 at the large one); `sale_to_listener_ms`
+// also counts the sale itself.
 void BM_CatalogueAfterSale(benchmark::State& state) {
     SaleStore& store = saleStore(static_cast<int>(state.range(0)));
     AppDatabase& db = *store.db;
@@ -243,24 +274,32 @@ void BM_CatalogueAfterSale(benchmark::State& state) {
     CheckoutRepository repo(db, std::make_unique<UuidV7Generator>());
     const CheckoutCommand command = fiveLineCashSale();
     QObject context;
+    CommitStamp stamp;
+    stampCommits(db, context, stamp);
     int emissions = 0;
     Subscription listening = listenToCatalogue(db, context, emissions);
     double totalMs = 0;
+    double saleToListenerMs = 0;
     for (auto _ : state) {
         const int before = emissions;
-        timer.start();
+        const std::int64_t start = nowNs();
         test::await(repo.completeSale(command));
         test::pumpUntil([&] { return emissions > before; }, 600'000);
-        totalMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const std::int64_t delivered = nowNs();
+        totalMs += static_cast<double>(delivered - stamp.ns) / 1e6;
+        saleToListenerMs += static_cast<double>(delivered - start) / 1e6;
+        state.SetIterationTime(static_cast<double>(delivered - stamp.ns) / 1e9);
     }
+    const auto n = static_cast<double>(state.iterations());
     state.counters["count_ms"] = countMs;
-    state.counters["x_count"] = totalMs / static_cast<double>(state.iterations()) / countMs;
+    state.counters["x_count"] = totalMs / n / countMs;
+    state.counters["sale_to_listener_ms"] = saleToListenerMs / n;
     label(state);
 }
 BENCHMARK(BM_CatalogueAfterSale)
     ->Arg(0)
     ->Arg(1)
-    ->UseRealTime()
+    ->UseManualTime()
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
 
