@@ -98,6 +98,8 @@ public:
     static QIcon cart(const QColor& colour);
     // A magnifier: searching.
     static QIcon search(const QColor& colour);
+    // A magnifier with a cross in its lens: a search that found nothing.
+    static QIcon searchOff(const QColor& colour);
     // Two heads: customers.
     static QIcon people(const QColor& colour);
     // A minus: one less.
