@@ -241,6 +241,8 @@ QPushButton[variant="navItem"][active="true"] { background: %primaryContainer; b
 QPushButton[variant="navItem"] QLabel { background: transparent; }
 QLabel[role="navTitle"] { font-weight: 600; color: %text; }
 QPushButton[active="true"] QLabel[role="navTitle"] { color: %primary; }
+QPushButton[variant="barArrow"] { background: %background; border: 1px solid %border; border-radius: 6px; min-width: 24px; max-width: 24px; min-height: 24px; max-height: 24px; padding: 0; }
+QPushButton[variant="barArrow"]:hover { background: %primaryContainer; border-color: %primary; }
 QFrame[popupMenu="true"] { background: %surface; border: 1px solid %border; border-radius: 8px; }
 QPushButton[variant="menuItem"], QPushButton[variant="menuItemDanger"] { text-align: left; background: transparent; border: none; border-radius: 6px; padding: 0 14px; min-width: 168px; }
 QPushButton[variant="menuItem"] { color: %text; }

@@ -14,17 +14,18 @@ namespace quillo {
 // customer display use it. Widgets pick their variant through dynamic properties that the style
 // sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined", "tonal",
 // "destructive", "icon", "menuItem" or "menuItemDanger" (entries of a popup menu), "navItem" (an
-// entry of the store hub's list; "active" = true marks the screen it was opened from), "chip" =
-// true (checked when selected) or "pinKey" = true; a QFrame with "card" = true or "popupMenu" =
-// true; a QWidget with "appBar" = true or "listHeader" = true (column captions over a list); a
-// QListView with "plain" = true (inside a card, no frame of its own); a QLabel with "role" =
-// "title", "appBarTitle", "dialogTitle", "section" (a heading inside a dialog or card, smaller than
-// its title), "fieldLabel" (the caption over a field), "body", "hint" (secondary text:
-// descriptions, subtitles, notes), "error", "errorBox" (a refusal at the top of a form), "success",
-// "warning", "prefix" (a field's unit), "columnHeader", "state" (a list's empty or failed text),
-// "navTitle" (a hub entry's title), "keyCap" (a keyboard key) or "subject" (what an approval is
-// for); a QFrame with "statusBox" = "success", "warning" or "error" (a tinted box whose labels take
-// the kind's dark ink); a QPlainTextEdit with "paper" = true (a printout's preview).
+// entry of the store hub's list; "active" = true marks the screen it was opened from), "barArrow"
+// (a small arrow at an end of a strip that scrolls sideways), "chip" = true (checked when selected)
+// or "pinKey" = true; a QFrame with "card" = true or "popupMenu" = true; a QWidget with "appBar" =
+// true or "listHeader" = true (column captions over a list); a QListView with "plain" = true
+// (inside a card, no frame of its own); a QLabel with "role" = "title", "appBarTitle",
+// "dialogTitle", "section" (a heading inside a dialog or card, smaller than its title),
+// "fieldLabel" (the caption over a field), "body", "hint" (secondary text: descriptions, subtitles,
+// notes), "error", "errorBox" (a refusal at the top of a form), "success", "warning", "prefix" (a
+// field's unit), "columnHeader", "state" (a list's empty or failed text), "navTitle" (a hub entry's
+// title), "keyCap" (a keyboard key) or "subject" (what an approval is for); a QFrame with
+// "statusBox" = "success", "warning" or "error" (a tinted box whose labels take the kind's dark
+// ink); a QPlainTextEdit with "paper" = true (a printout's preview).
 class AppTheme {
 public:
     // Text and the ground it sits on, for things drawn outside the style sheet (message bars).

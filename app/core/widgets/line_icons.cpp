@@ -226,6 +226,14 @@ QIcon LineIcons::chevronRight(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::chevronLeft(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(15, 5);
+        p.lineTo(8, 12);
+        p.lineTo(15, 19);
+    });
+}
+
 QIcon LineIcons::keyboard(const QColor& colour) {
     return drawn(colour, [](QPainterPath& p) {
         p.addRoundedRect(QRectF(2, 6, 20, 12), 2, 2);

@@ -46,6 +46,8 @@ public:
     static QIcon check(const QColor& colour);
     // An arrow head pointing right: a row that opens more.
     static QIcon chevronRight(const QColor& colour);
+    // An arrow head pointing left: more lies that way.
+    static QIcon chevronLeft(const QColor& colour);
     // A keyboard: keyboard shortcuts.
     static QIcon keyboard(const QColor& colour);
     // An arrow head pointing down: a control that opens a menu.
