@@ -272,6 +272,14 @@ void CheckoutHomeScreen::showTicked(const QString& text, std::chrono::millisecon
         qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
 }
 
+void CheckoutHomeScreen::showAction(const QString& text, const QString& actionLabel,
+                                    std::function<void()> onAction, MessageKind kind) {
+    if (Messenger* messenger = Messenger::of(this))
+        messenger->showAction(text, actionLabel, std::move(onAction), kind);
+    else
+        qCWarning(lcQuillo).noquote() << "No message bar for:" << text;
+}
+
 void CheckoutHomeScreen::hideMessage() {
     if (Messenger* messenger = Messenger::of(this)) messenger->hideCurrent();
 }

@@ -58,6 +58,8 @@ private:
     void showMessage(const QString& text, MessageKind kind,
                      std::chrono::milliseconds duration) override;
     void showTicked(const QString& text, std::chrono::milliseconds duration) override;
+    void showAction(const QString& text, const QString& actionLabel, std::function<void()> onAction,
+                    MessageKind kind) override;
     void hideMessage() override;
     QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,
                                              std::optional<QColor> barrier) override;

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -16,7 +17,8 @@ namespace quillo {
 namespace {
 
 constexpr int kIconSize = 18;
-constexpr int kFadeWidth = 28;
+constexpr int kFadeWidth = 40;
+constexpr int kArrowSize = 24;
 
 }  // namespace
 
@@ -64,10 +66,36 @@ ShortcutBar::ShortcutBar(QWidget* parent) : QFrame(parent) {
 
     leftFade_ = fade(Qt::LeftEdge);
     rightFade_ = fade(Qt::RightEdge);
+    // Over the fades, so that the row's width never changes with them.
+    leftArrow_ = arrow(Qt::LeftEdge);
+    rightArrow_ = arrow(Qt::RightEdge);
     scroll_->installEventFilter(this);
     QScrollBar* sideways = scroll_->horizontalScrollBar();
     connect(sideways, &QScrollBar::valueChanged, this, &ShortcutBar::placeFades);
     connect(sideways, &QScrollBar::rangeChanged, this, &ShortcutBar::placeFades);
+}
+
+QPushButton* ShortcutBar::arrow(Qt::Edge edge) {
+    const bool left = edge == Qt::LeftEdge;
+    const AppTheme& theme = AppTheme::lightTheme();
+    auto* button = new QPushButton(scroll_);
+    button->setObjectName(left ? QStringLiteral("shortcutScrollLeft")
+                               : QStringLiteral("shortcutScrollRight"));
+    button->setAccessibleName(left ? QStringLiteral("Earlier shortcuts")
+                                   : QStringLiteral("More shortcuts"));
+    button->setIcon(left ? LineIcons::chevronLeft(theme.text)
+                         : LineIcons::chevronRight(theme.text));
+    button->setProperty("variant", QStringLiteral("barArrow"));
+    // Like the chips, the arrows leave the keyboard focus where it is.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    connect(button, &QPushButton::clicked, this, [this, left] { page(left ? -1 : 1); });
+    return button;
+}
+
+void ShortcutBar::page(int direction) {
+    QScrollBar* sideways = scroll_->horizontalScrollBar();
+    sideways->setValue(sideways->value() + direction * scroll_->viewport()->width() * 3 / 4);
 }
 
 QLabel* ShortcutBar::fade(Qt::Edge edge) {
@@ -98,10 +126,19 @@ void ShortcutBar::placeFades() {
     const int h = scroll_->height();
     leftFade_->setGeometry(0, 0, kFadeWidth, h);
     rightFade_->setGeometry(scroll_->width() - kFadeWidth, 0, kFadeWidth, h);
-    leftFade_->setVisible(sideways->value() > sideways->minimum());
-    rightFade_->setVisible(sideways->value() < sideways->maximum());
+    const bool earlier = sideways->value() > sideways->minimum();
+    const bool later = sideways->value() < sideways->maximum();
+    leftFade_->setVisible(earlier);
+    rightFade_->setVisible(later);
+    leftArrow_->setVisible(earlier);
+    rightArrow_->setVisible(later);
     leftFade_->raise();
     rightFade_->raise();
+    const int side = kArrowSize;
+    leftArrow_->setGeometry(0, (h - side) / 2, side, side);
+    rightArrow_->setGeometry(scroll_->width() - side, (h - side) / 2, side, side);
+    leftArrow_->raise();
+    rightArrow_->raise();
 }
 
 void ShortcutBar::setHints(const std::vector<ShortcutHint>& hints) {

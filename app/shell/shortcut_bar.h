@@ -8,6 +8,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 
 namespace quillo {
@@ -34,12 +35,17 @@ protected:
 
 private:
     QLabel* fade(Qt::Edge edge);
-    // The fades over the ends say that more chips lie that way.
+    QPushButton* arrow(Qt::Edge edge);
+    // The fades over the ends and the arrows beside them say that more chips lie that way.
     void placeFades();
+    // An arrow pressed: the chips move by most of the visible width.
+    void page(int direction);
 
     QScrollArea* scroll_;
     QLabel* leftFade_;
     QLabel* rightFade_;
+    QPushButton* leftArrow_;
+    QPushButton* rightArrow_;
     QHBoxLayout* row_;
     std::vector<HintChip*> chips_;
 };

@@ -221,10 +221,11 @@ QWidget* StoreHubDrawer::buildList() {
             item->setAccessibleName(title);
             item->setAccessibleDescription(entry.subtitle);
             item->setToolTip(entry.subtitle);
-            item->setProperty("variant", QStringLiteral("text"));
+            item->setProperty("variant", QStringLiteral("navItem"));
+            // The screen the hub was opened from is marked, so staff see where they are.
+            item->setProperty("active", entry.active);
             item->setCheckable(entry.active);
             item->setChecked(entry.active);
-            item->setMinimumHeight(52);
             auto* row = new QHBoxLayout(item);
             row->setContentsMargins(10, 4, 10, 4);
             auto* icon = new QLabel(item);
@@ -233,8 +234,7 @@ QWidget* StoreHubDrawer::buildList() {
             row->addWidget(icon);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
-            auto* titleLabel = form_parts::label(title, {}, item);
-            titleLabel->setStyleSheet(QStringLiteral("font-weight: 600;"));
+            auto* titleLabel = form_parts::label(title, QStringLiteral("navTitle"), item);
             auto* subtitle = form_parts::label(entry.subtitle, QStringLiteral("hint"), item);
             subtitle->setStyleSheet(QStringLiteral("font-size: 12px;"));
             for (QLabel* l : {titleLabel, subtitle}) {
@@ -243,12 +243,9 @@ QWidget* StoreHubDrawer::buildList() {
             }
             row->addLayout(texts, 1);
             if (!entry.keyCap.isEmpty()) {
-                auto* cap = form_parts::label(entry.keyCap, QStringLiteral("hint"), item);
-                cap->setStyleSheet(
-                    QStringLiteral("font-size: 12px; border: 1px solid palette(mid); "
-                                   "border-radius: 3px; padding: 1px 4px;"));
+                auto* cap = form_parts::label(entry.keyCap, QStringLiteral("keyCap"), item);
                 cap->setAttribute(Qt::WA_TransparentForMouseEvents);
-                row->addWidget(cap);
+                row->addWidget(cap, 0, Qt::AlignVCenter);
             }
             connect(item, &QPushButton::clicked, this, [this, index] {
                 const std::function<void(int)> act = actions_.openEntry;

@@ -158,7 +158,24 @@ TEST_F(ShortcutBarOnHomeTest, OnANarrowWindowTheChipsScrollSideways) {
     EXPECT_TRUE(control(bar(), QStringLiteral("shortcutFadeRight"))->isVisible())
         << "more chips lie to the right";
     EXPECT_FALSE(control(bar(), QStringLiteral("shortcutFadeLeft"))->isVisible());
+    EXPECT_TRUE(control(bar(), QStringLiteral("shortcutScrollRight"))->isVisible())
+        << "an arrow says the row goes on";
+    EXPECT_FALSE(control(bar(), QStringLiteral("shortcutScrollLeft"))->isVisible());
     screenshot(QStringLiteral("shortcut_bar"), QStringLiteral("narrow"));
+
+    // The arrow moves the row on to its end, then hides; the other one brings it back.
+    while (control(bar(), QStringLiteral("shortcutScrollRight"))->isVisible() &&
+           click(bar(), QStringLiteral("shortcutScrollRight")))
+        settle();
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), scroll->horizontalScrollBar()->maximum());
+    EXPECT_FALSE(control(bar(), QStringLiteral("shortcutScrollRight"))->isVisible());
+    EXPECT_TRUE(control(bar(), QStringLiteral("shortcutScrollLeft"))->isVisible());
+    screenshot(QStringLiteral("shortcut_bar"), QStringLiteral("narrow-end"));
+    while (control(bar(), QStringLiteral("shortcutScrollLeft"))->isVisible() &&
+           click(bar(), QStringLiteral("shortcutScrollLeft")))
+        settle();
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+    EXPECT_FALSE(control(bar(), QStringLiteral("shortcutScrollLeft"))->isVisible());
 
     QWheelEvent wheel(QPointF(10, 10), scroll->viewport()->mapToGlobal(QPointF(10, 10)), {},
                       QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);

@@ -91,6 +91,22 @@ AppTheme::Ink AppTheme::barInk(MessageKind kind) const {
     return {.text = Qt::white, .ground = QColor(0x1E, 0x29, 0x3B)};
 }
 
+AppTheme::Ink AppTheme::boxInk(MessageKind kind) const {
+    switch (kind) {
+        case MessageKind::Error:
+            return {.text = error.darker(135), .ground = tinted(error, 0.08)};
+        case MessageKind::Warning:
+            return {.text = warningText.darker(130), .ground = tinted(warning, 0.12)};
+        case MessageKind::Success:
+            return {.text = success.darker(130), .ground = tinted(success, 0.10)};
+        case MessageKind::Accent:
+            return {.text = primary.darker(130), .ground = tinted(primary, 0.10)};
+        case MessageKind::Default:
+            break;
+    }
+    return {.text = text, .ground = background};
+}
+
 QString AppTheme::styleSheet() const {
     // Every control a screen uses has a rule here, so no platform grey, bevel or black line shows.
     const QString sheet = QStringLiteral(R"(
@@ -191,6 +207,13 @@ QMenu::item:disabled { color: %hint; }
 QMenu::separator { height: 1px; background: %border; margin: 4px 8px; }
 QProgressBar { background: %border; border: none; border-radius: 4px; color: %text; text-align: center; }
 QProgressBar::chunk { background: %primary; border-radius: 4px; }
+QFrame[statusBox="success"] { background: %boxSuccessGround; border: 1px solid %boxSuccessEdge; border-radius: 8px; }
+QFrame[statusBox="success"] QLabel { color: %boxSuccessInk; background: %boxSuccessGround; font-weight: 600; }
+QFrame[statusBox="warning"] { background: %boxWarningGround; border: 1px solid %boxWarningEdge; border-radius: 8px; }
+QFrame[statusBox="warning"] QLabel { color: %boxWarningInk; background: %boxWarningGround; font-weight: 600; }
+QFrame[statusBox="error"] { background: %boxErrorGround; border: 1px solid %boxErrorEdge; border-radius: 8px; }
+QFrame[statusBox="error"] QLabel { color: %boxErrorInk; background: %boxErrorGround; font-weight: 600; }
+QLabel[role="subject"] { font-size: 17px; font-weight: 700; color: %text; background: %boxWarningGround; border: 1px solid %boxWarningEdge; border-radius: 8px; padding: 2px 12px; }
 QFrame[tone="error"] { background: %errorTint; border: 1px solid %error; border-radius: 8px; }
 QFrame[tone="success"] { background: %successTint; border: 1px solid %successBorder; border-radius: 8px; }
 QLabel[role="errorNote"] { color: %errorInk; background: %errorTint; }
@@ -218,6 +241,14 @@ QCalendarWidget QTableView::item { padding: 0; }
 QPushButton[variant="tonal"] { background: %primaryContainer; color: %primary; font-weight: 600; border: none; }
 QPushButton[variant="tonal"]:hover { background: %border; }
 QPushButton[iconOnly="true"] { padding: 0 10px; min-width: 20px; }
+QPushButton[variant="navItem"] { background: transparent; border: none; border-radius: 8px; padding: 0; min-height: 46px; }
+QPushButton[variant="navItem"]:hover { background: %background; }
+QPushButton[variant="navItem"][active="true"] { background: %primaryContainer; border-left: 3px solid %primary; border-top-left-radius: 0; border-bottom-left-radius: 0; }
+QPushButton[variant="navItem"] QLabel { background: transparent; }
+QLabel[role="navTitle"] { font-weight: 600; color: %text; }
+QPushButton[active="true"] QLabel[role="navTitle"] { color: %primary; }
+QPushButton[variant="barArrow"] { background: %background; border: 1px solid %border; border-radius: 6px; min-width: 24px; max-width: 24px; min-height: 24px; max-height: 24px; padding: 0; }
+QPushButton[variant="barArrow"]:hover { background: %primaryContainer; border-color: %primary; }
 QFrame[popupMenu="true"] { background: %surface; border: 1px solid %border; border-radius: 8px; }
 QPushButton[variant="menuItem"], QPushButton[variant="menuItemDanger"] { text-align: left; background: transparent; border: none; border-radius: 6px; padding: 0 14px; min-width: 168px; }
 QPushButton[variant="menuItem"] { color: %text; }
@@ -229,6 +260,20 @@ QWidget[listHeader="true"] { background: %background; border-bottom: 1px solid %
 QLabel[role="columnHeader"] { font-size: 12px; font-weight: 700; color: %secondary; background: transparent; }
 )");
     QString out = sheet;
+    const struct {
+        const char* name;
+        MessageKind kind;
+        QColor colour;
+    } boxes[] = {{"Success", MessageKind::Success, success},
+                 {"Warning", MessageKind::Warning, warning},
+                 {"Error", MessageKind::Error, error}};
+    for (const auto& box : boxes) {
+        const Ink ink = boxInk(box.kind);
+        const QString token = QStringLiteral("%box") + QLatin1String(box.name);
+        out.replace(token + QStringLiteral("Ground"), ink.ground.name())
+            .replace(token + QStringLiteral("Ink"), ink.text.name())
+            .replace(token + QStringLiteral("Edge"), tinted(box.colour, 0.45).name());
+    }
     out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
         .replace(QStringLiteral("%primaryHover"), primary.darker(115).name())
         .replace(QStringLiteral("%primary"), primary.name())

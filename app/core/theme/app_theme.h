@@ -13,18 +13,22 @@ namespace quillo {
 // The one light theme of the application: the root, the start-up failure screen and the
 // customer display use it. Widgets pick their variant through dynamic properties that the style
 // sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined", "tonal",
-// "destructive", "icon", "menuItem" or "menuItemDanger" (entries of a popup menu), "chip" = true
-// (checked when selected) or "pinKey" = true; a QFrame with "card" = true or "popupMenu" = true; a
-// QWidget with "appBar" = true or "listHeader" = true (column captions over a list); a QListView
-// with "plain" = true (inside a card, no frame of its own) or "cards" = true (rows drawn as cards
-// on the page's ground, no frame); a QLabel with "role" = "title",
-// "appBarTitle", "dialogTitle", "section" (a heading inside a dialog or card, smaller than its
-// title), "fieldLabel" (the caption over a field), "fieldNote" (a lighter
-// note beside a caption), "body", "hint" (secondary text: descriptions,
+// "destructive", "icon", "menuItem" or "menuItemDanger" (entries of a popup menu), "navItem" (an
+// entry of the store hub's list; "active" = true marks the screen it was opened from), "barArrow"
+// (a small arrow at an end of a strip that scrolls sideways), "chip" = true (checked when selected)
+// or "pinKey" = true; a QFrame with "card" = true or "popupMenu" = true; a QWidget with "appBar" =
+// true or "listHeader" = true (column captions over a list); a QListView with "plain" = true
+// (inside a card, no frame of its own) or "cards" = true (rows drawn as cards on the page's ground,
+// no frame); a QLabel with "role" = "title", "appBarTitle", "dialogTitle", "section" (a heading
+// inside a dialog or card, smaller than its title), "fieldLabel" (the caption over a field),
+// "fieldNote" (a lighter note beside a caption), "body", "hint" (secondary text: descriptions,
 // subtitles, notes), "error", "errorNote" or "successNote" (the text of a QFrame with "tone" =
 // "error" or "success": a box tinted with its message's colour), "errorBox" (a refusal at the top
-// of a form), "success", "warning", "prefix" (a field's unit), "columnHeader" or "state" (a list's
-// empty or failed text); a QPlainTextEdit with "paper" = true (a printout's preview).
+// of a form), "success", "warning", "prefix" (a field's unit), "columnHeader", "state" (a list's
+// empty or failed text), "navTitle" (a hub entry's title), "keyCap" (a keyboard key) or "subject"
+// (what an approval is for); a QFrame with "statusBox" = "success", "warning" or "error" (a tinted
+// box whose labels take the kind's dark ink); a QPlainTextEdit with "paper" = true (a printout's
+// preview).
 class AppTheme {
 public:
     // Text and the ground it sits on, for things drawn outside the style sheet (message bars).
@@ -64,6 +68,9 @@ public:
     QString styleSheet() const;
     // The message bar of each kind.
     Ink barInk(MessageKind kind) const;
+    // A status box of each kind (ready, still short, over): dark text on a pale tint of the
+    // kind's colour, so the state reads at a glance and the text stays easy to read.
+    Ink boxInk(MessageKind kind) const;
     // Sets the palette, the style sheet and the kit's control style on a top-level screen.
     void applyTo(QWidget* root) const;
 };

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,13 @@ QLabel* label(const QString& text, const QString& role, QWidget* parent) {
     // Names and notes typed by staff must show as typed, never as markup.
     shown->setTextFormat(Qt::PlainText);
     if (!role.isEmpty()) shown->setProperty("role", role);
+    return shown;
+}
+
+QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent) {
+    auto* shown = new QLabel(parent);
+    shown->setPixmap(icon.pixmap(size, size));
+    shown->setAlignment(Qt::AlignCenter);
     return shown;
 }
 

@@ -4,6 +4,7 @@
 #include <Qt>
 
 class QFrame;
+class QIcon;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -19,6 +20,8 @@ namespace form_parts {
 
 // A plain-text label; an empty role leaves the theme's default look.
 QLabel* label(const QString& text, const QString& role, QWidget* parent);
+// An icon standing on its own (an empty state's picture), centred in the room it is given.
+QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent);
 // A button with its objectName and the theme's variant ("primary", "text", ...).
 QPushButton* button(const QString& text, const QString& name, const QString& variant,
                     QWidget* parent);

@@ -226,6 +226,14 @@ QIcon LineIcons::chevronRight(const QColor& colour) {
     });
 }
 
+QIcon LineIcons::chevronLeft(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(15, 5);
+        p.lineTo(8, 12);
+        p.lineTo(15, 19);
+    });
+}
+
 QIcon LineIcons::keyboard(const QColor& colour) {
     return drawn(colour, [](QPainterPath& p) {
         p.addRoundedRect(QRectF(2, 6, 20, 12), 2, 2);
@@ -559,11 +567,28 @@ QIcon LineIcons::minus(const QColor& colour) {
     });
 }
 
+namespace {
+
+void magnifier(QPainterPath& p) {
+    p.addEllipse(QRectF(4, 4, 12, 12));
+    p.moveTo(14.5, 14.5);
+    p.lineTo(20, 20);
+}
+
+}  // namespace
+
 QIcon LineIcons::search(const QColor& colour) {
+    return drawn(colour, magnifier);
+}
+
+QIcon LineIcons::searchOff(const QColor& colour) {
     return drawn(colour, [](QPainterPath& p) {
-        p.addEllipse(QRectF(4, 4, 12, 12));
-        p.moveTo(14.5, 14.5);
-        p.lineTo(20, 20);
+        magnifier(p);
+        // A cross in the lens.
+        p.moveTo(8, 8);
+        p.lineTo(12, 12);
+        p.moveTo(12, 8);
+        p.lineTo(8, 12);
     });
 }
 

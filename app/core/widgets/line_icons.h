@@ -46,6 +46,8 @@ public:
     static QIcon check(const QColor& colour);
     // An arrow head pointing right: a row that opens more.
     static QIcon chevronRight(const QColor& colour);
+    // An arrow head pointing left: more lies that way.
+    static QIcon chevronLeft(const QColor& colour);
     // A keyboard: keyboard shortcuts.
     static QIcon keyboard(const QColor& colour);
     // An arrow head pointing down: a control that opens a menu.
@@ -98,6 +100,8 @@ public:
     static QIcon cart(const QColor& colour);
     // A magnifier: searching.
     static QIcon search(const QColor& colour);
+    // A magnifier with a cross in its lens: a search that found nothing.
+    static QIcon searchOff(const QColor& colour);
     // Two heads: customers.
     static QIcon people(const QColor& colour);
     // A minus: one less.

@@ -56,7 +56,7 @@ PinPad::PinPad(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("PIN pad"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
+    layout->setSpacing(12);
     dots_ = new PinDots(this);
     layout->addWidget(dots_, 0, Qt::AlignHCenter);
 

@@ -100,12 +100,14 @@ TEST(AppThemeTest, NamedTextColoursReadOnTheLightGrounds) {
     EXPECT_GE(contrast(theme.primary, theme.primaryContainer), 4.5);
 }
 
-TEST(AppThemeTest, MessageBarsAndFilledButtonsCarryReadableText) {
+TEST(AppThemeTest, MessageBarsStatusBoxesAndFilledButtonsCarryReadableText) {
     const AppTheme& theme = AppTheme::lightTheme();
     for (const MessageKind kind : {MessageKind::Default, MessageKind::Error, MessageKind::Warning,
                                    MessageKind::Success, MessageKind::Accent}) {
         const AppTheme::Ink ink = theme.barInk(kind);
         EXPECT_GE(contrast(ink.text, ink.ground), 4.5) << "bar kind " << int(kind);
+        const AppTheme::Ink box = theme.boxInk(kind);
+        EXPECT_GE(contrast(box.text, box.ground), 4.5) << "status box kind " << int(kind);
     }
 }
 

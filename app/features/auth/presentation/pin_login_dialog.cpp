@@ -19,7 +19,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPinDialog, "quillo.auth.pin")
 
-constexpr int kWidth = 360;
+// Wide enough for the approval's ask on one line.
+constexpr int kWidth = 400;
 constexpr int kBadge = 56;
 
 // The round badge over the title: a tinted disc with the mode's icon in its accent.
@@ -115,7 +116,9 @@ PinLoginDialog::PinLoginDialog(PinLoginViewModel* viewModel, std::function<void(
     const QColor accent = approval ? theme.warning : theme.primary;
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(28, 14, 28, 8);
+    // Without a Cancel below it, the keypad keeps the same room to the bottom edge as to the sides.
+    // Cancel, a flat button, carries its own room below the keypad.
+    column->setContentsMargins(28, approval ? 10 : 20, 28, approval ? 4 : 28);
     column->setSpacing(6);
 
     auto* icon = new QLabel(this);
@@ -133,16 +136,29 @@ PinLoginDialog::PinLoginDialog(PinLoginViewModel* viewModel, std::function<void(
     title->setWordWrap(true);
     column->addWidget(title);
 
-    auto* prompt = new QLabel(viewModel_->prompt(), this);
+    // In approval mode the action stands apart from the ask: the supervisor who walks over
+    // reads what they are approving first.
+    const std::optional<StaffPermission>& permission = viewModel_->permission();
+    auto* prompt = new QLabel(
+        permission ? PinLoginViewModel::kApprovalAsk.trimmed() : viewModel_->prompt(), this);
     prompt->setObjectName(QStringLiteral("pinLoginPrompt"));
     prompt->setProperty("role", QStringLiteral("hint"));
     prompt->setTextFormat(Qt::PlainText);
     prompt->setAlignment(Qt::AlignCenter);
-    prompt->setWordWrap(true);
+    // The approval's ask fits one line; a wrapped label would hold room for two.
+    prompt->setWordWrap(!permission);
     column->addWidget(prompt);
+    if (permission) {
+        auto* subject = new QLabel(PinLoginViewModel::approvalSubject(*permission), this);
+        subject->setObjectName(QStringLiteral("pinLoginSubject"));
+        subject->setProperty("role", QStringLiteral("subject"));
+        subject->setTextFormat(Qt::PlainText);
+        subject->setAlignment(Qt::AlignCenter);
+        column->addWidget(subject, 0, Qt::AlignHCenter);
+    }
 
-    // Room for three lines is kept (the longest refusal names the approver), so the dialog keeps
-    // its size when a refusal shows.
+    // Room for two lines is kept (the refusal naming the approver takes two at this width), so
+    // the dialog keeps its size when a refusal shows.
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("pinLoginError"));
     error_->setAccessibleDescription(QStringLiteral("PIN error"));
@@ -150,7 +166,7 @@ PinLoginDialog::PinLoginDialog(PinLoginViewModel* viewModel, std::function<void(
     error_->setTextFormat(Qt::PlainText);
     error_->setAlignment(Qt::AlignCenter);
     error_->setWordWrap(true);
-    error_->setMinimumHeight(3 * error_->fontMetrics().lineSpacing() + 4);
+    error_->setMinimumHeight(2 * error_->fontMetrics().lineSpacing() + 4);
     column->addWidget(error_);
 
     pad_ = new PinPad(this);

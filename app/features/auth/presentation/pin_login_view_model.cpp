@@ -28,8 +28,11 @@ PinLoginViewModel::Checks PinLoginViewModel::Checks::of(StaffRepository& staff) 
 }
 
 QString PinLoginViewModel::approvalPrompt(StaffPermission permission) {
-    return QStringLiteral("An authorized supervisor or manager must approve: ") +
-           permission.label() + QLatin1Char('.');
+    return kApprovalAsk + approvalSubject(permission);
+}
+
+QString PinLoginViewModel::approvalSubject(StaffPermission permission) {
+    return permission.label() + QLatin1Char('.');
 }
 
 PinLoginViewModel::PinLoginViewModel(Checks checks, QString title, QString prompt,

@@ -41,8 +41,12 @@ public:
         QStringLiteral("PIN not authorized for this action. Access denied.");
     static inline const QString kChooseNewPin = QStringLiteral("Choose a new PIN to sign in.");
 
+    static inline const QString kApprovalAsk =
+        QStringLiteral("An authorized supervisor or manager must approve: ");
     // "An authorized supervisor or manager must approve: <label>."
     static QString approvalPrompt(StaffPermission permission);
+    // "<label>.": what is being approved, which the dialog sets apart from the ask.
+    static QString approvalSubject(StaffPermission permission);
 
     // Sign-in mode.
     PinLoginViewModel(Checks checks, QString title, QString prompt, ChangePin changePin,
@@ -54,6 +58,7 @@ public:
     Mode mode() const { return mode_; }
     const QString& title() const { return title_; }
     const QString& prompt() const { return prompt_; }
+    const std::optional<StaffPermission>& permission() const { return permission_; }
     const std::optional<QString>& error() const { return error_; }
     bool isBusy() const { return busy_; }
 

@@ -107,6 +107,8 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     emptyState_->setObjectName(QStringLiteral("cartEmptyState"));
     auto* emptyColumn = new QVBoxLayout(emptyState_);
     emptyColumn->addStretch(1);
+    emptyColumn->addWidget(
+        form_parts::iconLabel(LineIcons::cart(AppTheme::lightTheme().hint), 56, emptyState_));
     auto* emptyTitle =
         form_parts::label(QStringLiteral("Cart is empty"), QStringLiteral("title"), emptyState_);
     emptyTitle->setAlignment(Qt::AlignCenter);

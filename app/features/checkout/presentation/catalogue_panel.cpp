@@ -4,6 +4,8 @@
 #include "core/models/predicate_filter_model.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
 #include "features/checkout/presentation/product_tile_delegate.h"
@@ -27,6 +29,8 @@ QWidget* emptyState(QWidget* parent) {
     box->setObjectName(QStringLiteral("catalogueEmpty"));
     auto* column = new QVBoxLayout(box);
     column->addStretch(1);
+    column->addWidget(
+        form_parts::iconLabel(LineIcons::searchOff(AppTheme::lightTheme().hint), 56, box));
     auto* title = new QLabel(QStringLiteral("No matching products found"), box);
     title->setProperty("role", QStringLiteral("state"));
     title->setAlignment(Qt::AlignCenter);

@@ -17,6 +17,7 @@
 #include "features/register/presentation/z_report_dialog.h"
 
 #include <qcoro/qcorofuture.h>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -47,6 +48,11 @@ QColor toneColour(MessageKind tone) {
 }
 
 const QString kFlatPadding = QStringLiteral("padding: 0 8px;");
+// Between the bar's groups (brand, status badges, staff and shift, quick buttons, hub), on top of
+// the row's spacing.
+// The row's 8 and these 4 make 12: at 1450 px, where the labelled quick buttons first show, the
+// bar has no more to spare.
+constexpr int kGroupGap = 4;
 
 QPushButton* flatButton(const char* name, QWidget* parent) {
     auto* b = new QPushButton(parent);
@@ -59,12 +65,12 @@ QPushButton* flatButton(const char* name, QWidget* parent) {
 
 // A mark drawn inside a button at its right edge (the menu arrow); the button's padding keeps
 // its label clear of it.
-QLabel* trailingMark(QPushButton* button) {
+QLabel* trailingMark(QPushButton* button, int margin = 8) {
     auto* mark = new QLabel(button);
     mark->setAttribute(Qt::WA_TransparentForMouseEvents);
     mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(0, 0, 8, 0);
+    row->setContentsMargins(0, 0, margin, 0);
     row->addStretch(1);
     row->addWidget(mark, 0, Qt::AlignVCenter);
     return mark;
@@ -111,6 +117,7 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
     brand->setObjectName(QStringLiteral("brandTag"));
     brand->setProperty("role", QStringLiteral("appBarTitle"));
     row->addWidget(brand);
+    row->addSpacing(kGroupGap);
 
     syncBadge_ = flatButton("syncBadge", this);
     connect(syncBadge_, &QPushButton::clicked, this, [this] { actions_.openSyncMonitor(); });
@@ -120,6 +127,7 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
     // It only shows; a tap does nothing.
     scannerBadge_->setFocusPolicy(Qt::NoFocus);
     row->addWidget(scannerBadge_);
+    row->addSpacing(kGroupGap);
 
     staffChip_ = new StaffChip(this);
     staffChip_->setObjectName(QStringLiteral("headerStaffChip"));
@@ -156,6 +164,7 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
                            &NavigationActions::openReturns, labelled);
         for (QPushButton* b : set) row->addWidget(b);
     }
+    row->addSpacing(kGroupGap);
 
     hubButton_ = new QPushButton(this);
     hubButton_->setObjectName(QStringLiteral("storeHubButton"));
@@ -187,7 +196,27 @@ QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& ke
     const QString tooltip = label + QStringLiteral(" (") + key + QLatin1Char(')');
     b->setToolTip(tooltip);
     b->setAccessibleName(labelled ? label : tooltip);
-    if (labelled) b->setText(label + QStringLiteral("  ") + key);
+    if (labelled) {
+        b->setText(label);
+        // The key drawn as a cap inside the button's right end, as on the shortcut bar.
+        constexpr int kCapMargin = 6;
+        constexpr int kCapGap = 4;
+        QLabel* cap = trailingMark(b, kCapMargin);
+        cap->setObjectName(QString::fromLatin1(name) + QStringLiteral("Key"));
+        cap->setText(key);
+        cap->setProperty("role", QStringLiteral("keyCap"));
+        cap->setAlignment(Qt::AlignCenter);
+        QFont capFont = b->font();
+        capFont.setPixelSize(12);
+        capFont.setBold(true);
+        // The cap's text, its 5 px sides and its border; fixed, so the room kept for it holds
+        // before the window's style sheet reaches it.
+        const int capWidth = QFontMetrics(capFont).horizontalAdvance(key) + 14;
+        cap->setFixedSize(capWidth, 20);
+        // A selector, so the padding stays on the button and does not reach the cap.
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 0 %1px 0 6px; }")
+                             .arg(capWidth + kCapMargin + kCapGap));
+    }
     const AppTheme& theme = AppTheme::lightTheme();
     b->setIcon(label == QLatin1String("Customers")       ? LineIcons::people(theme.text)
                : label == QLatin1String("Sales History") ? LineIcons::receipt(theme.text)

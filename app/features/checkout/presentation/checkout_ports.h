@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
                              std::chrono::milliseconds duration = std::chrono::seconds(4)) = 0;
     // A green bar with a tick before the text.
     virtual void showTicked(const QString& text, std::chrono::milliseconds duration) = 0;
+    // A bar with one action (a failure's "Try again") that stays until it is pressed, dismissed
+    // or replaced.
+    virtual void showAction(const QString& text, const QString& actionLabel,
+                            std::function<void()> onAction, MessageKind kind) = 0;
     virtual void hideMessage() = 0;
 
     // The PIN sign-in dialog (no cancel); a barrier colour hides what lies behind it.

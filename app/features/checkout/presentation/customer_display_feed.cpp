@@ -79,22 +79,35 @@ void CustomerDisplayFeed::thank(const PromotionEvaluation& evaluation) {
 }
 
 QCoro::Task<> CustomerDisplayFeed::toggle() {
+    if (!host_->isRunning()) {
+        auto opening = open();
+        co_await opening;
+        co_return;
+    }
+    host_->close();
+    emit runningChanged();
+}
+
+QCoro::Task<> CustomerDisplayFeed::open() {
     QPointer<CustomerDisplayFeed> self(this);
     try {
-        if (!host_->isRunning()) {
-            auto opening = host_->open();
-            co_await opening;
-            if (!self) co_return;
-            publish();
-        } else {
-            host_->close();
-        }
+        // A second try pressed after the display came up some other way has nothing to do.
+        if (host_->isRunning()) co_return;
+        auto opening = host_->open();
+        co_await opening;
+        if (!self) co_return;
+        publish();
         emit runningChanged();
     } catch (const std::exception& error) {
         if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Customer display did not open: ") +
-                               CustomerDisplayHost::openFailureText(error),
-                           MessageKind::Error);
+        ports_.showAction(
+            QStringLiteral("Customer display did not open: ") +
+                CustomerDisplayHost::openFailureText(error),
+            QStringLiteral("Try again"),
+            [self] {
+                if (self) self->open();
+            },
+            MessageKind::Error);
     }
 }
 

@@ -27,6 +27,8 @@ public:
     CustomerDisplayHost& host() { return *host_; }
 
     QCoro::Task<> toggle();
+    // Starts the display; a failure shows in a bar whose "Try again" starts it once more.
+    QCoro::Task<> open();
     // Shows the session's cart, unless the display is closed or still thanking for an empty one.
     void publish();
     // The sale just completed, until the display returns to idle.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -129,8 +130,12 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
 
     statusBox_ = new QFrame(this);
     statusBox_->setObjectName(QStringLiteral("splitStatusBox"));
-    statusBox_->setProperty("card", true);
     auto* statusRow = new QHBoxLayout(statusBox_);
+    statusRow->setContentsMargins(12, 10, 12, 10);
+    statusRow->setSpacing(8);
+    statusIcon_ = new QLabel(statusBox_);
+    statusIcon_->setObjectName(QStringLiteral("splitStatusIcon"));
+    statusRow->addWidget(statusIcon_);
     status_ = new QLabel(statusBox_);
     status_->setObjectName(QStringLiteral("splitStatus"));
     status_->setAccessibleName(QStringLiteral("Allocation status"));
@@ -213,16 +218,33 @@ void SplitPaymentModal::render() {
     referenceBox_->setVisible(viewModel_->showsReference());
 
     status_->setText(viewModel_->statusText());
+    // Ready, still short and over each have their tint, dark ink and icon.
+    MessageKind kind = MessageKind::Warning;
+    QIcon (*icon)(const QColor&) = &LineIcons::clock;
+    QString box = QStringLiteral("warning");
     switch (viewModel_->status()) {
         case SplitPaymentViewModel::Status::Ready:
-            setTextColour(status_, theme.success);
+            kind = MessageKind::Success;
+            icon = &LineIcons::check;
+            box = QStringLiteral("success");
             break;
         case SplitPaymentViewModel::Status::Overallocated:
-            setTextColour(status_, theme.error);
+            kind = MessageKind::Error;
+            icon = &LineIcons::alert;
+            box = QStringLiteral("error");
             break;
         case SplitPaymentViewModel::Status::Remaining:
-            setTextColour(status_, theme.warningText);
             break;
+    }
+    if (statusBox_->property("statusBox").toString() != box) {
+        statusBox_->setProperty("statusBox", box);
+        // The box and its labels take the new tint only when polished again.
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{statusBox_, statusIcon_, status_, allocated_}) {
+            w->style()->unpolish(w);
+            w->style()->polish(w);
+        }
+        statusIcon_->setPixmap(icon(theme.boxInk(kind).text).pixmap(20, 20));
     }
     allocated_->setText(viewModel_->allocatedText());
     complete_->setEnabled(viewModel_->canComplete());

@@ -50,6 +50,7 @@ private:
     QWidget* referenceBox_;
     QLineEdit* reference_;
     QFrame* statusBox_;
+    QLabel* statusIcon_;
     QLabel* status_;
     QLabel* allocated_;
     QPushButton* complete_;

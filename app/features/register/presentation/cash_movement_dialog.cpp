@@ -1,6 +1,7 @@
 #include "features/register/presentation/cash_movement_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/money_field.h"
 #include "features/register/presentation/shift_dialog_parts.h"
 
@@ -40,7 +41,14 @@ CashMovementDialog::CashMovementDialog(CashMovementViewModel* viewModel,
     reason_->setObjectName(QStringLiteral("cashMovementReason"));
     reason_->setPlaceholderText(viewModel_->reasonHint());
     column->addWidget(parts::fieldLabel(this, QStringLiteral("Reason"), reason_));
-    column->addWidget(reason_);
+    reasonError_ = new FieldError(reason_, this);
+    reasonError_->setObjectName(QStringLiteral("cashMovementReasonError"));
+    // The error line sits close under its field, as under the amount.
+    auto* reasonBox = new QVBoxLayout;
+    reasonBox->setSpacing(4);
+    reasonBox->addWidget(reason_);
+    reasonBox->addWidget(reasonError_);
+    column->addLayout(reasonBox);
     connect(amount_, &MoneyField::returnPressed, this, &CashMovementDialog::submit);
     connect(reason_, &QLineEdit::returnPressed, this, &CashMovementDialog::submit);
 
@@ -67,11 +75,18 @@ CashMovementDialog::CashMovementDialog(CashMovementViewModel* viewModel,
 
 void CashMovementDialog::submit() {
     viewModel_->submit(amount_->text(), reason_->text());
+    // An error an edit hid shows again on every try.
+    FieldError::recheck(this);
 }
 
 void CashMovementDialog::render() {
-    parts::showState(error_, viewModel_->error(), submit_, viewModel_->buttonLabel(),
-                     viewModel_->isBusy());
+    using Field = CashMovementViewModel::Field;
+    const std::optional<QString>& error = viewModel_->error();
+    const Field field = viewModel_->errorField();
+    amount_->setError(parts::errorIf(error, field == Field::Amount).value_or(QString()));
+    reasonError_->setError(parts::errorIf(error, field == Field::Reason).value_or(QString()));
+    parts::showState(error_, parts::errorIf(error, field == Field::Form), submit_,
+                     viewModel_->buttonLabel(), viewModel_->isBusy());
 }
 
 }  // namespace quillo

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace quillo {
 
+class FieldError;
 class MoneyField;
 
 // Records a pay-in or a pay-out (petty cash) for the open shift, with its reason.
@@ -30,6 +31,7 @@ private:
     CashMovementViewModel* viewModel_;
     MoneyField* amount_;
     QLineEdit* reason_;
+    FieldError* reasonError_;
     QLabel* error_;
     QPushButton* cancel_;
     QPushButton* submit_;

@@ -36,10 +36,13 @@ QCoro::Task<> CashMovementViewModel::submit(QString amountText, QString reason) 
     const std::optional<StrictAmount> amount = readStrictAmount(amountText);
     const QString trimmedReason = reason.trimmed();
     std::optional<QString> invalid;
-    if (!amount || !(amount->naira > 0))
+    if (!amount || !(amount->naira > 0)) {
         invalid = kInvalidAmount;
-    else if (trimmedReason.isEmpty())
+        errorField_ = Field::Amount;
+    } else if (trimmedReason.isEmpty()) {
         invalid = kMissingReason;
+        errorField_ = Field::Reason;
+    }
     if (invalid) {
         error_ = invalid;
         emit changed();
@@ -62,6 +65,7 @@ QCoro::Task<> CashMovementViewModel::submit(QString amountText, QString reason) 
     if (!self) co_return;
     busy_ = false;
     error_ = failure;
+    errorField_ = Field::Form;
     emit changed();
     if (!failure) emit recorded();
 }

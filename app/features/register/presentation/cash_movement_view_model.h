@@ -27,7 +27,12 @@ public:
     bool isPayIn() const;
     QString heading() const;
     QString reasonHint() const;
+    // Where an error belongs: under its field, or on the form as a whole (a refusal of the
+    // store).
+    enum class Field { Form, Amount, Reason };
+
     const std::optional<QString>& error() const { return error_; }
+    Field errorField() const { return errorField_; }
     bool isBusy() const { return busy_; }
     QString buttonLabel() const;
 
@@ -43,6 +48,7 @@ private:
     RegisterShift shift_;
     QString type_;
     std::optional<QString> error_;
+    Field errorField_ = Field::Form;
     bool busy_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "features/register/presentation/close_shift_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
 #include "core/widgets/progress_spinner.h"
@@ -215,6 +216,8 @@ void CloseShiftDialog::showEvent(QShowEvent* event) {
 
 void CloseShiftDialog::submit() {
     viewModel_->submit(counted_->text(), notes_->text());
+    // An error the count's edit hid shows again on every try.
+    FieldError::recheck(this);
 }
 
 void CloseShiftDialog::render() {
@@ -229,7 +232,10 @@ void CloseShiftDialog::render() {
 
     const auto rows = vm.summaryRows();
     for (int i = 0; i < kSummaryRows; ++i) summary_[i]->setText(rows[i].second);
-    parts::showState(error_, vm.error(), submit_, vm.buttonLabel(), vm.isBusy());
+    const bool onCount = vm.errorField() == CloseShiftViewModel::Field::Counted;
+    counted_->setError(parts::errorIf(vm.error(), onCount).value_or(QString()));
+    parts::showState(error_, parts::errorIf(vm.error(), !onCount), submit_, vm.buttonLabel(),
+                     vm.isBusy());
     renderVariance();
     if (!wasShowingForm && isVisible()) counted_->setFocus(Qt::OtherFocusReason);
 }

@@ -72,6 +72,7 @@ QCoro::Task<> CloseShiftViewModel::submit(QString countedText, QString notes) {
     const std::optional<StrictAmount> counted = readStrictAmount(countedText);
     if (!counted || counted->naira < 0) {
         error_ = kInvalidCount;
+        errorField_ = Field::Counted;
         emit changed();
         co_return;
     }
@@ -96,6 +97,7 @@ QCoro::Task<> CloseShiftViewModel::submit(QString countedText, QString notes) {
     if (!self) co_return;
     busy_ = false;
     error_ = failure;
+    errorField_ = Field::Form;
     emit changed();
     if (closedShift) emit closed(*closedShift);
 }

@@ -42,7 +42,12 @@ public:
     // None while the counted text gives no amount.
     std::optional<Variance> variance(const QString& countedText) const;
 
+    // Where an error belongs: under the counted-cash field, or on the form as a whole (a
+    // refusal of the store).
+    enum class Field { Form, Counted };
+
     const std::optional<QString>& error() const { return error_; }
+    Field errorField() const { return errorField_; }
     bool isBusy() const { return busy_; }
     QString buttonLabel() const;
 
@@ -63,6 +68,7 @@ private:
     ShiftSummary summary_;
     qint64 expectedCashKobo_ = 0;
     std::optional<QString> error_;
+    Field errorField_ = Field::Form;
     bool busy_ = false;
 };
 

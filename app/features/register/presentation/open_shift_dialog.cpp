@@ -1,6 +1,7 @@
 #include "features/register/presentation/open_shift_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/money_field.h"
 #include "features/register/presentation/shift_dialog_parts.h"
 
@@ -86,11 +87,15 @@ OpenShiftDialog::OpenShiftDialog(OpenShiftViewModel* viewModel, QWidget* parent)
 
 void OpenShiftDialog::submit() {
     viewModel_->submit(amount_->text());
+    // An error the float's edit hid shows again on every try.
+    FieldError::recheck(this);
 }
 
 void OpenShiftDialog::render() {
-    parts::showState(error_, viewModel_->error(), submit_, viewModel_->buttonLabel(),
-                     viewModel_->isBusy());
+    const bool onFloat = viewModel_->errorField() == OpenShiftViewModel::Field::Float;
+    amount_->setError(parts::errorIf(viewModel_->error(), onFloat).value_or(QString()));
+    parts::showState(error_, parts::errorIf(viewModel_->error(), !onFloat), submit_,
+                     viewModel_->buttonLabel(), viewModel_->isBusy());
 }
 
 }  // namespace quillo

@@ -36,6 +36,7 @@ QCoro::Task<> OpenShiftViewModel::submit(QString floatText) {
     const std::optional<StrictAmount> amount = readStrictAmount(floatText);
     if (!amount || amount->naira < 0) {
         error_ = kInvalidFloat;
+        errorField_ = Field::Float;
         emit changed();
         co_return;
     }
@@ -57,6 +58,7 @@ QCoro::Task<> OpenShiftViewModel::submit(QString floatText) {
     if (!self) co_return;
     busy_ = false;
     error_ = failure;
+    errorField_ = Field::Form;
     emit changed();
     if (shift) emit opened(*shift);
 }

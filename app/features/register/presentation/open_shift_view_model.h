@@ -30,7 +30,12 @@ public:
 
     const StaffUser& staff() const { return staff_; }
     QString initialText() const { return plainDigits(kDefaultFloatKobo); }
+    // Where an error belongs: under the float field, or on the form as a whole (a refusal of
+    // the store).
+    enum class Field { Form, Float };
+
     const std::optional<QString>& error() const { return error_; }
+    Field errorField() const { return errorField_; }
     bool isBusy() const { return busy_; }
     QString buttonLabel() const;
 
@@ -45,6 +50,7 @@ private:
     RegisterShiftRepository& shifts_;
     StaffUser staff_;
     std::optional<QString> error_;
+    Field errorField_ = Field::Form;
     bool busy_ = false;
 };
 

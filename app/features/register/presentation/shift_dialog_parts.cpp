@@ -54,6 +54,10 @@ void showState(QLabel* error, const std::optional<QString>& text, QPushButton* s
     submit->setEnabled(!busy);
 }
 
+std::optional<QString> errorIf(const std::optional<QString>& error, bool belongs) {
+    return belongs ? error : std::nullopt;
+}
+
 QIcon registerIcon(const QColor& colour) {
     QPixmap pixmap(56, 56);
     pixmap.fill(Qt::transparent);

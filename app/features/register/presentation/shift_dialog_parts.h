@@ -26,6 +26,8 @@ QLabel* errorLabel(QWidget* parent, const QString& objectName);
 // The error line and the submit button as the dialog's state says.
 void showState(QLabel* error, const std::optional<QString>& text, QPushButton* submit,
                const QString& submitLabel, bool busy);
+// The error of one field, or of the whole form: the text when it belongs there, else none.
+std::optional<QString> errorIf(const std::optional<QString>& error, bool belongs);
 // A stroked register or arrow, drawn so that it needs no icon theme.
 QIcon registerIcon(const QColor& colour);
 QIcon arrowIcon(const QColor& colour, bool down);

@@ -97,9 +97,19 @@ TEST_F(CartPanelTest, ShowsTheSaleSplitsItAndParksIt) {
     EXPECT_FALSE(
         control<QPushButton>(dialog(), QStringLiteral("completeSplitButton"))->isEnabled());
     screenshot(QStringLiteral("split_payment"), QStringLiteral("mid-allocation"));
+    // Each state has its own tint: over, then exactly allocated.
+    typeInto(dialog(), QStringLiteral("cardAmount"), QStringLiteral("10000"));
+    settle();
+    EXPECT_EQ(control(dialog(), QStringLiteral("splitStatusBox"))->property("statusBox"),
+              QStringLiteral("error"));
+    screenshot(QStringLiteral("split_payment"), QStringLiteral("over-allocated"));
     click(dialog(), QStringLiteral("cardFillRest"));
     EXPECT_EQ(control<QLineEdit>(dialog(), QStringLiteral("cardAmount"))->text(),
               QStringLiteral("9300"));
+    settle();
+    EXPECT_EQ(control(dialog(), QStringLiteral("splitStatusBox"))->property("statusBox"),
+              QStringLiteral("success"));
+    screenshot(QStringLiteral("split_payment"), QStringLiteral("ready"));
     click(dialog(), QStringLiteral("completeSplitButton"));
     pumpUntil([&] { return session->paymentMethod() == PaymentMethod::split; });
     settle();

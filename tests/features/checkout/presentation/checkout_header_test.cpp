@@ -9,6 +9,8 @@
 #include "support/screenshots.h"
 
 #include <gtest/gtest.h>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -178,6 +180,16 @@ TEST_F(CheckoutHeaderTest, LaysOutTheBarByItsWidth) {
     const auto text = [&](const char* name) {
         return control<QPushButton>(home, QString::fromLatin1(name))->text();
     };
+    // Every group keeps its natural width: the bar never squeezes a button under its text.
+    auto* header = home->findChild<CheckoutHeader*>();
+    const auto fits = [&] {
+        settle();
+        return header->layout()->minimumSize().width() <= header->width();
+    };
+    for (const int width : {899, 900, 1024, 1280, 1449, 1450, 1920}) {
+        resizeWindow(width, 720);
+        EXPECT_TRUE(fits()) << width << " px needs " << header->layout()->minimumSize().width();
+    }
 
     resizeWindow(899, 720);
     ASSERT_EQ(home->findChild<CheckoutHeader*>()->width(), 899);
@@ -202,6 +214,10 @@ TEST_F(CheckoutHeaderTest, LaysOutTheBarByItsWidth) {
     EXPECT_FALSE(visible("customersIconButton"));
     EXPECT_EQ(text("syncBadge"), QStringLiteral("Not Linked")) << "no cloud link in the test";
     EXPECT_EQ(text("scannerBadge"), QStringLiteral("Scanner Ready"));
+    // The labelled buttons carry their keys as caps.
+    EXPECT_EQ(text("customersButton"), QStringLiteral("Customers"));
+    EXPECT_EQ(control<QLabel>(home, QStringLiteral("customersButtonKey"))->text(),
+              QStringLiteral("F2"));
     screenshot(QStringLiteral("checkout_header"), QStringLiteral("wide"));
 
     // The open shift's chip is a menu, and its entries show their "&".
@@ -221,6 +237,23 @@ TEST_F(CheckoutHeaderTest, LaysOutTheBarByItsWidth) {
     EXPECT_FALSE(
         saveScreenshot(*menu, QStringLiteral("shift_menu"), QStringLiteral("open")).isEmpty());
     menu->close();
+}
+
+TEST_F(CheckoutHeaderTest, WithoutAShiftTheChipIsAmberAndOpensOne) {
+    addStaff(QStringLiteral("mgr"), QStringLiteral("Bola Ade"), QStringLiteral("manager"),
+             QStringLiteral("1357"));
+    showHome();
+    signIn(QStringLiteral("1357"));
+    waitForDialog("openShiftDialog");
+    auto* header = home->findChild<CheckoutHeader*>();
+    auto* chip = control<QPushButton>(header, QStringLiteral("shiftChip"));
+    EXPECT_FALSE(home->session().activeShift());
+    EXPECT_FALSE(control(header, QStringLiteral("shiftChipArrow"))->isVisible())
+        << "no menu without a shift";
+    EXPECT_EQ(chip->accessibleDescription(), QStringLiteral("Opens a register shift"));
+    EXPECT_FALSE(
+        saveScreenshot(*header, QStringLiteral("checkout_header"), QStringLiteral("no-shift"))
+            .isEmpty());
 }
 
 TEST_F(CheckoutHeaderTest, StaffWithoutTheRegisterPermissionSeeNoShiftChip) {

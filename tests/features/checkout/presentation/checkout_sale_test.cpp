@@ -1,5 +1,6 @@
 #include "checkout_session_fixture.h"
 
+#include "core/domain/errors.h"
 #include "support/printer_peers.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,15 @@ QByteArray launchedToken;
 QCoro::Task<std::unique_ptr<CustomerDisplayProcess>> launchFakeDisplay(quint16, QByteArray token) {
     launchedToken = std::move(token);
     co_return std::make_unique<FakeDisplayProcess>();
+}
+
+// The display process fails to start while `*refuse` holds.
+QCoro::Task<std::unique_ptr<CustomerDisplayProcess>> launchOrRefuse(const bool* refuse,
+                                                                    quint16 port,
+                                                                    QByteArray token) {
+    if (*refuse) throw StateError(QStringLiteral("Process failed to start: denied"));
+    auto launching = launchFakeDisplay(port, std::move(token));
+    co_return co_await launching;
 }
 
 // A customer display as the host sees it: a loopback connection that collects the states sent.
@@ -309,6 +319,32 @@ TEST_F(CheckoutSaleTest, TheDisplayShowsIdleThenTheSaleThenThanksThenIdle) {
     EXPECT_EQ(sale->totalKobo, 1'000'000);
     EXPECT_EQ(states.back().mode, CustomerDisplayMode::idle);
     EXPECT_TRUE(states.back().lines.empty());
+}
+
+TEST_F(CheckoutSaleTest, ADisplayThatDidNotOpenOffersToTryAgain) {
+    bool refuse = true;
+    displayLauncher = [&refuse](quint16 port, QByteArray token) {
+        return launchOrRefuse(&refuse, port, std::move(token));
+    };
+    startSelling();
+    await(session->toggleCustomerDisplay());
+    EXPECT_FALSE(session->customerDisplay().isRunning());
+    ASSERT_FALSE(ports.messages.empty());
+    const FakeCheckoutPorts::Message failure = ports.messages.back();
+    EXPECT_EQ(failure.text,
+              QStringLiteral("Customer display did not open: Process failed to start: denied"));
+    EXPECT_EQ(failure.kind, MessageKind::Error);
+    EXPECT_EQ(failure.actionLabel, QStringLiteral("Try again"));
+    ASSERT_TRUE(failure.action);
+
+    refuse = false;
+    failure.action();
+    pumpUntil([&] { return session->customerDisplay().isRunning(); });
+    DisplayPeer display(*session->customerDisplay().port());
+    EXPECT_EQ(display.awaitStates(1).front().mode, CustomerDisplayMode::idle);
+    // Pressed again once the display runs, it leaves it running.
+    failure.action();
+    EXPECT_TRUE(session->customerDisplay().isRunning());
 }
 
 // Two ₦1.50 lines with 7.5 % VAT included: 10 kobo each stored, 21 for the whole cart at once.

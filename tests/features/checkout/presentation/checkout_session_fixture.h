@@ -38,6 +38,8 @@ public:
         MessageKind kind;
         std::chrono::milliseconds duration;
         bool ticked = false;
+        QString actionLabel = {};
+        std::function<void()> action = {};
     };
     struct SignInRequest {
         QString prompt;
@@ -56,6 +58,11 @@ public:
     }
     void showTicked(const QString& text, std::chrono::milliseconds duration) override {
         messages.push_back({text, MessageKind::Success, duration, true});
+    }
+    void showAction(const QString& text, const QString& actionLabel, std::function<void()> onAction,
+                    MessageKind kind) override {
+        messages.push_back(
+            {text, kind, std::chrono::milliseconds(0), false, actionLabel, std::move(onAction)});
     }
     void hideMessage() override { ++hiddenMessages; }
     QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,

@@ -1,6 +1,7 @@
 #include "features/register/presentation/register_shift_modal.h"
 
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/field_error.h"
 #include "features/register/application/register_shift_repository.h"
 #include "support/await.h"
 #include "support/screen_fixture.h"
@@ -90,6 +91,28 @@ TEST_F(RegisterShiftModalTest, AChipReplacesTheFloatAndARefusalStaysInTheDialog)
     EXPECT_FALSE(opened.isFinished());
 }
 
+TEST_F(RegisterShiftModalTest, AnUnreadableFloatIsSaidUnderTheFieldUntilEdited) {
+    QFuture<std::optional<RegisterShift>> opened =
+        RegisterShiftModal::showOpenShift(screen_, staff_, shifts_);
+    settle();
+    typeInto(top(), QStringLiteral("openingFloatField"), QString());
+    click(top(), QStringLiteral("openShiftButton"));
+    settle();
+    auto* floatError = control<FieldError>(top(), QStringLiteral("moneyError"));
+    EXPECT_EQ(floatError->shownError(), "Please enter a valid opening float amount.");
+    EXPECT_TRUE(field(QStringLiteral("openingFloatField"))->property("invalid").toBool());
+    EXPECT_FALSE(control<QLabel>(top(), QStringLiteral("openShiftError"))->isVisible());
+    screenshot(QStringLiteral("register_shift"), QStringLiteral("open-no-float"));
+
+    typeInto(top(), QStringLiteral("openingFloatField"), QStringLiteral("5000"));
+    EXPECT_EQ(floatError->shownError(), QString());
+    EXPECT_FALSE(field(QStringLiteral("openingFloatField"))->property("invalid").toBool());
+    click(top(), QStringLiteral("openShiftButton"));
+    const std::optional<RegisterShift> shift = await(opened);
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(shift->openingFloatKobo, 500'000);
+}
+
 TEST_F(RegisterShiftModalTest, PayOutRecordsAndCloses) {
     const RegisterShift shift = openShift();
     QFuture<void> done =
@@ -102,9 +125,19 @@ TEST_F(RegisterShiftModalTest, PayOutRecordsAndCloses) {
     typeInto(top(), QStringLiteral("cashMovementAmount"), QStringLiteral("1500"));
     click(top(), QStringLiteral("cashMovementSubmit"));
     settle();
-    EXPECT_EQ(control<QLabel>(top(), QStringLiteral("cashMovementError"))->text(),
-              "Please specify a reason.");
+    // The missing reason is said under the reason; the form's own line stays for refusals.
+    auto* reasonError = control<FieldError>(top(), QStringLiteral("cashMovementReasonError"));
+    EXPECT_EQ(reasonError->shownError(), "Please specify a reason.");
+    EXPECT_FALSE(control<QLabel>(top(), QStringLiteral("cashMovementError"))->isVisible());
+    screenshot(QStringLiteral("register_shift"), QStringLiteral("pay-out-no-reason"));
+    // Typing hides it; trying again with only spaces shows it again.
+    typeInto(top(), QStringLiteral("cashMovementReason"), QStringLiteral("   "));
+    EXPECT_EQ(reasonError->shownError(), QString());
+    click(top(), QStringLiteral("cashMovementSubmit"));
+    settle();
+    EXPECT_EQ(reasonError->shownError(), "Please specify a reason.");
     typeInto(top(), QStringLiteral("cashMovementReason"), QStringLiteral("Fuel for generator"));
+    EXPECT_EQ(reasonError->shownError(), QString());
     screenshot(QStringLiteral("register_shift"), QStringLiteral("pay-out"));
     click(top(), QStringLiteral("cashMovementSubmit"));
     await(done);

@@ -76,6 +76,7 @@ TEST_F(ShiftDialogViewModelsTest, OpeningFloatTexts) {
         } else {
             EXPECT_FALSE(opened);
             EXPECT_EQ(vm.error(), OpenShiftViewModel::kInvalidFloat);
+            EXPECT_EQ(vm.errorField(), OpenShiftViewModel::Field::Float);
             EXPECT_FALSE(await(shifts.getActiveShift()));
         }
     }
@@ -90,6 +91,7 @@ TEST_F(ShiftDialogViewModelsTest, OpeningASecondShiftShowsTheRefusalWhole) {
     await(vm.submit(QStringLiteral("10000")));
     EXPECT_FALSE(opened);
     EXPECT_EQ(vm.error(), "Bad state: A register shift is already open for Ada Obi.");
+    EXPECT_EQ(vm.errorField(), OpenShiftViewModel::Field::Form);
     EXPECT_EQ(vm.buttonLabel(), "Open Shift & Start Sales");
 }
 
@@ -111,19 +113,22 @@ TEST_F(ShiftDialogViewModelsTest, CashMovementChecksAndRefusals) {
         QString amount;
         QString reason;
         QString error;
+        // Where the dialog shows it.
+        CashMovementViewModel::Field field;
     };
+    using F = CashMovementViewModel::Field;
     const QString notPositive = CashMovementViewModel::kInvalidAmount;
     const QString noReason = CashMovementViewModel::kMissingReason;
     const QString belowHalfAKobo =
         ArgumentError(QStringLiteral("Must be positive."), QStringLiteral("amountKobo"), qint64{0})
             .displayText();
     const Case cases[] = {
-        {"zero and no reason", "0", "", notPositive},
-        {"letters", "ten", "Fuel", notPositive},
-        {"negative", "-20", "Fuel", notPositive},
-        {"amount without reason", "500", "   ", noReason},
+        {"zero and no reason", "0", "", notPositive, F::Amount},
+        {"letters", "ten", "Fuel", notPositive, F::Amount},
+        {"negative", "-20", "Fuel", notPositive, F::Amount},
+        {"amount without reason", "500", "   ", noReason, F::Reason},
         // Passes the dialog (more than 0 naira) and is refused by the shift's own rule.
-        {"0.004 naira", "0.004", "Fuel", belowHalfAKobo},
+        {"0.004 naira", "0.004", "Fuel", belowHalfAKobo, F::Form},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +138,7 @@ TEST_F(ShiftDialogViewModelsTest, CashMovementChecksAndRefusals) {
         await(vm.submit(c.amount, c.reason));
         EXPECT_FALSE(recorded);
         EXPECT_EQ(vm.error(), c.error);
+        EXPECT_EQ(vm.errorField(), c.field);
     }
     EXPECT_EQ(countOf(QStringLiteral("cash_drawer_movements")), 0);
 }
@@ -249,6 +255,7 @@ TEST_F(ShiftDialogViewModelsTest, CloseRefusalsKeepTheDialogWithItsMessage) {
     for (const QString& text : {QStringLiteral(""), QStringLiteral("-1"), QStringLiteral("x")}) {
         await(vm.submit(text, {}));
         EXPECT_EQ(vm.error(), CloseShiftViewModel::kInvalidCount);
+        EXPECT_EQ(vm.errorField(), CloseShiftViewModel::Field::Counted);
     }
     EXPECT_TRUE(activeShift());
 
@@ -256,6 +263,7 @@ TEST_F(ShiftDialogViewModelsTest, CloseRefusalsKeepTheDialogWithItsMessage) {
     await(vm.submit(QStringLiteral("10000"), {}));
     EXPECT_FALSE(closed);
     EXPECT_EQ(vm.error(), "Bad state: Shift is already closed.");
+    EXPECT_EQ(vm.errorField(), CloseShiftViewModel::Field::Form);
     EXPECT_EQ(vm.buttonLabel(), "Close & Reconcile Shift");
 }
 
