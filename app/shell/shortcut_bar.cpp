@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/scroll_ends.h"
 #include "shell/hint_chip.h"
 
 #include <QHBoxLayout>
@@ -17,8 +18,6 @@ namespace quillo {
 namespace {
 
 constexpr int kIconSize = 18;
-constexpr int kFadeWidth = 40;
-constexpr int kArrowSize = 24;
 
 }  // namespace
 
@@ -64,81 +63,10 @@ ShortcutBar::ShortcutBar(QWidget* parent) : QFrame(parent) {
     scroll_->setWidget(strip);
     row->addWidget(scroll_, 1);
 
-    leftFade_ = fade(Qt::LeftEdge);
-    rightFade_ = fade(Qt::RightEdge);
-    // Over the fades, so that the row's width never changes with them.
-    leftArrow_ = arrow(Qt::LeftEdge);
-    rightArrow_ = arrow(Qt::RightEdge);
-    scroll_->installEventFilter(this);
-    QScrollBar* sideways = scroll_->horizontalScrollBar();
-    connect(sideways, &QScrollBar::valueChanged, this, &ShortcutBar::placeFades);
-    connect(sideways, &QScrollBar::rangeChanged, this, &ShortcutBar::placeFades);
-}
-
-QPushButton* ShortcutBar::arrow(Qt::Edge edge) {
-    const bool left = edge == Qt::LeftEdge;
-    const AppTheme& theme = AppTheme::lightTheme();
-    auto* button = new QPushButton(scroll_);
-    button->setObjectName(left ? QStringLiteral("shortcutScrollLeft")
-                               : QStringLiteral("shortcutScrollRight"));
-    button->setAccessibleName(left ? QStringLiteral("Earlier shortcuts")
-                                   : QStringLiteral("More shortcuts"));
-    button->setIcon(left ? LineIcons::chevronLeft(theme.text)
-                         : LineIcons::chevronRight(theme.text));
-    button->setProperty("variant", QStringLiteral("barArrow"));
-    // Like the chips, the arrows leave the keyboard focus where it is.
-    button->setFocusPolicy(Qt::NoFocus);
-    button->hide();
-    connect(button, &QPushButton::clicked, this, [this, left] { page(left ? -1 : 1); });
-    return button;
-}
-
-void ShortcutBar::page(int direction) {
-    QScrollBar* sideways = scroll_->horizontalScrollBar();
-    sideways->setValue(sideways->value() + direction * scroll_->viewport()->width() * 3 / 4);
-}
-
-QLabel* ShortcutBar::fade(Qt::Edge edge) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    QColor clear = theme.surface;
-    clear.setAlpha(0);
-    QPixmap ground(kFadeWidth, 1);
-    ground.fill(Qt::transparent);
-    QPainter painter(&ground);
-    QLinearGradient gradient(0, 0, kFadeWidth, 0);
-    gradient.setColorAt(0, edge == Qt::LeftEdge ? theme.surface : clear);
-    gradient.setColorAt(1, edge == Qt::LeftEdge ? clear : theme.surface);
-    painter.fillRect(ground.rect(), gradient);
-    painter.end();
-
-    auto* label = new QLabel(scroll_);
-    label->setObjectName(edge == Qt::LeftEdge ? QStringLiteral("shortcutFadeLeft")
-                                              : QStringLiteral("shortcutFadeRight"));
-    label->setPixmap(ground);
-    label->setScaledContents(true);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->hide();
-    return label;
-}
-
-void ShortcutBar::placeFades() {
-    const QScrollBar* sideways = scroll_->horizontalScrollBar();
-    const int h = scroll_->height();
-    leftFade_->setGeometry(0, 0, kFadeWidth, h);
-    rightFade_->setGeometry(scroll_->width() - kFadeWidth, 0, kFadeWidth, h);
-    const bool earlier = sideways->value() > sideways->minimum();
-    const bool later = sideways->value() < sideways->maximum();
-    leftFade_->setVisible(earlier);
-    rightFade_->setVisible(later);
-    leftArrow_->setVisible(earlier);
-    rightArrow_->setVisible(later);
-    leftFade_->raise();
-    rightFade_->raise();
-    const int side = kArrowSize;
-    leftArrow_->setGeometry(0, (h - side) / 2, side, side);
-    rightArrow_->setGeometry(scroll_->width() - side, (h - side) / 2, side, side);
-    leftArrow_->raise();
-    rightArrow_->raise();
+    new ScrollEnds(scroll_, theme.surface,
+                   {.objectPrefix = QStringLiteral("shortcut"),
+                    .earlier = QStringLiteral("Earlier shortcuts"),
+                    .later = QStringLiteral("More shortcuts")});
 }
 
 void ShortcutBar::setHints(const std::vector<ShortcutHint>& hints) {
@@ -163,7 +91,6 @@ void ShortcutBar::setHints(const std::vector<ShortcutHint>& hints) {
 }
 
 bool ShortcutBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scroll_ && event->type() == QEvent::Resize) placeFades();
     if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint delta = wheel->angleDelta();

@@ -34,18 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* fade(Qt::Edge edge);
-    QPushButton* arrow(Qt::Edge edge);
-    // The fades over the ends and the arrows beside them say that more chips lie that way.
-    void placeFades();
-    // An arrow pressed: the chips move by most of the visible width.
-    void page(int direction);
-
     QScrollArea* scroll_;
-    QLabel* leftFade_;
-    QLabel* rightFade_;
-    QPushButton* leftArrow_;
-    QPushButton* rightArrow_;
     QHBoxLayout* row_;
     std::vector<HintChip*> chips_;
 };

@@ -1,5 +1,8 @@
 #include "core/widgets/chip_row.h"
 
+#include "core/theme/app_theme.h"
+#include "core/widgets/scroll_ends.h"
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,6 +32,10 @@ ChipRow::ChipRow(QWidget* parent) : QWidget(parent) {
     row_->setSpacing(8);
     row_->addStretch(1);
     scroll_->setWidget(strip);
+    new ScrollEnds(scroll_, AppTheme::lightTheme().background,
+                   {.objectPrefix = QStringLiteral("chip"),
+                    .earlier = QStringLiteral("Earlier filters"),
+                    .later = QStringLiteral("More filters")});
     // The scroll area keeps the strip's size to itself: chips that grow when the theme polishes
     // them (after the first layout) must still make the row tall enough to show them.
     strip->installEventFilter(this);

@@ -1,10 +1,14 @@
 #include "core/widgets/list_state_view.h"
 
 #include "core/models/keyed_list_model.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/progress_spinner.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -25,13 +29,30 @@ ListStateView::ListStateView(QWidget* list, KeyedListModel* source, QAbstractIte
     loadingLayout->addStretch(1);
     addWidget(loading_);
 
-    message_ = new QLabel(this);
+    // The empty text alone; a failure with the alert over it and, where the screen can ask
+    // again, "Try again" under it.
+    messagePage_ = new QWidget(this);
+    auto* messageLayout = new QVBoxLayout(messagePage_);
+    messageLayout->setSpacing(12);
+    messageLayout->addStretch(1);
+    failedIcon_ =
+        form_parts::iconLabel(LineIcons::alert(AppTheme::lightTheme().error), 40, messagePage_);
+    messageLayout->addWidget(failedIcon_, 0, Qt::AlignHCenter);
+    message_ = new QLabel(messagePage_);
     message_->setObjectName(QStringLiteral("listStateText"));
     message_->setProperty("role", "state");
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
-    addWidget(message_);
+    messageLayout->addWidget(message_);
+    retry_ = form_parts::button(QStringLiteral("Try again"), QStringLiteral("listStateRetry"),
+                                QStringLiteral("outlined"), messagePage_);
+    messageLayout->addWidget(retry_, 0, Qt::AlignHCenter);
+    messageLayout->addStretch(1);
+    connect(retry_, &QPushButton::clicked, this, [this] {
+        if (retryAction_) retryAction_();
+    });
+    addWidget(messagePage_);
     addWidget(list);
 
     connect(source, &KeyedListModel::stateChanged, this, &ListStateView::refresh);
@@ -58,15 +79,22 @@ void ListStateView::setFailurePrefix(const QString& prefix) {
     refresh();
 }
 
+void ListStateView::setRetry(std::function<void()> retry) {
+    retryAction_ = std::move(retry);
+    refresh();
+}
+
 void ListStateView::showMessage(Showing showing, const QString& text) {
     showing_ = showing;
+    failedIcon_->setVisible(showing == Showing::Failed);
+    retry_->setVisible(showing == Showing::Failed && retryAction_);
     // A failure reads in the error colour, an empty list in the quiet one.
     message_->setProperty("role", showing == Showing::Failed ? "error" : "state");
     message_->style()->unpolish(message_);
     message_->style()->polish(message_);
     message_->setText(text);
     message_->setAccessibleName(text);
-    setCurrentWidget(message_);
+    setCurrentWidget(messagePage_);
 }
 
 void ListStateView::refresh() {

@@ -3,8 +3,11 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QLabel;
+class QPushButton;
 
 namespace quillo {
 
@@ -27,6 +30,8 @@ public:
     // Put before the failure's text, for a screen that says what failed ("Could not load
     // catalogue: ").
     void setFailurePrefix(const QString& prefix);
+    // A screen that can ask for its list again offers "Try again" under the failure.
+    void setRetry(std::function<void()> retry);
     Showing showing() const { return showing_; }
 
 private:
@@ -37,7 +42,11 @@ private:
     QPointer<QAbstractItemModel> shown_;
     QWidget* list_;
     QWidget* loading_;
+    QWidget* messagePage_;
+    QLabel* failedIcon_;
     QLabel* message_;
+    QPushButton* retry_;
+    std::function<void()> retryAction_;
     QWidget* empty_ = nullptr;
     QString emptyText_;
     QString failurePrefix_;

@@ -7,9 +7,11 @@
 #include "core/widgets/page_navigator.h"
 #include "support/await.h"
 #include "support/screen_fixture.h"
+#include "support/widget_driver.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 
 using namespace quillo;
@@ -85,10 +87,17 @@ TEST_F(ListStateViewTest, ShowsLoadingThenTheListThenEmptyThenTheFailure) {
         return Subscription();
     });
     model->listen(failing);
+    view->setRetry([&] { model->listen(live.stream()); });
     pumpUntil([&] { return view->showing() == ListStateView::Showing::Failed; });
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listStateText"))->text(),
               "Bad state: The store could not be read.");
     screenshot(QStringLiteral("list_state"), QStringLiteral("failed"));
+
+    // "Try again" asks for the list once more.
+    ASSERT_TRUE(click(view, QStringLiteral("listStateRetry")));
+    EXPECT_EQ(view->showing(), ListStateView::Showing::Loading);
+    live.add({{"c3", "Zed", "0803 000 0003"}});
+    pumpUntil([&] { return view->showing() == ListStateView::Showing::List; });
 }
 
 TEST_F(ListStateViewTest, AScreenCanNameTheFailureAndShowItsOwnEmptyPanel) {
@@ -109,4 +118,6 @@ TEST_F(ListStateViewTest, AScreenCanNameTheFailureAndShowItsOwnEmptyPanel) {
     pumpUntil([&] { return view->showing() == ListStateView::Showing::Failed; });
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listStateText"))->text(),
               "Could not load customers: Bad state: Disk is full.");
+    // No retry offered: no button.
+    EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("listStateRetry"))->isVisible());
 }

@@ -186,6 +186,7 @@ QWidget* CustomersScreen::buildList() {
     auto* state = new ListStateView(list_, rows, rows, pane);
     state->setObjectName(QStringLiteral("customerListState"));
     state->setEmptyText(CustomersScreenViewModel::kNoCustomers);
+    state->setRetry([this] { viewModel_->listCustomers(); });
     column->addWidget(state, 1);
     return pane;
 }

@@ -89,6 +89,8 @@ public:
     QCoro::Task<> saveCustomer(CustomerForm form, std::optional<QString> editingId);
     // Records the selected customer's repayment, in the open shift's drawer when cash.
     QCoro::Task<> recordRepayment(RepaymentForm form);
+    // Asks for the customer list again (after a failed read, or when the search changes).
+    void listCustomers();
 
 signals:
     // The search text, the selection or the ledger changed.
@@ -96,7 +98,6 @@ signals:
     void notify(const QString& text, MessageKind kind);
 
 private:
-    void listCustomers();
     void selectFirstWhenNone();
     void followLedgers();
     void failed(const char* action, std::exception_ptr error);

@@ -87,8 +87,16 @@ PurchasingScreen::PurchasingScreen(Services services, QWidget* parent)
             [this](const QString& text, MessageKind kind) {
                 if (Messenger* messenger = Messenger::of(this)) messenger->showMessage(text, kind);
             });
-    orderRows_->listen(services.purchasing.watchPurchaseOrders());
-    supplierRows_->listen(services.purchasing.watchSuppliers());
+    auto listOrders = [this, &repository = services.purchasing] {
+        orderRows_->listen(repository.watchPurchaseOrders());
+    };
+    auto listSuppliers = [this, &repository = services.purchasing] {
+        supplierRows_->listen(repository.watchSuppliers());
+    };
+    ordersState_->setRetry(listOrders);
+    suppliersState_->setRetry(listSuppliers);
+    listOrders();
+    listSuppliers();
 }
 
 PurchasingScreen::~PurchasingScreen() = default;
@@ -114,7 +122,7 @@ QWidget* PurchasingScreen::buildOrdersTab() {
             !PurchasingScreenViewModel::isReceived(orderRows_->rowAt(index.row())))
             startReceipt(index.row());
     });
-    auto* state = new ListStateView(orders_, orderRows_, orderRows_);
+    auto* state = ordersState_ = new ListStateView(orders_, orderRows_, orderRows_);
     state->setEmptyWidget(emptyPanel(QStringLiteral("ordersEmpty"),
                                      LineIcons::clipboard(AppTheme::lightTheme().secondaryText),
                                      QStringLiteral("No purchase orders recorded yet.")));
@@ -139,7 +147,7 @@ QWidget* PurchasingScreen::buildSuppliersTab() {
     suppliers_ = makeRowListView(QStringLiteral("supplierList"), QStringLiteral("Suppliers"),
                                  supplierRows_, this);
     suppliers_->setItemDelegate(new SupplierDelegate(supplierRows_, suppliers_));
-    auto* state = new ListStateView(suppliers_, supplierRows_, supplierRows_);
+    auto* state = suppliersState_ = new ListStateView(suppliers_, supplierRows_, supplierRows_);
     state->setEmptyWidget(emptyPanel(QStringLiteral("suppliersEmpty"),
                                      LineIcons::truck(AppTheme::lightTheme().secondaryText),
                                      QStringLiteral("No suppliers recorded yet.")));

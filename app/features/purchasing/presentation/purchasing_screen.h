@@ -14,6 +14,8 @@ class QTabWidget;
 
 namespace quillo {
 
+class ListStateView;
+
 template <typename Row>
 requires std::equality_comparable<Row>
 class LiveListModel;
@@ -47,6 +49,8 @@ private:
     QListView* suppliers_;
     LiveListModel<PurchaseOrder>* orderRows_;
     LiveListModel<Supplier>* supplierRows_;
+    ListStateView* ordersState_ = nullptr;
+    ListStateView* suppliersState_ = nullptr;
 };
 
 }  // namespace quillo
