@@ -4,12 +4,17 @@
 #include "core/widgets/toggle_switch.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace quillo::test {
 
@@ -181,9 +186,46 @@ QStringList dialogPlacementFindings(const QWidget& root) {
     return findings;
 }
 
+QStringList blankDropDownFindings(const QWidget& root) {
+    // Ink is a pixel well off the field's own ground. Only the middle of the arrow area counts:
+    // its corners may take in the field's rounded border.
+    constexpr int kInk = 48;
+    QStringList findings;
+    for (QComboBox* combo : root.findChildren<QComboBox*>()) {
+        if (!showing(combo, &root)) continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxArrow, combo);
+        const QRect middle = arrow.adjusted(arrow.width() / 4, arrow.height() / 4,
+                                            -arrow.width() / 4, -arrow.height() / 4);
+        const QImage shot = combo->grab(middle).toImage();
+        if (shot.isNull()) continue;
+        const QColor ground = shot.pixelColor(0, 0);
+        bool inked = false;
+        for (int y = 0; y < shot.height() && !inked; ++y) {
+            for (int x = 0; x < shot.width() && !inked; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                inked = std::max({qAbs(c.red() - ground.red()), qAbs(c.green() - ground.green()),
+                                  qAbs(c.blue() - ground.blue())}) > kInk;
+            }
+        }
+        if (!inked)
+            findings << QStringLiteral("drop-down %1 shows no arrow in its %2 x %3 px arrow area")
+                            .arg(nameOf(combo))
+                            .arg(arrow.width())
+                            .arg(arrow.height());
+    }
+    return findings;
+}
+
 QStringList lookFindings(QWidget& root) {
     QStringList findings = clippedTextFindings(root);
     findings << coveredButtonFindings(root);
+    findings << blankDropDownFindings(root);
     findings << dialogPlacementFindings(root);
     bool dialogOpen = false;
     for (const DialogHost* host : root.findChildren<DialogHost*>())

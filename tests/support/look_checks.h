@@ -13,12 +13,14 @@ namespace quillo::test {
 //   12 px;
 // - no visible message bar over a button that a press would reach;
 // - every open dialog centred in its window within 2 px and wholly inside it, checked at the
-//   window's own size and at 1280 × 720 and 1024 × 600.
+//   window's own size and at 1280 × 720 and 1024 × 600;
+// - no visible drop-down whose arrow area is blank (the field would read as a text box).
 // Each finding is one line naming the control and what is wrong.
 QStringList clippedTextFindings(const QWidget& root);
 QStringList coveredButtonFindings(const QWidget& root);
 QStringList dialogPlacementFindings(const QWidget& root);
-// All three; for a top-level window the dialog placement is also tried at both till sizes, and
+QStringList blankDropDownFindings(const QWidget& root);
+// All four; for a top-level window the dialog placement is also tried at both till sizes, and
 // the window is put back to its size afterwards.
 QStringList lookFindings(QWidget& root);
 

@@ -47,8 +47,10 @@ public:
                std::function<void(std::exception_ptr)> onError)
         : context_(context), onData_(std::move(onData)), onError_(std::move(onError)) {}
 
+    // Producers call these on their own thread (a live query's rerun on the database worker).
     void deliver(T value) {
         auto self = weakSelf_.lock();
+        std::lock_guard lock(posting_);
         if (!self || cancelled_ || context_.isNull()) return;
         QMetaObject::invokeMethod(
             context_.data(),
@@ -59,6 +61,7 @@ public:
     }
     void fail(std::exception_ptr error) {
         auto self = weakSelf_.lock();
+        std::lock_guard lock(posting_);
         if (!self || cancelled_ || context_.isNull()) return;
         QMetaObject::invokeMethod(
             context_.data(),
@@ -67,7 +70,12 @@ public:
             },
             Qt::QueuedConnection);
     }
-    void cancel() { cancelled_ = true; }
+    // Waits for a value being handed over right now: a context that cancels before it is
+    // destroyed (its subscription is a member) is then never posted to while it dies.
+    void cancel() {
+        std::lock_guard lock(posting_);
+        cancelled_ = true;
+    }
     bool cancelled() const { return cancelled_; }
 
     static std::shared_ptr<StreamSink> make(QObject* context, std::function<void(const T&)> onData,
@@ -82,6 +90,8 @@ private:
     std::function<void(const T&)> onData_;
     std::function<void(std::exception_ptr)> onError_;
     std::atomic<bool> cancelled_{false};
+    // Held while a value is checked and posted, and while cancelling.
+    std::mutex posting_;
     std::weak_ptr<StreamSink> weakSelf_;
 };
 

@@ -168,8 +168,11 @@ QLineEdit:read-only, QLineEdit:read-only:focus { background: %border; color: %se
 QLineEdit:disabled, QComboBox:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled { background: %background; color: %hint; }
 QComboBox { padding-right: 32px; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 30px; border: none; background: transparent; }
+QComboBox::down-arrow { image: url(:/quillo/theme/chevron_down.svg); width: 16px; height: 16px; }
+QComboBox::down-arrow:disabled { image: url(:/quillo/theme/chevron_down_disabled.svg); }
 QComboBox QAbstractItemView { background: %surface; color: %text; border: 1px solid %border; border-radius: 8px; padding: 4px; outline: 0; selection-background-color: %primaryContainer; selection-color: %text; }
-QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 8px; }
+QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 8px; border-radius: 6px; }
+QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { background: %primaryContainer; color: %text; }
 QSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::up-button, QDoubleSpinBox::down-button { border: none; background: transparent; width: 20px; }
 QCheckBox, QRadioButton { spacing: 10px; color: %text; min-height: 28px; }
 QCheckBox::indicator, QRadioButton::indicator { width: 20px; height: 20px; }

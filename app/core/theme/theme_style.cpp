@@ -2,10 +2,12 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 
 namespace quillo {
 
@@ -94,6 +96,15 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
             break;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ThemeStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    // Only the delegates the drop-down chose itself: a screen's own delegate stays.
+    if (combo && combo->itemDelegate() &&
+        QByteArray(combo->itemDelegate()->metaObject()->className()).startsWith("QCombo"))
+        combo->setItemDelegate(new QStyledItemDelegate(combo));
 }
 
 }  // namespace quillo

@@ -8,6 +8,26 @@
 
 namespace quillo {
 
+namespace {
+
+// The tray of the in and out boxes, with the notch where things pass.
+void tray(QPainterPath& p) {
+    p.moveTo(3, 13);
+    p.lineTo(3, 19);
+    p.quadTo(3, 21, 5, 21);
+    p.lineTo(19, 21);
+    p.quadTo(21, 21, 21, 19);
+    p.lineTo(21, 13);
+    p.moveTo(3, 13);
+    p.lineTo(8, 13);
+    p.lineTo(9.5, 16);
+    p.lineTo(14.5, 16);
+    p.lineTo(16, 13);
+    p.lineTo(21, 13);
+}
+
+}  // namespace
+
 // Drawn on a 24-unit grid at twice the size, so the icon stays sharp on dense screens.
 QIcon LineIcons::drawn(const QColor& colour, const std::function<void(QPainterPath&)>& shape) {
     constexpr int kScale = 2;
@@ -715,6 +735,245 @@ QIcon LineIcons::trendDown(const QColor& colour) {
         p.lineTo(21, 17);
         p.lineTo(21, 11);
     });
+}
+
+QIcon LineIcons::outbox(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        tray(p);
+        p.moveTo(12, 11);
+        p.lineTo(12, 3);
+        p.moveTo(8.5, 6.5);
+        p.lineTo(12, 3);
+        p.lineTo(15.5, 6.5);
+    });
+}
+
+QIcon LineIcons::inbox(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        tray(p);
+        p.moveTo(12, 3);
+        p.lineTo(12, 11);
+        p.moveTo(8.5, 7.5);
+        p.lineTo(12, 11);
+        p.lineTo(15.5, 7.5);
+    });
+}
+
+QIcon LineIcons::arrowUp(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 20);
+        p.lineTo(12, 4);
+        p.moveTo(6, 10);
+        p.lineTo(12, 4);
+        p.lineTo(18, 10);
+    });
+}
+
+QIcon LineIcons::arrowDown(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(12, 4);
+        p.lineTo(12, 20);
+        p.moveTo(6, 14);
+        p.lineTo(12, 20);
+        p.lineTo(18, 14);
+    });
+}
+
+QIcon LineIcons::basket(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 10);
+        p.lineTo(21, 10);
+        p.lineTo(18.5, 20);
+        p.lineTo(5.5, 20);
+        p.closeSubpath();
+        p.moveTo(7, 10);
+        p.lineTo(11, 3);
+        p.moveTo(17, 10);
+        p.lineTo(13, 3);
+        p.moveTo(12, 13);
+        p.lineTo(12, 17);
+    });
+}
+
+QIcon LineIcons::medicalCross(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(3, 3, 18, 18), 3, 3);
+        p.moveTo(12, 7);
+        p.lineTo(12, 17);
+        p.moveTo(7, 12);
+        p.lineTo(17, 12);
+    });
+}
+
+QIcon LineIcons::bread(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 17);
+        p.cubicTo(3, 8, 21, 8, 21, 17);
+        p.closeSubpath();
+        p.moveTo(9, 10.5);
+        p.lineTo(10, 15);
+        p.moveTo(15, 10.5);
+        p.lineTo(14, 15);
+    });
+}
+
+QIcon LineIcons::hanger(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(10, 6);
+        p.cubicTo(10, 3, 14, 3, 14, 6);
+        p.cubicTo(14, 8, 12, 8, 12, 10);
+        p.lineTo(2, 17);
+        p.lineTo(22, 17);
+        p.lineTo(12, 10);
+    });
+}
+
+QIcon LineIcons::devices(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(2, 5, 14, 10), 1.5, 1.5);
+        p.moveTo(5, 19);
+        p.lineTo(13, 19);
+        p.addRoundedRect(QRectF(18, 8, 4, 11), 1, 1);
+    });
+}
+
+QIcon LineIcons::checklist(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 6);
+        p.lineTo(5, 8);
+        p.lineTo(8, 4);
+        p.moveTo(3, 15);
+        p.lineTo(5, 17);
+        p.lineTo(8, 13);
+        p.moveTo(11, 6);
+        p.lineTo(21, 6);
+        p.moveTo(11, 15);
+        p.lineTo(21, 15);
+    });
+}
+
+QIcon LineIcons::speaker(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(4, 9);
+        p.lineTo(8, 9);
+        p.lineTo(13, 5);
+        p.lineTo(13, 19);
+        p.lineTo(8, 15);
+        p.lineTo(4, 15);
+        p.closeSubpath();
+        p.moveTo(16.5, 9);
+        p.cubicTo(18, 10.5, 18, 13.5, 16.5, 15);
+        p.moveTo(19, 6.5);
+        p.cubicTo(22, 9.5, 22, 14.5, 19, 17.5);
+    });
+}
+
+QIcon LineIcons::restart(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.arcMoveTo(QRectF(4, 4, 16, 16), 120);
+        p.arcTo(QRectF(4, 4, 16, 16), 120, 300);
+        p.moveTo(4.5, 3.5);
+        p.lineTo(8, 5.5);
+        p.lineTo(6, 9);
+    });
+}
+
+QIcon LineIcons::folder(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(3, 6);
+        p.lineTo(9, 6);
+        p.lineTo(11, 8.5);
+        p.lineTo(21, 8.5);
+        p.lineTo(21, 19);
+        p.lineTo(3, 19);
+        p.closeSubpath();
+    });
+}
+
+QIcon LineIcons::eye(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(2, 12);
+        p.quadTo(12, 2, 22, 12);
+        p.quadTo(12, 22, 2, 12);
+        p.addEllipse(QPointF(12, 12), 3, 3);
+    });
+}
+
+QIcon LineIcons::database(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(5, 3, 14, 5));
+        p.moveTo(5, 5.5);
+        p.lineTo(5, 18.5);
+        p.arcTo(QRectF(5, 16, 14, 5), 180, 180);
+        p.lineTo(19, 5.5);
+        p.moveTo(5, 12);
+        p.arcTo(QRectF(5, 9.5, 14, 5), 180, 180);
+    });
+}
+
+QIcon LineIcons::restore(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.arcMoveTo(QRectF(3.5, 3.5, 17, 17), 160);
+        p.arcTo(QRectF(3.5, 3.5, 17, 17), 160, -320);
+        p.moveTo(2, 8);
+        p.lineTo(3.8, 11.2);
+        p.lineTo(7, 9.5);
+        p.moveTo(12, 7.5);
+        p.lineTo(12, 12);
+        p.lineTo(15, 14);
+    });
+}
+
+QIcon LineIcons::save(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(4, 4);
+        p.lineTo(17, 4);
+        p.lineTo(20, 7);
+        p.lineTo(20, 20);
+        p.lineTo(4, 20);
+        p.closeSubpath();
+        p.moveTo(8, 4);
+        p.lineTo(8, 9);
+        p.lineTo(15, 9);
+        p.lineTo(15, 4);
+        p.addRect(QRectF(8, 13, 8, 7));
+    });
+}
+
+QIcon LineIcons::coins(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QPointF(9, 9), 6, 6);
+        p.moveTo(14.5, 10.5);
+        p.arcTo(QRectF(9, 9, 12, 12), 150, -300);
+    });
+}
+
+QIcon LineIcons::pause(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(9, 6);
+        p.lineTo(9, 18);
+        p.moveTo(15, 6);
+        p.lineTo(15, 18);
+    });
+}
+
+QIcon LineIcons::play(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(8, 5);
+        p.lineTo(19, 12);
+        p.lineTo(8, 19);
+        p.closeSubpath();
+    });
+}
+
+QIcon LineIcons::storeLogo(const QString& name, const QColor& colour) {
+    if (name == QLatin1String("shopping_cart")) return cart(colour);
+    if (name == QLatin1String("shopping_basket")) return basket(colour);
+    if (name == QLatin1String("local_pharmacy")) return medicalCross(colour);
+    if (name == QLatin1String("bakery_dining")) return bread(colour);
+    if (name == QLatin1String("checkroom")) return hanger(colour);
+    if (name == QLatin1String("devices_other")) return devices(colour);
+    return storefront(colour);
 }
 
 }  // namespace quillo

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QString>
 
 #include <functional>
 
@@ -126,6 +127,49 @@ public:
     static QIcon trendUp(const QColor& colour);
     // A line falling to an arrow: a loss.
     static QIcon trendDown(const QColor& colour);
+    // A tray with an arrow leaving it: what a store sent.
+    static QIcon outbox(const QColor& colour);
+    // A tray with an arrow coming in: what a store is sent.
+    static QIcon inbox(const QColor& colour);
+    // An arrow pointing up: going out.
+    static QIcon arrowUp(const QColor& colour);
+    // An arrow pointing down: coming in.
+    static QIcon arrowDown(const QColor& colour);
+    // A basket with handles: a boutique or mart.
+    static QIcon basket(const QColor& colour);
+    // A cross in a rounded square: a pharmacy.
+    static QIcon medicalCross(const QColor& colour);
+    // A scored loaf: a bakery.
+    static QIcon bread(const QColor& colour);
+    // A clothes hanger: fashion.
+    static QIcon hanger(const QColor& colour);
+    // A screen beside a phone: electronics.
+    static QIcon devices(const QColor& colour);
+    // Ticked lines: rules to follow.
+    static QIcon checklist(const QColor& colour);
+    // A loudspeaker: sounds.
+    static QIcon speaker(const QColor& colour);
+    // An arrow turning back round to where it began: starting again.
+    static QIcon restart(const QColor& colour);
+    // A folder: where files go.
+    static QIcon folder(const QColor& colour);
+    // An open eye: a preview.
+    static QIcon eye(const QColor& colour);
+    // A stack of discs: the store's database.
+    static QIcon database(const QColor& colour);
+    // A turning arrow around clock hands: an earlier state brought back.
+    static QIcon restore(const QColor& colour);
+    // A floppy disc: saving.
+    static QIcon save(const QColor& colour);
+    // Two coins: money and rounding.
+    static QIcon coins(const QColor& colour);
+    // Two bars: holding a sale for later.
+    static QIcon pause(const QColor& colour);
+    // A triangle pointing right: carrying on with something held.
+    static QIcon play(const QColor& colour);
+    // The picture of a store's logo by the name its settings keep; a name without a picture of
+    // its own, "storefront" included, gives the storefront.
+    static QIcon storeLogo(const QString& name, const QColor& colour);
 };
 
 }  // namespace quillo

@@ -21,7 +21,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -39,31 +38,6 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);
     widget->setPalette(palette);
-}
-
-QIcon pauseIcon(const QColor& colour) {
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        p.moveTo(9, 6);
-        p.lineTo(9, 18);
-        p.moveTo(15, 6);
-        p.lineTo(15, 18);
-    });
-}
-
-QIcon plusIcon(const QColor& colour) {
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        p.moveTo(12, 5);
-        p.lineTo(12, 19);
-        p.moveTo(5, 12);
-        p.lineTo(19, 12);
-    });
-}
-
-QIcon minusIcon(const QColor& colour) {
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        p.moveTo(5, 12);
-        p.lineTo(19, 12);
-    });
 }
 
 }  // namespace
@@ -182,14 +156,14 @@ QWidget* CartPanel::buildHeader() {
     row->addStretch(1);
     heldChip_ = form_parts::button(QString(), QStringLiteral("heldOrdersChip"),
                                    QStringLiteral("outlined"), header);
-    heldChip_->setIcon(pauseIcon(theme.primary));
+    heldChip_->setIcon(LineIcons::pause(theme.primary));
     connect(heldChip_, &QPushButton::clicked, this, [this] {
         launch(heldChip_, "open held orders", *model_, &CartPanelModel::openHeldOrders);
     });
     // Hold and Clear weigh the same: a slip must not wipe the cart.
     hold_ = form_parts::button(QStringLiteral("Hold"), QStringLiteral("holdButton"),
                                QStringLiteral("outlined"), header);
-    hold_->setIcon(pauseIcon(theme.primary));
+    hold_->setIcon(LineIcons::pause(theme.primary));
     connect(hold_, &QPushButton::clicked, this, [this] { startHold(); });
     clear_ = form_parts::button(QStringLiteral("Clear"), QStringLiteral("clearCartButton"),
                                 QStringLiteral("outlinedDestructive"), header);
@@ -319,7 +293,7 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     });
     auto* minus = form_parts::button(QString(), QStringLiteral("decrementButton"),
                                      QStringLiteral("stepper"), tile);
-    minus->setIcon(minusIcon(theme.text));
+    minus->setIcon(LineIcons::minus(theme.text));
     minus->setAccessibleName(QStringLiteral("One less ") + line.product.name);
     connect(minus, &QPushButton::clicked, this, [this, id, minus] {
         launch(minus, "remove one unit", services_.session, &CheckoutSession::remove, id, false);
@@ -331,7 +305,7 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     quantity->setMinimumWidth(36);
     auto* plus = form_parts::button(QString(), QStringLiteral("incrementButton"),
                                     QStringLiteral("stepper"), tile);
-    plus->setIcon(plusIcon(theme.text));
+    plus->setIcon(LineIcons::plus(theme.text));
     plus->setAccessibleName(QStringLiteral("One more ") + line.product.name);
     plus->setEnabled(model_->canIncrement(line));
     const CatalogProduct product = line.product;

@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -59,12 +58,7 @@ HeldOrdersModal::HeldOrdersModal(HoldCartRepository& holdCarts,
     column->setSpacing(10);
     auto* titleRow = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(LineIcons::drawn(theme.primary, [](QPainterPath& p) {
-                        p.moveTo(9, 6);
-                        p.lineTo(9, 18);
-                        p.moveTo(15, 6);
-                        p.lineTo(15, 18);
-                    }).pixmap(24, 24));
+    icon->setPixmap(LineIcons::pause(theme.primary).pixmap(24, 24));
     titleRow->addWidget(icon);
     titleRow->addWidget(form_parts::label(QStringLiteral("Parked / Held Orders"),
                                           QStringLiteral("dialogTitle"), this),
@@ -149,14 +143,7 @@ QWidget* HeldOrdersModal::orderCard(const HeldOrder& order) {
     discard->setToolTip(QStringLiteral("Discard Order"));
     discard->setAccessibleName(QStringLiteral("Discard Order ") + order.customerTag);
     discard->setProperty("variant", QStringLiteral("icon"));
-    discard->setIcon(LineIcons::drawn(theme.error, [](QPainterPath& p) {
-        p.moveTo(4, 6);
-        p.lineTo(20, 6);
-        p.moveTo(6, 6);
-        p.lineTo(7, 21);
-        p.lineTo(17, 21);
-        p.lineTo(18, 6);
-    }));
+    discard->setIcon(LineIcons::trash(theme.error));
     const QString id = order.id;
     connect(discard, &QPushButton::clicked, this, [this, id, discard] {
         pendingId_ = id;
@@ -166,12 +153,7 @@ QWidget* HeldOrdersModal::orderCard(const HeldOrder& order) {
     resume->setObjectName(QStringLiteral("resumeOrderButton"));
     resume->setAccessibleName(QStringLiteral("Resume ") + order.customerTag);
     resume->setProperty("variant", QStringLiteral("filled"));
-    resume->setIcon(LineIcons::drawn(theme.surface, [](QPainterPath& p) {
-        p.moveTo(8, 5);
-        p.lineTo(19, 12);
-        p.lineTo(8, 19);
-        p.closeSubpath();
-    }));
+    resume->setIcon(LineIcons::play(theme.surface));
     connect(resume, &QPushButton::clicked, this, [this, id, resume] {
         pendingId_ = id;
         TaskLauncher::run(this, resume, &HeldOrdersModal::resume, "resume parked order");

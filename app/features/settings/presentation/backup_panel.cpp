@@ -2,9 +2,9 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/line_icons.h"
 #include "features/settings/presentation/backup_panel_view_model.h"
 #include "features/settings/presentation/restore_confirmation.h"
-#include "features/settings/presentation/settings_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,12 +75,12 @@ BackupPanel::BackupPanel(LocalBackupService& backups, FileDialogs& dialogs, bool
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     create_ =
-        new QPushButton(SettingsIcons::backup(Qt::white), QStringLiteral("Create backup"), this);
+        new QPushButton(LineIcons::download(Qt::white), QStringLiteral("Create backup"), this);
     create_->setObjectName(QStringLiteral("createBackupButton"));
     create_->setProperty("variant", "filled");
     buttons->addWidget(create_);
-    restore_ = new QPushButton(SettingsIcons::restore(theme.primary),
-                               QStringLiteral("Restore backup"), this);
+    restore_ =
+        new QPushButton(LineIcons::restore(theme.primary), QStringLiteral("Restore backup"), this);
     restore_->setObjectName(QStringLiteral("restoreBackupButton"));
     restore_->setProperty("variant", "outlined");
     buttons->addWidget(restore_);

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/checkout_rules_tab.h"
 
 #include "core/theme/app_theme.h"
-#include "features/settings/presentation/settings_icons.h"
+#include "core/widgets/line_icons.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QComboBox>
@@ -65,17 +65,17 @@ QComboBox* dropDown(const QString& accessibleName, QWidget* parent) {
 CheckoutRulesTab::CheckoutRulesTab(SettingsScreenViewModel* model, QWidget* parent)
     : SettingsFormList(parent), model_(model) {
     setObjectName(QStringLiteral("checkoutRulesTab"));
-    addBlock(SettingsIcons::checklist(AppTheme::lightTheme().primary),
+    addBlock(LineIcons::checklist(AppTheme::lightTheme().primary),
              QStringLiteral("Register & Checkout Behavior"),
              QStringLiteral("Configure operational safeguards, sound feedback, and permission "
                             "rules."),
              behaviourCard());
-    addBlock(SettingsIcons::coins(AppTheme::lightTheme().primary),
+    addBlock(LineIcons::coins(AppTheme::lightTheme().primary),
              QStringLiteral("Stock Alert Threshold & Default Tender"),
              QStringLiteral("Alert thresholds for low inventory badges and default cashier "
                             "payment mode."),
              stockAndTenderCard());
-    addBlock(SettingsIcons::clock(AppTheme::lightTheme().primary), QStringLiteral("Idle Auto-Lock"),
+    addBlock(LineIcons::clock(AppTheme::lightTheme().primary), QStringLiteral("Idle Auto-Lock"),
              QStringLiteral("Hide the till behind the PIN pad when nobody has touched it for a "
                             "while."),
              autoLockCard());
@@ -96,7 +96,7 @@ QWidget* CheckoutRulesTab::behaviourCard() {
             auto* beep = new QPushButton(QStringLiteral("Test Beep"), row);
             beep->setObjectName(QStringLiteral("testBeep"));
             beep->setProperty("variant", "outlined");
-            beep->setIcon(SettingsIcons::speaker(AppTheme::lightTheme().primary));
+            beep->setIcon(LineIcons::speaker(AppTheme::lightTheme().primary));
             // Sounds whatever the switch says and changes nothing in the form.
             connect(beep, &QPushButton::clicked, this, [this] { model_->testBeep(); });
             row->addToTitleLine(beep);

@@ -4,7 +4,6 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/task_launcher.h"
-#include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QButtonGroup>
@@ -65,11 +64,11 @@ ReceiptAndPrintTab::ReceiptAndPrintTab(SettingsScreenViewModel* model, QWidget* 
     : SettingsFormList(parent), model_(model) {
     setObjectName(QStringLiteral("receiptAndPrintTab"));
     const QColor tint = AppTheme::lightTheme().primary;
-    addBlock(SettingsIcons::receipt(tint), QStringLiteral("Thermal Slip Header & Footer Messages"),
+    addBlock(LineIcons::receipt(tint), QStringLiteral("Thermal Slip Header & Footer Messages"),
              QStringLiteral("Customize the text, notices, and legal policies printed on customer "
                             "receipts."),
              textsCard());
-    addBlock(SettingsIcons::checklist(tint), QStringLiteral("Printing Preferences & Paper Format"),
+    addBlock(LineIcons::checklist(tint), QStringLiteral("Printing Preferences & Paper Format"),
              QStringLiteral("Hardware formatting for ESC/POS thermal printers (80mm & 58mm)."),
              preferencesCard());
     addBlock(LineIcons::printer(tint), QStringLiteral("Receipt Printer & Cash Drawer"),
@@ -168,7 +167,7 @@ QWidget* ReceiptAndPrintTab::printerCard() {
                               QStringLiteral("CUPS Queue Name"), QStringLiteral("e.g. XP_80C"));
     nameRow->addWidget(windowsName_, 1);
     nameRow->addWidget(cupsName_, 1);
-    find_ = new QPushButton(SettingsIcons::search(theme.primary), QStringLiteral("Find printers"),
+    find_ = new QPushButton(LineIcons::search(theme.primary), QStringLiteral("Find printers"),
                             nameBlock_);
     find_->setObjectName(QStringLiteral("findPrinters"));
     find_->setProperty("variant", "outlined");
@@ -251,7 +250,7 @@ void ReceiptAndPrintTab::follow() {
 
     const bool discovering = model_->isDiscovering();
     find_->setEnabled(!discovering);
-    find_->setIcon(discovering ? QIcon() : SettingsIcons::search(AppTheme::lightTheme().primary));
+    find_->setIcon(discovering ? QIcon() : LineIcons::search(AppTheme::lightTheme().primary));
     findSpinner_->setVisible(discovering);
     const bool printing = model_->isPrinting();
     testPrint_->setEnabled(!printing);

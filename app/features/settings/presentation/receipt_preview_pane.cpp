@@ -6,7 +6,6 @@
 #include "core/widgets/task_launcher.h"
 #include "features/settings/presentation/receipt_preview_model.h"
 #include "features/settings/presentation/receipt_preview_slip.h"
-#include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QHBoxLayout>
@@ -32,7 +31,7 @@ ReceiptPreviewPane::ReceiptPreviewPane(SettingsScreenViewModel* model, QWidget* 
     headRow->setContentsMargins(16, 8, 12, 8);
     headRow->setSpacing(8);
     auto* eye = new QLabel(head);
-    eye->setPixmap(SettingsIcons::eye(theme.primary).pixmap(18, 18));
+    eye->setPixmap(LineIcons::eye(theme.primary).pixmap(18, 18));
     headRow->addWidget(eye);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);

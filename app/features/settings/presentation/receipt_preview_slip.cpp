@@ -3,7 +3,6 @@
 #include "core/domain/decorative_barcode.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
-#include "features/settings/presentation/settings_icons.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -109,7 +108,7 @@ public:
             p_->setPen(Qt::NoPen);
             p_->setBrush(theme.primaryContainer);
             p_->drawEllipse(circle);
-            SettingsIcons::logo(value, theme.primary).paint(p_, circle.adjusted(10, 10, -10, -10));
+            LineIcons::storeLogo(value, theme.primary).paint(p_, circle.adjusted(10, 10, -10, -10));
         }
         y_ += size + 6;
     }

@@ -11,7 +11,6 @@
 #include "features/settings/presentation/receipt_and_print_tab.h"
 #include "features/settings/presentation/receipt_preview_pane.h"
 #include "features/settings/presentation/settings_form.h"
-#include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/station_and_system_tab.h"
 #include "features/settings/presentation/store_profile_tab.h"
 #include "features/settings/presentation/tax_and_fiscal_tab.h"
@@ -59,7 +58,7 @@ SettingsScreen::SettingsScreen(Services services, Access access, QWidget* parent
     // A small spinner at the start of the button while a save or reset runs.
     saveSpinner_ = SettingsForm::buttonSpinner(save_, Qt::white);
     saveSpinner_->setObjectName(QStringLiteral("savingSpinner"));
-    defaults_->setIcon(SettingsIcons::restart(AppTheme::lightTheme().primary));
+    defaults_->setIcon(LineIcons::restart(AppTheme::lightTheme().primary));
     addAction(discard_);
     addAction(defaults_);
     addAction(save_);
@@ -93,10 +92,10 @@ QWidget* SettingsScreen::buildBody(const Services& services) {
     const QColor tint = AppTheme::lightTheme().primary;
     const std::pair<QIcon, const char*> tabs[] = {
         {LineIcons::storefront(tint), "Store Profile"},
-        {SettingsIcons::percent(tint), "Tax & Fiscal"},
-        {SettingsIcons::receipt(tint), "Receipt & Print"},
-        {SettingsIcons::checklist(tint), "Checkout Rules"},
-        {SettingsIcons::monitor(tint), "Station & System"},
+        {LineIcons::percent(tint), "Tax & Fiscal"},
+        {LineIcons::receipt(tint), "Receipt & Print"},
+        {LineIcons::checklist(tint), "Checkout Rules"},
+        {LineIcons::monitor(tint), "Station & System"},
     };
     for (const auto& [icon, caption] : tabs)
         tabBar_->addTab(icon, SettingsForm::buttonText(QString::fromUtf8(caption)));
@@ -193,7 +192,7 @@ void SettingsScreen::follow() {
     save_->setText(model.isSaving() ? QStringLiteral("Saving…") : QStringLiteral("Save Settings"));
     saveSpinner_->setVisible(model.isSaving());
     // The spinner takes the icon's place while saving.
-    save_->setIcon(model.isSaving() ? QIcon() : SettingsIcons::save(Qt::white));
+    save_->setIcon(model.isSaving() ? QIcon() : LineIcons::save(Qt::white));
 
     body_->setCurrentWidget(model.isLoading() ? loadingPage_ : editingPage_);
     const bool wide = isWideLayout();

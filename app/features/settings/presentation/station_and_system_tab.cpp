@@ -1,9 +1,9 @@
 #include "features/settings/presentation/station_and_system_tab.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/task_launcher.h"
 #include "features/settings/presentation/backup_panel.h"
-#include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QComboBox>
@@ -64,10 +64,10 @@ StationAndSystemTab::StationAndSystemTab(SettingsScreenViewModel* model,
         addWidget(card);
         addWidget(autoBackupCard());
     }
-    addBlock(SettingsIcons::monitor(tint), QStringLiteral("POS Terminal Station Identification"),
+    addBlock(LineIcons::monitor(tint), QStringLiteral("POS Terminal Station Identification"),
              QStringLiteral("Identifier assigned to this physical cash register station."),
              stationCard());
-    addBlock(SettingsIcons::database(tint), QStringLiteral("Local Database & Storage Health"),
+    addBlock(LineIcons::database(tint), QStringLiteral("Local Database & Storage Health"),
              QStringLiteral("Offline SQLite database details for local resilient storage."),
              databaseCard());
     connect(model_, &SettingsScreenViewModel::changed, this, &StationAndSystemTab::follow);
@@ -101,7 +101,7 @@ QWidget* StationAndSystemTab::autoBackupCard() {
                                              "drive)")),
         1);
     auto* choose = outlined(QStringLiteral("Choose folder"), QStringLiteral("chooseBackupFolder"),
-                            SettingsIcons::folder(theme.primary), card);
+                            LineIcons::folder(theme.primary), card);
     folderRow->addWidget(choose, 0, Qt::AlignBottom);
     column->addLayout(folderRow);
     connect(choose, &QPushButton::clicked, this, [this, choose] {
@@ -163,7 +163,7 @@ QWidget* StationAndSystemTab::databaseCard() {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* mark = new QLabel(card);
-    mark->setPixmap(SettingsIcons::database(theme.primary).pixmap(28, 28));
+    mark->setPixmap(LineIcons::database(theme.primary).pixmap(28, 28));
     row->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -187,9 +187,9 @@ QWidget* StationAndSystemTab::databaseCard() {
     buttons->setSpacing(8);
     auto* sound =
         outlined(QStringLiteral("Test Hardware Sound"), QStringLiteral("testHardwareSound"),
-                 SettingsIcons::speaker(theme.primary), card);
+                 LineIcons::speaker(theme.primary), card);
     auto* reload = outlined(QStringLiteral("Reload Settings"), QStringLiteral("reloadSettings"),
-                            SettingsIcons::restart(theme.primary), card);
+                            LineIcons::restart(theme.primary), card);
     buttons->addWidget(sound);
     buttons->addWidget(reload);
     buttons->addStretch(1);
@@ -213,7 +213,7 @@ void StationAndSystemTab::follow() {
     const bool running = model.isAutoBackupRunning();
     backUpNow_->setText(model.backUpNowLabel());
     backUpNow_->setEnabled(model.canBackUpNow());
-    backUpNow_->setIcon(running ? QIcon() : SettingsIcons::backup(Qt::white));
+    backUpNow_->setIcon(running ? QIcon() : LineIcons::download(Qt::white));
     backUpSpinner_->setVisible(running);
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
-#include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QFrame>
@@ -27,7 +26,7 @@ StoreProfileTab::StoreProfileTab(SettingsScreenViewModel* model, QWidget* parent
              QStringLiteral("Choose an icon representing your retail business. Updates the top of "
                             "customer receipts."),
              logoCard());
-    addBlock(SettingsIcons::receipt(AppTheme::lightTheme().primary),
+    addBlock(LineIcons::receipt(AppTheme::lightTheme().primary),
              QStringLiteral("Store Profile & Brand Identity"),
              QStringLiteral("Define your business name, branch branding, and customer contact "
                             "details."),
@@ -55,7 +54,7 @@ QWidget* StoreProfileTab::logoCard() {
         tile->setProperty("chip", true);
         tile->setCheckable(true);
         tile->setMinimumHeight(44);
-        tile->setIcon(SettingsIcons::logo(value, AppTheme::lightTheme().primary));
+        tile->setIcon(LineIcons::storeLogo(value, AppTheme::lightTheme().primary));
         tile->setIconSize(QSize(20, 20));
         connect(tile, &QPushButton::clicked, this, [this, value] {
             model_->buffer().setLogoIcon(value);

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/tax_and_fiscal_tab.h"
 
 #include "core/theme/app_theme.h"
-#include "features/settings/presentation/settings_icons.h"
+#include "core/widgets/line_icons.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QCheckBox>
@@ -30,12 +30,12 @@ QPushButton* chip(const QString& label, const QString& objectName, QWidget* pare
 TaxAndFiscalTab::TaxAndFiscalTab(SettingsScreenViewModel* model, QWidget* parent)
     : SettingsFormList(parent), model_(model) {
     setObjectName(QStringLiteral("taxAndFiscalTab"));
-    addBlock(SettingsIcons::percent(AppTheme::lightTheme().primary),
+    addBlock(LineIcons::percent(AppTheme::lightTheme().primary),
              QStringLiteral("Fiscal Registration & Value Added Tax (VAT)"),
              QStringLiteral("Configure your FIRS Tax Identification Number and VAT computation "
                             "rules."),
              taxCard());
-    addBlock(SettingsIcons::coins(AppTheme::lightTheme().primary),
+    addBlock(LineIcons::coins(AppTheme::lightTheme().primary),
              QStringLiteral("Currency & Monetary Symbol"),
              QStringLiteral("Display currency symbols across the POS checkout registers and "
                             "receipt slips."),

@@ -5,9 +5,9 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/progress_spinner.h"
 #include "features/transfers/presentation/transfer_dialog_parts.h"
-#include "features/transfers/presentation/transfers_icons.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -206,7 +206,7 @@ QWidget* CreateTransferDialog::buildForm() {
     picker->addWidget(quantity_);
     add_ = form_parts::button(QStringLiteral("Add"), QStringLiteral("transferAddLine"),
                               QStringLiteral("outlined"), form);
-    add_->setIcon(TransfersIcons::plus(theme.primary));
+    add_->setIcon(LineIcons::plus(theme.primary));
     add_->setEnabled(false);
     connect(product_, &QComboBox::currentIndexChanged, this,
             [this](int index) { add_->setEnabled(index >= 0); });
@@ -257,7 +257,7 @@ void CreateTransferDialog::render() {
     const CreateTransferViewModel::FieldErrors& errors = vm.fieldErrors();
     parts::showFieldError(destinationError_, nullptr, errors.destination);
     parts::showFieldError(dispatchedByError_, dispatchedBy_, errors.dispatchedBy);
-    parts::showBusy(dispatch_, kDispatch, kDispatching, TransfersIcons::truck(Qt::white),
+    parts::showBusy(dispatch_, kDispatch, kDispatching, LineIcons::truck(Qt::white),
                     vm.isSubmitting());
     dispatch_->setEnabled(!vm.isSubmitting() && !vm.isLoading());
     dispatching_->setVisible(vm.isSubmitting());
@@ -331,7 +331,7 @@ void CreateTransferDialog::renderLines() {
         auto* remove = new QPushButton(lines_);
         remove->setObjectName(QStringLiteral("transferRemoveLine%1").arg(i));
         remove->setProperty("variant", QStringLiteral("icon"));
-        remove->setIcon(TransfersIcons::bin(theme.error));
+        remove->setIcon(LineIcons::trash(theme.error));
         remove->setAccessibleName(QStringLiteral("Remove ") + line.product.name);
         remove->setToolTip(QStringLiteral("Remove line"));
         connect(remove, &QPushButton::clicked, this, [this, i] { viewModel_->removeLine(i); });

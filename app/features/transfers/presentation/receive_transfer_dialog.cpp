@@ -4,9 +4,9 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/progress_spinner.h"
 #include "features/transfers/presentation/transfer_dialog_parts.h"
-#include "features/transfers/presentation/transfers_icons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -77,7 +77,7 @@ ReceiveTransferDialog::ReceiveTransferDialog(ReceiveTransferViewModel* viewModel
     auto* driverRow = new QHBoxLayout(driverBox);
     driverRow->setContentsMargins(14, 10, 14, 10);
     auto* truck = new QLabel(driverBox);
-    truck->setPixmap(TransfersIcons::truck(theme.primary).pixmap(20, 20));
+    truck->setPixmap(LineIcons::truck(theme.primary).pixmap(20, 20));
     driverRow->addWidget(truck);
     QLabel* driver = label(viewModel_->driverText(), QStringLiteral("body"), driverBox);
     driver->setObjectName(QStringLiteral("receiveTransferDriver"));
@@ -204,8 +204,7 @@ void ReceiveTransferDialog::render() {
     const ReceiveTransferViewModel& vm = *viewModel_;
     parts::showError(error_, vm.error());
     parts::showFieldError(receivedByError_, receivedBy_, vm.receiverError());
-    parts::showBusy(accept_, kAccept, kConfirming, TransfersIcons::inventory(Qt::white),
-                    vm.isSubmitting());
+    parts::showBusy(accept_, kAccept, kConfirming, LineIcons::box(Qt::white), vm.isSubmitting());
     accepting_->setVisible(vm.isSubmitting());
     cancel_->setEnabled(!vm.isSubmitting());
 }

@@ -3,7 +3,6 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
 #include "features/transfers/presentation/transfer_card_model.h"
-#include "features/transfers/presentation/transfers_icons.h"
 
 #include <QFontDatabase>
 #include <QMouseEvent>
@@ -173,8 +172,8 @@ void TransferCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const int branchesWidth = width - totalsWidth - 12;
     QStringList leftLines{card.fromText, card.toText};
     if (card.driverText) leftLines << *card.driverText;
-    const QIcon up = TransfersIcons::arrowUp(theme.primary);
-    const QIcon down = TransfersIcons::arrowDown(theme.info);
+    const QIcon up = LineIcons::arrowUp(theme.primary);
+    const QIcon down = LineIcons::arrowDown(theme.info);
     const QIcon person = LineIcons::person(theme.text);
     for (int i = 0; i < leftLines.size(); ++i) {
         const QRect line(left, top + i * kLine, branchesWidth, kLine);
@@ -233,8 +232,8 @@ void TransferCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     paintButton(painter, waybillRect(option.rect, base, receivable), kWaybill,
                 LineIcons::printer(theme.primary), false, base, theme);
     if (receivable)
-        paintButton(painter, receiveRect(option.rect, base), kReceive,
-                    TransfersIcons::inventory(Qt::white), true, base, theme);
+        paintButton(painter, receiveRect(option.rect, base), kReceive, LineIcons::box(Qt::white),
+                    true, base, theme);
     painter->restore();
 }
 

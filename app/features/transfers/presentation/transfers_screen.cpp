@@ -14,7 +14,6 @@
 #include "features/transfers/presentation/receive_transfer_dialog.h"
 #include "features/transfers/presentation/transfer_card_delegate.h"
 #include "features/transfers/presentation/transfer_figure_card.h"
-#include "features/transfers/presentation/transfers_icons.h"
 #include "features/transfers/presentation/waybill_dialog.h"
 
 #include <qcoro/qcorofuture.h>
@@ -102,7 +101,7 @@ TransfersScreen::TransfersScreen(Services services, QWidget* parent)
     dispatch_ =
         form_parts::button(QStringLiteral("Dispatch New Transfer"),
                            QStringLiteral("dispatchNewTransfer"), QStringLiteral("filled"), this);
-    dispatch_->setIcon(TransfersIcons::truck(Qt::white));
+    dispatch_->setIcon(LineIcons::truck(Qt::white));
     dispatch_->setEnabled(false);
     connect(dispatch_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, dispatch_, &TransfersScreen::dispatchTransfer, "dispatch transfer");
@@ -139,8 +138,8 @@ QWidget* TransfersScreen::buildMain() {
     tabs_->setAccessibleName(QStringLiteral("Transfer pages"));
     tabs_->setExpanding(false);
     tabs_->setDrawBase(false);
-    tabs_->addTab(TransfersIcons::outbox(theme.primary), QStringLiteral("Outgoing Dispatches"));
-    tabs_->addTab(TransfersIcons::inbox(theme.primary), QStringLiteral("Incoming Shipments"));
+    tabs_->addTab(LineIcons::outbox(theme.primary), QStringLiteral("Outgoing Dispatches"));
+    tabs_->addTab(LineIcons::inbox(theme.primary), QStringLiteral("Incoming Shipments"));
     auto* tabRow = new QWidget(main);
     tabRow->setProperty("appBar", true);
     tabRow->setAttribute(Qt::WA_StyledBackground);
@@ -189,7 +188,7 @@ QWidget* TransfersScreen::buildMain() {
     search_->setObjectName(QStringLiteral("transferSearch"));
     search_->setAccessibleName(QStringLiteral("Search transfers"));
     search_->setPlaceholderText(QStringLiteral("Search waybill, store, product..."));
-    search_->addAction(TransfersIcons::search(theme.text), QLineEdit::LeadingPosition);
+    search_->addAction(LineIcons::search(theme.text), QLineEdit::LeadingPosition);
     search_->setClearButtonEnabled(true);
     search_->setMinimumWidth(240);
     search_->setMaximumWidth(380);

@@ -7,7 +7,6 @@
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/pos_hardware_scope.h"
-#include "features/transfers/presentation/transfers_icons.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -35,7 +34,7 @@ QPixmap badge(const AppTheme& theme) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme.primaryContainer);
     painter.drawEllipse(QRect(0, 0, kSize * 2, kSize * 2));
-    TransfersIcons::truck(theme.primary).paint(&painter, QRect(22, 22, 44, 44));
+    LineIcons::truck(theme.primary).paint(&painter, QRect(22, 22, 44, 44));
     painter.end();
     pixmap.setDevicePixelRatio(2);
     return pixmap;
