@@ -218,7 +218,7 @@ BENCHMARK(BM_CompleteFiveLineCashSale)
 // counts what reached the listener. Returns once the first catalogue has arrived.
 Subscription listenToCatalogue(AppDatabase& db, QObject& context, int& emissions) {
     Subscription listening = StockQueries(db).watchCatalogue().listen(
-        &context, [&emissions](const std::vector<CatalogProduct>&) { ++emissions; },
+        &context, [&emissions](const CatalogueRows&) { ++emissions; },
         // A failing catalogue ends the run: its figures would mean nothing.
         [](std::exception_ptr error) { std::rethrow_exception(error); });
     test::pumpUntil([&] { return emissions == 1; }, 600'000);

@@ -309,7 +309,7 @@ QFuture<std::optional<std::vector<PaymentLine>>> CheckoutHomeScreen::allocateSpl
 }
 
 QFuture<std::optional<CatalogProduct>> CheckoutHomeScreen::linkUnknownCode(
-    QString code, std::vector<CatalogProduct> catalogue) {
+    QString code, CatalogueRows catalogue) {
     return UnknownBarcodeDialog::show(this, std::move(code), std::move(catalogue));
 }
 

@@ -67,8 +67,8 @@ private:
     QFuture<std::optional<RegisterShift>> openShift(StaffUser staff) override;
     QFuture<std::optional<std::vector<PaymentLine>>> allocateSplit(std::optional<Customer> customer,
                                                                    qint64 amountDueKobo) override;
-    QFuture<std::optional<CatalogProduct>> linkUnknownCode(
-        QString code, std::vector<CatalogProduct> catalogue) override;
+    QFuture<std::optional<CatalogProduct>> linkUnknownCode(QString code,
+                                                           CatalogueRows catalogue) override;
     QFuture<void> openReceipt(ReceiptRequest request) override;
     void closeAboveHome() override;
     PosHardware* hardware() const override;

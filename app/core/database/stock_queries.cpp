@@ -170,7 +170,7 @@ std::vector<CatalogProduct> StockQueries::catalogue(Conn& conn) {
     return catalogueRows(conn.query(kCatalogueSql));
 }
 
-void StockQueries::refreshCatalogue(Conn& conn, std::vector<CatalogProduct>& catalogue,
+void StockQueries::refreshCatalogue(Conn& conn, CatalogueRows& catalogue,
                                     const QSet<QString>& productIds) {
     if (productIds.isEmpty()) return;
     SqlParams ids;
@@ -178,27 +178,30 @@ void StockQueries::refreshCatalogue(Conn& conn, std::vector<CatalogProduct>& cat
     std::vector<CatalogProduct> fresh =
         catalogueRows(conn.query(kCatalogueOfSql.arg(placeholders(productIds.size())), ids));
     // A sale leaves names alone: a row still sorting where it stood is found by its place and
-    // overwritten, without touching the rest of the list.
+    // overwritten, copying only its block of the list.
     QSet<QString> patched;
     std::vector<CatalogProduct> moved;
     for (CatalogProduct& p : fresh) {
         const auto at = std::lower_bound(catalogue.begin(), catalogue.end(), p, catalogueBefore);
         if (at != catalogue.end() && at->id == p.id) {
             patched.insert(p.id);
-            *at = std::move(p);
+            catalogue.set(std::size_t(at - catalogue.begin()), std::move(p));
         } else {
             moved.push_back(std::move(p));
         }
     }
     if (patched.size() == productIds.size()) return;
     // Renamed, new, deactivated or reactivated: out of wherever they were, into their places.
-    std::erase_if(catalogue, [&](const CatalogProduct& p) {
+    // Rare beside sales, so the list is rebuilt whole.
+    std::vector<CatalogProduct> rows = catalogue.toVector();
+    std::erase_if(rows, [&](const CatalogProduct& p) {
         return productIds.contains(p.id) && !patched.contains(p.id);
     });
     for (CatalogProduct& p : moved) {
-        const auto at = std::upper_bound(catalogue.begin(), catalogue.end(), p, catalogueBefore);
-        catalogue.insert(at, std::move(p));
+        const auto at = std::upper_bound(rows.begin(), rows.end(), p, catalogueBefore);
+        rows.insert(at, std::move(p));
     }
+    catalogue = CatalogueRows(std::move(rows));
 }
 
 StockLevelsCursor StockQueries::stockLevelsCursor(Conn& conn) {
@@ -290,10 +293,10 @@ std::optional<QSet<QString>> touchedProducts(Conn& conn, const std::string& tabl
 
 }  // namespace
 
-Stream<std::vector<CatalogProduct>> StockQueries::watchCatalogue() const {
-    return db_.watch<std::vector<CatalogProduct>>(
+Stream<CatalogueRows> StockQueries::watchCatalogue() const {
+    return db_.watch<CatalogueRows>(
         reads<Product, StockMovement>(), [](Conn& c) { return catalogue(c); },
-        KeyedRefresh<std::vector<CatalogProduct>>{&touchedProducts, &refreshCatalogue});
+        KeyedRefresh<CatalogueRows>{&touchedProducts, &refreshCatalogue});
 }
 
 Stream<std::vector<InventoryMovement>> StockQueries::watchInventoryMovements(

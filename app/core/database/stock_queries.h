@@ -2,7 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/inventory_movement.h"
-#include "core/domain/catalog_product.h"
+#include "core/domain/catalogue_rows.h"
 
 #include <QFuture>
 #include <QHash>
@@ -56,7 +56,7 @@ public:
     static std::vector<CatalogProduct> catalogue(Conn& conn);
     // The catalogue rows of the given products read again into `catalogue`, in their places: what
     // catalogue() would give after writes that touched only these products.
-    static void refreshCatalogue(Conn& conn, std::vector<CatalogProduct>& catalogue,
+    static void refreshCatalogue(Conn& conn, CatalogueRows& catalogue,
                                  const QSet<QString>& productIds);
     // Newest first; movements of the same second latest-inserted first.
     static std::vector<InventoryMovement> inventoryMovements(Conn& conn, const QString& productId);
@@ -70,7 +70,7 @@ public:
     // Live: emits when listened to and after every committed write to products or stock_movements.
     // A write of a few products' movements or rows re-reads only those products; a broad one
     // (a delete, hundreds of rows) runs the catalogue whole.
-    Stream<std::vector<CatalogProduct>> watchCatalogue() const;
+    Stream<CatalogueRows> watchCatalogue() const;
     // Live: emits when listened to and after every committed write to stock_movements.
     Stream<std::vector<InventoryMovement>> watchInventoryMovements(const QString& productId) const;
 

@@ -44,6 +44,14 @@ public:
             this, [this](const std::vector<Row>& rows) { setRows(rows); },
             [this](std::exception_ptr error) { fail(error); });
     }
+    // The same for a stream of another read-only list of rows (one with begin and end).
+    template <typename Rows>
+    requires(!std::same_as<Rows, std::vector<Row>>) void listen(const Stream<Rows>& stream) {
+        setState(State::Loading);
+        subscription_ = stream.listen(
+            this, [this](const Rows& rows) { setRows(std::vector<Row>(rows.begin(), rows.end())); },
+            [this](std::exception_ptr error) { fail(error); });
+    }
     void stopListening() { subscription_.cancel(); }
 
     void setRows(std::vector<Row> rows) {

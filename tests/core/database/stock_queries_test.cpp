@@ -49,7 +49,7 @@ void deactivate(Conn& c, const QString& id) {
     c.updateById(change, id);
 }
 
-QStringList namesOf(const std::vector<CatalogProduct>& list) {
+QStringList namesOf(const CatalogueRows& list) {
     QStringList names;
     for (const auto& p : list) names << p.name;
     return names;
@@ -181,7 +181,7 @@ TEST(StockQueriesTest, LiveCatalogueFollowsProductsAndMovementsOnly) {
         c.insert(product("p1", "Rice"));
         c.insert(product("p2", "Beans"));
     });
-    CollectStream<std::vector<CatalogProduct>> live(StockQueries(store.db()).watchCatalogue());
+    CollectStream<CatalogueRows> live(StockQueries(store.db()).watchCatalogue());
     EXPECT_EQ(namesOf(live.waitFor(1).back()), (QStringList{"Beans", "Rice"}));
 
     // A write elsewhere wakes nobody; the movement that follows does, exactly once.
@@ -306,7 +306,7 @@ TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOver
     });
 
     StockQueries queries(store.db());
-    CollectStream<std::vector<CatalogProduct>> kept(queries.watchCatalogue());
+    CollectStream<CatalogueRows> kept(queries.watchCatalogue());
     kept.waitFor(1);
     StockLevelsCursor cursor;
     StockLevels levels;  // kept by the incremental reads, as the sync run keeps its last map
@@ -395,9 +395,9 @@ TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOver
                                   StockQueries::stockLevelsSince(c, cursor), rows);
             }));
         // The listener hears of the write before the whole run is answered; let it arrive.
-        for (int i = 0; i < 5 && kept.last() != whole; ++i)
+        for (int i = 0; i < 5 && kept.last().toVector() != whole; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        ASSERT_EQ(kept.last(), whole);
+        ASSERT_EQ(kept.last().toVector(), whole);
 
         // The sync step's stock.levels rows against the whole diff's.
         const auto changed = SyncService::changedLevels(allLevels, lastWhole);

@@ -67,7 +67,7 @@ protected:
         QObject context;
         std::optional<std::vector<CatalogProduct>> seen;
         Subscription sub = repo.watchCatalogue().listen(
-            &context, [&](const std::vector<CatalogProduct>& v) { seen = v; }, failOnError());
+            &context, [&](const CatalogueRows& v) { seen = v.toVector(); }, failOnError());
         pumpUntil([&] { return seen.has_value(); });
         return *seen;
     }

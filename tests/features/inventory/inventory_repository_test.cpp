@@ -139,7 +139,7 @@ TEST_F(InventoryRepositoryTest, MaintenanceRefusesBeforeAnyCheckOfTheCommand) {
 TEST_F(InventoryRepositoryTest, LiveListsShowAStoredAdjustmentAtOnce) {
     productWithStock("p-1", 4);
     CollectStream<std::vector<InventoryMovement>> history(repo.watchMovements("p-1"));
-    CollectStream<std::vector<CatalogProduct>> catalogue(repo.watchCatalogue());
+    CollectStream<CatalogueRows> catalogue(repo.watchCatalogue());
     ASSERT_EQ(history.waitFor(1).back().size(), 1u);
     ASSERT_EQ(catalogue.waitFor(1).back().at(0).stockOnHand, 4);
 

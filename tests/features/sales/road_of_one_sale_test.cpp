@@ -105,7 +105,7 @@ TEST(RoadOfOneSaleTest, CashSaleStoredPrintedAndQueuedForTheCloud) {
     QObject screen;
     std::optional<std::vector<CatalogProduct>> catalogue;
     const Subscription listening = products.watchCatalogue().listen(
-        &screen, [&catalogue](const std::vector<CatalogProduct>& entries) { catalogue = entries; },
+        &screen, [&catalogue](const CatalogueRows& entries) { catalogue = entries.toVector(); },
         failOnError());
     pumpUntil([&catalogue] { return catalogue.has_value(); });
     const auto milkEntry = catalogueEntry(*catalogue, milk);

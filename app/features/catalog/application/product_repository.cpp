@@ -32,7 +32,7 @@ ProductRepository::ProductRepository(AppDatabase& db, std::unique_ptr<IdGenerato
                                      std::shared_ptr<const Clock> clock)
     : db_(db), ids_(std::move(ids)), clock_(std::move(clock)), recorder_(*clock_, *ids_) {}
 
-Stream<std::vector<CatalogProduct>> ProductRepository::watchCatalogue() const {
+Stream<CatalogueRows> ProductRepository::watchCatalogue() const {
     return StockQueries(db_).watchCatalogue();
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/product_change_recorder.h"
-#include "core/domain/catalog_product.h"
+#include "core/domain/catalogue_rows.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
 #include "core/domain/permission_enforcement.h"
@@ -25,7 +25,7 @@ public:
                       std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
     // Active products by name, regardless of letter case, with their stock on hand.
-    Stream<std::vector<CatalogProduct>> watchCatalogue() const;
+    Stream<CatalogueRows> watchCatalogue() const;
     // Every product row, active or not, in the order the table holds them.
     QFuture<std::vector<Product>> allProducts() const;
     // Whether any product, active or not, holds exactly this barcode (no trimming).

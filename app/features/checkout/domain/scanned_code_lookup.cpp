@@ -15,7 +15,7 @@ QStringList ScannedCodeLookup::candidates(const QString& code) {
     return variants;
 }
 
-std::optional<CatalogProduct> ScannedCodeLookup::find(const std::vector<CatalogProduct>& catalogue,
+std::optional<CatalogProduct> ScannedCodeLookup::find(const CatalogueRows& catalogue,
                                                       const QString& code) {
     for (const QString& candidate : candidates(code)) {
         // A code of zeros only strips to nothing, which must not match a blank barcode.

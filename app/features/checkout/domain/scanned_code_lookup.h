@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/domain/catalog_product.h"
+#include "core/domain/catalogue_rows.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +19,7 @@ public:
     static QStringList candidates(const QString& code);
     // The first product, in the catalogue's order, whose trimmed barcode or id equals the first
     // variant that matches anything.
-    static std::optional<CatalogProduct> find(const std::vector<CatalogProduct>& catalogue,
-                                              const QString& code);
+    static std::optional<CatalogProduct> find(const CatalogueRows& catalogue, const QString& code);
 };
 
 }  // namespace quillo

@@ -91,9 +91,9 @@ QString CartPanelModel::defaultHoldLabel(const QTime& localTime) {
     return QStringLiteral("Customer #%1%2").arg(localTime.minute()).arg(localTime.second());
 }
 
-std::vector<CheckoutLine> CartPanelModel::mergeResumed(
-    std::vector<CheckoutLine> cart, const std::vector<HeldOrderLine>& lines,
-    const std::vector<CatalogProduct>& catalogue) {
+std::vector<CheckoutLine> CartPanelModel::mergeResumed(std::vector<CheckoutLine> cart,
+                                                       const std::vector<HeldOrderLine>& lines,
+                                                       const CatalogueRows& catalogue) {
     for (const HeldOrderLine& line : lines) {
         const auto product =
             std::find_if(catalogue.begin(), catalogue.end(),
@@ -358,7 +358,7 @@ QCoro::Task<> CartPanelModel::openHeldOrders() {
     const std::optional<HeldOrderWithLines> order = co_await picking;
     if (!self || !order || !ports_.isShown()) co_return;
     session_.setCart(mergeResumed(session_.cart(), order->lines,
-                                  session_.catalogue().value_or(std::vector<CatalogProduct>{})));
+                                  session_.catalogue().value_or(CatalogueRows{})));
     ports_.showMessage(
         QStringLiteral("Resumed \"%1\" into active cart.").arg(order->order.customerTag),
         MessageKind::Success);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/rows.h"
-#include "core/domain/catalog_product.h"
+#include "core/domain/catalogue_rows.h"
 #include "core/domain/checkout_line.h"
 #include "core/domain/clock.h"
 #include "core/domain/payment_method.h"
@@ -58,7 +58,7 @@ public:
     // no longer in the catalogue are skipped, an existing line keeps its place, no stock limit.
     static std::vector<CheckoutLine> mergeResumed(std::vector<CheckoutLine> cart,
                                                   const std::vector<HeldOrderLine>& lines,
-                                                  const std::vector<CatalogProduct>& catalogue);
+                                                  const CatalogueRows& catalogue);
     // The split lines as one line of text: "CASH: ₦4,000.00 + CARD: ₦6,000.00".
     static QString splitSummaryText(const std::vector<PaymentLine>& lines);
 

@@ -134,7 +134,7 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
     connect(viewModel_, &CataloguePanelViewModel::filterChanged, this, &CataloguePanel::refilter);
 }
 
-void CataloguePanel::setCatalogue(const std::optional<std::vector<CatalogProduct>>& catalogue) {
+void CataloguePanel::setCatalogue(const std::optional<CatalogueRows>& catalogue) {
     if (!catalogue) return;
     if (!loaded_ || *catalogue != catalogue_) {
         catalogue_ = *catalogue;
@@ -146,7 +146,7 @@ void CataloguePanel::setCatalogue(const std::optional<std::vector<CatalogProduct
             const QSignalBlocker quiet(chips_);
             chips_->setChips(chips);
         }
-        products_->setRows(catalogue_);
+        products_->setRows(catalogue_.toVector());
         refilter();
     }
     if (!loaded_) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/domain/catalog_product.h"
+#include "core/domain/catalogue_rows.h"
 #include "core/models/live_list_model.h"
 #include "features/checkout/presentation/catalogue_panel_view_model.h"
 
@@ -44,7 +44,7 @@ public:
     CataloguePanelViewModel* viewModel() const { return viewModel_; }
     QListView* grid() const { return grid_; }
     // A new emission of the live catalogue; none until the first.
-    void setCatalogue(const std::optional<std::vector<CatalogProduct>>& catalogue);
+    void setCatalogue(const std::optional<CatalogueRows>& catalogue);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -59,7 +59,7 @@ private:
 
     Actions actions_;
     CataloguePanelViewModel* viewModel_;
-    std::vector<CatalogProduct> catalogue_;
+    CatalogueRows catalogue_;
     QStackedWidget* stack_;
     QLineEdit* search_;
     ChipRow* chips_;

@@ -12,8 +12,7 @@ bool trimmedEquals(const std::optional<QString>& value, const QString& text) {
 
 CataloguePanelViewModel::CataloguePanelViewModel(QObject* parent) : QObject(parent) {}
 
-QStringList CataloguePanelViewModel::extractCategories(
-    const std::vector<CatalogProduct>& products) {
+QStringList CataloguePanelViewModel::extractCategories(const CatalogueRows& products) {
     QStringList names{kAll};
     for (const CatalogProduct& p : products) {
         if (!p.categoryName) continue;
@@ -30,7 +29,7 @@ CataloguePanelViewModel::Badge CataloguePanelViewModel::stockBadge(qint64 stock,
     return {QStringLiteral("%1 in stock").arg(stock), MessageKind::Success};
 }
 
-void CataloguePanelViewModel::setCatalogue(const std::vector<CatalogProduct>* catalogue) {
+void CataloguePanelViewModel::setCatalogue(const CatalogueRows* catalogue) {
     catalogue_ = catalogue;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/domain/catalog_product.h"
+#include "core/domain/catalogue_rows.h"
 #include "core/domain/message_kind.h"
 
 #include <QObject>
@@ -35,10 +35,10 @@ public:
 
     explicit CataloguePanelViewModel(QObject* parent = nullptr);
 
-    static QStringList extractCategories(const std::vector<CatalogProduct>& products);
+    static QStringList extractCategories(const CatalogueRows& products);
     static Badge stockBadge(qint64 stockOnHand, qint64 reorderLevel);
 
-    void setCatalogue(const std::vector<CatalogProduct>* catalogue);
+    void setCatalogue(const CatalogueRows* catalogue);
     const QString& searchQuery() const { return searchQuery_; }
     const QString& selectedCategory() const { return selectedCategory_; }
     bool passes(const CatalogProduct& product) const;
@@ -55,7 +55,7 @@ signals:
     void filterChanged();
 
 private:
-    const std::vector<CatalogProduct>* catalogue_ = nullptr;
+    const CatalogueRows* catalogue_ = nullptr;
     QString searchQuery_;
     QString selectedCategory_ = kAll;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/rows.h"
-#include "core/domain/catalog_product.h"
+#include "core/domain/catalogue_rows.h"
 #include "core/domain/message_kind.h"
 #include "features/auth/domain/staff_permission.h"
 #include "features/checkout/domain/payment_line.h"
@@ -58,8 +58,8 @@ public:
         std::optional<Customer> customer, qint64 amountDueKobo) = 0;
     // Offers to link a code that matched nothing to one of the catalogue's products; none when
     // dismissed.
-    virtual QFuture<std::optional<CatalogProduct>> linkUnknownCode(
-        QString code, std::vector<CatalogProduct> catalogue) = 0;
+    virtual QFuture<std::optional<CatalogProduct>> linkUnknownCode(QString code,
+                                                                   CatalogueRows catalogue) = 0;
     // Finishes when the receipt page has closed.
     virtual QFuture<void> openReceipt(ReceiptRequest request) = 0;
     // Dismisses every dialog and closes every page above the selling screen.

@@ -105,7 +105,7 @@ void CheckoutSession::start() {
         [](std::exception_ptr) { qCWarning(lcQuillo) << "The promotions could not be read."; });
     catalogueSubscription_ = services_.products.watchCatalogue().listen(
         this,
-        [this](const std::vector<CatalogProduct>& products) {
+        [this](const CatalogueRows& products) {
             if (ports_.isShown()) update([&] { catalogue_ = products; });
         },
         [](std::exception_ptr) { qCWarning(lcQuillo) << "The catalogue could not be read."; });

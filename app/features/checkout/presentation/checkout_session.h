@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/backup/auto_backup_status.h"
-#include "core/domain/catalog_product.h"
+#include "core/domain/catalogue_rows.h"
 #include "core/domain/checkout_line.h"
 #include "core/domain/clock.h"
 #include "core/domain/stream.h"
@@ -107,7 +107,7 @@ public:
     bool taxInclusive() const { return taxInclusive_; }
     bool isProcessing() const { return saleCompletion_.isProcessing(); }
     bool idleLockShowing() const { return staffSession_.idleLockShowing(); }
-    const std::optional<std::vector<CatalogProduct>>& catalogue() const { return catalogue_; }
+    const std::optional<CatalogueRows>& catalogue() const { return catalogue_; }
     const std::optional<QString>& updateVersion() const { return updateVersion_; }
     const std::optional<QString>& updateUrl() const { return updateUrl_; }
     // The last code handed to the scan resolution, for the header's scanner badge.
@@ -209,7 +209,7 @@ private:
     std::optional<StoreConfig> config_;
     std::optional<QString> updateVersion_;
     std::optional<QString> updateUrl_;
-    std::optional<std::vector<CatalogProduct>> catalogue_;
+    std::optional<CatalogueRows> catalogue_;
     PaymentMethod paymentMethod_ = PaymentMethod::cash;
     bool taxInclusive_ = true;
     std::optional<QDateTime> lastBackupFailureShown_;

@@ -40,8 +40,8 @@ QCoro::Task<> ScanResolution::resolveScannedCode(QString code) {
     const QString scanned = code.trimmed();
     // The header's badge shows the code even when it turns out unknown.
     session_.update([&] { lastScan_ = scanned; });
-    const std::optional<CatalogProduct> product = ScannedCodeLookup::find(
-        session_.catalogue().value_or(std::vector<CatalogProduct>{}), scanned);
+    const std::optional<CatalogProduct> product =
+        ScannedCodeLookup::find(session_.catalogue().value_or(CatalogueRows{}), scanned);
     if (!product) {
         auto linking = showUnknownBarcodeDialog(scanned);
         co_await linking;
@@ -60,8 +60,7 @@ QCoro::Task<> ScanResolution::resolveScannedCode(QString code) {
 QCoro::Task<> ScanResolution::showUnknownBarcodeDialog(QString code) {
     QPointer<ScanResolution> self(this);
     ports_.alert();
-    auto choosing =
-        ports_.linkUnknownCode(code, session_.catalogue().value_or(std::vector<CatalogProduct>{}));
+    auto choosing = ports_.linkUnknownCode(code, session_.catalogue().value_or(CatalogueRows{}));
     const std::optional<CatalogProduct> product = co_await choosing;
     if (!self || !product || !ports_.isShown()) co_return;
     try {

@@ -24,8 +24,8 @@ constexpr int kIconSize = 28;
 
 }  // namespace
 
-QFuture<std::optional<CatalogProduct>> UnknownBarcodeDialog::show(
-    QWidget* context, QString code, std::vector<CatalogProduct> catalogue) {
+QFuture<std::optional<CatalogProduct>> UnknownBarcodeDialog::show(QWidget* context, QString code,
+                                                                  CatalogueRows catalogue) {
     DialogHost* host = DialogHost::of(context);
     if (!host) {
         qCWarning(lcQuillo) << "unknown barcode: no dialog host above the screen; not shown";
@@ -44,7 +44,7 @@ QString UnknownBarcodeDialog::productItemText(const CatalogProduct& product) {
     return product.name + QStringLiteral(" (Current: ") + current + QLatin1Char(')');
 }
 
-UnknownBarcodeDialog::UnknownBarcodeDialog(QString code, std::vector<CatalogProduct> catalogue,
+UnknownBarcodeDialog::UnknownBarcodeDialog(QString code, CatalogueRows catalogue,
                                            DialogResult<CatalogProduct> result, QWidget* parent)
     : QFrame(parent), catalogue_(std::move(catalogue)), result_(std::move(result)) {
     using form_parts::label;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/domain/catalog_product.h"
+#include "core/domain/catalogue_rows.h"
 #include "core/widgets/dialog_host.h"
 
 #include <QFrame>
@@ -22,10 +22,10 @@ class UnknownBarcodeDialog : public QFrame {
 public:
     // The product chosen to carry the code; none for "Dismiss" or a tap outside.
     static QFuture<std::optional<CatalogProduct>> show(QWidget* context, QString code,
-                                                       std::vector<CatalogProduct> catalogue);
+                                                       CatalogueRows catalogue);
 
-    UnknownBarcodeDialog(QString code, std::vector<CatalogProduct> catalogue,
-                         DialogResult<CatalogProduct> result, QWidget* parent = nullptr);
+    UnknownBarcodeDialog(QString code, CatalogueRows catalogue, DialogResult<CatalogProduct> result,
+                         QWidget* parent = nullptr);
 
     // A product's line in the drop-down: its name and the barcode it carries now, "none" when
     // it has none (absent or blank), so the cashier sees what the new code would replace.
@@ -34,7 +34,7 @@ public:
 private:
     void assign();
 
-    std::vector<CatalogProduct> catalogue_;
+    CatalogueRows catalogue_;
     DialogResult<CatalogProduct> result_;
     QComboBox* product_;
     QPushButton* assign_;

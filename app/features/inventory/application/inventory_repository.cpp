@@ -55,7 +55,7 @@ Stream<std::vector<InventoryMovement>> InventoryRepository::watchMovements(
     return stock_.watchInventoryMovements(productId);
 }
 
-Stream<std::vector<CatalogProduct>> InventoryRepository::watchCatalogue() const {
+Stream<CatalogueRows> InventoryRepository::watchCatalogue() const {
     return stock_.watchCatalogue();
 }
 

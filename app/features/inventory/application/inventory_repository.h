@@ -33,7 +33,7 @@ public:
     // One product's movements, newest first; emits again after every stock movement.
     Stream<std::vector<InventoryMovement>> watchMovements(const QString& productId) const;
     // Active products by name with their stock on hand.
-    Stream<std::vector<CatalogProduct>> watchCatalogue() const;
+    Stream<CatalogueRows> watchCatalogue() const;
 
 private:
     AppDatabase* database_;

@@ -81,14 +81,14 @@ QCoro::Task<std::optional<NewPurchaseOrderChoices>> PurchasingScreenViewModel::p
             co_return none;
         }
         auto catalogueRead = firstOf(services_.products.watchCatalogue(), this);
-        std::vector<CatalogProduct> products = co_await catalogueRead;
+        CatalogueRows products = co_await catalogueRead;
         if (!self) co_return none;
         if (products.empty()) {
             emit notify(QStringLiteral("No products in catalogue to order."), MessageKind::Warning);
             co_return none;
         }
         std::optional<NewPurchaseOrderChoices> choices(
-            NewPurchaseOrderChoices{std::move(suppliers), std::move(products)});
+            NewPurchaseOrderChoices{std::move(suppliers), products.toVector()});
         co_return choices;
     } catch (...) {
         logFailure("opening a new purchase order", std::current_exception());

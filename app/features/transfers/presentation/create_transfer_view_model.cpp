@@ -58,7 +58,7 @@ QCoro::Task<> CreateTransferViewModel::start() {
         failed("branch list"));
     catalogueFeed_ = services_.products.watchCatalogue().listen(
         this,
-        [this](const std::vector<CatalogProduct>& products) {
+        [this](const CatalogueRows& products) {
             catalogue_ = products;
             emit changed();
         },

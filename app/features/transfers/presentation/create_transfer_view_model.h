@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/domain/catalog_product.h"
+#include "core/domain/catalogue_rows.h"
 #include "core/domain/stream.h"
 #include "features/transfers/domain/branch_record.h"
 #include "features/transfers/domain/create_transfer_command.h"
@@ -104,7 +104,7 @@ private:
     Services services_;
     std::optional<BranchRecord> origin_;
     std::vector<BranchRecord> branches_;
-    std::vector<CatalogProduct> catalogue_;
+    CatalogueRows catalogue_;
     std::vector<TransferLineDraft> lines_;
     std::optional<QString> error_;
     FieldErrors fieldErrors_;

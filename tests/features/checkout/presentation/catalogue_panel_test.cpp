@@ -32,7 +32,7 @@ QStringList names(const std::vector<CatalogProduct>& products) {
 }
 
 TEST(CataloguePanelViewModelTest, ChipsAreTrimmedDeduplicatedAndAllComesFirst) {
-    const std::vector<CatalogProduct> catalogue{
+    const CatalogueRows catalogue{
         product(QStringLiteral("a"), QStringLiteral("Apple"), std::nullopt,
                 QStringLiteral(" Fruit ")),
         product(QStringLiteral("b"), QStringLiteral("Bread"), std::nullopt,
@@ -58,7 +58,7 @@ TEST(CataloguePanelViewModelTest, ChipsAreTrimmedDeduplicatedAndAllComesFirst) {
 }
 
 TEST(CataloguePanelViewModelTest, NameSearchIgnoresCaseAndBarcodeSearchDoesNot) {
-    const std::vector<CatalogProduct> catalogue{
+    const CatalogueRows catalogue{
         product(QStringLiteral("a"), QStringLiteral("peak milk"), QStringLiteral("ABC123")),
         product(QStringLiteral("b"), QStringLiteral("Bread"), QStringLiteral("xyz789")),
     };
@@ -73,7 +73,7 @@ TEST(CataloguePanelViewModelTest, NameSearchIgnoresCaseAndBarcodeSearchDoesNot) 
 }
 
 TEST(CataloguePanelViewModelTest, TypedBarcodesAddFromTheEighthCharacterOn) {
-    const std::vector<CatalogProduct> catalogue{
+    const CatalogueRows catalogue{
         product(QStringLiteral("ean"), QStringLiteral("Peak Milk"),
                 QStringLiteral("5901234123457")),
         product(QStringLiteral("short"), QStringLiteral("Gum"), QStringLiteral("1234567")),
@@ -100,7 +100,7 @@ TEST(CataloguePanelViewModelTest, TypedBarcodesAddFromTheEighthCharacterOn) {
 }
 
 TEST(CataloguePanelViewModelTest, EnterAddsByIdOrTheOneProductLeft) {
-    const std::vector<CatalogProduct> catalogue{
+    const CatalogueRows catalogue{
         product(QStringLiteral("p-1"), QStringLiteral("Peak Milk"), QStringLiteral("111")),
         product(QStringLiteral("p-2"), QStringLiteral("Peak Milk Tin"), std::nullopt),
         product(QStringLiteral("p-3"), QStringLiteral("Bournvita"), std::nullopt, std::nullopt, 0),

@@ -89,8 +89,8 @@ public:
         if (!split) return pendingSplit.future();
         return QtFuture::makeReadyFuture(split(amountDueKobo));
     }
-    QFuture<std::optional<CatalogProduct>> linkUnknownCode(
-        QString code, std::vector<CatalogProduct> catalogue) override {
+    QFuture<std::optional<CatalogProduct>> linkUnknownCode(QString code,
+                                                           CatalogueRows catalogue) override {
         linkRequests.push_back({code, std::move(catalogue)});
         return QtFuture::makeReadyFuture(linkAnswer);
     }
@@ -130,7 +130,7 @@ public:
     int hiddenMessages = 0;
     struct LinkRequest {
         QString code;
-        std::vector<CatalogProduct> catalogue;
+        CatalogueRows catalogue;
     };
     std::vector<LinkRequest> linkRequests;
     std::optional<CatalogProduct> linkAnswer;
