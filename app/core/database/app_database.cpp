@@ -244,11 +244,11 @@ void AppDatabase::notifyWatchers(Conn& conn) {
     conn.takeRowWrites();
 }
 
-std::optional<QSet<QString>> AppDatabase::touchedKeys(
+std::optional<TouchedKeys> AppDatabase::touchedKeys(
     Conn& conn, const QStringList& tables, const RowWrites& writes,
     const std::function<std::optional<QSet<QString>>(Conn&, const std::string&,
                                                      const TableRowWrites&)>& keysOf) {
-    QSet<QString> keys;
+    TouchedKeys keys;
     for (const QString& table : tables) {
         const std::string name = table.toStdString();
         const auto found = writes.find(name);
@@ -256,7 +256,7 @@ std::optional<QSet<QString>> AppDatabase::touchedKeys(
         if (found->second.broad) return std::nullopt;
         std::optional<QSet<QString>> touched = keysOf(conn, name, found->second);
         if (!touched) return std::nullopt;
-        keys.unite(*touched);
+        if (!touched->isEmpty()) keys[name].unite(*touched);
     }
     return keys;
 }

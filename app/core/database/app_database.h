@@ -15,6 +15,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,6 +33,10 @@ LiveQueryReads reads() {
     return LiveQueryReads{{QString::fromLatin1(Rows::table().sqlName)...}};
 }
 
+// The keys one write touched, by the table that was written: a query may treat a key whose own row
+// changed differently from one whose dependent rows did.
+using TouchedKeys = std::map<std::string, QSet<QString>>;
+
 // How a live query re-reads only what a write touched. For a write to one of the tables the query
 // reads, `keysOf` names the keys it touched (for example product ids), or none when it cannot
 // tell; `refresh` then updates the previous result in place for those keys, giving what a whole
@@ -41,7 +46,7 @@ struct KeyedRefresh {
     std::function<std::optional<QSet<QString>>(Conn&, const std::string& table,
                                                const TableRowWrites& rows)>
         keysOf;
-    std::function<void(Conn&, T& result, const QSet<QString>& keys)> refresh;
+    std::function<void(Conn&, T& result, const TouchedKeys& keys)> refresh;
 };
 
 // The one database object. It owns a worker thread that owns the only SQLite connection; every
@@ -104,11 +109,11 @@ public:
             auto rerun = [query, keyed, sink, tables, last](Conn& conn, const RowWrites* writes) {
                 try {
                     const Conn::DeclaredReads declared(conn, tables);
-                    std::optional<QSet<QString>> keys;
+                    std::optional<TouchedKeys> keys;
                     if (writes != nullptr && last->has_value() && keyed.keysOf)
                         keys = touchedKeys(conn, tables, *writes, keyed.keysOf);
                     if (keys) {
-                        if (!keys->isEmpty()) keyed.refresh(conn, **last, *keys);
+                        if (!keys->empty()) keyed.refresh(conn, **last, *keys);
                     } else {
                         *last = query(conn);
                     }
@@ -156,8 +161,9 @@ private:
     };
 
     static StateError closedError();
-    // The keys the writes touched in the given tables; none as soon as one table cannot tell.
-    static std::optional<QSet<QString>> touchedKeys(
+    // The keys the writes touched in the given tables (only tables with keys appear); none as
+    // soon as one table cannot tell.
+    static std::optional<TouchedKeys> touchedKeys(
         Conn& conn, const QStringList& tables, const RowWrites& writes,
         const std::function<std::optional<QSet<QString>>(Conn&, const std::string&,
                                                          const TableRowWrites&)>& keysOf);

@@ -27,15 +27,16 @@ const QString kCatalogueSql = QStringLiteral(
     "WHERE p.is_active = 1\n"
     "ORDER BY p.name COLLATE NOCASE, p.id");
 
-// The same rows for a few products; %1 stands for their placeholders.
+// The same rows for a few products, inactive ones too (so that their names say where they would
+// stand); %1 stands for their placeholders.
 const QString kCatalogueOfSql = QStringLiteral(
     "SELECT p.id, p.barcode, p.name, p.image_path, p.category_name, p.reorder_level, "
     "p.is_taxable, p.cost_price_kobo, p.selling_price_kobo, p.wholesale_price_kobo, "
-    "p.product_type,\n"
+    "p.product_type, p.is_active,\n"
     "COALESCE((SELECT SUM(sm.quantity_delta) FROM stock_movements sm "
     "WHERE sm.product_id = p.id), 0) AS stock_on_hand\n"
     "FROM products p\n"
-    "WHERE p.is_active = 1 AND p.id IN (%1)");
+    "WHERE p.id IN (%1)");
 
 // Products with a movement after the cursor or created after it, each with its stock.
 const QString kStockLevelsSinceSql = QStringLiteral(
@@ -171,26 +172,51 @@ std::vector<CatalogProduct> StockQueries::catalogue(Conn& conn) {
 }
 
 void StockQueries::refreshCatalogue(Conn& conn, CatalogueRows& catalogue,
-                                    const QSet<QString>& productIds) {
+                                    const TouchedKeys& touched) {
+    QSet<QString> productIds;
+    for (const auto& [table, keys] : touched) productIds.unite(keys);
     if (productIds.isEmpty()) return;
+    // Only a write to a product's own row can rename it.
+    const auto rowsWritten = touched.find(Product::table().sqlName);
     SqlParams ids;
     for (const QString& id : productIds) ids.push_back(id);
-    std::vector<CatalogProduct> fresh =
-        catalogueRows(conn.query(kCatalogueOfSql.arg(placeholders(productIds.size())), ids));
+    const QueryResult result =
+        conn.query(kCatalogueOfSql.arg(placeholders(productIds.size())), ids);
+    std::vector<CatalogProduct> fresh = catalogueRows(result);
+    const int isActive = ByName(result).column("is_active");
     // A sale leaves names alone: a row still sorting where it stood is found by its place and
     // overwritten, copying only its block of the list.
     QSet<QString> patched;
     std::vector<CatalogProduct> moved;
-    for (CatalogProduct& p : fresh) {
+    // Inactive products not listed where their names sort: a sale or return of a retired product
+    // changes nothing here, unless the same write also renamed it while it was still listed.
+    QSet<QString> unlisted = rowsWritten == touched.end() ? QSet<QString>() : rowsWritten->second;
+    bool rebuild = false;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        CatalogProduct& p = fresh[i];
+        const bool active = sqlToInteger(result.rows()[i][std::size_t(isActive)]) != 0;
         const auto at = std::lower_bound(catalogue.begin(), catalogue.end(), p, catalogueBefore);
-        if (at != catalogue.end() && at->id == p.id) {
+        const bool listedHere = at != catalogue.end() && at->id == p.id;
+        if (active || listedHere) unlisted.remove(p.id);
+        if (active && listedHere) {
             patched.insert(p.id);
             catalogue.set(std::size_t(at - catalogue.begin()), std::move(p));
-        } else {
+        } else if (active) {
             moved.push_back(std::move(p));
+            rebuild = true;
+        } else if (listedHere) {
+            rebuild = true;
         }
     }
-    if (patched.size() == productIds.size()) return;
+    // Whether one of those is still listed under its old name takes a pass over the ids, not a
+    // rebuild; a few ids are compared directly, which is cheaper than hashing every listed one.
+    if (!rebuild && !unlisted.isEmpty()) {
+        const QStringList few = unlisted.values();
+        rebuild = std::any_of(catalogue.begin(), catalogue.end(), [&](const CatalogProduct& p) {
+            return few.size() <= 8 ? few.contains(p.id) : unlisted.contains(p.id);
+        });
+    }
+    if (!rebuild) return;
     // Renamed, new, deactivated or reactivated: out of wherever they were, into their places.
     // Rare beside sales, so the list is rebuilt whole.
     std::vector<CatalogProduct> rows = catalogue.toVector();

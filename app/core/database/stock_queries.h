@@ -55,9 +55,9 @@ public:
     // its stock on hand.
     static std::vector<CatalogProduct> catalogue(Conn& conn);
     // The catalogue rows of the given products read again into `catalogue`, in their places: what
-    // catalogue() would give after writes that touched only these products.
-    static void refreshCatalogue(Conn& conn, CatalogueRows& catalogue,
-                                 const QSet<QString>& productIds);
+    // catalogue() would give after a write that touched only these products, by product id under
+    // the table written (products, stock_movements).
+    static void refreshCatalogue(Conn& conn, CatalogueRows& catalogue, const TouchedKeys& touched);
     // Newest first; movements of the same second latest-inserted first.
     static std::vector<InventoryMovement> inventoryMovements(Conn& conn, const QString& productId);
     // Exact comparison: no trimming, letter case counts; inactive products count too.

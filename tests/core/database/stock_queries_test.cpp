@@ -321,7 +321,7 @@ TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOver
 
     const char* kinds[] = {"sale",      "return", "adjustment", "transfer",
                            "write-off", "edit",   "deactivate", "reactivate",
-                           "category",  "import", "big import"};
+                           "category",  "import", "big import", "retire renamed"};
     for (int step = 0; step < 300; ++step) {
         const int kind = pick(static_cast<int>(std::size(kinds)));
         SCOPED_TRACE(testing::Message() << "step " << step << ": " << kinds[kind]);
@@ -376,6 +376,14 @@ TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOver
                 case 10:  // more rows than are followed one by one
                     for (int i = 0; i < 600; ++i) move(c, some, 1);
                     break;
+                case 11: {  // out of the list under a name it was never listed by
+                    ProductsCompanion change;
+                    change.name = names.at(pick(names.size()));
+                    change.isActive = false;
+                    c.updateById(change, some);
+                    move(c, some, -1);
+                    break;
+                }
             }
         });
         // Ordered after the write and its listeners' re-reads on the worker.
