@@ -66,7 +66,8 @@ SyncService::SyncService(AppDatabase& database, const DataProtection& protection
       links_(database, protection,
              dependencies.clock ? dependencies.clock : std::make_shared<SystemClock>()),
       deps_(std::move(dependencies)) {
-    if (!deps_.ids) deps_.ids = std::make_unique<UuidV7Generator>();
+    ids_ = std::move(deps_.ids);
+    if (!ids_) ids_ = std::make_shared<UuidV7Generator>();
     if (!deps_.clock) deps_.clock = std::make_shared<SystemClock>();
     if (!deps_.timers) deps_.timers = std::make_shared<QtTimerFactory>();
     if (!deps_.clients) deps_.clients = defaultClients();
@@ -201,8 +202,10 @@ QCoro::Task<SyncPushResult> SyncService::run() {
 
 QCoro::Task<> SyncService::queueCatalogueAndStock() {
     QPointer<SyncService> self(this);
-    IdGenerator* ids = deps_.ids.get();
-    const Clock* clock = deps_.clock.get();
+    // The queued writes hold the generator and the clock: they may still run on the worker
+    // after this service is gone.
+    const std::shared_ptr<IdGenerator> ids = ids_;
+    const std::shared_ptr<const Clock> clock = deps_.clock;
     // The cloud learns the whole catalogue once, the first time this till syncs.
     QFuture<void> backfilling = database_->transaction([ids, clock](Conn& c) {
         if (SyncOutboxStore::hasProductUpserted(c)) return;

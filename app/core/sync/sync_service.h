@@ -148,6 +148,8 @@ private:
     AppDatabase* database_;
     CloudLinkRepository links_;
     Dependencies deps_;
+    // Taken from the dependencies; shared with the writes a run queues.
+    std::shared_ptr<IdGenerator> ids_;
 
     bool running_ = false;
     // A run has started in this process: the start-up count then no longer sets the status.

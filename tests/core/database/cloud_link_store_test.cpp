@@ -31,10 +31,11 @@ public:
 
 class CloudLinkStoreTest : public ::testing::Test {
 protected:
-    TestStore store;
+    // Drained before the protection and the clock go: its jobs use both.
     TempFolder keys;
     SodiumDataProtection protection{keys.file(QStringLiteral("cfg/device.key"))};
     FakeClock clock{QDateTime(QDate(2026, 4, 2), QTime(9, 15, 30), QTimeZone::utc())};
+    TestStore store;
     CloudLinkStore links{store.db(), protection, clock};
 };
 

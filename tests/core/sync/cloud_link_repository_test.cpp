@@ -30,11 +30,12 @@ namespace {
 
 class CloudLinkRepositoryTest : public ::testing::Test {
 protected:
-    TestStore store;
+    // Drained before the protection goes: its jobs read the link's token through it.
     TempFolder keys;
     SodiumDataProtection protection{keys.file(QStringLiteral("cfg/device.key"))};
     std::shared_ptr<FakeClock> clock =
         std::make_shared<FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(8, 0), QTimeZone::utc()));
+    TestStore store;
     CloudLinkRepository links{store.db(), protection, clock};
 };
 

@@ -143,9 +143,10 @@ protected:
         return {all.begin() + 1, all.end()};
     }
 
-    TestStore store;
+    // Drained before the protection goes: its jobs read the link's token through it.
     TempFolder keys;
     SodiumDataProtection protection{keys.file(QStringLiteral("cfg/device.key"))};
+    TestStore store;
     FakeCloudServer server;
     std::shared_ptr<FakeTimerFactory> timers = std::make_shared<FakeTimerFactory>();
     std::unique_ptr<SyncService> sync;

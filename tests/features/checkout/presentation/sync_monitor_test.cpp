@@ -140,9 +140,11 @@ protected:
         }));
     }
 
-    TestStore store;
+    // The store is declared after the protection so that it is drained first: its live
+    // queries read the link's token through the protection.
     TempFolder keys;
     SodiumDataProtection protection{keys.file(QStringLiteral("cfg/device.key"))};
+    TestStore store;
     FakeCloudServer server;
     std::shared_ptr<FakeTimerFactory> syncTimers = std::make_shared<FakeTimerFactory>();
     std::unique_ptr<SyncService> sync;
