@@ -526,16 +526,97 @@ QIcon LineIcons::gear(const QColor& colour) {
     });
 }
 
+namespace {
+
+void cloudShape(QPainterPath& p) {
+    p.moveTo(7, 19);
+    p.cubicTo(4, 19, 2, 17, 2, 14.5);
+    p.cubicTo(2, 12, 4, 10, 6.5, 10);
+    p.cubicTo(7, 6.5, 9.5, 4, 13, 4);
+    p.cubicTo(16.5, 4, 19, 7, 19, 10.5);
+    p.cubicTo(21, 11, 22, 13, 22, 15);
+    p.cubicTo(22, 17.5, 20, 19, 18, 19);
+    p.closeSubpath();
+}
+
+// Two arrows chasing each other round the circle in `box`.
+void circlingArrows(QPainterPath& p, const QRectF& box) {
+    p.arcMoveTo(box, 30);
+    p.arcTo(box, 30, 150);
+    const QPointF top = p.currentPosition();
+    p.moveTo(top + QPointF(-2.5, -2.5));
+    p.lineTo(top);
+    p.lineTo(top + QPointF(3, -1));
+    p.arcMoveTo(box, 210);
+    p.arcTo(box, 210, 150);
+    const QPointF bottom = p.currentPosition();
+    p.moveTo(bottom + QPointF(2.5, 2.5));
+    p.lineTo(bottom);
+    p.lineTo(bottom + QPointF(-3, 1));
+}
+
+}  // namespace
+
 QIcon LineIcons::cloud(const QColor& colour) {
+    return drawn(colour, cloudShape);
+}
+
+QIcon LineIcons::cloudDone(const QColor& colour) {
     return drawn(colour, [](QPainterPath& p) {
-        p.moveTo(7, 19);
-        p.cubicTo(4, 19, 2, 17, 2, 14.5);
-        p.cubicTo(2, 12, 4, 10, 6.5, 10);
-        p.cubicTo(7, 6.5, 9.5, 4, 13, 4);
-        p.cubicTo(16.5, 4, 19, 7, 19, 10.5);
-        p.cubicTo(21, 11, 22, 13, 22, 15);
-        p.cubicTo(22, 17.5, 20, 19, 18, 19);
-        p.closeSubpath();
+        cloudShape(p);
+        p.moveTo(9, 13);
+        p.lineTo(11.2, 15.2);
+        p.lineTo(15.2, 11.2);
+    });
+}
+
+QIcon LineIcons::cloudUpload(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        cloudShape(p);
+        p.moveTo(12, 16);
+        p.lineTo(12, 10);
+        p.moveTo(9.5, 12.5);
+        p.lineTo(12, 10);
+        p.lineTo(14.5, 12.5);
+    });
+}
+
+QIcon LineIcons::cloudOff(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        cloudShape(p);
+        p.moveTo(3, 3);
+        p.lineTo(21, 21);
+    });
+}
+
+QIcon LineIcons::cloudSync(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        cloudShape(p);
+        circlingArrows(p, QRectF(9, 9.5, 6.5, 6.5));
+    });
+}
+
+QIcon LineIcons::sync(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) { circlingArrows(p, QRectF(4, 4, 16, 16)); });
+}
+
+QIcon LineIcons::linkOff(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(2.5, 8.5, 10, 7), 3.5, 3.5);
+        p.addRoundedRect(QRectF(11.5, 8.5, 10, 7), 3.5, 3.5);
+        p.moveTo(4, 4);
+        p.lineTo(20, 20);
+    });
+}
+
+QIcon LineIcons::doneAll(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.moveTo(2, 12.5);
+        p.lineTo(6.5, 17);
+        p.lineTo(14.5, 8);
+        p.moveTo(11, 16);
+        p.lineTo(12, 17);
+        p.lineTo(22, 7);
     });
 }
 

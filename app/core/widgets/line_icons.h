@@ -91,6 +91,20 @@ public:
     static QIcon gear(const QColor& colour);
     // A cloud: synchronising with the cloud.
     static QIcon cloud(const QColor& colour);
+    // A cloud with a tick: everything is in the cloud.
+    static QIcon cloudDone(const QColor& colour);
+    // A cloud with an arrow rising into it: waiting to be sent.
+    static QIcon cloudUpload(const QColor& colour);
+    // A cloud struck through: the cloud cannot be reached.
+    static QIcon cloudOff(const QColor& colour);
+    // A cloud with two arrows circling in it: cloud sync.
+    static QIcon cloudSync(const QColor& colour);
+    // Two arrows chasing each other round a circle: synchronising now.
+    static QIcon sync(const QColor& colour);
+    // Two chain links struck through: not tied to anything.
+    static QIcon linkOff(const QColor& colour);
+    // Two ticks: all done.
+    static QIcon doneAll(const QColor& colour);
     // A screen on a stand: the customer display.
     static QIcon monitor(const QColor& colour);
     // Three lines: a menu.

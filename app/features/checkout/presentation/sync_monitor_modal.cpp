@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -66,104 +65,22 @@ QColor readableTone(Tone tone) {
     }
 }
 
-void cloud(QPainterPath& p) {
-    p.moveTo(7, 18.5);
-    p.cubicTo(4.2, 18.5, 2.5, 16.6, 2.5, 14.2);
-    p.cubicTo(2.5, 11.9, 4.3, 10.1, 6.5, 10);
-    p.cubicTo(7.2, 7, 9.5, 5, 12.4, 5);
-    p.cubicTo(15.6, 5, 18, 7.3, 18.3, 10.2);
-    p.cubicTo(20.2, 10.5, 21.5, 12.1, 21.5, 14.2);
-    p.cubicTo(21.5, 16.6, 19.7, 18.5, 17.3, 18.5);
-    p.closeSubpath();
-}
-
-// Two arrows chasing each other round a circle.
-void circling(QPainterPath& p, const QRectF& box) {
-    p.arcMoveTo(box, 30);
-    p.arcTo(box, 30, 150);
-    const QPointF top = p.currentPosition();
-    p.moveTo(top + QPointF(-2.5, -2.5));
-    p.lineTo(top);
-    p.lineTo(top + QPointF(3, -1));
-    p.arcMoveTo(box, 210);
-    p.arcTo(box, 210, 150);
-    const QPointF bottom = p.currentPosition();
-    p.moveTo(bottom + QPointF(2.5, 2.5));
-    p.lineTo(bottom);
-    p.lineTo(bottom + QPointF(-3, 1));
-}
-
 QIcon statusIcon(Vm::StatusIcon kind, const QColor& colour) {
     switch (kind) {
         case Vm::StatusIcon::cloudDone:
-            return LineIcons::drawn(colour, [](QPainterPath& p) {
-                cloud(p);
-                p.moveTo(9, 12.5);
-                p.lineTo(11.2, 14.7);
-                p.lineTo(15.2, 10.7);
-            });
+            return LineIcons::cloudDone(colour);
         case Vm::StatusIcon::cloudUpload:
-            return LineIcons::drawn(colour, [](QPainterPath& p) {
-                cloud(p);
-                p.moveTo(12, 15.5);
-                p.lineTo(12, 9.5);
-                p.moveTo(9.5, 12);
-                p.lineTo(12, 9.5);
-                p.lineTo(14.5, 12);
-            });
+            return LineIcons::cloudUpload(colour);
         case Vm::StatusIcon::sync:
-            return LineIcons::drawn(colour,
-                                    [](QPainterPath& p) { circling(p, QRectF(4, 4, 16, 16)); });
+            return LineIcons::sync(colour);
         case Vm::StatusIcon::cloudOff:
-            return LineIcons::drawn(colour, [](QPainterPath& p) {
-                cloud(p);
-                p.moveTo(3, 3);
-                p.lineTo(21, 21);
-            });
+            return LineIcons::cloudOff(colour);
         case Vm::StatusIcon::error:
-            return LineIcons::drawn(colour, [](QPainterPath& p) {
-                p.addEllipse(QRectF(3, 3, 18, 18));
-                p.moveTo(12, 7.5);
-                p.lineTo(12, 13);
-                p.moveTo(12, 16.4);
-                p.lineTo(12, 16.6);
-            });
+            return LineIcons::alert(colour);
         case Vm::StatusIcon::linkOff:
             break;
     }
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        p.addRoundedRect(QRectF(2.5, 8.5, 10, 7), 3.5, 3.5);
-        p.addRoundedRect(QRectF(11.5, 8.5, 10, 7), 3.5, 3.5);
-        p.moveTo(4, 4);
-        p.lineTo(20, 20);
-    });
-}
-
-QIcon clockIcon(const QColor& colour) {
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        p.addEllipse(QRectF(3, 3, 18, 18));
-        p.moveTo(12, 7);
-        p.lineTo(12, 12);
-        p.lineTo(15.5, 14);
-    });
-}
-
-QIcon doneAllIcon(const QColor& colour) {
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        p.moveTo(2, 12.5);
-        p.lineTo(6.5, 17);
-        p.lineTo(14.5, 8);
-        p.moveTo(11, 16);
-        p.lineTo(12, 17);
-        p.lineTo(22, 7);
-    });
-}
-
-QIcon cloudSyncIcon(const QColor& colour) {
-    return LineIcons::drawn(colour, [](QPainterPath& p) {
-        cloud(p);
-        circling(p, QRectF(9, 9, 6.5, 6.5));
-    });
+    return LineIcons::linkOff(colour);
 }
 
 void tint(QLabel* label, const QColor& colour, const QString& extra = {}) {
@@ -198,7 +115,7 @@ public:
         const Vm::Chip delivery = Vm::deliveryChip(row);
         const QIcon deliveryIcon = row.acknowledgedAt
                                        ? LineIcons::check(readableTone(delivery.tone))
-                                       : clockIcon(readableTone(delivery.tone));
+                                       : LineIcons::clock(readableTone(delivery.tone));
         const int deliveryWidth = chipWidth(chipMetrics, delivery.text, true);
         paintChip(painter, QRect(box.right() - deliveryWidth, chipTop, deliveryWidth, kChipHeight),
                   delivery, &deliveryIcon);
@@ -296,7 +213,7 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     auto* icon = new QLabel(this);
-    icon->setPixmap(cloudSyncIcon(theme.primary).pixmap(32, 32));
+    icon->setPixmap(LineIcons::cloudSync(theme.primary).pixmap(32, 32));
     header->addWidget(icon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -352,7 +269,7 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
     auto* emptyIcon = new QLabel(empty);
-    emptyIcon->setPixmap(doneAllIcon(theme.success).pixmap(36, 36));
+    emptyIcon->setPixmap(LineIcons::doneAll(theme.success).pixmap(36, 36));
     emptyIcon->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyIcon);
     outboxMessage_ = form_parts::label(QString(), QStringLiteral("state"), empty);
@@ -437,15 +354,16 @@ void SyncMonitorModal::render() {
 
     pending_.value->setText(QString::number(s.pending));
     tint(pending_.value, readableTone(Vm::pendingTone(s.pending)), big);
-    pending_.icon->setPixmap(clockIcon(toneColour(Vm::pendingTone(s.pending))).pixmap(20, 20));
+    pending_.icon->setPixmap(
+        LineIcons::clock(toneColour(Vm::pendingTone(s.pending))).pixmap(20, 20));
 
     total_.value->setText(QString::number(s.totalAcknowledged));
     tint(total_.value, readableTone(Tone::teal), big);
-    total_.icon->setPixmap(doneAllIcon(theme.primary).pixmap(20, 20));
+    total_.icon->setPixmap(LineIcons::doneAll(theme.primary).pixmap(20, 20));
 
     lastSynced_.value->setText(Vm::lastSyncedText(s.lastSyncedAt));
     tint(lastSynced_.value, theme.text, big);
-    lastSynced_.icon->setPixmap(clockIcon(theme.text).pixmap(20, 20));
+    lastSynced_.icon->setPixmap(LineIcons::clock(theme.text).pixmap(20, 20));
 
     const bool running = viewModel_->isRunning();
     syncButton_->setText(running ? QStringLiteral("Syncing…") : QStringLiteral("Sync Now"));
