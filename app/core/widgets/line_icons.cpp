@@ -108,12 +108,26 @@ QIcon LineIcons::shield(const QColor& colour) {
     });
 }
 
+namespace {
+
+void personShape(QPainterPath& p) {
+    p.addEllipse(QRectF(8, 3, 8, 8));
+    p.moveTo(4, 21);
+    p.cubicTo(4, 16, 7.5, 14, 12, 14);
+    p.cubicTo(16.5, 14, 20, 16, 20, 21);
+}
+
+}  // namespace
+
 QIcon LineIcons::person(const QColor& colour) {
+    return drawn(colour, personShape);
+}
+
+QIcon LineIcons::personOff(const QColor& colour) {
     return drawn(colour, [](QPainterPath& p) {
-        p.addEllipse(QRectF(8, 3, 8, 8));
-        p.moveTo(4, 21);
-        p.cubicTo(4, 16, 7.5, 14, 12, 14);
-        p.cubicTo(16.5, 14, 20, 16, 20, 21);
+        personShape(p);
+        p.moveTo(2, 2);
+        p.lineTo(22, 22);
     });
 }
 
@@ -971,12 +985,26 @@ QIcon LineIcons::folder(const QColor& colour) {
     });
 }
 
+namespace {
+
+void eyeShape(QPainterPath& p) {
+    p.moveTo(2, 12);
+    p.quadTo(12, 2, 22, 12);
+    p.quadTo(12, 22, 2, 12);
+    p.addEllipse(QPointF(12, 12), 3, 3);
+}
+
+}  // namespace
+
 QIcon LineIcons::eye(const QColor& colour) {
+    return drawn(colour, eyeShape);
+}
+
+QIcon LineIcons::eyeOff(const QColor& colour) {
     return drawn(colour, [](QPainterPath& p) {
-        p.moveTo(2, 12);
-        p.quadTo(12, 2, 22, 12);
-        p.quadTo(12, 22, 2, 12);
-        p.addEllipse(QPointF(12, 12), 3, 3);
+        eyeShape(p);
+        p.moveTo(4, 20);
+        p.lineTo(20, 4);
     });
 }
 
@@ -1044,6 +1072,73 @@ QIcon LineIcons::play(const QColor& colour) {
         p.lineTo(19, 12);
         p.lineTo(8, 19);
         p.closeSubpath();
+    });
+}
+
+namespace {
+
+// A ring with a bar across it: the minus, and the plus once a second bar crosses it.
+void ringedBar(QPainterPath& p) {
+    p.addEllipse(QRectF(3, 3, 18, 18));
+    p.moveTo(8, 12);
+    p.lineTo(16, 12);
+}
+
+}  // namespace
+
+QIcon LineIcons::plusCircle(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        ringedBar(p);
+        p.moveTo(12, 8);
+        p.lineTo(12, 16);
+    });
+}
+
+QIcon LineIcons::minusCircle(const QColor& colour) {
+    return drawn(colour, ringedBar);
+}
+
+QIcon LineIcons::info(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addEllipse(QRectF(3, 3, 18, 18));
+        p.moveTo(12, 7.5);
+        p.lineTo(12, 7.6);
+        p.moveTo(12, 11);
+        p.lineTo(12, 16.5);
+    });
+}
+
+QIcon LineIcons::cashRegister(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRect(QRectF(6, 3.5, 12, 6));
+        p.moveTo(12, 9.5);
+        p.lineTo(12, 13);
+        p.addRoundedRect(QRectF(3.5, 13, 17, 7.5), 1.5, 1.5);
+        p.moveTo(9.5, 16.75);
+        p.lineTo(14.5, 16.75);
+    });
+}
+
+QIcon LineIcons::document(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.addRoundedRect(QRectF(4.5, 2.5, 15, 19), 2, 2);
+        for (const qreal y : {7.5, 12.0, 16.5}) {
+            p.moveTo(8, y);
+            p.lineTo(16, y);
+        }
+    });
+}
+
+QIcon LineIcons::history(const QColor& colour) {
+    return drawn(colour, [](QPainterPath& p) {
+        p.arcMoveTo(QRectF(4, 4, 16, 16), 200);
+        p.arcTo(QRectF(4, 4, 16, 16), 200, -310);
+        p.moveTo(2, 11);
+        p.lineTo(4.75, 14.25);
+        p.lineTo(7.5, 11);
+        p.moveTo(12, 7.5);
+        p.lineTo(12, 12);
+        p.lineTo(15, 14);
     });
 }
 

@@ -29,6 +29,8 @@ public:
     static QIcon shield(const QColor& colour);
     // A head and shoulders: a staff member.
     static QIcon person(const QColor& colour);
+    // A head and shoulders struck through: a staff member whose account is disabled.
+    static QIcon personOff(const QColor& colour);
     // Two opposed arrows: switching to someone else.
     static QIcon swap(const QColor& colour);
     // A circular arrow around a dot: replacing a PIN.
@@ -169,6 +171,8 @@ public:
     static QIcon folder(const QColor& colour);
     // An open eye: a preview.
     static QIcon eye(const QColor& colour);
+    // An eye struck through: hiding what is shown.
+    static QIcon eyeOff(const QColor& colour);
     // A stack of discs: the store's database.
     static QIcon database(const QColor& colour);
     // A turning arrow around clock hands: an earlier state brought back.
@@ -181,6 +185,18 @@ public:
     static QIcon pause(const QColor& colour);
     // A triangle pointing right: carrying on with something held.
     static QIcon play(const QColor& colour);
+    // A plus sign in a circle: stock added.
+    static QIcon plusCircle(const QColor& colour);
+    // A minus sign in a circle: stock taken away.
+    static QIcon minusCircle(const QColor& colour);
+    // A small i in a circle: the details behind a line.
+    static QIcon info(const QColor& colour);
+    // A till with its display and cash drawer: the register and its shifts.
+    static QIcon cashRegister(const QColor& colour);
+    // A sheet with lines of writing: a report to read.
+    static QIcon document(const QColor& colour);
+    // An arrow turning back round clock hands: what happened before, a history.
+    static QIcon history(const QColor& colour);
     // The picture of a store's logo by the name its settings keep; a name without a picture of
     // its own, "storefront" included, gives the storefront.
     static QIcon storeLogo(const QString& name, const QColor& colour);

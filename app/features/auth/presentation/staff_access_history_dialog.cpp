@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/row_list_view.h"
 
@@ -12,7 +13,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -93,7 +93,7 @@ public:
             painter->setPen(theme.border);
             painter->drawLine(r.bottomLeft(), r.bottomRight());
         }
-        StaffAccessHistoryDialog::historyIcon(theme.hint)
+        LineIcons::history(theme.hint)
             .paint(painter, QRect(r.left() + 8, r.center().y() - 12, 24, 24));
         const QRect button = StaffAccessHistoryDialog::detailsButtonRect(r);
         const int left = r.left() + 44;
@@ -111,12 +111,7 @@ public:
         painter->drawText(
             QRect(left, r.top() + 31, width, 20), Qt::AlignLeft | Qt::AlignVCenter,
             option.fontMetrics.elidedText(viewModel_->byline(event), Qt::ElideRight, width));
-        // The information button: a ringed "i".
-        painter->setPen(QPen(theme.primary, 1.6));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawEllipse(button.adjusted(6, 6, -6, -6));
-        painter->setFont(bold);
-        painter->drawText(button, Qt::AlignCenter, QStringLiteral("i"));
+        LineIcons::info(theme.primary).paint(painter, button.adjusted(4, 4, -4, -4));
         painter->restore();
     }
 
@@ -156,26 +151,6 @@ QFuture<std::optional<bool>> StaffAccessHistoryDialog::show(DialogHost* host,
         auto* vm = new StaffAccessHistoryViewModel(staff, std::move(namesById));
         return new StaffAccessHistoryDialog(vm, [result] { result.complete(true); });
     });
-}
-
-QIcon StaffAccessHistoryDialog::historyIcon(const QColor& colour) {
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // An open ring with an arrow head at its start, turning back in time.
-    painter.drawArc(QRectF(8, 8, 32, 32), 200 * 16, -310 * 16);
-    QPainterPath head;
-    head.moveTo(4, 22);
-    head.lineTo(9.5, 28.5);
-    head.lineTo(15, 22);
-    painter.drawPath(head);
-    // The hands.
-    painter.drawLine(QPointF(24, 15), QPointF(24, 24));
-    painter.drawLine(QPointF(24, 24), QPointF(30, 28));
-    painter.end();
-    return QIcon(pixmap);
 }
 
 QRect StaffAccessHistoryDialog::detailsButtonRect(const QRect& line) {

@@ -2,10 +2,8 @@
 
 #include "features/auth/presentation/staff_access_history_view_model.h"
 
-#include <QColor>
 #include <QFrame>
 #include <QFuture>
-#include <QIcon>
 
 #include <optional>
 
@@ -28,8 +26,6 @@ public:
     // Resolves when the dialog closes.
     static QFuture<std::optional<bool>> show(DialogHost* host, StaffRepository& staff,
                                              QHash<QString, QString> namesById);
-    // A clock face with a turning arrow: the access history.
-    static QIcon historyIcon(const QColor& colour);
     // Where a line's "View change details" button sits inside the line.
     static QRect detailsButtonRect(const QRect& line);
 

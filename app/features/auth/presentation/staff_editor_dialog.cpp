@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/toggle_switch.h"
 
 #include <QCheckBox>
@@ -11,8 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -46,24 +45,6 @@ void showError(QLabel* label, const std::optional<QString>& error) {
     label->setText(error.value_or(QString()));
     label->setAccessibleDescription(error.value_or(QString()));
     label->setVisible(error.has_value());
-}
-
-// An open eye, or a crossed-out one while the PIN shows: the show/hide button's face.
-QIcon eyeIcon(const QColor& colour, bool crossed) {
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath lids;
-    lids.moveTo(4, 24);
-    lids.quadTo(24, 4, 44, 24);
-    lids.quadTo(24, 44, 4, 24);
-    painter.drawPath(lids);
-    painter.drawEllipse(QPointF(24, 24), 6.5, 6.5);
-    if (crossed) painter.drawLine(QPointF(8, 40), QPointF(40, 8));
-    painter.end();
-    return QIcon(pixmap);
 }
 
 // A field's caption, tied to the field for screen readers and its shortcut letter.
@@ -283,7 +264,9 @@ void StaffEditorDialog::render() {
     showError(usernameError_, vm.usernameError());
     showError(pinError_, vm.pinError());
     pin_->setEchoMode(vm.showPin() ? QLineEdit::Normal : QLineEdit::Password);
-    showPin_->setIcon(eyeIcon(AppTheme::lightTheme().text, vm.showPin()));
+    // While the PIN shows, the button's face is the struck eye that hides it.
+    const QColor ink = AppTheme::lightTheme().text;
+    showPin_->setIcon(vm.showPin() ? LineIcons::eyeOff(ink) : LineIcons::eye(ink));
     showPin_->setToolTip(vm.showPinTooltip());
     showPin_->setAccessibleName(vm.showPinTooltip());
 

@@ -71,11 +71,8 @@ public:
         painter->setBrush(card.active ? theme.primaryContainer : theme.background);
         painter->drawEllipse(badge);
         const QRect icon = badge.adjusted(10, 10, -10, -10);
-        LineIcons::person(accent).paint(painter, icon);
-        if (!card.active) {
-            painter->setPen(QPen(accent, 2.5, Qt::SolidLine, Qt::RoundCap));
-            painter->drawLine(icon.topLeft() + QPoint(-2, -2), icon.bottomRight() + QPoint(2, 2));
-        }
+        (card.active ? LineIcons::person(accent) : LineIcons::personOff(accent))
+            .paint(painter, icon);
 
         const QRect menu = StaffPermissionsScreen::actionsButtonRect(option.rect);
         const int left = badge.right() + 16;
@@ -98,11 +95,7 @@ public:
                               option.fontMetrics.elidedText(lines[i], Qt::ElideRight, width));
         }
 
-        // The menu button: three dots.
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(theme.text);
-        const QPoint centre = menu.center();
-        for (int dy : {-6, 0, 6}) painter->drawEllipse(QPointF(centre.x(), centre.y() + dy), 2, 2);
+        LineIcons::moreVertical(theme.text).paint(painter, menu.adjusted(8, 8, -8, -8));
         painter->restore();
     }
 
@@ -151,7 +144,7 @@ StaffPermissionsScreen::StaffPermissionsScreen(Services services, std::optional<
     history_ = new QPushButton(this);
     history_->setObjectName(QStringLiteral("staffAccessHistory"));
     history_->setProperty("variant", QStringLiteral("icon"));
-    history_->setIcon(StaffAccessHistoryDialog::historyIcon(theme.text));
+    history_->setIcon(LineIcons::history(theme.text));
     history_->setIconSize(QSize(24, 24));
     history_->setToolTip(StaffPermissionsViewModel::kAccessHistory);
     history_->setAccessibleName(StaffPermissionsViewModel::kAccessHistory);

@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/category_delegate.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
 #include "features/catalog/domain/category_color.h"
 #include "features/catalog/presentation/categories_screen.h"
 #include "features/catalog/presentation/category_badge.h"
@@ -45,21 +46,9 @@ QRect drawTag(QPainter* p, QPoint at, const QString& shown, const QColor& color,
     return box;
 }
 
-void drawPencil(QPainter* p, const QRect& box, const QColor& color) {
-    const QPointF c = QRectF(box).center();
-    p->setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p->drawLine(c + QPointF(-6, 6), c + QPointF(5, -5));
-    p->drawLine(c + QPointF(3, -7), c + QPointF(7, -3));
-    p->drawLine(c + QPointF(-6, 6), c + QPointF(-7, 7));
-}
-
-void drawBin(QPainter* p, const QRect& box, const QColor& color) {
-    const QPointF c = QRectF(box).center();
-    p->setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p->setBrush(Qt::NoBrush);
-    p->drawLine(c + QPointF(-7, -5), c + QPointF(7, -5));
-    p->drawLine(c + QPointF(-2, -8), c + QPointF(2, -8));
-    p->drawRoundedRect(QRectF(c.x() - 5, c.y() - 3, 10, 11), 1.5, 1.5);
+// The action's icon, inset in its touch target.
+QRect actionIcon(const QRect& target) {
+    return target.adjusted(7, 7, -7, -7);
 }
 
 }  // namespace
@@ -127,8 +116,9 @@ void CategoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setPen(theme.primary);
     p->drawText(chipBox, Qt::AlignCenter, chip);
 
-    drawPencil(p, editRect(r), theme.primary);
-    drawBin(p, deleteRect(r), row.productCount == 0 ? theme.error : theme.hint);
+    LineIcons::pencil(theme.primary).paint(p, actionIcon(editRect(r)));
+    LineIcons::trash(row.productCount == 0 ? theme.error : theme.hint)
+        .paint(p, actionIcon(deleteRect(r)));
     p->restore();
 }
 

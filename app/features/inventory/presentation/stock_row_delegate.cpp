@@ -1,6 +1,7 @@
 #include "features/inventory/presentation/stock_row_delegate.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
 #include "features/inventory/presentation/stock_row_roles.h"
 #include "features/inventory/presentation/stock_tone_colour.h"
 
@@ -33,14 +34,13 @@ void StockRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     int left = r.left() + kMargin;
     const auto icon = StockIcon(index.data(StockIconRole).toInt());
     if (icon != StockIcon::none) {
-        const QColor colour = icon == StockIcon::added ? theme.success : theme.error;
-        const QRectF circle(left, r.center().y() - kIcon / 2.0, kIcon, kIcon);
-        p->setPen(QPen(colour, 2));
-        p->setBrush(Qt::NoBrush);
-        p->drawEllipse(circle.adjusted(1, 1, -1, -1));
-        const QPointF c = circle.center();
-        p->drawLine(c + QPointF(-5, 0), c + QPointF(5, 0));
-        if (icon == StockIcon::added) p->drawLine(c + QPointF(0, -5), c + QPointF(0, 5));
+        const QRect slot(left, r.center().y() - kIcon / 2, kIcon, kIcon);
+        // The kit's ring sits inside its grid, so the icon spills past the slot to fill it.
+        const QRect ring = slot.adjusted(-2, -2, 2, 2);
+        if (icon == StockIcon::added)
+            LineIcons::plusCircle(theme.success).paint(p, ring);
+        else
+            LineIcons::minusCircle(theme.error).paint(p, ring);
         left += kIcon + 16;
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/promotions/domain/promotion_card.h"
 #include "features/promotions/presentation/promotion_card_parts.h"
@@ -11,7 +12,6 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 #include <algorithm>
@@ -30,25 +30,6 @@ QStringList detailLines(const PromotionCard& card) {
     if (card.minimumSpend) lines << *card.minimumSpend;
     if (card.window) lines << *card.window;
     return lines;
-}
-
-// A waste bin, drawn so that it needs no icon theme.
-void paintBin(QPainter* painter, const QRect& area, const QColor& colour) {
-    const QRectF box = QRectF(area).adjusted(10, 9, -10, -9);
-    painter->setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->setBrush(Qt::NoBrush);
-    const qreal lid = box.top() + 3;
-    painter->drawLine(QPointF(box.left(), lid), QPointF(box.right(), lid));
-    painter->drawLine(QPointF(box.center().x() - 3, box.top()),
-                      QPointF(box.center().x() + 3, box.top()));
-    QPainterPath can;
-    can.moveTo(box.left() + 2, lid);
-    can.lineTo(box.left() + 3.5, box.bottom());
-    can.lineTo(box.right() - 3.5, box.bottom());
-    can.lineTo(box.right() - 2, lid);
-    painter->drawPath(can);
-    for (qreal x : {box.center().x() - 2.5, box.center().x() + 2.5})
-        painter->drawLine(QPointF(x, lid + 3), QPointF(x, box.bottom() - 3));
 }
 
 }  // namespace
@@ -87,7 +68,8 @@ void PromotionCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     }
 
     ToggleSwitch::paintTrack(painter, PromotionsScreen::switchRect(option.rect), card.isActive);
-    paintBin(painter, PromotionsScreen::deleteRect(option.rect), theme.error);
+    LineIcons::trash(theme.error)
+        .paint(painter, PromotionsScreen::deleteRect(option.rect).adjusted(6, 6, -6, -6));
 
     if (!card.isActive) painter->setOpacity(0.5);
     const int left = r.left() + kPadding;

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/field_error.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
 #include "features/register/presentation/shift_dialog_parts.h"
 
@@ -29,7 +30,8 @@ CashMovementDialog::CashMovementDialog(CashMovementViewModel* viewModel,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
-    parts::addHeading(column, this, parts::arrowIcon(payIn ? theme.success : theme.error, payIn),
+    parts::addHeading(column, this,
+                      payIn ? LineIcons::arrowDown(theme.success) : LineIcons::arrowUp(theme.error),
                       viewModel_->heading(), QStringLiteral("cashMovementTitle"));
 
     amount_ = new MoneyField(this);

@@ -80,7 +80,7 @@ QWidget* CloseShiftDialog::buildFailure(const std::function<void()>& cancel) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    parts::addHeading(column, box, parts::registerIcon(AppTheme::lightTheme().primary),
+    parts::addHeading(column, box, LineIcons::cashRegister(AppTheme::lightTheme().primary),
                       QStringLiteral("End-of-Day Shift Reconciliation"),
                       QStringLiteral("closeShiftFailureTitle"));
     failureText_ = parts::errorLabel(box, QStringLiteral("closeShiftLoadError"));
@@ -107,7 +107,7 @@ QWidget* CloseShiftDialog::buildForm(const std::function<void()>& cancel) {
     auto* top = new QHBoxLayout;
     auto* headingColumn = new QVBoxLayout;
     headingColumn->setSpacing(4);
-    parts::addHeading(headingColumn, box, parts::registerIcon(theme.primary),
+    parts::addHeading(headingColumn, box, LineIcons::cashRegister(theme.primary),
                       QStringLiteral("End-of-Day Shift Reconciliation"),
                       QStringLiteral("closeShiftTitle"));
     auto* cashier = new QLabel(QStringLiteral("Cashier: ") + viewModel_->shift().cashierName, box);

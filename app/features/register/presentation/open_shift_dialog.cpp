@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/field_error.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
 #include "features/register/presentation/shift_dialog_parts.h"
 
@@ -27,7 +28,7 @@ OpenShiftDialog::OpenShiftDialog(OpenShiftViewModel* viewModel, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(10);
-    parts::addHeading(column, this, parts::registerIcon(theme.primary),
+    parts::addHeading(column, this, LineIcons::cashRegister(theme.primary),
                       QStringLiteral("Open Register Shift"), QStringLiteral("openShiftTitle"));
     auto* cashier = new QLabel(QStringLiteral("Cashier: ") + viewModel_->staff().fullName, this);
     cashier->setObjectName(QStringLiteral("openShiftCashier"));

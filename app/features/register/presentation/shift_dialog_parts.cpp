@@ -5,9 +5,6 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace quillo::shift_dialog_parts {
@@ -56,39 +53,6 @@ void showState(QLabel* error, const std::optional<QString>& text, QPushButton* s
 
 std::optional<QString> errorIf(const std::optional<QString>& error, bool belongs) {
     return belongs ? error : std::nullopt;
-}
-
-QIcon registerIcon(const QColor& colour) {
-    QPixmap pixmap(56, 56);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawRoundedRect(QRectF(8, 30, 40, 18), 3, 3);  // drawer
-    painter.drawRect(QRectF(14, 8, 28, 14));               // display
-    painter.drawLine(QLineF(28, 22, 28, 30));              // stand
-    painter.drawLine(QLineF(22, 39, 34, 39));              // handle
-    return QIcon(pixmap);
-}
-
-QIcon arrowIcon(const QColor& colour, bool down) {
-    QPixmap pixmap(56, 56);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (!down) {
-        painter.translate(28, 28);
-        painter.rotate(180);
-        painter.translate(-28, -28);
-    }
-    painter.drawLine(QLineF(28, 8, 28, 46));
-    QPainterPath head;
-    head.moveTo(14, 32);
-    head.lineTo(28, 46);
-    head.lineTo(42, 32);
-    painter.drawPath(head);
-    return QIcon(pixmap);
 }
 
 }  // namespace quillo::shift_dialog_parts

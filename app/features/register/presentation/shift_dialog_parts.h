@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QIcon>
 #include <QString>
 
@@ -28,9 +27,6 @@ void showState(QLabel* error, const std::optional<QString>& text, QPushButton* s
                const QString& submitLabel, bool busy);
 // The error of one field, or of the whole form: the text when it belongs there, else none.
 std::optional<QString> errorIf(const std::optional<QString>& error, bool belongs);
-// A stroked register or arrow, drawn so that it needs no icon theme.
-QIcon registerIcon(const QColor& colour);
-QIcon arrowIcon(const QColor& colour, bool down);
 
 }  // namespace shift_dialog_parts
 

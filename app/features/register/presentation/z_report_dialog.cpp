@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/progress_spinner.h"
 
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,32 +23,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcZReportDialog, "quillo.register.zreport")
 
 constexpr QSize kContentSize(460, 560);
-
-// A small printer, drawn so that it needs no icon theme.
-QIcon printerIcon(const QColor& colour) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 2.5));
-    painter.drawRect(QRectF(9, 4, 14, 8));
-    painter.drawRoundedRect(QRectF(4, 12, 24, 11), 2, 2);
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(9, 19, 14, 9));
-    return QIcon(pixmap);
-}
-
-// A report sheet with lines of text.
-QPixmap summaryIcon(const QColor& colour) {
-    QPixmap pixmap(28, 28);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 2));
-    painter.drawRoundedRect(QRectF(5, 3, 18, 22), 2, 2);
-    for (int y : {9, 14, 19}) painter.drawLine(QLineF(9, y, 19, y));
-    return pixmap;
-}
 
 }  // namespace
 
@@ -88,7 +62,7 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
 
     auto* titleRow = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(summaryIcon(theme.primary));
+    icon->setPixmap(LineIcons::document(theme.primary).pixmap(28, 28));
     icon->setAccessibleName(QStringLiteral("Summary"));
     auto* title = new QLabel(QStringLiteral("Shift Z Report"), this);
     title->setObjectName(QStringLiteral("zReportTitle"));
@@ -154,7 +128,7 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
     print_ = new QPushButton(this);
     print_->setObjectName(QStringLiteral("zReportPrintButton"));
     print_->setProperty("variant", QStringLiteral("filled"));
-    print_->setIcon(printerIcon(Qt::white));
+    print_->setIcon(LineIcons::printer(Qt::white));
     connect(print_, &QPushButton::clicked, viewModel_, [this] { viewModel_->print(); });
     actions->addWidget(print_);
     column->addLayout(actions);
@@ -195,7 +169,7 @@ void ZReportDialog::render() {
 
     // The button keeps the width of its longest label, so the retry is never cut.
     int widest = 0;
-    print_->setIcon(printerIcon(Qt::white));
+    print_->setIcon(LineIcons::printer(Qt::white));
     for (const QString& label :
          {ZReportDialogViewModel::kPrintLabel, ZReportDialogViewModel::kRetryLabel}) {
         print_->setText(label);
@@ -204,7 +178,7 @@ void ZReportDialog::render() {
     print_->setMinimumWidth(widest);
     print_->setText(vm.printLabel());
     print_->setEnabled(vm.canPrint());
-    print_->setIcon(vm.isPrinting() ? QIcon() : printerIcon(Qt::white));
+    print_->setIcon(vm.isPrinting() ? QIcon() : LineIcons::printer(Qt::white));
     printing_->setVisible(vm.isPrinting());
 }
 
