@@ -209,13 +209,10 @@ void StockQueries::refreshCatalogue(Conn& conn, CatalogueRows& catalogue,
         }
     }
     // Whether one of those is still listed under its old name takes a pass over the ids, not a
-    // rebuild; a few ids are compared directly, which is cheaper than hashing every listed one.
-    if (!rebuild && !unlisted.isEmpty()) {
-        const QStringList few = unlisted.values();
-        rebuild = std::any_of(catalogue.begin(), catalogue.end(), [&](const CatalogProduct& p) {
-            return few.size() <= 8 ? few.contains(p.id) : unlisted.contains(p.id);
-        });
-    }
+    // rebuild; only a write to products' own rows comes here.
+    if (!rebuild && !unlisted.isEmpty())
+        rebuild = std::any_of(catalogue.begin(), catalogue.end(),
+                              [&](const CatalogProduct& p) { return unlisted.contains(p.id); });
     if (!rebuild) return;
     // Renamed, new, deactivated or reactivated: out of wherever they were, into their places.
     // Rare beside sales, so the list is rebuilt whole.
