@@ -13,7 +13,9 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-run: build
+# Only the program and its application library: a first run waits for no test.
+run: configure
+	@cmake --build --preset $(PRESET) --target quillo_desktop
 	$(BUILD_DIR)/quillo_desktop
 
 # Warnings are errors here, as in CI. After the whole suite, the tests of the layers below the
@@ -33,7 +35,7 @@ asan: deps
 screenshots: build
 	rm -rf $(BUILD_DIR)/screenshots
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc) \
-	    -R '^test_(core_widgets|root|shell|features_.*presentation)\.UTC$$'
+	    -L '^screens$$' -R '\.UTC$$'
 	@echo "Screenshots in $(BUILD_DIR)/screenshots:" && ls $(BUILD_DIR)/screenshots
 
 bench: deps

@@ -10,7 +10,7 @@ namespace {
 
 using namespace quillo;
 
-constexpr int kRows = 100'000;
+constexpr int kListRows = 100'000;
 
 // One emission of the live catalogue after a sale: 100,000 rows, the same keys in the same order,
 // one product's stock changed. What a view sees of it is one dataChanged.
@@ -25,18 +25,18 @@ void BM_LiveListOneChangeIn100kRows(benchmark::State& state) {
               return role == Qt::DisplayRole ? QVariant(Money::formatNaira(p.sellingPriceKobo))
                                              : QVariant();
           }}});
-    std::vector<CatalogProduct> base = bench::catalogueRows(kRows);
+    std::vector<CatalogProduct> base = bench::catalogueRows(kListRows);
     model.setRows(base);
     int changes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<CatalogProduct> next = base;
-        next[std::size_t((changes * 7919) % kRows)].stockOnHand = 49 - (changes % 2);
+        next[std::size_t((changes * 7919) % kListRows)].stockOnHand = 49 - (changes % 2);
         ++changes;
         state.ResumeTiming();
         model.setRows(std::move(next));
     }
-    state.counters["rows"] = kRows;
+    state.counters["rows"] = kListRows;
 }
 BENCHMARK(BM_LiveListOneChangeIn100kRows)->Unit(benchmark::kMillisecond);
 

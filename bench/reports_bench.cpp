@@ -20,7 +20,7 @@ constexpr int kDays = 365;
 constexpr int kShifts = 700;
 constexpr int kSales = 150'000;
 constexpr int kLinesPerSale = 4;
-constexpr int kProducts = 2'000;
+constexpr int kReportProducts = 2'000;
 
 const QDateTime kFirstDay(QDate(2025, 1, 1), QTime(0, 0));
 
@@ -34,7 +34,7 @@ SeededStore& seededStore() {
     static SeededStore* store = [] {
         auto* s = new SeededStore;
         test::await(s->db->transaction([](Conn& c) {
-            for (int i = 0; i < kProducts; ++i) {
+            for (int i = 0; i < kReportProducts; ++i) {
                 const QString id = QStringLiteral("p%1").arg(i);
                 c.insert(ProductsCompanion::insert(
                     {.id = id,
@@ -95,7 +95,7 @@ SeededStore& seededStore() {
                                                         .paymentMethod = kMethods[i % 4],
                                                         .amountKobo = 40'000}));
                 for (int l = 0; l < kLinesPerSale; ++l) {
-                    const int product = (i * 7 + l * 131) % kProducts;
+                    const int product = (i * 7 + l * 131) % kReportProducts;
                     c.insert(SaleLinesCompanion::insert(
                         {.id = sale + QLatin1Char('-') + QString::number(l),
                          .saleId = sale,

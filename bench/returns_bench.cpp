@@ -15,9 +15,9 @@ using namespace quillo;
 
 namespace {
 
-constexpr int kSales = 100'000;
-constexpr int kLinesPerSale = 3;
-constexpr int kProducts = 500;
+constexpr int kReturnSales = 100'000;
+constexpr int kReturnLinesPerSale = 3;
+constexpr int kReturnProducts = 500;
 constexpr int kReturnEvery = 50;
 
 QString receiptAt(int i) {
@@ -35,7 +35,7 @@ SalesStore& salesStore() {
         auto* s = new SalesStore;
         test::await(s->db->transaction([](Conn& c) {
             const QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000);
-            for (int p = 0; p < kProducts; ++p) {
+            for (int p = 0; p < kReturnProducts; ++p) {
                 c.insert(ProductsCompanion::insert({.id = QStringLiteral("p%1").arg(p),
                                                     .name = QStringLiteral("Product %1").arg(p),
                                                     .costPriceKobo = 700,
@@ -43,7 +43,7 @@ SalesStore& salesStore() {
                                                     .createdAt = start,
                                                     .updatedAt = start}));
             }
-            for (int i = 0; i < kSales; ++i) {
+            for (int i = 0; i < kReturnSales; ++i) {
                 const QString saleId = QStringLiteral("sale-%1").arg(i);
                 const QDateTime at = start.addSecs(qint64(i) * 60);
                 c.insert(SalesCompanion::insert({.id = saleId,
@@ -53,8 +53,9 @@ SalesStore& salesStore() {
                                                  .totalKobo = 3'225,
                                                  .paymentMethod = QStringLiteral("cash"),
                                                  .completedAt = at}));
-                for (int l = 0; l < kLinesPerSale; ++l) {
-                    const QString productId = QStringLiteral("p%1").arg((i * 7 + l) % kProducts);
+                for (int l = 0; l < kReturnLinesPerSale; ++l) {
+                    const QString productId =
+                        QStringLiteral("p%1").arg((i * 7 + l) % kReturnProducts);
                     c.insert(
                         SaleLinesCompanion::insert({.id = saleId + QStringLiteral("-%1").arg(l),
                                                     .saleId = saleId,
@@ -79,7 +80,7 @@ SalesStore& salesStore() {
                 c.insert(ReturnLinesCompanion::insert(
                     {.id = returnId + QStringLiteral("-0"),
                      .returnId = returnId,
-                     .productId = QStringLiteral("p%1").arg((i * 7) % kProducts),
+                     .productId = QStringLiteral("p%1").arg((i * 7) % kReturnProducts),
                      .productName = QStringLiteral("p"),
                      .quantity = 1,
                      .unitPriceKobo = 1'000,
@@ -97,7 +98,7 @@ SalesStore& salesStore() {
 void BM_GetSaleForReturnByReceiptNumber(benchmark::State& state) {
     SalesStore& store = salesStore();
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> pick(0, kSales - 1);
+    std::uniform_int_distribution<int> pick(0, kReturnSales - 1);
     std::size_t items = 0;
     for (auto _ : state) {
         const auto found = test::await(store.repo.getSaleForReturn(receiptAt(pick(random))));

@@ -38,18 +38,18 @@ qint64 bareCount(AppDatabase& db) {
     }));
 }
 
-struct SeededStore {
+struct QueriesStore {
     test::TempFolder folder;
     std::unique_ptr<AppDatabase> db = AppDatabase::inFolder(folder.path());
     double countMs = 0;
 };
 
 // One store per size, seeded at first use and kept for the whole run.
-SeededStore& seededStore(int sizeIndex) {
-    static std::array<std::unique_ptr<SeededStore>, std::size(kTradeSizes)> stores;
+QueriesStore& seededStore(int sizeIndex) {
+    static std::array<std::unique_ptr<QueriesStore>, std::size(kTradeSizes)> stores;
     auto& store = stores[static_cast<std::size_t>(sizeIndex)];
     if (!store) {
-        store = std::make_unique<SeededStore>();
+        store = std::make_unique<QueriesStore>();
         const TradeSize size = kTradeSizes[sizeIndex];
         test::await(
             store->db->transaction([size](Conn& c) { bench::TradeWriter(c).write(size, false); }),
@@ -76,7 +76,7 @@ void label(benchmark::State& state) {
                    " movements");
 }
 
-void reportRatio(benchmark::State& state, double totalMs, const SeededStore& store) {
+void reportRatio(benchmark::State& state, double totalMs, const QueriesStore& store) {
     const double perRun = totalMs / static_cast<double>(state.iterations());
     state.counters["count_ms"] = store.countMs;
     state.counters["x_count"] = perRun / store.countMs;
@@ -93,7 +93,7 @@ BENCHMARK(BM_CountStockMovements)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 // One run of the live catalogue's query, read into CatalogProduct values, as a fresh listener
 // or a re-run after a write does it.
 void BM_CatalogueRun(benchmark::State& state) {
-    SeededStore& store = seededStore(static_cast<int>(state.range(0)));
+    QueriesStore& store = seededStore(static_cast<int>(state.range(0)));
     double total = 0;
     std::size_t listed = 0;
     for (auto _ : state) {
@@ -114,7 +114,7 @@ BENCHMARK(BM_CatalogueRun)
     ->MinTime(3.0);
 
 void BM_StockOnHandOneProduct(benchmark::State& state) {
-    SeededStore& store = seededStore(static_cast<int>(state.range(0)));
+    QueriesStore& store = seededStore(static_cast<int>(state.range(0)));
     const QString productId =
         QString::fromStdString(bench::tradeProductId(kTradeSizes[state.range(0)].products / 2));
     double total = 0;
@@ -129,7 +129,7 @@ void BM_StockOnHandOneProduct(benchmark::State& state) {
 BENCHMARK(BM_StockOnHandOneProduct)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StockLevels(benchmark::State& state) {
-    SeededStore& store = seededStore(static_cast<int>(state.range(0)));
+    QueriesStore& store = seededStore(static_cast<int>(state.range(0)));
     double total = 0;
     for (auto _ : state) {
         total += millisecondsOf([&] {
@@ -150,7 +150,7 @@ BENCHMARK(BM_StockLevels)
 // five-line sale are written (not timed), then the step reads the levels of the products they
 // moved from where the previous run left off and queues the row that reports them.
 void BM_StockLevelsAfterSale(benchmark::State& state) {
-    SeededStore& store = seededStore(static_cast<int>(state.range(0)));
+    QueriesStore& store = seededStore(static_cast<int>(state.range(0)));
     const int products = kTradeSizes[state.range(0)].products;
     UuidV7Generator ids;
     const QDateTime asOf = QDateTime::currentDateTimeUtc();

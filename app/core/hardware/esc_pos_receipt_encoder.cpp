@@ -1,14 +1,15 @@
 #include "core/hardware/esc_pos_receipt_encoder.h"
 
 #include "core/domain/money.h"
+#include "core/hardware/esc_pos_bytes.h"
 #include "core/hardware/printable_ascii.h"
 
 namespace quillo {
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kGs = 29;
-constexpr char kLf = 10;
+using esc_pos::kEsc;
+using esc_pos::kGs;
+using esc_pos::kLf;
 // Longer receipt numbers would not fit the paper's width as a Code 128 symbol.
 constexpr int kMaxBarcodeLength = 30;
 

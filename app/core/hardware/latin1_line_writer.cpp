@@ -1,22 +1,20 @@
 #include "core/hardware/latin1_line_writer.h"
 
+#include "core/domain/date_formats.h"
 #include "core/domain/money.h"
+#include "core/hardware/esc_pos_bytes.h"
 
 #include <algorithm>
 
 namespace quillo {
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kGs = 29;
-constexpr char kLf = 10;
+using esc_pos::kEsc;
+using esc_pos::kGs;
+using esc_pos::kLf;
 
 bool isControl(char32_t c) {
     return c < 32 || (c >= 127 && c <= 159);
-}
-
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -47,12 +45,7 @@ QString Latin1LineWriter::amountText(std::int64_t kobo) {
 }
 
 QString Latin1LineWriter::dateTimeText(const QDateTime& instant) {
-    const QDateTime local = instant.toLocalTime();
-    const QDate date = local.date();
-    const QTime time = local.time();
-    return twoDigits(date.day()) + QLatin1Char('/') + twoDigits(date.month()) + QLatin1Char('/') +
-           QString::number(date.year()) + QLatin1Char(' ') + twoDigits(time.hour()) +
-           QLatin1Char(':') + twoDigits(time.minute());
+    return formatDateTime(instant);
 }
 
 void Latin1LineWriter::initialise() {

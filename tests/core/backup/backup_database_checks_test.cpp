@@ -41,7 +41,7 @@ protected:
     TempFolder folder_;
 };
 
-QString inspect(const QByteArray& archive) {
+QString inspectArchive(const QByteArray& archive) {
     return failureOf([&] { BackupCodec::inspectBytes(archive, kConfigReader); });
 }
 
@@ -253,7 +253,7 @@ TEST_F(DatabaseChecksTest, DatabasesThatMustNotReplaceTheStoreAreRefused) {
             insertProduct(db.conn(), QStringLiteral("p2"), QString());
             for (const QString& sql : c.sql) db.conn().executeScript(sql);
         }
-        EXPECT_EQ(inspect(archiveOf(c.pictures, c.photos, c.manifest)), c.failure);
+        EXPECT_EQ(inspectArchive(archiveOf(c.pictures, c.photos, c.manifest)), c.failure);
     }
 }
 
@@ -314,7 +314,7 @@ TEST_F(DatabaseChecksTest, AForeignSchemaUnderTheTillsNamesIsRefusedNamingTheObj
             RawDatabase db(database());
             c.bend(db.conn());
         }
-        EXPECT_EQ(inspect(archiveOf({}, Json::array())), c.failure);
+        EXPECT_EQ(inspectArchive(archiveOf({}, Json::array())), c.failure);
     }
 }
 
@@ -329,7 +329,7 @@ TEST_F(DatabaseChecksTest, ADanglingReferenceIsRefusedAndLogged) {
                                 "'Secret Name', 1, 1, 1, 0)"));
     const QByteArray archive = archiveOf({}, Json::array());
     testing::internal::CaptureStdout();
-    const QString failure = inspect(archive);
+    const QString failure = inspectArchive(archive);
     const std::string logged = testing::internal::GetCapturedStdout();
     EXPECT_EQ(failure,
               QStringLiteral(

@@ -101,7 +101,7 @@ public:
     int run_ = 0;
 };
 
-constexpr int kSwapMoves = 7;
+constexpr int kStartupSwapMoves = 7;
 
 TEST_F(RestoreSwapTest, NothingStagedIsNothingToDo) {
     writeSet(support(), kOldSet);
@@ -110,7 +110,7 @@ TEST_F(RestoreSwapTest, NothingStagedIsNothingToDo) {
 }
 
 TEST_F(RestoreSwapTest, AnInterruptedSwapRollsBackToTheWholeOldSet) {
-    for (int moves = 0; moves <= kSwapMoves; ++moves) {
+    for (int moves = 0; moves <= kStartupSwapMoves; ++moves) {
         for (bool handOver : {true, false}) {
             SCOPED_TRACE(testing::Message() << moves << " moves, hand-over " << handOver);
             fresh();
@@ -130,7 +130,7 @@ TEST_F(RestoreSwapTest, ACommittedSwapOnlyFinishes) {
     for (bool handOver : {true, false}) {
         SCOPED_TRACE(handOver);
         fresh();
-        buildSwap("committed", kSwapMoves, handOver);
+        buildSwap("committed", kStartupSwapMoves, handOver);
         EXPECT_EQ(apply(), kCompleted);
         EXPECT_EQ(targetFilesIn(support()), kNewSet);
         EXPECT_EQ(targetFilesIn(path(kRollback)), kOldSet);

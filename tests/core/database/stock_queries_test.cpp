@@ -14,24 +14,25 @@ using namespace quillo::test;
 
 namespace {
 
-QDateTime at(int h, int m, int s) {
+QDateTime stockAt(int h, int m, int s) {
     return QDateTime(QDate(2026, 3, 14), QTime(h, m, s));
 }
 
-ProductsCompanion product(const QString& id, const QString& name,
-                          std::optional<QString> barcode = std::nullopt) {
+ProductsCompanion stockProduct(const QString& id, const QString& name,
+                               std::optional<QString> barcode = std::nullopt) {
     return ProductsCompanion::insert({.id = id,
                                       .barcode = barcode,
                                       .name = name,
                                       .costPriceKobo = 100,
                                       .sellingPriceKobo = 150,
-                                      .createdAt = at(9, 0, 0),
-                                      .updatedAt = at(9, 0, 0)});
+                                      .createdAt = stockAt(9, 0, 0),
+                                      .updatedAt = stockAt(9, 0, 0)});
 }
 
 StockMovementsCompanion movement(
     const QString& id, const QString& productId, qint64 delta,
-    const QDateTime& occurredAt = at(10, 0, 0), const QString& type = QStringLiteral("ADJUSTMENT"),
+    const QDateTime& occurredAt = stockAt(10, 0, 0),
+    const QString& type = QStringLiteral("ADJUSTMENT"),
     const QString& referenceType = QStringLiteral("STOCK_ADJUSTMENT")) {
     return StockMovementsCompanion::insert({.id = id,
                                             .productId = productId,
@@ -61,17 +62,17 @@ TEST(StockQueriesTest, StockOnHandIsTheSignedSumWhateverTheMovementTypes) {
     TestStore store;
     store.sync([](Conn& c) {
         for (const char* id : {"zero", "cancel", "mixed", "negative"})
-            c.insert(product(QString::fromLatin1(id), QString::fromLatin1(id)));
-        c.insert(movement("m1", "cancel", 10, at(10, 0, 0), "IN", "OPENING_STOCK"));
-        c.insert(movement("m2", "cancel", -3, at(10, 1, 0), "OUT", "SALE"));
-        c.insert(movement("m3", "cancel", -7, at(10, 2, 0), "OUT", "SALE"));
-        c.insert(movement("m4", "mixed", 10, at(10, 0, 0), "IN", "OPENING_STOCK"));
-        c.insert(movement("m5", "mixed", -3, at(10, 1, 0), "OUT", "SALE"));
-        c.insert(movement("m6", "mixed", -2, at(10, 2, 0), "ADJUSTMENT", "STOCK_ADJUSTMENT"));
+            c.insert(stockProduct(QString::fromLatin1(id), QString::fromLatin1(id)));
+        c.insert(movement("m1", "cancel", 10, stockAt(10, 0, 0), "IN", "OPENING_STOCK"));
+        c.insert(movement("m2", "cancel", -3, stockAt(10, 1, 0), "OUT", "SALE"));
+        c.insert(movement("m3", "cancel", -7, stockAt(10, 2, 0), "OUT", "SALE"));
+        c.insert(movement("m4", "mixed", 10, stockAt(10, 0, 0), "IN", "OPENING_STOCK"));
+        c.insert(movement("m5", "mixed", -3, stockAt(10, 1, 0), "OUT", "SALE"));
+        c.insert(movement("m6", "mixed", -2, stockAt(10, 2, 0), "ADJUSTMENT", "STOCK_ADJUSTMENT"));
         // A zero-delta event changes nothing, whatever its type says.
-        c.insert(movement("m7", "mixed", 0, at(10, 3, 0), "OUT", "TRANSFER_TRANSIT_LOSS"));
-        c.insert(movement("m8", "negative", -4, at(10, 0, 0), "OUT", "SALE"));
-        c.insert(movement("m9", "negative", -1, at(10, 1, 0), "OUT", "SALE"));
+        c.insert(movement("m7", "mixed", 0, stockAt(10, 3, 0), "OUT", "TRANSFER_TRANSIT_LOSS"));
+        c.insert(movement("m8", "negative", -4, stockAt(10, 0, 0), "OUT", "SALE"));
+        c.insert(movement("m9", "negative", -1, stockAt(10, 1, 0), "OUT", "SALE"));
     });
     const std::pair<const char*, qint64> cases[] = {
         {"zero", 0}, {"cancel", 0}, {"mixed", 5}, {"negative", -5}, {"no-such-product", 0}};
@@ -84,7 +85,7 @@ TEST(StockQueriesTest, StockOnHandIsTheSignedSumWhateverTheMovementTypes) {
 TEST(StockQueriesTest, StockOnHandInsideATransactionSeesItsOwnMovements) {
     TestStore store;
     store.sync([](Conn& c) {
-        c.insert(product("p1", "Rice"));
+        c.insert(stockProduct("p1", "Rice"));
         c.insert(movement("m1", "p1", 10));
     });
     const auto seen = await(store.db().transaction([](Conn& c) {
@@ -109,9 +110,9 @@ TEST(StockQueriesTest, StockLevelsListEveryProductAndOnlyExistingProducts) {
     EXPECT_TRUE(await(queries.stockLevels()).isEmpty());
 
     store.sync([](Conn& c) {
-        c.insert(product("a", "Apple"));
-        c.insert(product("b", "Bread"));
-        c.insert(product("c", "Corn"));
+        c.insert(stockProduct("a", "Apple"));
+        c.insert(stockProduct("b", "Bread"));
+        c.insert(stockProduct("c", "Corn"));
     });
     EXPECT_EQ(await(queries.stockLevels()), (StockLevels{{"a", 0}, {"b", 0}, {"c", 0}}));
 
@@ -129,8 +130,9 @@ TEST(StockQueriesTest, StockLevelsListEveryProductAndOnlyExistingProducts) {
 TEST(StockQueriesTest, CatalogueListsActiveProductsByNameIgnoringCaseWithStock) {
     TestStore store;
     store.sync([](Conn& c) {
-        c.insert(product("p-cherry", "cherry"));
-        ProductsCompanion banana = product("p-banana", "Banana", QStringLiteral("5012345678900"));
+        c.insert(stockProduct("p-cherry", "cherry"));
+        ProductsCompanion banana =
+            stockProduct("p-banana", "Banana", QStringLiteral("5012345678900"));
         banana.imagePath = std::optional<QString>(QStringLiteral("assets/banana.png"));
         banana.categoryName = std::optional<QString>(QStringLiteral("Fruit"));
         banana.reorderLevel = qint64{4};
@@ -138,8 +140,8 @@ TEST(StockQueriesTest, CatalogueListsActiveProductsByNameIgnoringCaseWithStock) 
         banana.productType = QStringLiteral("BUNDLE");
         banana.isTaxable = false;
         c.insert(banana);
-        c.insert(product("p-apple", "apple"));
-        c.insert(product("p-aardvark", "Aardvark"));
+        c.insert(stockProduct("p-apple", "apple"));
+        c.insert(stockProduct("p-aardvark", "Aardvark"));
         deactivate(c, "p-aardvark");
         c.insert(movement("m1", "p-cherry", 10));
         c.insert(movement("m2", "p-cherry", -3));
@@ -178,8 +180,8 @@ TEST(StockQueriesTest, CatalogueListsActiveProductsByNameIgnoringCaseWithStock) 
 TEST(StockQueriesTest, LiveCatalogueFollowsProductsAndMovementsOnly) {
     TestStore store;
     store.sync([](Conn& c) {
-        c.insert(product("p1", "Rice"));
-        c.insert(product("p2", "Beans"));
+        c.insert(stockProduct("p1", "Rice"));
+        c.insert(stockProduct("p2", "Beans"));
     });
     CollectStream<CatalogueRows> live(StockQueries(store.db()).watchCatalogue());
     EXPECT_EQ(namesOf(live.waitFor(1).back()), (QStringList{"Beans", "Rice"}));
@@ -188,8 +190,8 @@ TEST(StockQueriesTest, LiveCatalogueFollowsProductsAndMovementsOnly) {
     store.sync([](Conn& c) {
         c.insert(CustomersCompanion::insert({.id = QStringLiteral("c1"),
                                              .fullName = QStringLiteral("Ada"),
-                                             .createdAt = at(9, 0, 0),
-                                             .updatedAt = at(9, 0, 0)}));
+                                             .createdAt = stockAt(9, 0, 0),
+                                             .updatedAt = stockAt(9, 0, 0)}));
     });
     store.sync([](Conn& c) { c.insert(movement("m1", "p1", 5)); });
     ASSERT_EQ(live.waitFor(2).size(), 2u);
@@ -216,14 +218,14 @@ TEST(StockQueriesTest, LiveCatalogueFollowsProductsAndMovementsOnly) {
 TEST(StockQueriesTest, MovementHistoryIsNewestFirstAndSameSecondLatestInsertedFirst) {
     TestStore store;
     store.sync([](Conn& c) {
-        c.insert(product("p1", "Rice"));
-        c.insert(product("p2", "Beans"));
-        c.insert(movement("m-old", "p1", 10, at(9, 0, 0), "IN", "OPENING_STOCK"));
+        c.insert(stockProduct("p1", "Rice"));
+        c.insert(stockProduct("p2", "Beans"));
+        c.insert(movement("m-old", "p1", 10, stockAt(9, 0, 0), "IN", "OPENING_STOCK"));
         // Inserted in this order within one second: m-first, then m-second.
-        c.insert(movement("m-first", "p1", -1, at(11, 0, 0), "OUT", "SALE"));
-        c.insert(movement("m-second", "p1", -2, at(11, 0, 0), "OUT", "SALE"));
-        c.insert(movement("m-middle", "p1", 3, at(10, 0, 0), "IN", "CUSTOMER_RETURN"));
-        c.insert(movement("m-other", "p2", 4, at(12, 0, 0)));
+        c.insert(movement("m-first", "p1", -1, stockAt(11, 0, 0), "OUT", "SALE"));
+        c.insert(movement("m-second", "p1", -2, stockAt(11, 0, 0), "OUT", "SALE"));
+        c.insert(movement("m-middle", "p1", 3, stockAt(10, 0, 0), "IN", "CUSTOMER_RETURN"));
+        c.insert(movement("m-other", "p2", 4, stockAt(12, 0, 0)));
     });
     CollectStream<std::vector<InventoryMovement>> live(
         StockQueries(store.db()).watchInventoryMovements("p1"));
@@ -233,13 +235,13 @@ TEST(StockQueriesTest, MovementHistoryIsNewestFirstAndSameSecondLatestInsertedFi
     for (const auto& m : first) deltas.push_back(m.quantityDelta);
     EXPECT_EQ(deltas, (std::vector<qint64>{-2, -1, 3, 10}));
     EXPECT_EQ(first[3], (InventoryMovement{"IN", 10, "OPENING_STOCK", QStringLiteral("count m-old"),
-                                           at(9, 0, 0)}));
+                                           stockAt(9, 0, 0)}));
     EXPECT_EQ(first[3].occurredAt.timeSpec(), Qt::LocalTime);
 
     // Any movement, even of another product, runs the history again.
-    store.sync([](Conn& c) { c.insert(movement("m-later", "p2", 1, at(13, 0, 0))); });
+    store.sync([](Conn& c) { c.insert(movement("m-later", "p2", 1, stockAt(13, 0, 0))); });
     EXPECT_EQ(live.waitFor(2).back().size(), 4u);
-    store.sync([](Conn& c) { c.insert(movement("m-new", "p1", 7, at(11, 0, 0))); });
+    store.sync([](Conn& c) { c.insert(movement("m-new", "p1", 7, stockAt(11, 0, 0))); });
     EXPECT_EQ(live.waitFor(3).back().front().quantityDelta, 7);
     expectNoDanglingReferences(store.db());
 }
@@ -247,10 +249,10 @@ TEST(StockQueriesTest, MovementHistoryIsNewestFirstAndSameSecondLatestInsertedFi
 TEST(StockQueriesTest, BarcodeInUseComparesExactly) {
     TestStore store;
     store.sync([](Conn& c) {
-        c.insert(product("p1", "Rice", QStringLiteral("123")));
-        c.insert(product("p2", "Beans", QStringLiteral("ABC-9")));
-        c.insert(product("p3", "Old stock", QStringLiteral("777")));
-        c.insert(product("p4", "No code"));
+        c.insert(stockProduct("p1", "Rice", QStringLiteral("123")));
+        c.insert(stockProduct("p2", "Beans", QStringLiteral("ABC-9")));
+        c.insert(stockProduct("p3", "Old stock", QStringLiteral("777")));
+        c.insert(stockProduct("p4", "No code"));
         deactivate(c, "p3");
     });
     const std::pair<QString, bool> cases[] = {
@@ -285,7 +287,7 @@ TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOver
     QStringList productIds;
     auto addProduct = [&](Conn& c) {
         const QString id = QStringLiteral("p%1").arg(nextId++, 4, 10, QLatin1Char('0'));
-        ProductsCompanion row = product(id, names.at(pick(names.size())));
+        ProductsCompanion row = stockProduct(id, names.at(pick(names.size())));
         row.categoryName = categories.at(pick(categories.size()));
         c.insert(row);
         productIds << id;
@@ -313,7 +315,7 @@ TEST(StockQueriesTest, KeptCatalogueAndStockLevelsSinceACursorMatchWholeRunsOver
     std::optional<SyncService::QueuedLevels> queued;  // the sync run's own
     std::optional<StockLevels> lastWhole;             // the levels a whole diff compares with
     UuidV7Generator ids;
-    const QDateTime asOf = at(12, 0, 0);
+    const QDateTime asOf = stockAt(12, 0, 0);
     int movements = 0;
     auto move = [&](Conn& c, const QString& productId, qint64 delta) {
         c.insert(movement(QStringLiteral("m%1").arg(movements++), productId, delta));

@@ -14,7 +14,7 @@ using namespace quillo::test;
 
 namespace {
 
-const QDateTime kAt = QDateTime::fromSecsSinceEpoch(1748000000);
+const QDateTime kPlanAt = QDateTime::fromSecsSinceEpoch(1748000000);
 const QString kMovements = QStringLiteral("stock_movements");
 
 void addProduct(Conn& c, const QString& id, const QString& name, bool active = true) {
@@ -22,8 +22,8 @@ void addProduct(Conn& c, const QString& id, const QString& name, bool active = t
                                                      .name = name,
                                                      .costPriceKobo = 100,
                                                      .sellingPriceKobo = 150,
-                                                     .createdAt = kAt,
-                                                     .updatedAt = kAt});
+                                                     .createdAt = kPlanAt,
+                                                     .updatedAt = kPlanAt});
     p.isActive = active;
     c.insert(p);
 }
@@ -35,7 +35,7 @@ void addMovement(Conn& c, const QString& id, const QString& productId, qint64 de
                                               .quantityDelta = delta,
                                               .referenceType = QStringLiteral("STOCK_ADJUSTMENT"),
                                               .referenceId = id,
-                                              .occurredAt = kAt}));
+                                              .occurredAt = kPlanAt}));
 }
 
 // A few products in id order: ties in name, a negative stock, no movements, an inactive one,

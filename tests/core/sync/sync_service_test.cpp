@@ -22,7 +22,7 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr std::chrono::milliseconds kShortTimeout{300};
+constexpr std::chrono::milliseconds kSyncShortTimeout{300};
 const QString kHardwareId = QStringLiteral("HW-TILL-07");
 
 QString productId(int i) {
@@ -61,7 +61,7 @@ protected:
                                                  .deviceToken = link.deviceToken,
                                                  .hardwareId = link.hardwareId,
                                                  .appVersion = QStringLiteral("1.0.1"),
-                                                 .phaseTimeout = kShortTimeout});
+                                                 .phaseTimeout = kSyncShortTimeout});
                 },
                 .installedVersion = std::move(installed)});
         status.emplace(sync->watchSyncStatus());

@@ -8,7 +8,7 @@
 namespace quillo {
 namespace {
 
-CustomerDisplayState saleState() {
+CustomerDisplayState displaySaleState() {
     CustomerDisplayState state;
     state.mode = CustomerDisplayMode::sale;
     state.storeName = QStringLiteral("Café Ìbàdàn");
@@ -39,7 +39,7 @@ TEST(CustomerDisplayState, TheIdleLineIsTheHandWrittenOne) {
 }
 
 TEST(CustomerDisplayState, WritesTwelveKeysInOrderWithNonAsciiAsItselfAndEqualStatesAlike) {
-    const QByteArray text = saleState().toJsonText();
+    const QByteArray text = displaySaleState().toJsonText();
     EXPECT_EQ(
         text,
         QStringLiteral(
@@ -47,17 +47,17 @@ TEST(CustomerDisplayState, WritesTwelveKeysInOrderWithNonAsciiAsItselfAndEqualSt
             .toUtf8());
     EXPECT_FALSE(text.contains("\\u"));
     EXPECT_FALSE(text.contains('\n'));
-    EXPECT_EQ(saleState().toJsonText(), text);
-    EXPECT_EQ(saleState().itemCount(), 4);
+    EXPECT_EQ(displaySaleState().toJsonText(), text);
+    EXPECT_EQ(displaySaleState().itemCount(), 4);
 }
 
 TEST(CustomerDisplayState, ReadsBackItsOwnLine) {
-    for (const CustomerDisplayState& written : {saleState(), CustomerDisplayState{}}) {
+    for (const CustomerDisplayState& written : {displaySaleState(), CustomerDisplayState{}}) {
         const auto read = CustomerDisplayState::fromJson(
             nlohmann::json::parse(written.toJsonText().toStdString()));
         EXPECT_EQ(read, written);
     }
-    CustomerDisplayState thanks = saleState();
+    CustomerDisplayState thanks = displaySaleState();
     thanks.mode = CustomerDisplayMode::thanks;
     thanks.customerName.reset();
     EXPECT_EQ(

@@ -9,7 +9,7 @@ using namespace quillo;
 
 namespace {
 
-QDateTime local(int y, int m, int d, int h = 0, int min = 0) {
+QDateTime localAt(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min));
 }
 
@@ -27,57 +27,58 @@ TEST(ReportDatePresetTest, WorksOutEachRangeInLocalTime) {
     const std::vector<PresetCase> cases{
         {"today",
          ReportDatePreset::today,
-         local(2026, 3, 13, 14, 5),
+         localAt(2026, 3, 13, 14, 5),
          {},
          {},
-         local(2026, 3, 13),
-         local(2026, 3, 14)},
+         localAt(2026, 3, 13),
+         localAt(2026, 3, 14)},
         {"yesterday",
          ReportDatePreset::yesterday,
-         local(2026, 3, 13, 0, 0),
+         localAt(2026, 3, 13, 0, 0),
          {},
          {},
-         local(2026, 3, 12),
-         local(2026, 3, 13)},
+         localAt(2026, 3, 12),
+         localAt(2026, 3, 13)},
         {"this week on a Monday",
          ReportDatePreset::thisWeek,
-         local(2026, 3, 9, 18),
+         localAt(2026, 3, 9, 18),
          {},
          {},
-         local(2026, 3, 9),
-         local(2026, 3, 10)},
+         localAt(2026, 3, 9),
+         localAt(2026, 3, 10)},
         {"this week on a Sunday",
          ReportDatePreset::thisWeek,
-         local(2026, 3, 15, 23, 59),
+         localAt(2026, 3, 15, 23, 59),
          {},
          {},
-         local(2026, 3, 9),
-         local(2026, 3, 16)},
+         localAt(2026, 3, 9),
+         localAt(2026, 3, 16)},
         {"this month in December",
          ReportDatePreset::thisMonth,
-         local(2026, 12, 31, 22),
+         localAt(2026, 12, 31, 22),
          {},
          {},
-         local(2026, 12, 1),
-         local(2027, 1, 1)},
+         localAt(2026, 12, 1),
+         localAt(2027, 1, 1)},
         {"this month in February",
          ReportDatePreset::thisMonth,
-         local(2028, 2, 29, 8),
+         localAt(2028, 2, 29, 8),
          {},
          {},
-         local(2028, 2, 1),
-         local(2028, 3, 1)},
+         localAt(2028, 2, 1),
+         localAt(2028, 3, 1)},
         {"custom without days",
          ReportDatePreset::custom,
-         local(2026, 3, 13, 9),
+         localAt(2026, 3, 13, 9),
          {},
          {},
-         local(2026, 3, 13),
-         local(2026, 3, 15)},
-        {"custom with both days", ReportDatePreset::custom, local(2026, 3, 13, 9),
-         local(2026, 2, 1, 17, 30), local(2026, 2, 3, 6), local(2026, 2, 1), local(2026, 2, 4)},
-        {"custom days are not read by today", ReportDatePreset::today, local(2026, 3, 13, 9),
-         local(2020, 1, 1), local(2020, 1, 2), local(2026, 3, 13), local(2026, 3, 14)},
+         localAt(2026, 3, 13),
+         localAt(2026, 3, 15)},
+        {"custom with both days", ReportDatePreset::custom, localAt(2026, 3, 13, 9),
+         localAt(2026, 2, 1, 17, 30), localAt(2026, 2, 3, 6), localAt(2026, 2, 1),
+         localAt(2026, 2, 4)},
+        {"custom days are not read by today", ReportDatePreset::today, localAt(2026, 3, 13, 9),
+         localAt(2020, 1, 1), localAt(2020, 1, 2), localAt(2026, 3, 13), localAt(2026, 3, 14)},
     };
     for (const PresetCase& c : cases) {
         const auto [start, end] = dateRange(c.preset, c.now, c.first, c.last);
@@ -90,10 +91,10 @@ TEST(ReportDatePresetTest, WorksOutEachRangeInLocalTime) {
 
 TEST(ReportDatePresetTest, TheRepositoryReadsTheInjectedClock) {
     test::TestStore store;
-    auto clock = std::make_shared<FakeClock>(local(2026, 3, 15, 12));
+    auto clock = std::make_shared<FakeClock>(localAt(2026, 3, 15, 12));
     const ReportsRepository repo(store.db(), clock);
     EXPECT_EQ(repo.dateRange(ReportDatePreset::thisWeek),
-              std::make_pair(local(2026, 3, 9).toUTC(), local(2026, 3, 16).toUTC()));
+              std::make_pair(localAt(2026, 3, 9).toUTC(), localAt(2026, 3, 16).toUTC()));
 }
 
 TEST(ReportSectionTest, NamesTheFiveReportsInTabOrder) {

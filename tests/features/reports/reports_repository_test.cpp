@@ -9,8 +9,8 @@ using namespace quillo::test;
 namespace {
 
 // A local day, as a manager would pick it.
-const QDateTime kStart(QDate(2026, 3, 13), QTime(0, 0));
-const QDateTime kEnd = kStart.addSecs(24 * 3600);
+const QDateTime kRangeStart(QDate(2026, 3, 13), QTime(0, 0));
+const QDateTime kRangeEnd = kRangeStart.addSecs(24 * 3600);
 
 class ReportsRepositoryTest : public ::testing::Test {
 protected:
@@ -22,8 +22,8 @@ protected:
                                                 .categoryName = category,
                                                 .costPriceKobo = costKobo,
                                                 .sellingPriceKobo = costKobo * 2,
-                                                .createdAt = kStart,
-                                                .updatedAt = kStart}));
+                                                .createdAt = kRangeStart,
+                                                .updatedAt = kRangeStart}));
             return 0;
         });
     }
@@ -106,15 +106,15 @@ protected:
         });
     }
 
-    EndOfDayReport endOfDay() { return await(repo_.getEndOfDayReport(kStart, kEnd)); }
+    EndOfDayReport endOfDay() { return await(repo_.getEndOfDayReport(kRangeStart, kRangeEnd)); }
     ProfitAndLossReport profitAndLoss() {
-        return await(repo_.getProfitAndLossReport(kStart, kEnd));
+        return await(repo_.getProfitAndLossReport(kRangeStart, kRangeEnd));
     }
     std::vector<ProductSalesMetric> products() {
-        return await(repo_.getProductPerformance(kStart, kEnd));
+        return await(repo_.getProductPerformance(kRangeStart, kRangeEnd));
     }
     std::vector<ShiftDrawerAuditRow> audit() {
-        return await(repo_.getCashDrawerAudit(kStart, kEnd));
+        return await(repo_.getCashDrawerAudit(kRangeStart, kRangeEnd));
     }
 
     TestStore store_;
@@ -122,12 +122,12 @@ protected:
 };
 
 TEST_F(ReportsRepositoryTest, AnEmptyRangeGivesZerosAndEmptyLists) {
-    insertShift("before", kStart.addSecs(-1), 5'000, 1'000);
-    insertSale("after", kEnd, 9'000, {{"cash", 9'000}});
+    insertShift("before", kRangeStart.addSecs(-1), 5'000, 1'000);
+    insertSale("after", kRangeEnd, 9'000, {{"cash", 9'000}});
 
     EndOfDayReport expected;
-    expected.start = kStart;
-    expected.end = kEnd;
+    expected.start = kRangeStart;
+    expected.end = kRangeEnd;
     EXPECT_EQ(endOfDay(), expected);
     const ProfitAndLossReport pl = profitAndLoss();
     EXPECT_EQ(pl.grossRevenueKobo, 0);
@@ -139,12 +139,12 @@ TEST_F(ReportsRepositoryTest, AnEmptyRangeGivesZerosAndEmptyLists) {
 
 TEST_F(ReportsRepositoryTest, CountsTheStartSecondAndNotTheEndAndOrdersPaymentsByMethod) {
     insertProduct("p1", 100);
-    insertSale("at-start", kStart, 10'000, {{"transfer", 4'000}, {"cash", 6'000}},
+    insertSale("at-start", kRangeStart, 10'000, {{"transfer", 4'000}, {"cash", 6'000}},
                {{"p1", "Soap", 2, 10'000}}, 500, 250);
-    insertSale("inside", kStart.addSecs(3600), 20'000, {{"card", 15'000}, {"cash", 5'000}},
+    insertSale("inside", kRangeStart.addSecs(3600), 20'000, {{"card", 15'000}, {"cash", 5'000}},
                {{"p1", "Soap", 3, 20'000}});
-    insertSale("at-end", kEnd, 99'000, {{"aaa", 99'000}}, {{"p1", "Soap", 9, 99'000}});
-    insertSale("before", kStart.addSecs(-1), 77'000, {{"aaa", 77'000}});
+    insertSale("at-end", kRangeEnd, 99'000, {{"aaa", 99'000}}, {{"p1", "Soap", 9, 99'000}});
+    insertSale("before", kRangeStart.addSecs(-1), 77'000, {{"aaa", 77'000}});
 
     const EndOfDayReport eod = endOfDay();
     EXPECT_EQ(eod.saleCount, 2);
@@ -171,13 +171,13 @@ TEST_F(ReportsRepositoryTest, CountsTheStartSecondAndNotTheEndAndOrdersPaymentsB
 
 TEST_F(ReportsRepositoryTest, ExpectedCashIsTheStoredSumUnlessEveryShiftIsOpen) {
     // Closed shifts store 30,000 and 12,000; the open one adds nothing.
-    insertShift("closed-1", kStart.addSecs(3600), 10'000, 20'000, 30'000, 29'000, -1'000);
-    insertShift("closed-2", kStart.addSecs(7200), 2'000, 10'000, 12'000, 12'500, 500);
-    insertShift("open", kStart.addSecs(9000), 5'000, 7'000);
-    insertMovement("in", "open", "IN", 3'000, kStart.addSecs(9100));
-    insertMovement("out", "open", "OUT", 1'000, kStart.addSecs(9200));
-    insertMovement("other", "open", "DROP", 50'000, kStart.addSecs(9300));
-    insertMovement("late", "open", "IN", 8'000, kEnd);
+    insertShift("closed-1", kRangeStart.addSecs(3600), 10'000, 20'000, 30'000, 29'000, -1'000);
+    insertShift("closed-2", kRangeStart.addSecs(7200), 2'000, 10'000, 12'000, 12'500, 500);
+    insertShift("open", kRangeStart.addSecs(9000), 5'000, 7'000);
+    insertMovement("in", "open", "IN", 3'000, kRangeStart.addSecs(9100));
+    insertMovement("out", "open", "OUT", 1'000, kRangeStart.addSecs(9200));
+    insertMovement("other", "open", "DROP", 50'000, kRangeStart.addSecs(9300));
+    insertMovement("late", "open", "IN", 8'000, kRangeEnd);
 
     const EndOfDayReport eod = endOfDay();
     EXPECT_EQ(eod.shiftCount, 3);
@@ -191,14 +191,14 @@ TEST_F(ReportsRepositoryTest, ExpectedCashIsTheStoredSumUnlessEveryShiftIsOpen) 
 }
 
 TEST_F(ReportsRepositoryTest, OnlyOpenShiftsGiveFloatPlusCashSalesPlusInMinusOut) {
-    insertShift("a", kStart.addSecs(100), 10'000, 4'000);
-    insertShift("b", kStart.addSecs(200), 20'000, 6'000);
-    insertShift("c", kStart.addSecs(300), 5'000, 0);
+    insertShift("a", kRangeStart.addSecs(100), 10'000, 4'000);
+    insertShift("b", kRangeStart.addSecs(200), 20'000, 6'000);
+    insertShift("c", kRangeStart.addSecs(300), 5'000, 0);
     // Movements count by their own time, whichever shift they belong to.
-    insertShift("yesterday", kStart.addSecs(-3600), 1'000, 1'000);
-    insertMovement("in-1", "a", "IN", 2'500, kStart.addSecs(400));
-    insertMovement("in-2", "yesterday", "IN", 500, kStart.addSecs(500));
-    insertMovement("out-1", "b", "OUT", 1'200, kStart.addSecs(600));
+    insertShift("yesterday", kRangeStart.addSecs(-3600), 1'000, 1'000);
+    insertMovement("in-1", "a", "IN", 2'500, kRangeStart.addSecs(400));
+    insertMovement("in-2", "yesterday", "IN", 500, kRangeStart.addSecs(500));
+    insertMovement("out-1", "b", "OUT", 1'200, kRangeStart.addSecs(600));
 
     const EndOfDayReport eod = endOfDay();
     EXPECT_EQ(eod.shiftCount, 3);
@@ -208,13 +208,13 @@ TEST_F(ReportsRepositoryTest, OnlyOpenShiftsGiveFloatPlusCashSalesPlusInMinusOut
 }
 
 TEST_F(ReportsRepositoryTest, DrawerAuditWorksOutOpenShiftsAndKeepsClosedOnes) {
-    insertShift("closed", kStart.addSecs(3600), 10'000, 20'000, 31'000, 30'500, -500);
-    insertShift("open", kStart.addSecs(7200), 5'000, 7'000);
-    insertShift("other-day", kEnd.addSecs(10), 1, 1);
-    insertMovement("c-in", "closed", "IN", 1'000, kStart.addSecs(3700));
-    insertMovement("o-in", "open", "IN", 3'000, kStart.addSecs(7300));
-    insertMovement("o-out", "open", "OUT", 1'000, kStart.addSecs(7400));
-    insertMovement("o-late", "open", "OUT", 900, kEnd.addSecs(20));
+    insertShift("closed", kRangeStart.addSecs(3600), 10'000, 20'000, 31'000, 30'500, -500);
+    insertShift("open", kRangeStart.addSecs(7200), 5'000, 7'000);
+    insertShift("other-day", kRangeEnd.addSecs(10), 1, 1);
+    insertMovement("c-in", "closed", "IN", 1'000, kRangeStart.addSecs(3700));
+    insertMovement("o-in", "open", "IN", 3'000, kRangeStart.addSecs(7300));
+    insertMovement("o-out", "open", "OUT", 1'000, kRangeStart.addSecs(7400));
+    insertMovement("o-late", "open", "OUT", 900, kRangeEnd.addSecs(20));
 
     const std::vector<ShiftDrawerAuditRow> rows = audit();
     ASSERT_EQ(rows.size(), 2u);
@@ -222,7 +222,7 @@ TEST_F(ReportsRepositoryTest, DrawerAuditWorksOutOpenShiftsAndKeepsClosedOnes) {
     EXPECT_EQ(open.shiftId, "open");
     EXPECT_EQ(open.cashierName, "Ada open");
     EXPECT_EQ(open.status, "OPEN");
-    EXPECT_EQ(open.openedAt, kStart.addSecs(7200));
+    EXPECT_EQ(open.openedAt, kRangeStart.addSecs(7200));
     EXPECT_FALSE(open.closedAt);
     EXPECT_EQ(open.cashInKobo, 3'000);
     EXPECT_EQ(open.cashOutKobo, 1'000);
@@ -233,7 +233,7 @@ TEST_F(ReportsRepositoryTest, DrawerAuditWorksOutOpenShiftsAndKeepsClosedOnes) {
     const ShiftDrawerAuditRow& closed = rows[1];
     EXPECT_EQ(closed.shiftId, "closed");
     EXPECT_EQ(closed.status, "CLOSED");
-    EXPECT_EQ(closed.closedAt, kStart.addSecs(3600 + 8 * 3600));
+    EXPECT_EQ(closed.closedAt, kRangeStart.addSecs(3600 + 8 * 3600));
     EXPECT_EQ(closed.cashInKobo, 1'000);
     EXPECT_EQ(closed.expectedCashKobo, 31'000);
     EXPECT_EQ(closed.countedCashKobo, 30'500);
@@ -243,12 +243,12 @@ TEST_F(ReportsRepositoryTest, DrawerAuditWorksOutOpenShiftsAndKeepsClosedOnes) {
 TEST_F(ReportsRepositoryTest, ProductsRankByQuantityThenRevenueWithCurrentCostAndGeneral) {
     insertProduct("soap", 300, QStringLiteral("Toiletries"));
     insertProduct("rice", 1'000);
-    insertSale("s1", kStart.addSecs(60), 0, {},
+    insertSale("s1", kRangeStart.addSecs(60), 0, {},
                {{"soap", "Soap", 4, 2'000},
                 {"rice", "Rice 1kg", 4, 6'000},
                 {"gone", "Old Stock", 2, 1'500},
                 {"rice", "Rice (1kg)", 1, 1'500}});
-    insertSale("s2", kStart.addSecs(120), 0, {}, {{"soap", "Soap", 1, 500}});
+    insertSale("s2", kRangeStart.addSecs(120), 0, {}, {{"soap", "Soap", 1, 500}});
 
     const std::vector<ProductSalesMetric> rows = products();
     ASSERT_EQ(rows.size(), 4u);
@@ -269,7 +269,7 @@ TEST_F(ReportsRepositoryTest, ProductsStopAtTwentyAndTiesGoByRevenue) {
     for (int i = 0; i < 25; ++i)
         lines.push_back({QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')),
                          QStringLiteral("Item %1").arg(i), 3, 1'000 + i});
-    insertSale("big", kStart.addSecs(60), 0, {}, lines);
+    insertSale("big", kRangeStart.addSecs(60), 0, {}, lines);
 
     const std::vector<ProductSalesMetric> rows = products();
     ASSERT_EQ(rows.size(), 20u);
@@ -280,12 +280,12 @@ TEST_F(ReportsRepositoryTest, ProductsStopAtTwentyAndTiesGoByRevenue) {
 TEST_F(ReportsRepositoryTest, AMarginIsZeroWhenNothingWasEarned) {
     insertProduct("p", 100);
     // A net of exactly 0 and then a net below 0 (a discount larger than the subtotal).
-    insertSale("zero", kStart.addSecs(60), 1'000, {}, {{"p", "P", 1, 0}}, 1'000);
+    insertSale("zero", kRangeStart.addSecs(60), 1'000, {}, {{"p", "P", 1, 0}}, 1'000);
     EXPECT_EQ(profitAndLoss().netRevenueKobo, 0);
     EXPECT_EQ(profitAndLoss().marginPercent, 0.0);
     EXPECT_EQ(products().front().marginPercent, 0.0);
 
-    insertSale("negative", kStart.addSecs(120), 0, {}, {}, 500);
+    insertSale("negative", kRangeStart.addSecs(120), 0, {}, {}, 500);
     EXPECT_EQ(profitAndLoss().netRevenueKobo, -500);
     EXPECT_EQ(profitAndLoss().grossProfitKobo, -600);
     EXPECT_EQ(profitAndLoss().marginPercent, 0.0);

@@ -8,7 +8,7 @@ using namespace quillo;
 
 namespace {
 
-QByteArray golden(const char* name) {
+QByteArray zReportGolden(const char* name) {
     QFile file(QStringLiteral(QUILLO_TEST_DATA_DIR "/reports/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
@@ -43,14 +43,14 @@ TEST(ThermalZReportEncoderTest, AWeekShowsItsMondayAndEveryOptionalRow) {
     r.expectedCashKobo = 2'825'000;
     r.countedCashKobo = 2'823'750;
     r.varianceKobo = -1'250;
-    EXPECT_EQ(kEncoder.encode(r), golden("thermal_z_report_week.bin"));
+    EXPECT_EQ(kEncoder.encode(r), zReportGolden("thermal_z_report_week.bin"));
 }
 
 TEST(ThermalZReportEncoderTest, AnEmptyDayPrintsNoPaymentsAndAZeroVariance) {
     EndOfDayReport r;
     r.start = localMidnight(13).toUTC();
     r.end = localMidnight(14).toUTC();
-    EXPECT_EQ(kEncoder.encode(r), golden("thermal_z_report_empty.bin"));
+    EXPECT_EQ(kEncoder.encode(r), zReportGolden("thermal_z_report_empty.bin"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/domain/errors.h"
 #include "support/await.h"
 #include "support/fail_on_error.h"
+#include "support/print_qstring.h"
 #include "support/test_store.h"
 
 #include <qcoro/qcorotimer.h>
@@ -15,11 +16,6 @@
 
 #include <cmath>
 #include <limits>
-
-// Readable failure output.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace quillo {
 namespace {

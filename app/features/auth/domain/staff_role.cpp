@@ -10,7 +10,7 @@ struct RoleTexts {
 };
 
 // Indexed by StaffRole::Value.
-constexpr std::array<RoleTexts, StaffRole::kCount> kTexts{{
+constexpr std::array<RoleTexts, StaffRole::kCount> kRoleTexts{{
     {"admin", "Admin"},
     {"manager", "Manager"},
     {"supervisor", "Supervisor"},
@@ -20,7 +20,7 @@ constexpr std::array<RoleTexts, StaffRole::kCount> kTexts{{
 }};
 
 const RoleTexts& textsOf(StaffRole role) {
-    return kTexts[static_cast<std::size_t>(StaffRole::Value(role))];
+    return kRoleTexts[static_cast<std::size_t>(StaffRole::Value(role))];
 }
 
 }  // namespace

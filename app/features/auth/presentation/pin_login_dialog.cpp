@@ -20,7 +20,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcPinDialog, "quillo.auth.pin")
 
 // Wide enough for the approval's ask on one line.
-constexpr int kWidth = 400;
+constexpr int kLoginWidth = 400;
 constexpr int kBadge = 56;
 
 // The round badge over the title: a tinted disc with the mode's icon in its accent.
@@ -111,7 +111,7 @@ PinLoginDialog::PinLoginDialog(PinLoginViewModel* viewModel, std::function<void(
     setObjectName(QStringLiteral("pinLoginDialog"));
     setAccessibleName(viewModel_->title());
     setProperty("card", true);
-    setFixedWidth(kWidth);
+    setFixedWidth(kLoginWidth);
     const AppTheme& theme = AppTheme::lightTheme();
     const QColor accent = approval ? theme.warning : theme.primary;
 

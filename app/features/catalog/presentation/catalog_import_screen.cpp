@@ -28,7 +28,7 @@ constexpr int kTitleHeight = 22;
 using form_parts::button;
 
 // Every text on this screen wraps to the panel's width.
-QLabel* label(const QString& text, const QString& role, QWidget* parent) {
+QLabel* importLabel(const QString& text, const QString& role, QWidget* parent) {
     QLabel* shown = form_parts::label(text, role, parent);
     shown->setWordWrap(true);
     return shown;
@@ -102,12 +102,13 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(8);
-    column->addWidget(label(QStringLiteral("Choose a CSV or .xlsx file. Required columns: "
-                                           "product_name, category, cost_price, selling_price."),
-                            QStringLiteral("body"), body));
-    column->addWidget(label(QStringLiteral("Optional: barcode, opening_stock, reorder_level, "
-                                           "is_taxable."),
-                            QStringLiteral("hint"), body));
+    column->addWidget(
+        importLabel(QStringLiteral("Choose a CSV or .xlsx file. Required columns: "
+                                   "product_name, category, cost_price, selling_price."),
+                    QStringLiteral("body"), body));
+    column->addWidget(importLabel(QStringLiteral("Optional: barcode, opening_stock, reorder_level, "
+                                                 "is_taxable."),
+                                  QStringLiteral("hint"), body));
 
     choose_ = button(QStringLiteral("Choose catalogue file"), QStringLiteral("chooseCatalogFile"),
                      QStringLiteral("filled"), body);
@@ -123,11 +124,11 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     column->addSpacing(4);
     column->addLayout(buttonRow_);
 
-    fileName_ = label({}, QStringLiteral("body"), body);
+    fileName_ = importLabel({}, QStringLiteral("body"), body);
     fileName_->setObjectName(QStringLiteral("importFileName"));
     fileName_->setAccessibleName(QStringLiteral("Chosen file"));
     // A tinted box: a refused file or import must not be missed.
-    error_ = label({}, QStringLiteral("errorBox"), body);
+    error_ = importLabel({}, QStringLiteral("errorBox"), body);
     error_->setObjectName(QStringLiteral("importError"));
     error_->setAccessibleName(QStringLiteral("Import error"));
     column->addWidget(fileName_);
@@ -136,8 +137,8 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     previewArea_ = new QStackedWidget(body);
     previewArea_->setObjectName(QStringLiteral("importPreviewArea"));
     auto* placeholder =
-        label(QStringLiteral("Choose a CSV or .xlsx file to validate it before import."),
-              QStringLiteral("state"), previewArea_);
+        importLabel(QStringLiteral("Choose a CSV or .xlsx file to validate it before import."),
+                    QStringLiteral("state"), previewArea_);
     placeholder->setObjectName(QStringLiteral("importPlaceholder"));
     placeholder->setAlignment(Qt::AlignCenter);
     previewArea_->addWidget(placeholder);
@@ -146,14 +147,14 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     auto* previewColumn = new QVBoxLayout(shown);
     previewColumn->setContentsMargins(0, 8, 0, 0);
     auto* top = new QHBoxLayout;
-    count_ = label({}, QStringLiteral("body"), shown);
+    count_ = importLabel({}, QStringLiteral("body"), shown);
     count_->setObjectName(QStringLiteral("importCount"));
     count_->setAccessibleName(QStringLiteral("Preview summary"));
     import_ = button({}, QStringLiteral("importCatalogue"), QStringLiteral("filled"), shown);
     top->addWidget(count_, 1);
     top->addWidget(import_);
     previewColumn->addLayout(top);
-    noImport_ = label({}, QStringLiteral("warning"), shown);
+    noImport_ = importLabel({}, QStringLiteral("warning"), shown);
     noImport_->setObjectName(QStringLiteral("importBlockedReason"));
     previewColumn->addWidget(noImport_);
     issues_ = makeRowListView(QStringLiteral("importIssues"), QStringLiteral("Rows with issues"),

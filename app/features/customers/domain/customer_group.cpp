@@ -5,7 +5,7 @@
 namespace quillo {
 namespace {
 
-constexpr StoredCode<CustomerGroup::Value> kCodes[] = {
+constexpr StoredCode<CustomerGroup::Value> kCustomerGroupCodes[] = {
     {"RETAIL", CustomerGroup::retail},
     {"WHOLESALE", CustomerGroup::wholesale},
     {"VIP", CustomerGroup::vip},
@@ -15,11 +15,11 @@ constexpr StoredCode<CustomerGroup::Value> kCodes[] = {
 }  // namespace
 
 CustomerGroup CustomerGroup::fromString(const QString& text) {
-    return readStoredCode(text, kCodes, retail);
+    return readStoredCode(text, kCustomerGroupCodes, retail);
 }
 
 QString CustomerGroup::code() const {
-    return storedCodeOf(value_, kCodes);
+    return storedCodeOf(value_, kCustomerGroupCodes);
 }
 
 QString CustomerGroup::label() const {

@@ -34,7 +34,7 @@ using form_parts::button;
 using form_parts::field;
 using form_parts::label;
 
-constexpr int kWidth = 550;
+constexpr int kPickerWidth = 550;
 constexpr int kHeight = 600;
 // On a small till screen the dialog gives up height before it clips its list.
 constexpr int kMinimumHeight = 380;
@@ -78,7 +78,7 @@ CustomerPickerDialog::CustomerPickerDialog(CustomerRepository& customers,
     setObjectName(QStringLiteral("customerPicker"));
     setAccessibleName(QStringLiteral("Select Customer"));
     setProperty("card", true);
-    setFixedWidth(kWidth);
+    setFixedWidth(kPickerWidth);
     setMinimumHeight(kMinimumHeight);
     setMaximumHeight(kHeight);
     const AppTheme& theme = AppTheme::lightTheme();
@@ -262,7 +262,7 @@ QWidget* CustomerPickerDialog::buildCreate() {
 }
 
 QSize CustomerPickerDialog::sizeHint() const {
-    return QSize(kWidth, kHeight);
+    return QSize(kPickerWidth, kHeight);
 }
 
 void CustomerPickerDialog::render() {

@@ -11,14 +11,14 @@ namespace quillo {
 
 namespace {
 
-constexpr int kRowHeight = 64;
+constexpr int kStockRowHeight = 64;
 constexpr int kMargin = 20;
 constexpr int kIcon = 24;
 
 }  // namespace
 
 QSize StockRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), kRowHeight};
+    return {option.rect.width(), kStockRowHeight};
 }
 
 void StockRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,

@@ -5,7 +5,7 @@
 namespace quillo {
 namespace {
 
-constexpr StoredCode<RefundMethod::Value> kCodes[] = {
+constexpr StoredCode<RefundMethod::Value> kRefundMethodCodes[] = {
     {"CASH", RefundMethod::cash},
     {"STORE_CREDIT", RefundMethod::storeCredit},
     {"CARD_REVERSAL", RefundMethod::cardReversal},
@@ -14,11 +14,11 @@ constexpr StoredCode<RefundMethod::Value> kCodes[] = {
 }  // namespace
 
 RefundMethod RefundMethod::fromString(const QString& text) {
-    return readStoredCode(text, kCodes, cash);
+    return readStoredCode(text, kRefundMethodCodes, cash);
 }
 
 QString RefundMethod::code() const {
-    return storedCodeOf(value_, kCodes);
+    return storedCodeOf(value_, kRefundMethodCodes);
 }
 
 QString RefundMethod::label() const {

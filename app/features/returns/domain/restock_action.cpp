@@ -5,7 +5,7 @@
 namespace quillo {
 namespace {
 
-constexpr StoredCode<RestockAction::Value> kCodes[] = {
+constexpr StoredCode<RestockAction::Value> kRestockActionCodes[] = {
     {"RESTOCK", RestockAction::restock},
     {"WRITE_OFF", RestockAction::writeOff},
 };
@@ -13,11 +13,11 @@ constexpr StoredCode<RestockAction::Value> kCodes[] = {
 }  // namespace
 
 RestockAction RestockAction::fromString(const QString& text) {
-    return readStoredCode(text, kCodes, restock);
+    return readStoredCode(text, kRestockActionCodes, restock);
 }
 
 QString RestockAction::code() const {
-    return storedCodeOf(value_, kCodes);
+    return storedCodeOf(value_, kRestockActionCodes);
 }
 
 QString RestockAction::label() const {

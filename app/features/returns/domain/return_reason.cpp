@@ -5,7 +5,7 @@
 namespace quillo {
 namespace {
 
-constexpr StoredCode<ReturnReason::Value> kCodes[] = {
+constexpr StoredCode<ReturnReason::Value> kReturnReasonCodes[] = {
     {"DEFECTIVE", ReturnReason::defective},
     {"WRONG_ITEM", ReturnReason::wrongItem},
     {"EXPIRED", ReturnReason::expired},
@@ -17,11 +17,11 @@ constexpr StoredCode<ReturnReason::Value> kCodes[] = {
 }  // namespace
 
 ReturnReason ReturnReason::fromString(const QString& text) {
-    return readStoredCode(text, kCodes, other);
+    return readStoredCode(text, kReturnReasonCodes, other);
 }
 
 QString ReturnReason::code() const {
-    return storedCodeOf(value_, kCodes);
+    return storedCodeOf(value_, kReturnReasonCodes);
 }
 
 QString ReturnReason::label() const {

@@ -5,7 +5,7 @@
 namespace quillo {
 namespace {
 
-bool isPresent(const std::optional<QString>& text) {
+bool waybillHasText(const std::optional<QString>& text) {
     return text && !text->isEmpty();
 }
 
@@ -30,11 +30,11 @@ QByteArray TransferWaybillEncoder::encode(const StockTransferRecord& record) con
 
     w.text(QStringLiteral("ORIGIN:      ") + record.sourceBranchName);
     w.text(QStringLiteral("DESTINATION: ") + record.destinationBranchName);
-    if (isPresent(record.courierOrDriver))
+    if (waybillHasText(record.courierOrDriver))
         w.text(QStringLiteral("Driver:      ") + *record.courierOrDriver);
-    if (isPresent(record.vehicleNumber))
+    if (waybillHasText(record.vehicleNumber))
         w.text(QStringLiteral("Vehicle #:   ") + *record.vehicleNumber);
-    if (isPresent(record.dispatchedBy))
+    if (waybillHasText(record.dispatchedBy))
         w.text(QStringLiteral("Officer:     ") + *record.dispatchedBy);
 
     w.rule();
@@ -42,7 +42,7 @@ QByteArray TransferWaybillEncoder::encode(const StockTransferRecord& record) con
     w.rule();
     for (const StockTransferLineRecord& line : record.lines) {
         w.text(QString::number(line.quantityDispatched) + QStringLiteral("x ") + line.productName);
-        if (isPresent(line.batchNumber)) w.text(QStringLiteral("  Lot: ") + *line.batchNumber);
+        if (waybillHasText(line.batchNumber)) w.text(QStringLiteral("  Lot: ") + *line.batchNumber);
         w.rightAligned(Latin1LineWriter::amountText(line.lineValuationKobo()));
     }
 
@@ -54,7 +54,7 @@ QByteArray TransferWaybillEncoder::encode(const StockTransferRecord& record) con
           Latin1LineWriter::amountText(record.totalValuationKobo()));
     w.bold(false);
 
-    if (isPresent(record.notes)) {
+    if (waybillHasText(record.notes)) {
         w.rule();
         w.text(QStringLiteral("Notes: ") + *record.notes);
     }

@@ -5,7 +5,7 @@
 namespace quillo {
 namespace {
 
-constexpr StoredCode<TransferStatus::Value> kCodes[] = {
+constexpr StoredCode<TransferStatus::Value> kTransferStatusCodes[] = {
     {"DRAFT", TransferStatus::draft},
     {"IN_TRANSIT", TransferStatus::inTransit},
     {"RECEIVED", TransferStatus::received},
@@ -19,11 +19,11 @@ constexpr StoredCode<TransferStatus::Value> kCodes[] = {
 }  // namespace
 
 TransferStatus TransferStatus::fromString(const QString& text) {
-    return readStoredCode(text, kCodes, draft);
+    return readStoredCode(text, kTransferStatusCodes, draft);
 }
 
 QString TransferStatus::code() const {
-    return storedCodeOf(value_, kCodes);
+    return storedCodeOf(value_, kTransferStatusCodes);
 }
 
 QString TransferStatus::label() const {

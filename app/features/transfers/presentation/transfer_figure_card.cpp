@@ -8,7 +8,7 @@ namespace quillo {
 
 namespace {
 
-constexpr int kPadding = 14;
+constexpr int kCardPadding = 14;
 constexpr int kCaptionLine = 18;
 constexpr int kValueLine = 34;
 constexpr int kNoteLine = 18;
@@ -43,7 +43,7 @@ void TransferFigureCard::setNote(const QString& note) {
 }
 
 QSize TransferFigureCard::sizeHint() const {
-    return {220, 2 * kPadding + kCaptionLine + kValueLine + kNoteLine};
+    return {220, 2 * kCardPadding + kCaptionLine + kValueLine + kNoteLine};
 }
 
 QSize TransferFigureCard::minimumSizeHint() const {
@@ -59,24 +59,25 @@ void TransferFigureCard::paintEvent(QPaintEvent*) {
     painter.setBrush(theme.surface);
     painter.drawRoundedRect(box, theme.cardRadius, theme.cardRadius);
 
-    const int width = rect().width() - 2 * kPadding;
-    int top = kPadding;
+    const int width = rect().width() - 2 * kCardPadding;
+    int top = kCardPadding;
     const QFont captionFont = scaled(font(), 0.93, QFont::DemiBold);
     painter.setFont(captionFont);
     painter.setPen(theme.secondaryText);
-    painter.drawText(QRect(kPadding, top, width, kCaptionLine), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(kCardPadding, top, width, kCaptionLine),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(captionFont).elidedText(caption_, Qt::ElideRight, width));
     top += kCaptionLine;
     const QFont valueFont = scaled(font(), 1.75, QFont::Bold);
     painter.setFont(valueFont);
     painter.setPen(emphasis_.value_or(theme.text));
-    painter.drawText(QRect(kPadding, top, width, kValueLine), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(kCardPadding, top, width, kValueLine), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(valueFont).elidedText(value_, Qt::ElideRight, width));
     top += kValueLine;
     const QFont noteFont = scaled(font(), 0.93, QFont::Normal);
     painter.setFont(noteFont);
     painter.setPen(theme.secondaryText);
-    painter.drawText(QRect(kPadding, top, width, kNoteLine), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(kCardPadding, top, width, kNoteLine), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(noteFont).elidedText(note_, Qt::ElideRight, width));
 }
 

@@ -36,7 +36,7 @@ namespace {
 
 using form_parts::label;
 
-constexpr int kSideMargin = 20;
+constexpr int kScreenSideMargin = 20;
 
 QWidget* spinnerPage(const QString& name, const QString& accessibleName) {
     auto* page = new QWidget;
@@ -160,7 +160,7 @@ QWidget* TransfersScreen::buildMain() {
     figures_ = new QWidget(content);
     figures_->setObjectName(QStringLiteral("transferFigures"));
     auto* figureRow = new QHBoxLayout(figures_);
-    figureRow->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    figureRow->setContentsMargins(kScreenSideMargin, 0, kScreenSideMargin, 0);
     figureRow->setSpacing(12);
     inTransitValue_ =
         new TransferFigureCard(QStringLiteral("In-Transit Inventory Value"), {}, figures_);
@@ -182,7 +182,7 @@ QWidget* TransfersScreen::buildMain() {
 
     auto* filterBar = new QWidget(content);
     auto* filterRow = new QHBoxLayout(filterBar);
-    filterRow->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    filterRow->setContentsMargins(kScreenSideMargin, 0, kScreenSideMargin, 0);
     filterRow->setSpacing(12);
     search_ = new QLineEdit(filterBar);
     search_->setObjectName(QStringLiteral("transferSearch"));

@@ -19,7 +19,7 @@ using Answer = std::optional<StaffUser>;
 const QString kLockOut =
     QStringLiteral("Bad state: Too many incorrect PINs. Wait 30 seconds and try again.");
 
-QCoro::Task<Answer> answerOf(QFuture<Answer> future) {
+QCoro::Task<Answer> loginAnswerOf(QFuture<Answer> future) {
     const Answer answer = co_await future;
     co_return answer;
 }
@@ -60,7 +60,7 @@ private:
         pins << pin;
         pending_ = std::make_shared<QPromise<Answer>>();
         pending_->start();
-        return answerOf(pending_->future());
+        return loginAnswerOf(pending_->future());
     }
     std::shared_ptr<QPromise<Answer>> pending_;
 };

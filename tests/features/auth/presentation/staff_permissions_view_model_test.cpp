@@ -13,7 +13,7 @@ namespace {
 
 using test::await;
 using test::pumpUntil;
-using Showing = StaffPermissionsViewModel::Showing;
+using PermissionsShowing = StaffPermissionsViewModel::Showing;
 using P = StaffPermission;
 
 // The seeded manager and cashier, and the screen's and editor's models over the real accounts.
@@ -40,7 +40,7 @@ protected:
     // A screen model once the staff list has arrived.
     std::unique_ptr<StaffPermissionsViewModel> screen(std::optional<QString> signedIn) {
         auto model = std::make_unique<StaffPermissionsViewModel>(repo_, std::move(signedIn));
-        pumpUntil([&] { return model->showing() != Showing::Loading; });
+        pumpUntil([&] { return model->showing() != PermissionsShowing::Loading; });
         return model;
     }
     std::unique_ptr<StaffEditorViewModel> editor(const StaffUser& actor,
@@ -78,7 +78,7 @@ TEST_F(StaffScreenModelTest, ManagementIsClosedToAnyoneWithoutStaffAccess) {
           std::optional<QString>()}) {
         SCOPED_TRACE(id.value_or(QStringLiteral("<none>")).toStdString());
         auto model = screen(id);
-        EXPECT_EQ(model->showing(), Showing::NotAvailable);
+        EXPECT_EQ(model->showing(), PermissionsShowing::NotAvailable);
         EXPECT_FALSE(model->managementOpen());
     }
     EXPECT_EQ(StaffPermissionsViewModel::kNotAvailable,
@@ -90,7 +90,7 @@ TEST_F(StaffScreenModelTest, ManagementIsClosedToAnyoneWithoutStaffAccess) {
     const StaffUser sue =
         create(boss_, "Sue Supervisor", "sue", StaffRole::supervisor, "2468", withStaff);
     auto model = screen(sue.id);
-    EXPECT_EQ(model->showing(), Showing::List);
+    EXPECT_EQ(model->showing(), PermissionsShowing::List);
     await(repo_.updateStaff({.actorId = boss_.id,
                              .staffId = sue.id,
                              .fullName = sue.fullName,
@@ -98,7 +98,7 @@ TEST_F(StaffScreenModelTest, ManagementIsClosedToAnyoneWithoutStaffAccess) {
                              .roleName = "supervisor",
                              .pin = std::nullopt,
                              .permissions = StaffRole(StaffRole::supervisor).defaults()}));
-    pumpUntil([&] { return model->showing() == Showing::NotAvailable; });
+    pumpUntil([&] { return model->showing() == PermissionsShowing::NotAvailable; });
     EXPECT_FALSE(model->managementOpen());
 }
 
@@ -112,7 +112,7 @@ TEST_F(StaffScreenModelTest, CardsReadTheirAccountsAndTheActorCannotDisableThems
     });
 
     auto model = screen(boss_.id);
-    ASSERT_EQ(model->showing(), Showing::List);
+    ASSERT_EQ(model->showing(), PermissionsShowing::List);
     EXPECT_EQ(model->headerText(), "3 active · 1 disabled");
     const std::vector<StaffCard>& cards = model->cards();
     ASSERT_EQ(cards.size(), 4u);
@@ -367,7 +367,7 @@ TEST_F(StaffScreenModelTest, FailedListsShowTheirOwnTexts) {
         c.execute(QStringLiteral("DROP TABLE staff_users"));
     });
     auto model = screen(boss_.id);
-    EXPECT_EQ(model->showing(), Showing::Failed);
+    EXPECT_EQ(model->showing(), PermissionsShowing::Failed);
     EXPECT_FALSE(model->managementOpen());
     EXPECT_TRUE(model->cards().empty());
 

@@ -17,7 +17,8 @@ using namespace quillo::test;
 
 namespace {
 
-const QString kHeader = QStringLiteral("product_name,category,cost_price,selling_price,barcode\n");
+const QString kImportHeader =
+    QStringLiteral("product_name,category,cost_price,selling_price,barcode\n");
 
 class CatalogImportViewModelTest : public ::testing::Test {
 protected:
@@ -43,7 +44,7 @@ protected:
 };
 
 TEST_F(CatalogImportViewModelTest, ChosenFilesBecomePreviews) {
-    choose(QStringLiteral("header.csv"), kHeader.toUtf8());
+    choose(QStringLiteral("header.csv"), kImportHeader.toUtf8());
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].extensions, (QStringList{"csv", "xlsx"}));
     EXPECT_EQ(model.fileName(), QStringLiteral("header.csv"));
@@ -51,7 +52,7 @@ TEST_F(CatalogImportViewModelTest, ChosenFilesBecomePreviews) {
     EXPECT_FALSE(model.canImport());
     EXPECT_EQ(model.noImportReason(), QStringLiteral("The file holds no product rows to import."));
 
-    QString csv = kHeader;
+    QString csv = kImportHeader;
     for (int i = 0; i < 10; ++i) csv += QStringLiteral("Item %1,Shop,1,2,\n").arg(i);
     csv += QStringLiteral("X,Shop,1,2,\n");
     choose(QStringLiteral("eleven.csv"), csv.toUtf8());
@@ -81,7 +82,7 @@ TEST_F(CatalogImportViewModelTest, ChosenFilesBecomePreviews) {
 }
 
 TEST_F(CatalogImportViewModelTest, FormatFailuresShowTheirMessageAloneAndClearThePreview) {
-    choose(QStringLiteral("good.csv"), (kHeader + "Rice,Grains,1,2,\n").toUtf8());
+    choose(QStringLiteral("good.csv"), (kImportHeader + "Rice,Grains,1,2,\n").toUtf8());
     ASSERT_TRUE(model.preview().has_value());
     const std::vector<std::pair<QString, QByteArray>> files{
         {"empty.csv", "\xEF\xBB\xBF\r\n,,\r\n"},
@@ -101,12 +102,12 @@ TEST_F(CatalogImportViewModelTest, FormatFailuresShowTheirMessageAloneAndClearTh
         EXPECT_EQ(model.noImportReason(), std::nullopt);
     }
     // A good file clears the error again.
-    choose(QStringLiteral("good.csv"), (kHeader + "Rice,Grains,1,2,\n").toUtf8());
+    choose(QStringLiteral("good.csv"), (kImportHeader + "Rice,Grains,1,2,\n").toUtf8());
     EXPECT_EQ(model.errorText(), std::nullopt);
 }
 
 TEST_F(CatalogImportViewModelTest, CancelledOrUnreadableChoicesChangeNothing) {
-    choose(QStringLiteral("good.csv"), (kHeader + "Rice,Grains,1,2,\n").toUtf8());
+    choose(QStringLiteral("good.csv"), (kImportHeader + "Rice,Grains,1,2,\n").toUtf8());
     QSignalSpy changes(&model, &CatalogImportScreenViewModel::changed);
     dialogs.nextPick = nullptr;
     await(model.pickFile());
@@ -129,7 +130,7 @@ TEST_F(CatalogImportViewModelTest, ImportSucceedsOnceAndAFailureKeepsThePreview)
                           .barcode = QStringLiteral("555")});
     });
     choose(QStringLiteral("list.csv"),
-           (kHeader + "Rice,Grains,1,2,\nTea,Drinks,1,2,555\n").toUtf8());
+           (kImportHeader + "Rice,Grains,1,2,\nTea,Drinks,1,2,555\n").toUtf8());
     QSignalSpy imported(&model, &CatalogImportScreenViewModel::imported);
     await(model.importPreview());
     EXPECT_EQ(model.errorText(),
@@ -139,7 +140,7 @@ TEST_F(CatalogImportViewModelTest, ImportSucceedsOnceAndAFailureKeepsThePreview)
     EXPECT_EQ(imported.count(), 0);
 
     choose(QStringLiteral("list.csv"),
-           (kHeader + "Rice,Grains,1,2,\nTea,Drinks,1,2,556\n").toUtf8());
+           (kImportHeader + "Rice,Grains,1,2,\nTea,Drinks,1,2,556\n").toUtf8());
     QStringList buttonTexts;
     QObject::connect(&model, &CatalogImportScreenViewModel::changed, &model,
                      [&] { buttonTexts << model.importButtonText(); });

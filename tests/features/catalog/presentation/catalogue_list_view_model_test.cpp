@@ -10,10 +10,10 @@ namespace {
 
 using Stock = CatalogueFilter::Stock;
 
-CatalogProduct product(const QString& id, const QString& name,
-                       std::optional<QString> category = std::nullopt,
-                       std::optional<QString> barcode = std::nullopt, qint64 stock = 10,
-                       qint64 reorder = 0) {
+CatalogProduct catalogueProduct(const QString& id, const QString& name,
+                                std::optional<QString> category = std::nullopt,
+                                std::optional<QString> barcode = std::nullopt, qint64 stock = 10,
+                                qint64 reorder = 0) {
     CatalogProduct p;
     p.id = id;
     p.name = name;
@@ -53,7 +53,7 @@ TEST(CatalogueFilterTest, StockStatesDecideTheBadgeAndTheStockFilter) {
     };
     for (const auto& c : cases) {
         const std::vector<CatalogProduct> one{
-            product("p", "Milo", std::nullopt, std::nullopt, c.stock, c.reorder)};
+            catalogueProduct("p", "Milo", std::nullopt, std::nullopt, c.stock, c.reorder)};
         SCOPED_TRACE(c.badge.toStdString());
         EXPECT_EQ(CatalogueListViewModel::stockBadge(one[0]).text, c.badge);
         EXPECT_EQ(CatalogueFilter{.stock = Stock::low}.shown(one).size(), c.low ? 1u : 0u);
@@ -64,9 +64,9 @@ TEST(CatalogueFilterTest, StockStatesDecideTheBadgeAndTheStockFilter) {
 
 TEST(CatalogueFilterTest, TheQueryMatchesNameOrBarcodeIgnoringCaseAndSurroundingSpaces) {
     const std::vector<CatalogProduct> entries{
-        product("1", "Élan Bath Soap", std::nullopt, QStringLiteral("ABC-778")),
-        product("2", "Peak Milk 400g", std::nullopt, QStringLiteral("6151234500019")),
-        product("3", "Loose Rice"),
+        catalogueProduct("1", "Élan Bath Soap", std::nullopt, QStringLiteral("ABC-778")),
+        catalogueProduct("2", "Peak Milk 400g", std::nullopt, QStringLiteral("6151234500019")),
+        catalogueProduct("3", "Loose Rice"),
     };
     const struct {
         QString search;
@@ -90,13 +90,13 @@ TEST(CatalogueFilterTest, TheQueryMatchesNameOrBarcodeIgnoringCaseAndSurrounding
 
 TEST(CatalogueFilterTest, CategoryOptionsAreTrimmedDistinctAndSortedByCharacterCode) {
     const std::vector<CatalogProduct> entries{
-        product("1", "Lipton", QStringLiteral(" Tea ")),
-        product("2", "Top Tea", QStringLiteral("Tea")),
-        product("3", "Green", QStringLiteral("tea")),
-        product("4", "Apple", QStringLiteral("apple")),
-        product("5", "Zobo", QStringLiteral("Zobo")),
-        product("6", "Salt", QStringLiteral("  ")),
-        product("7", "Sugar"),
+        catalogueProduct("1", "Lipton", QStringLiteral(" Tea ")),
+        catalogueProduct("2", "Top Tea", QStringLiteral("Tea")),
+        catalogueProduct("3", "Green", QStringLiteral("tea")),
+        catalogueProduct("4", "Apple", QStringLiteral("apple")),
+        catalogueProduct("5", "Zobo", QStringLiteral("Zobo")),
+        catalogueProduct("6", "Salt", QStringLiteral("  ")),
+        catalogueProduct("7", "Sugar"),
     };
     EXPECT_EQ(CatalogueFilter::categoryOptions(entries),
               (QStringList{"Tea", "Zobo", "apple", "tea"}));
@@ -112,7 +112,7 @@ TEST(CatalogueFilterTest, CategoryOptionsAreTrimmedDistinctAndSortedByCharacterC
 }
 
 TEST(CatalogueFilterTest, RowTextsNameWhatTheProductLacksAndCarries) {
-    CatalogProduct plain = product("1", "Loose Rice");
+    CatalogProduct plain = catalogueProduct("1", "Loose Rice");
     plain.isTaxable = false;
     EXPECT_EQ(CatalogueListViewModel::barcodeText(plain), "No barcode");
     const std::vector<CatalogueListViewModel::Badge> plainBadges =
@@ -120,7 +120,8 @@ TEST(CatalogueFilterTest, RowTextsNameWhatTheProductLacksAndCarries) {
     ASSERT_EQ(plainBadges.size(), 1u);
     EXPECT_EQ(plainBadges[0].text, "Tax exempt");
 
-    CatalogProduct bundle = product("2", "Breakfast Pack", std::nullopt, QStringLiteral("615"));
+    CatalogProduct bundle =
+        catalogueProduct("2", "Breakfast Pack", std::nullopt, QStringLiteral("615"));
     bundle.productType = QStringLiteral("BUNDLE");
     bundle.wholesalePriceKobo = 1'250'000;
     bundle.sellingPriceKobo = 1'500'050;
@@ -145,9 +146,9 @@ protected:
 };
 
 TEST_F(CatalogueListViewModelTest, AChosenCategoryRestsWhileItsLastProductIsGoneAndReturns) {
-    const CatalogProduct milo = product("1", "Milo", QStringLiteral("Beverages"));
-    const CatalogProduct rice = product("2", "Rice", QStringLiteral("Grains"));
-    const CatalogProduct beans = product("3", "Beans", QStringLiteral("Grains"));
+    const CatalogProduct milo = catalogueProduct("1", "Milo", QStringLiteral("Beverages"));
+    const CatalogProduct rice = catalogueProduct("2", "Rice", QStringLiteral("Grains"));
+    const CatalogProduct beans = catalogueProduct("3", "Beans", QStringLiteral("Grains"));
     entries->setRows({milo, rice, beans});
     vm.setCategory(QStringLiteral("Beverages"));
     EXPECT_EQ(shownNames(), QStringList{"Milo"});
@@ -169,22 +170,23 @@ TEST_F(CatalogueListViewModelTest, AChosenCategoryRestsWhileItsLastProductIsGone
 }
 
 TEST_F(CatalogueListViewModelTest, LiveChangesKeepTheFilterAndItsCounts) {
-    entries->setRows({product("1", "Milo", std::nullopt, std::nullopt, 10, 5),
-                      product("2", "Rice", std::nullopt, std::nullopt, 2, 5)});
+    entries->setRows({catalogueProduct("1", "Milo", std::nullopt, std::nullopt, 10, 5),
+                      catalogueProduct("2", "Rice", std::nullopt, std::nullopt, 2, 5)});
     vm.setStock(Stock::low);
     EXPECT_EQ(shownNames(), QStringList{"Rice"});
 
     // A sale takes Milo down to its reorder level; a delivery lifts Rice above it.
-    entries->setRows({product("1", "Milo", std::nullopt, std::nullopt, 5, 5),
-                      product("2", "Rice", std::nullopt, std::nullopt, 9, 5)});
+    entries->setRows({catalogueProduct("1", "Milo", std::nullopt, std::nullopt, 5, 5),
+                      catalogueProduct("2", "Rice", std::nullopt, std::nullopt, 9, 5)});
     EXPECT_EQ(shownNames(), QStringList{"Milo"});
     EXPECT_EQ(vm.summaryText(), "1 of 2 products");
 }
 
 TEST_F(CatalogueListViewModelTest, NoMatchDisablesLabelsAndResetShowsEverythingAgain) {
-    entries->setRows({product("1", "Milo", QStringLiteral("Beverages"), QStringLiteral("111")),
-                      product("2", "Malt", QStringLiteral("Beverages")),
-                      product("3", "Rice", QStringLiteral("Grains"), QStringLiteral("333"), 0)});
+    entries->setRows(
+        {catalogueProduct("1", "Milo", QStringLiteral("Beverages"), QStringLiteral("111")),
+         catalogueProduct("2", "Malt", QStringLiteral("Beverages")),
+         catalogueProduct("3", "Rice", QStringLiteral("Grains"), QStringLiteral("333"), 0)});
     vm.setSearchText(QStringLiteral("m"));
     EXPECT_EQ(vm.labelButtonText(), "Print Shelf Labels (2)");
     const std::vector<BarcodeLabelItem> labels = vm.shownLabels();

@@ -14,7 +14,7 @@ namespace {
 
 // 2025-06-01 12:00:00.042 UTC.
 const QDateTime kParkedAt = QDateTime::fromMSecsSinceEpoch(1748779200042, QTimeZone::utc());
-const QDateTime kSeeded = QDateTime::fromSecsSinceEpoch(1748000000);
+const QDateTime kHeldCartSeeded = QDateTime::fromSecsSinceEpoch(1748000000);
 
 class HoldCartRepositoryTest : public ::testing::Test {
 protected:
@@ -25,8 +25,8 @@ protected:
                                                     .name = name,
                                                     .costPriceKobo = 100,
                                                     .sellingPriceKobo = 100,
-                                                    .createdAt = kSeeded,
-                                                    .updatedAt = kSeeded}));
+                                                    .createdAt = kHeldCartSeeded,
+                                                    .updatedAt = kHeldCartSeeded}));
             }
         });
     }

@@ -18,31 +18,32 @@
 namespace quillo::test {
 namespace {
 
-using Vm = CheckoutHeaderViewModel;
+using HeaderVm = CheckoutHeaderViewModel;
 
 TEST(CheckoutHeaderViewModelTest, WidthClassesAndQuickButtons) {
     const struct {
         int width;
-        Vm::Width widthClass;
-        Vm::QuickButtons quick;
+        HeaderVm::Width widthClass;
+        HeaderVm::QuickButtons quick;
     } cases[] = {
-        {899, Vm::Width::narrow, Vm::QuickButtons::none},
-        {900, Vm::Width::compact, Vm::QuickButtons::none},
-        {1199, Vm::Width::compact, Vm::QuickButtons::none},
-        {1200, Vm::Width::compact, Vm::QuickButtons::icons},
-        {1449, Vm::Width::compact, Vm::QuickButtons::icons},
-        {1450, Vm::Width::wide, Vm::QuickButtons::labelled},
+        {899, HeaderVm::Width::narrow, HeaderVm::QuickButtons::none},
+        {900, HeaderVm::Width::compact, HeaderVm::QuickButtons::none},
+        {1199, HeaderVm::Width::compact, HeaderVm::QuickButtons::none},
+        {1200, HeaderVm::Width::compact, HeaderVm::QuickButtons::icons},
+        {1449, HeaderVm::Width::compact, HeaderVm::QuickButtons::icons},
+        {1450, HeaderVm::Width::wide, HeaderVm::QuickButtons::labelled},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Vm::widthClass(c.width), c.widthClass) << c.width;
-        EXPECT_EQ(Vm::quickButtons(c.width), c.quick) << c.width;
+        EXPECT_EQ(HeaderVm::widthClass(c.width), c.widthClass) << c.width;
+        EXPECT_EQ(HeaderVm::quickButtons(c.width), c.quick) << c.width;
     }
-    EXPECT_EQ(Vm::shiftChipText(false, {}, Vm::Width::narrow), QStringLiteral("Open Shift"));
-    EXPECT_EQ(Vm::shiftChipText(false, {}, Vm::Width::compact),
+    EXPECT_EQ(HeaderVm::shiftChipText(false, {}, HeaderVm::Width::narrow),
+              QStringLiteral("Open Shift"));
+    EXPECT_EQ(HeaderVm::shiftChipText(false, {}, HeaderVm::Width::compact),
               QStringLiteral("No Open Shift • Tap to Open"));
-    EXPECT_EQ(Vm::shiftChipText(true, QStringLiteral("₦5,000.00"), Vm::Width::narrow),
+    EXPECT_EQ(HeaderVm::shiftChipText(true, QStringLiteral("₦5,000.00"), HeaderVm::Width::narrow),
               QStringLiteral("₦5,000.00"));
-    EXPECT_EQ(Vm::shiftChipText(true, QStringLiteral("₦5,000.00"), Vm::Width::wide),
+    EXPECT_EQ(HeaderVm::shiftChipText(true, QStringLiteral("₦5,000.00"), HeaderVm::Width::wide),
               QStringLiteral("Shift Open • Float ₦5,000.00"));
 }
 
@@ -70,7 +71,7 @@ TEST(CheckoutHeaderViewModelTest, SyncBadgeTakesTheFirstMatchingRow) {
         snapshot.status = c.status;
         snapshot.pending = c.pending;
         snapshot.isSyncing = c.syncing;
-        const Vm::Badge badge = Vm::syncBadge(snapshot);
+        const HeaderVm::Badge badge = HeaderVm::syncBadge(snapshot);
         EXPECT_EQ(badge.label, c.label);
         EXPECT_EQ(badge.tone, c.tone) << c.label.toStdString();
     }
@@ -92,14 +93,14 @@ TEST(CheckoutHeaderViewModelTest, OnlyWebAddressesWithAHostAreOpened) {
         {QStringLiteral("setup.exe"), std::nullopt},
     };
     for (const auto& c : cases) {
-        const std::optional<QUrl> target = Vm::downloadTarget(c.address);
+        const std::optional<QUrl> target = HeaderVm::downloadTarget(c.address);
         EXPECT_EQ(target ? std::optional<QString>(target->toString()) : std::nullopt, c.target)
             << c.address.toStdString();
     }
 }
 
 TEST(CheckoutHeaderViewModelTest, ADismissedVersionStaysHiddenUntilANewerOneIsAnnounced) {
-    Vm model;
+    HeaderVm model;
     EXPECT_FALSE(model.showsUpdate());
     model.setAnnouncedUpdate(QStringLiteral("1.2.0"), std::nullopt);
     EXPECT_TRUE(model.showsUpdate());
@@ -114,11 +115,11 @@ TEST(CheckoutHeaderViewModelTest, ADismissedVersionStaysHiddenUntilANewerOneIsAn
     EXPECT_TRUE(model.canDownload());
 
     EXPECT_EQ(model.scannerTooltip(), QStringLiteral("Bluetooth / USB Scanner Ready"));
-    EXPECT_EQ(model.scannerLabel(Vm::Width::wide), QStringLiteral("Scanner Ready"));
+    EXPECT_EQ(model.scannerLabel(HeaderVm::Width::wide), QStringLiteral("Scanner Ready"));
     model.setLastScan(QStringLiteral("5901234123457"));
     EXPECT_EQ(model.scannerTooltip(), QStringLiteral("Scanner Active • Last: 5901234123457"));
-    EXPECT_EQ(model.scannerLabel(Vm::Width::wide), QStringLiteral("Scan: 5901234123457"));
-    EXPECT_EQ(model.scannerLabel(Vm::Width::compact), QString());
+    EXPECT_EQ(model.scannerLabel(HeaderVm::Width::wide), QStringLiteral("Scan: 5901234123457"));
+    EXPECT_EQ(model.scannerLabel(HeaderVm::Width::compact), QString());
 }
 
 class UpdateBannerTest : public ScreenFixture {
@@ -134,7 +135,7 @@ protected:
         column->addStretch(1);
         showRoot(page);
     }
-    Vm model;
+    HeaderVm model;
     std::shared_ptr<FakeUrlOpener> opener = std::make_shared<FakeUrlOpener>();
     UpdateBanner* banner = nullptr;
 };
@@ -142,7 +143,7 @@ protected:
 TEST_F(UpdateBannerTest, IgnoresAddressesThatAreNotWebAddressesWithAHost) {
     for (const QString& address : {QStringLiteral("ftp://get.quillo.ng/setup.exe"),
                                    QStringLiteral("https:///x"), QStringLiteral("   ")}) {
-        Vm fresh;
+        HeaderVm fresh;
         fresh.setAnnouncedUpdate(QStringLiteral("1.2.0"), address);
         auto* page = new QWidget;
         new UpdateBanner(fresh, opener, page);

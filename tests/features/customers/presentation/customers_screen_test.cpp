@@ -23,7 +23,7 @@ using namespace quillo::test;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC);
+const QDateTime kScreenNow(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC);
 
 class CustomersScreenTest : public ScreenFixture {
 protected:
@@ -47,8 +47,8 @@ protected:
                                                  .loyaltyTier = tier,
                                                  .customerGroup = group,
                                                  .totalPointsEarned = points,
-                                                 .createdAt = kNow,
-                                                 .updatedAt = kNow}));
+                                                 .createdAt = kScreenNow,
+                                                 .updatedAt = kScreenNow}));
         });
     }
     void seedAccounts() {
@@ -66,26 +66,26 @@ protected:
                                                             .transactionType = "CREDIT_SALE",
                                                             .amountKobo = 173'456,
                                                             .balanceAfterKobo = 173'456,
-                                                            .occurredAt = kNow.addDays(-3)}));
+                                                            .occurredAt = kScreenNow.addDays(-3)}));
             c.insert(CustomerTransactionsCompanion::insert({.id = "tx-2",
                                                             .customerId = "cus-a",
                                                             .transactionType = "PAYMENT",
                                                             .amountKobo = 50'000,
                                                             .balanceAfterKobo = 123'456,
                                                             .note = "Debt Repayment via TRANSFER",
-                                                            .occurredAt = kNow.addDays(-1)}));
+                                                            .occurredAt = kScreenNow.addDays(-1)}));
             c.insert(LoyaltyPointsLedgerCompanion::insert({.id = "pt-1",
                                                            .customerId = "cus-a",
                                                            .pointsDelta = 2'380,
                                                            .balanceAfter = 2'380,
                                                            .reason = "SALE_EARNED",
-                                                           .occurredAt = kNow.addDays(-3)}));
+                                                           .occurredAt = kScreenNow.addDays(-3)}));
             c.insert(LoyaltyPointsLedgerCompanion::insert({.id = "pt-2",
                                                            .customerId = "cus-a",
                                                            .pointsDelta = -40,
                                                            .balanceAfter = 2'340,
                                                            .reason = "REDEEMED_AT_CHECKOUT",
-                                                           .occurredAt = kNow.addDays(-1)}));
+                                                           .occurredAt = kScreenNow.addDays(-1)}));
         });
     }
 
@@ -97,7 +97,7 @@ protected:
     }
 
     TestStore store;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kNow);
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kScreenNow);
     CustomerRepository customers{store.db(), std::make_unique<SequenceIdGenerator>("cus-"), clock};
     RegisterShiftRepository shifts{store.db(), std::make_unique<SequenceIdGenerator>("sh-"), clock};
     LoyaltyService loyalty{store.db(), std::make_unique<SequenceIdGenerator>("pt-"), clock};

@@ -19,7 +19,7 @@ namespace {
 using Texts = CustomerAccountTexts;
 
 // 2026-03-01 14:05:09 UTC.
-const QDateTime kNow(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC);
+const QDateTime kViewModelNow(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC);
 const QDateTime kSeeded(QDate(2026, 2, 1), QTime(8, 0), Qt::UTC);
 
 struct Notice {
@@ -106,7 +106,7 @@ protected:
     void run(QCoro::Task<> task) { await(std::move(task)); }
 
     TestStore store;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kNow);
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kViewModelNow);
     CustomerRepository customers{store.db(), std::make_unique<SequenceIdGenerator>("cus-"), clock};
     RegisterShiftRepository shifts{store.db(), std::make_unique<SequenceIdGenerator>("sh-"), clock};
     LoyaltyService loyalty{store.db(), std::make_unique<SequenceIdGenerator>("pt-"), clock};
@@ -313,11 +313,11 @@ TEST_F(CustomersScreenViewModelTest, FailuresShowTheirTextAndKeepTheSelection) {
 
 TEST_F(CustomersScreenViewModelTest, LedgersListNewestFirstInLocalTime) {
     addCustomer("cus-a", "Ada Obi", 5'000'000, 20'000, std::nullopt, "WHOLESALE");
-    addTransaction("tx-1", "cus-a", "CREDIT_SALE", 70'000, 70'000, kNow.addDays(-2));
-    addTransaction("tx-2", "cus-a", "PAYMENT", 30'000, 40'000, kNow.addDays(-1));
-    addTransaction("tx-3", "cus-a", "REFUND_CREDIT", 20'000, 20'000, kNow);
-    addPoints("pt-1", "cus-a", "REDEEMED_AT_CHECKOUT", -40, 10, kNow.addSecs(-60));
-    addPoints("pt-2", "cus-a", "SALE_EARNED", 5, 15, kNow);
+    addTransaction("tx-1", "cus-a", "CREDIT_SALE", 70'000, 70'000, kViewModelNow.addDays(-2));
+    addTransaction("tx-2", "cus-a", "PAYMENT", 30'000, 40'000, kViewModelNow.addDays(-1));
+    addTransaction("tx-3", "cus-a", "REFUND_CREDIT", 20'000, 20'000, kViewModelNow);
+    addPoints("pt-1", "cus-a", "REDEEMED_AT_CHECKOUT", -40, 10, kViewModelNow.addSecs(-60));
+    addPoints("pt-2", "cus-a", "SALE_EARNED", 5, 15, kViewModelNow);
     reopen();
     EXPECT_EQ(Texts::groupBadge(*model->selected()), "WHOLESALE");
     EXPECT_EQ(model->ledger(), CustomersScreenViewModel::Ledger::credit);
@@ -335,7 +335,7 @@ TEST_F(CustomersScreenViewModelTest, LedgersListNewestFirstInLocalTime) {
     EXPECT_EQ(points, (QStringList{"SALE EARNED +5 pts", "REDEEMED AT CHECKOUT -40 pts"}));
 
     // 14:05:09 UTC is 04:05:09 the next day at UTC+14.
-    const bool farEast = QTimeZone::systemTimeZone().offsetFromUtc(kNow) == 14 * 3600;
+    const bool farEast = QTimeZone::systemTimeZone().offsetFromUtc(kViewModelNow) == 14 * 3600;
     const QString shown = farEast ? "2026-03-02 04:05:09" : "2026-03-01 14:05:09";
     EXPECT_EQ(Texts::ledgerTime(model->transactions()->rowAt(0).occurredAt), shown);
     EXPECT_EQ(Texts::ledgerTime(model->pointsLedger()->rowAt(0).occurredAt), shown);

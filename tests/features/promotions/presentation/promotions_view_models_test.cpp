@@ -18,11 +18,11 @@ namespace {
 
 using Field = PromotionForm::Field;
 
-const QDateTime kNow(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
+const QDateTime kPromotionsNow(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
 const QString kLocked =
     QStringLiteral("Bad state: Store data is locked for backup/restore. Please wait.");
 
-QCoro::Task<> maintenanceGuard(const BackupMaintenance* maintenance) {
+QCoro::Task<> viewModelMaintenanceGuard(const BackupMaintenance* maintenance) {
     maintenance->requireNormalAccess();
     co_return;
 }
@@ -44,12 +44,12 @@ protected:
         return promotion;
     }
     void refuseWhileBackingUp() {
-        repo.accessGuard = [this] { return maintenanceGuard(&maintenance); };
+        repo.accessGuard = [this] { return viewModelMaintenanceGuard(&maintenance); };
         maintenance.begin();
     }
 
     TestStore store;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kNow);
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(kPromotionsNow);
     PromotionsRepository repo{store.db(), std::make_unique<SequenceIdGenerator>("promo-"), clock};
     BackupMaintenance maintenance;
 };

@@ -16,7 +16,7 @@ namespace {
 
 using TabState = SalesHistoryViewModel::TabState;
 
-const QDateTime kMorning(QDate(2026, 3, 7), QTime(9, 5));
+const QDateTime kHistoryMorning(QDate(2026, 3, 7), QTime(9, 5));
 
 class SalesHistoryViewModelTest : public ::testing::Test {
 protected:
@@ -46,12 +46,14 @@ TEST_F(SalesHistoryViewModelTest, BothTabsGoFromLoadingToEmptyToTheirRows) {
 
     // Newest first, and each new sale or return shows without a new listening.
     store.sync([](Conn& c) {
-        insertSale(
-            c, {.id = "s1", .receiptNumber = "R-1", .totalKobo = 1000, .completedAt = kMorning});
+        insertSale(c, {.id = "s1",
+                       .receiptNumber = "R-1",
+                       .totalKobo = 1000,
+                       .completedAt = kHistoryMorning});
         insertSale(c, {.id = "s2",
                        .receiptNumber = "R-2",
                        .totalKobo = 2000,
-                       .completedAt = kMorning.addSecs(60)});
+                       .completedAt = kHistoryMorning.addSecs(60)});
     });
     pumpUntil([&] { return vm->sales()->rowCount() == 2; });
     EXPECT_EQ(vm->salesState(), TabState::List);
@@ -60,7 +62,7 @@ TEST_F(SalesHistoryViewModelTest, BothTabsGoFromLoadingToEmptyToTheirRows) {
     EXPECT_EQ(vm->returnsState(), TabState::Empty);
 
     store.sync([](Conn& c) {
-        insertReturn(c, "r1", "RET-0001", 500, "CASH", "R-1", std::nullopt, kMorning);
+        insertReturn(c, "r1", "RET-0001", 500, "CASH", "R-1", std::nullopt, kHistoryMorning);
     });
     pumpUntil([&] { return vm->returns()->rowCount() == 1; });
     EXPECT_EQ(vm->returnsState(), TabState::List);

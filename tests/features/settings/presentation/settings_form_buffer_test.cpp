@@ -3,16 +3,12 @@
 #include "features/settings/presentation/settings_fixture.h"
 #include "features/settings/presentation/settings_numbers.h"
 #include "features/settings/store_config_samples.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
-
-// Readable failure output.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace quillo {
 namespace {

@@ -6,6 +6,7 @@
 #include "features/settings/presentation/receipt_preview_model.h"
 #include "features/settings/presentation/settings_fixture.h"
 #include "support/await.h"
+#include "support/print_qstring.h"
 
 #include <QCoreApplication>
 
@@ -13,11 +14,6 @@
 
 #include <memory>
 #include <vector>
-
-// Readable failure output.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace quillo {
 namespace {

@@ -26,8 +26,8 @@ std::shared_ptr<std::vector<T>> record(Object* sender, Signal signal) {
     return values;
 }
 
-const QString kHq = QStringLiteral("branch_hq");
-const QString kLekki = QStringLiteral("branch_lekki");
+const QString kVmHq = QStringLiteral("branch_hq");
+const QString kVmLekki = QStringLiteral("branch_lekki");
 
 QStringList numbersOf(const QAbstractItemModel* rows, const TransfersScreenViewModel& vm,
                       bool incoming) {
@@ -84,7 +84,7 @@ TEST_F(TransfersScreenViewModelTest, ATransferIsOutgoingAtItsSourceAndIncomingAt
                                                   .outgoingCount = 1,
                                                   .transitLossValueKobo = 0}));
 
-    await(vm.switchBranch(kLekki));
+    await(vm.switchBranch(kVmLekki));
     EXPECT_EQ(vm.activeStoreText(), "Active Store: Lekki Phase 1 Retail Store (BR-LEKKI)");
     EXPECT_TRUE(outgoing().isEmpty());
     EXPECT_EQ(incoming(), QStringList{sent.transferNumber});
@@ -114,7 +114,7 @@ TEST_F(TransfersScreenViewModelTest, SearchFoldsCaseAndMeetsTheStatusChip) {
     const StockTransferRecord lekkiRice =
         toLekki({line("rice", "Mama Gold Rice 5kg", 2)}, QStringLiteral("Ögün Şahin"));
     const StockTransferRecord viMilk =
-        dispatch(kHq, "Central Warehouse (Ikeja HQ)", "branch_vi", "Victoria Island Branch",
+        dispatch(kVmHq, "Central Warehouse (Ikeja HQ)", "branch_vi", "Victoria Island Branch",
                  {line("milk", "Peak Milk 400g", 1), line("rice", "Mama Gold Rice 5kg", 1)});
     const StockTransferRecord lekkiMilk = toLekki({line("milk", "Peak Milk 400g", 3)});
     waitForTransfers(3);
@@ -161,8 +161,8 @@ TEST_F(TransfersScreenViewModelTest, ARefusedSwitchChangesNothingAndShowsNothing
     auto notices = record<Notice>(&vm, &TransfersScreenViewModel::notify);
     const QStringList before = everyRow(store.db());
     refuseTransfers();
-    await(vm.switchBranch(kLekki));
-    EXPECT_EQ(vm.currentBranch()->id, kHq);
+    await(vm.switchBranch(kVmLekki));
+    EXPECT_EQ(vm.currentBranch()->id, kVmHq);
     EXPECT_TRUE(notices->empty());
     EXPECT_EQ(everyRow(store.db()), before);
 }
@@ -255,7 +255,7 @@ protected:
 };
 
 TEST_F(CreateTransferViewModelTest, OffersStockedProductsAndOtherBranchesOnly) {
-    EXPECT_EQ(vm.origin()->id, kHq);
+    EXPECT_EQ(vm.origin()->id, kVmHq);
     QStringList offered;
     for (const CatalogProduct& p : vm.offeredProducts())
         offered << CreateTransferViewModel::productLabel(p);
@@ -352,7 +352,7 @@ TEST_F(CreateTransferViewModelTest, DispatchesOneLinePerProductWithTrimmedTexts)
     await(vm.dispatch(toLekkiForm()));
     ASSERT_EQ(sent->size(), 1u);
     const StockTransferRecord& stored = sent->front();
-    EXPECT_EQ(stored.destinationBranchId, kLekki);
+    EXPECT_EQ(stored.destinationBranchId, kVmLekki);
     ASSERT_EQ(stored.lines.size(), 2u);
     EXPECT_EQ(stored.lines[0].productName, "Mama Gold Rice 5kg");
     EXPECT_EQ(stored.lines[0].quantityDispatched, 3);
