@@ -216,8 +216,11 @@ QCoro::Task<std::optional<QString>> AutoBackupScheduler::runTask() {
             throw StateError(QStringLiteral("Could not create the backup folder ") + folder + '.');
         const QString file = QDir(folder).filePath(fileNameFor(clock_->now()));
         // A second run within the same second names the same file: the backup is already made.
-        if (previous.lastFile == file && !previous.isFailing() &&
-            entryTypeOf(file) == EntryType::File && StoredZip::looksWhole(file))
+        // While a staff backup or a restore holds the store, the run is postponed as ever.
+        const BackupMaintenance& lock = backups_->maintenance();
+        if (previous.lastFile == file && !previous.isFailing() && !lock.busy() &&
+            !lock.stagedRestore() && entryTypeOf(file) == EntryType::File &&
+            StoredZip::looksWhole(file))
             co_return file;
 
         std::exception_ptr exportFailure;
