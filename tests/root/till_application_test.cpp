@@ -14,6 +14,7 @@
 
 #include "support/await.h"
 #include "support/fail_on_error.h"
+#include "support/fake_platform.h"
 #include "support/printer_peers.h"
 #include "till_fixture.h"
 
@@ -145,6 +146,23 @@ TEST_F(TillApplicationTest, KeysSwallowedWhileABackupRunsStillCountAsActivity) {
     QTest::keyClick(till->root()->home(), Qt::Key_A);
     EXPECT_EQ(pings, 2) << "a press and a release";
     till->maintenance()->finish();
+}
+
+TEST_F(TillApplicationTest, StartUpStartsTheAutomaticBackupChecks) {
+    FakePlatform platform;
+    TillApplication::Environment environment = TillApplication::defaultEnvironment();
+    environment.platform = platform.services();
+    TillApplication* till = start(environment);
+    ASSERT_NE(till->root(), nullptr);
+    const QDir automatic(QDir(till->supportFolder()).filePath("backups/automatic"));
+    const auto written = [&] { return automatic.entryList(QDir::Files).size(); };
+
+    platform.timers->advance(std::chrono::seconds(60));
+    drainPostedEvents();
+    EXPECT_EQ(written(), 0) << "not idle long enough yet";
+    platform.timers->advance(std::chrono::minutes(2));
+    pumpUntil([&] { return written() == 1 && !till->autoBackup()->isRunning(); });
+    EXPECT_EQ(written(), 1);
 }
 
 TEST_F(TillApplicationTest, AConfiguredNetworkPrinterTakesTheFirstJobAfterStart) {

@@ -2,8 +2,10 @@
 
 #include "core/backup/backup_maintenance.h"
 #include "core/backup/local_backup_service.h"
+#include "core/backup/stored_zip.h"
 #include "core/domain/console_line.h"
 #include "core/domain/errors.h"
+#include "core/domain/log.h"
 #include "core/domain/task_future.h"
 #include "core/platform/durable_file.h"
 #include "core/platform/entry_type.h"
@@ -29,6 +31,31 @@ const QRegularExpression& automaticName() {
     static const QRegularExpression pattern(
         QStringLiteral("^quillo-auto-\\d{8}-\\d{6}\\.vornbackup$"));
     return pattern;
+}
+
+// What a backup's own files look like while an export writes them: the archive goes to this
+// hidden sibling first and is renamed to its name when whole.
+const QRegularExpression& temporaryName() {
+    static const QRegularExpression pattern(QStringLiteral("^\\.quillo-[0-9a-f-]{36}\\.tmp$"));
+    return pattern;
+}
+
+bool isLaterThan(const std::optional<QDateTime>& at, const QDateTime& now) {
+    return at && *at > now;
+}
+
+// A time recorded under a clock that was set ahead and has since been put right. It is kept, but
+// moved to just before the outcome being recorded, so that the newest attempt decides whether
+// backups are failing.
+std::optional<QDateTime> notAfter(const std::optional<QDateTime>& at, const QDateTime& now) {
+    return isLaterThan(at, now) ? std::optional(now.addMSecs(-1)) : at;
+}
+
+// Staff read what went wrong; the kind of failure is for the log.
+QString staffTextOf(const std::exception& error) {
+    qCWarning(lcQuillo).noquote() << "An automatic backup failed:" << displayTextOf(error);
+    if (const auto* known = dynamic_cast<const QuilloError*>(&error)) return known->message();
+    return QString::fromUtf8(error.what());
 }
 
 // Clears the run flag on every way out of a run, unless its owner is gone by then.
@@ -70,7 +97,39 @@ QCoro::Task<> AutoBackupScheduler::start() {
     const QString support = co_await finding;
     if (!self) co_return;
     loadStatusOnce(support);
+    if (!leftoversCleared_) {
+        leftoversCleared_ = true;
+        auto choosing = destination();
+        const QString folder = co_await choosing;
+        if (!self) co_return;
+        // Recovery backups are written by the same export into the support folder's "backups".
+        if (!running_ && !backups_->maintenance().busy())
+            for (const QString& each : {folder, QDir(support).filePath(QStringLiteral("backups"))})
+                removeUnfinished(each);
+    }
     armCheck();
+}
+
+void AutoBackupScheduler::removeUnfinished(const QString& folder) {
+    // Run at start only: an export of this process is then not writing, and one till runs on a
+    // support folder at a time, so these are what a killed export left.
+    QDir dir(folder);
+    if (!dir.exists()) return;
+    for (const QString& name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = dir.filePath(name);
+        if (entryTypeOf(path) != EntryType::File) continue;
+        const bool unfinished =
+            temporaryName().match(name).hasMatch() ||
+            (automaticName().match(name).hasMatch() && !StoredZip::looksWhole(path));
+        if (!unfinished) continue;
+        QFile leftover(path);
+        if (leftover.remove())
+            writeLine(stdout, QStringLiteral("Removed unfinished backup file ") + path);
+        else
+            writeLine(stdout, QStringLiteral("Could not remove unfinished backup file ") + path +
+                                  QStringLiteral(": ") + leftover.errorString());
+    }
 }
 
 void AutoBackupScheduler::armCheck() {
@@ -106,6 +165,15 @@ bool AutoBackupScheduler::isIdle() const {
 bool AutoBackupScheduler::isDue() const {
     if (!settings_.enabled()) return false;
     const QDateTime now = clock_->now();
+    // Waiting for a time the clock has not reached would stop the backups until that date.
+    if (isLaterThan(status_.lastSuccessAt, now) || isLaterThan(status_.lastFailureAt, now)) {
+        if (!warnedOfFutureTimes_) {
+            warnedOfFutureTimes_ = true;
+            qCWarning(lcQuillo) << "The automatic backup status holds a time later than now"
+                                << "(the clock was set back); a backup is due.";
+        }
+        return true;
+    }
     const auto since = [&](const QDateTime& at) { return at.msecsTo(now); };
     const auto retryMs = std::chrono::duration_cast<std::chrono::milliseconds>(kRetryAfterFailure);
     if (status_.isFailing() && since(*status_.lastFailureAt) < retryMs.count()) return false;
@@ -147,6 +215,13 @@ QCoro::Task<std::optional<QString>> AutoBackupScheduler::runTask() {
         if (!QDir().mkpath(folder))
             throw StateError(QStringLiteral("Could not create the backup folder ") + folder + '.');
         const QString file = QDir(folder).filePath(fileNameFor(clock_->now()));
+        // A second run within the same second names the same file: the backup is already made.
+        // While a staff backup or a restore holds the store, the run is postponed as ever.
+        const BackupMaintenance& lock = backups_->maintenance();
+        if (previous.lastFile == file && !previous.isFailing() && !lock.busy() &&
+            !lock.stagedRestore() && entryTypeOf(file) == EntryType::File &&
+            StoredZip::looksWhole(file))
+            co_return file;
 
         std::exception_ptr exportFailure;
         try {
@@ -173,8 +248,10 @@ QCoro::Task<std::optional<QString>> AutoBackupScheduler::runTask() {
         }
 
         applyRetention(folder, settings_.keep(), file);
+        const QDateTime now = clock_->now();
         AutoBackupStatus next = previous;
-        next.lastSuccessAt = clock_->now();
+        next.lastFailureAt = notAfter(previous.lastFailureAt, now);
+        next.lastSuccessAt = now;
         next.lastFile = file;
         saveStatus(next, support);
         co_return file;
@@ -182,12 +259,14 @@ QCoro::Task<std::optional<QString>> AutoBackupScheduler::runTask() {
         failure = std::current_exception();
     }
     if (!self) co_return std::nullopt;
+    const QDateTime now = clock_->now();
     AutoBackupStatus next = previous;
-    next.lastFailureAt = clock_->now();
+    next.lastSuccessAt = notAfter(previous.lastSuccessAt, now);
+    next.lastFailureAt = now;
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-        next.lastError = displayTextOf(error);
+        next.lastError = staffTextOf(error);
     } catch (...) {
         next.lastError = QStringLiteral("Unknown failure.");
     }
@@ -203,6 +282,9 @@ void AutoBackupScheduler::applyRetention(const QString& folder, int keep, const 
         if (automaticName().match(name).hasMatch() &&
             entryTypeOf(dir.filePath(name)) == EntryType::File)
             names << name;
+    // An empty or cut file left by a killed export is no backup: counting it would delete a
+    // good one in its place.
+    names.removeIf([&](const QString& name) { return !StoredZip::looksWhole(dir.filePath(name)); });
     // The names carry the time, so the highest name is the newest file.
     std::sort(names.begin(), names.end(), std::greater<>());
     const QString spared = QFileInfo(spare).fileName();

@@ -46,8 +46,8 @@ public:
     qint64 lastActivityMs() const { return lastActivityMs_; }
     bool isRunning() const { return running_; }
 
-    // Loads the saved status (once per process) and starts the minute check, replacing a
-    // running one.
+    // Loads the saved status (once per process), removes what a killed export left (once per
+    // process) and starts the minute check, replacing a running one.
     QCoro::Task<> start();
     // One check: a backup when one is due, the till is idle and no staff backup or restore
     // holds the store. The new file, or nothing.
@@ -72,6 +72,9 @@ private:
     QCoro::Task<std::optional<QString>> runIfDueTask();
     QCoro::Task<std::optional<QString>> runTask();
     void armCheck();
+    // Removes what a killed export left in `folder`: its temporary archives and automatic-named
+    // files that are empty or cut short.
+    static void removeUnfinished(const QString& folder);
     void loadStatusOnce(const QString& supportFolder);
     void saveStatus(const AutoBackupStatus& status, const QString& supportFolder);
     // Deletes the oldest automatic backups beyond `keep`; never `spare`, never any other file.
@@ -87,6 +90,8 @@ private:
     qint64 lastActivityMs_;
     bool running_ = false;
     bool statusLoaded_ = false;
+    bool leftoversCleared_ = false;
+    mutable bool warnedOfFutureTimes_ = false;
     std::unique_ptr<OneShotTimer> check_;
 };
 

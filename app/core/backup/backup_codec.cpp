@@ -10,6 +10,8 @@
 #include "core/domain/console_line.h"
 #include "core/domain/errors.h"
 #include "core/domain/iso_time.h"
+#include "core/domain/log.h"
+#include "core/sync/outbox_payload.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -200,6 +202,30 @@ void reportDanglingReference(const QueryResult& violations) {
     writeLine(stdout, line);
 }
 
+// The outbox events whose data the push cannot read, by id, with the reason.
+std::vector<std::pair<QString, QString>> unsendableEvents(Conn& conn) {
+    std::vector<std::pair<QString, QString>> found;
+    const QueryResult events =
+        conn.query(QStringLiteral("SELECT id, payload_json FROM ") + QLatin1String("sync_outbox"));
+    for (const auto& row : events.rows())
+        if (std::optional<QString> problem = OutboxPayload::problemWith(sqlToText(row.at(1))))
+            found.emplace_back(sqlToText(row.at(0)), *problem);
+    return found;
+}
+
+// Such an event never leaves the till, and a backup holding one is refused at restore; a store
+// that already holds one (brought in by an older version's restore) must still back up, so the
+// copy leaves it out and the log names it.
+void dropUnsendableEvents(Conn& conn) {
+    for (const auto& [id, problem] : unsendableEvents(conn)) {
+        qCWarning(lcQuillo).noquote()
+            << "The backup leaves out the sync event" << id << "that cannot be sent:" << problem;
+        conn.execute(QStringLiteral("DELETE FROM ") + QLatin1String("sync_outbox") +
+                         QStringLiteral(" WHERE id = ?"),
+                     {id});
+    }
+}
+
 BackupSummary summaryOf(const Json& manifest, const QByteArray& bytes) {
     const Json& counts = manifest.at("counts");
     BackupSummary summary;
@@ -367,6 +393,7 @@ QByteArray BackupCodec::packSnapshot(const QString& snapshotPath, const QString&
                          {kBackupImagePrefix + file, productId});
         }
         conn.execute(QStringLiteral("DELETE FROM ") + QLatin1String("cloud_links"));
+        dropUnsendableEvents(conn);
         rewrites.commit();
         conn.execute(QStringLiteral("VACUUM"));
 
@@ -546,6 +573,13 @@ void BackupCodec::validateDatabase(const QString& databasePath, const Json& mani
                           QLatin1String("cloud_links")) != 0)
         refuse(QStringLiteral(
             "This backup holds a till's own cloud link, which must not be imported."));
+
+    // Outbox rows come in as they are and the push sends them: one it cannot read would stop
+    // every later event, and one nested deeply enough would overflow the parser's stack.
+    const auto unsendable = unsendableEvents(conn);
+    if (!unsendable.empty())
+        refuse(QStringLiteral("This backup holds a sync event that cannot be sent (%1): %2")
+                   .arg(unsendable.front().first, unsendable.front().second));
 
     const Json& counts = manifest.at("counts");
     if (!counts.is_object()) throw std::runtime_error("counts is not an object");

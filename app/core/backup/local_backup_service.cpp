@@ -49,10 +49,14 @@ auto onWorker(F fn) -> QFuture<std::invoke_result_t<F>> {
             .arg(what, QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(error))));
 }
 
+// A backup holds the whole store, PIN digests included: only the owner reads it, whatever the
+// folder and the process's umask.
+constexpr mode_t kOwnerOnly = 0600;
+
 // The bytes go to a fresh file of their own, flushed to disk.
 void writeNewFile(const QString& path, const QByteArray& bytes) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
     if (fd < 0) failFile(QStringLiteral("write"), path, errno);
     const char* data = bytes.constData();
     qint64 left = bytes.size();
@@ -74,7 +78,7 @@ void writeNewFile(const QString& path, const QByteArray& bytes) {
 // Fails when anything, even a dangling link, appeared at `path` meanwhile.
 void createExclusively(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
     if (fd < 0) {
         if (errno == EEXIST)
             throw StateError(
@@ -92,7 +96,8 @@ bool isEmptyRegularFile(const QString& path) {
 }
 
 QString copyFlushed(const QString& from, const QString& to) {
-    if (!QFile::copy(from, to))
+    if (!QFile::copy(from, to) ||
+        !QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw StateError(QStringLiteral("Could not copy the backup file into the store folder."));
     syncToDisk(to);
     syncToDisk(QFileInfo(to).absolutePath());

@@ -3,6 +3,7 @@
 #include "core/domain/errors.h"
 
 #include <zlib.h>
+#include <QFile>
 
 #include <algorithm>
 
@@ -138,6 +139,20 @@ QByteArray StoredZip::write(const std::vector<std::pair<QString, QByteArray>>& e
     put32(out, centralOffset);
     put16(out, 0);  // no archive comment
     return out;
+}
+
+bool StoredZip::looksWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file.size();
+    if (size < kLocalHeaderSize + kEndRecordSize) return false;
+    const QByteArray head = file.read(4);
+    if (!file.seek(size - kEndRecordSize)) return false;
+    const QByteArray end = file.read(kEndRecordSize);
+    if (head.size() != 4 || end.size() != kEndRecordSize) return false;
+    return get32(head, 0) == kLocalSignature && get32(end, 0) == kEndSignature &&
+           get16(end, 20) == 0 &&
+           static_cast<qint64>(get32(end, 16)) + get32(end, 12) == size - kEndRecordSize;
 }
 
 std::vector<StoredZip::Entry> StoredZip::readDirectory(const QByteArray& archive) {

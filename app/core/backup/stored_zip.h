@@ -36,6 +36,11 @@ public:
     // The length write() gives for these entries, known before any byte is copied.
     static qint64 archiveSize(const std::vector<std::pair<QString, QByteArray>>& entries);
 
+    // Whether the file at `path` opens with an entry's local header and ends with an end record
+    // (no comment) whose central directory ends where the record begins: a written archive, not
+    // an empty or cut-short one. Reads the head and the tail only.
+    static bool looksWhole(const QString& path);
+
     // The central directory with each entry's local header, checked for consistency before any
     // data is touched. Throws FormatError on anything malformed.
     static std::vector<Entry> readDirectory(const QByteArray& archive);

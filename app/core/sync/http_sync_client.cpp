@@ -2,6 +2,7 @@
 
 #include "core/app_version/app_version.h"
 #include "core/domain/errors.h"
+#include "core/sync/json_depth.h"
 
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
@@ -55,31 +56,6 @@ bool isProtocolError(QNetworkReply::NetworkError error) {
     return error == QNetworkReply::ProtocolUnknownError ||
            error == QNetworkReply::ProtocolInvalidOperationError ||
            error == QNetworkReply::ProtocolFailure;
-}
-
-// Whether the JSON text opens no more than `limit` objects and arrays inside one another; the
-// parser would otherwise follow any depth.
-bool nestedWithin(const QByteArray& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit) return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 // The body as strict UTF-8 and then JSON; anything but an object counts as an empty object.
@@ -299,7 +275,7 @@ QCoro::Task<HttpSyncClient::Exchange> HttpSyncClient::send(QByteArray method, QU
     } else if (*timedOut || error == QNetworkReply::TimeoutError) {
         exchange.kind = Exchange::Kind::TimedOut;
     } else if (status.isValid()) {
-        if (!nestedWithin(*answer, kMaxAnswerNesting)) {
+        if (!jsonNestedWithin(*answer, kMaxAnswerNesting)) {
             exchange.kind = Exchange::Kind::Refused;
             exchange.error =
                 QStringLiteral("The cloud's answer is nested deeper than the till reads.");

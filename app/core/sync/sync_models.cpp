@@ -2,6 +2,7 @@
 
 #include "core/domain/errors.h"
 #include "core/domain/iso_time.h"
+#include "core/sync/outbox_payload.h"
 
 #include <cmath>
 #include <limits>
@@ -47,10 +48,8 @@ SyncOutboxItem SyncOutboxItem::fromRow(const SyncOutboxData& row) {
 }
 
 nlohmann::ordered_json SyncOutboxItem::toMap() const {
-    auto payload = nlohmann::ordered_json::parse(utf8(payloadJson), nullptr, false);
-    if (payload.is_discarded())
-        throw FormatError(
-            QStringLiteral("The outbox row %1 holds a payload that is not JSON.").arg(id));
+    // A stored payload is never parsed without the depth bound.
+    auto payload = OutboxPayload::parse(payloadJson);
     nlohmann::ordered_json map;
     map["id"] = utf8(id);
     map["eventType"] = utf8(eventType);

@@ -20,6 +20,10 @@ struct SyncStatusSnapshot {
     // Outbox rows not yet acknowledged, and those acknowledged.
     qint64 pending = 0;
     qint64 totalAcknowledged = 0;
+    // Outbox rows that cannot be sent (their data is unreadable) and are left out of every push,
+    // and the reason for the first of them; they are not counted in `pending`.
+    qint64 setAside = 0;
+    std::optional<QString> setAsideReason;
     // The last successful push or pull page of this process (UTC).
     std::optional<QDateTime> lastSyncedAt;
     bool isSyncing = false;

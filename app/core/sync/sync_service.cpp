@@ -9,6 +9,7 @@
 #include "core/domain/errors.h"
 #include "core/domain/iso_time.h"
 #include "core/sync/http_sync_client.h"
+#include "core/sync/outbox_payload.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QLoggingCategory>
@@ -155,8 +156,7 @@ QCoro::Task<SyncPushResult> SyncService::run() {
     co_await queueing;
     if (!self) co_return SyncPushResult{};
 
-    QFuture<std::vector<SyncOutboxData>> selecting = database_->run(
-        [](Conn& c) { return SyncOutboxStore::pending(c, SyncOutboxStore::kPushBatchSize); });
+    QCoro::Task<std::vector<SyncOutboxData>> selecting = selectPushable();
     const std::vector<SyncOutboxData> rows = co_await selecting;
     if (!self) co_return SyncPushResult{};
 
@@ -194,9 +194,10 @@ QCoro::Task<SyncPushResult> SyncService::run() {
         database_->run([](Conn& c) { return SyncOutboxStore::counts(c); });
     const OutboxCounts counts = co_await countingPending;
     if (!self) co_return SyncPushResult{};
+    const qint64 waiting = std::max<qint64>(0, counts.pending - setAside_.size());
     if (!lastError_)
-        status_ = counts.pending > 0 ? SyncConnectionStatus::pending : SyncConnectionStatus::synced;
-    publish({.pending = counts.pending});
+        status_ = waiting > 0 ? SyncConnectionStatus::pending : SyncConnectionStatus::synced;
+    publish({.pending = waiting});
     co_return push;
 }
 
@@ -227,6 +228,37 @@ QCoro::Task<> SyncService::queueCatalogueAndStock() {
         last->reset();
         throw;
     }
+}
+
+QCoro::Task<std::vector<SyncOutboxData>> SyncService::selectPushable() {
+    QPointer<SyncService> self(this);
+    struct Selection {
+        std::vector<SyncOutboxData> rows;
+        std::vector<std::pair<QString, QString>> refused;
+    };
+    const QSet<QString> skipped(setAside_.keyBegin(), setAside_.keyEnd());
+    QFuture<Selection> selecting = database_->run([skipped](Conn& c) {
+        Selection selection;
+        const int batch = SyncOutboxStore::kPushBatchSize;
+        for (SyncOutboxData& row :
+             SyncOutboxStore::pending(c, batch + static_cast<int>(skipped.size()))) {
+            if (static_cast<int>(selection.rows.size()) == batch) break;
+            if (skipped.contains(row.id)) continue;
+            if (std::optional<QString> problem = OutboxPayload::problemWith(row.payloadJson))
+                selection.refused.emplace_back(row.id, *problem);
+            else
+                selection.rows.push_back(std::move(row));
+        }
+        return selection;
+    });
+    Selection selection = co_await selecting;
+    if (!self) co_return std::vector<SyncOutboxData>{};
+    for (const auto& [id, reason] : selection.refused) {
+        qCWarning(lcSync).noquote() << "The outbox row" << id << "is set aside:" << reason;
+        setAside_.insert(id, reason);
+    }
+    std::vector<SyncOutboxData> rows = std::move(selection.rows);
+    co_return rows;
 }
 
 QCoro::Task<> SyncService::settleAcknowledgements(std::vector<SyncOutboxData> rows,
@@ -429,6 +461,8 @@ void SyncService::publish(Publication given) {
     snapshot.lastSyncedAt = lastSyncedAt_;
     snapshot.latestAppVersion = latestAppVersion_;
     snapshot.downloadUrl = downloadUrl_;
+    snapshot.setAside = setAside_.size();
+    if (!setAside_.isEmpty()) snapshot.setAsideReason = setAside_.first();
     // Counted now, delivered in the order published.
     publications_.push_back({snapshot, given.pending, database_->run([](Conn& c) {
                                  const OutboxCounts counts = SyncOutboxStore::counts(c);
@@ -454,7 +488,8 @@ QCoro::Task<> SyncService::deliverInOrder() {
         publications_.pop_front();
         if (!counts) continue;
         SyncStatusSnapshot snapshot = publication.snapshot;
-        snapshot.pending = publication.pending.value_or(counts->first);
+        snapshot.pending =
+            publication.pending.value_or(std::max<qint64>(0, counts->first - setAside_.size()));
         snapshot.totalAcknowledged = counts->second;
         latest_ = snapshot;
         statusStream_.add(snapshot);

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 #include <QFuture>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPromise>
 
@@ -133,6 +134,9 @@ private:
     QCoro::Task<> countAtStartup();
     QCoro::Task<SyncPushResult> run();
     QCoro::Task<> queueCatalogueAndStock();
+    // The oldest pending rows that can be sent, at most one push's worth; rows found unsendable
+    // on the way are set aside.
+    QCoro::Task<std::vector<SyncOutboxData>> selectPushable();
     QCoro::Task<> settleAcknowledgements(std::vector<SyncOutboxData> rows,
                                          QStringList acknowledged);
     QCoro::Task<> pull(SyncClient* client, std::optional<QString> cursor);
@@ -161,6 +165,11 @@ private:
     // worker that brings it up to date, so that the map is never copied.
     std::shared_ptr<std::optional<QueuedLevels>> lastLevels_ =
         std::make_shared<std::optional<QueuedLevels>>();
+
+    // Outbox rows whose payload cannot be sent, by id, with the reason: left out of every push
+    // of this process so that one bad row never holds back the events after it. The store has
+    // no place for such a mark, so each process finds them again at its first run.
+    QMap<QString, QString> setAside_;
 
     SyncConnectionStatus status_ = SyncConnectionStatus::synced;
     std::optional<QString> lastError_;

@@ -1,5 +1,6 @@
 #include "core/backup/auto_backup_scheduler.h"
 #include "core/backup/local_backup_service.h"
+#include "core/backup/stored_zip.h"
 #include "core/domain/iso_time.h"
 
 #include "backup_fixture.h"
@@ -30,6 +31,11 @@ QString autoName(const QString& stamp) {
     return QStringLiteral("quillo-auto-") + stamp + QStringLiteral(".vornbackup");
 }
 
+// A whole archive, as far as the retention looks: an earlier backup.
+QByteArray wholeArchive() {
+    return StoredZip::write({{QStringLiteral("quillo.sqlite"), QByteArray("x")}}, kStart);
+}
+
 class AutoBackupSchedulerTest : public ::testing::Test {
 protected:
     AutoBackupSchedulerTest() { timers_->clock()->set(kStart); }
@@ -56,6 +62,24 @@ protected:
     void useFolder(const QString& folder, int keep) {
         scheduler_.setSettings(AutoBackupSettings(true, QStringLiteral("  ") + folder, keep));
     }
+
+    // A store of its own with the given status file (none for null), its scheduler on the
+    // fixture's time.
+    struct OtherTill {
+        OtherTill(AutoBackupSchedulerTest& fixture, const Json& status)
+            : service(
+                  store.db(), fixture.maintenance_,
+                  [folder = store.folder()] { return QtFuture::makeReadyFuture(folder); },
+                  kConfigReader),
+              scheduler(fixture.activity_, service, fixture.timers_->clock(), fixture.timers_) {
+            if (!status.is_null())
+                writeFile(QDir(store.folder()).filePath("auto_backup_status.json"),
+                          QByteArray::fromStdString(status.dump()));
+        }
+        TestStore store;
+        LocalBackupService service;
+        AutoBackupScheduler scheduler;
+    };
 
     PrivateSystemTemp systemTemp_;
     std::shared_ptr<FakeTimerFactory> timers_ = std::make_shared<FakeTimerFactory>();
@@ -147,14 +171,8 @@ TEST_F(AutoBackupSchedulerTest, DueFollowsTheLastSuccessAndTheLastFailure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestStore store;
-        LocalBackupService service(
-            store.db(), maintenance_,
-            [folder = store.folder()] { return QtFuture::makeReadyFuture(folder); }, kConfigReader);
-        if (!c.status.is_null())
-            writeFile(QDir(store.folder()).filePath("auto_backup_status.json"),
-                      QByteArray::fromStdString(c.status.dump()));
-        AutoBackupScheduler scheduler(activity_, service, timers_->clock(), timers_);
+        OtherTill till(*this, c.status);
+        AutoBackupScheduler& scheduler = till.scheduler;
         scheduler.setSettings(AutoBackupSettings(c.enabled, {}, 7));
         await(scheduler.start());
         EXPECT_EQ(scheduler.isDue(), c.due);
@@ -175,7 +193,9 @@ TEST_F(AutoBackupSchedulerTest, AFailureIsRecordedAndKeepsTheLastSuccess) {
     EXPECT_EQ(status.lastSuccessAt, success);
     EXPECT_EQ(status.lastFile, "/old/quillo-auto-20260307-120000.vornbackup");
     EXPECT_EQ(status.lastFailureAt, kStart);
-    EXPECT_TRUE(status.lastError && !status.lastError->isEmpty());
+    // Staff read the message itself, not the kind of failure the code raised.
+    EXPECT_EQ(status.lastError,
+              "Could not create the backup folder " + systemTemp_.file("not-a-folder") + '.');
     EXPECT_TRUE(status.isFailing());
     EXPECT_EQ(AutoBackupStatus::fromJson(savedStatus()), status);
     ASSERT_FALSE(announced_.empty());
@@ -215,7 +235,8 @@ TEST_F(AutoBackupSchedulerTest, RetentionKeepsTheNewestAutomaticFilesAndNothingE
         old << autoName(QStringLiteral("202603%1-080000").arg(day, 2, 10, QLatin1Char('0')));
     const QStringList others = {"quillo-auto-20260301.vornbackup",
                                 "quillo-2026-03-01T08-00-00.vornbackup", "notes.txt"};
-    for (const QString& name : old + others) writeFile(target.file(name), "x");
+    for (const QString& name : old) writeFile(target.file(name), wholeArchive());
+    for (const QString& name : others) writeFile(target.file(name), "x");
     QDir(target.path()).mkdir(autoName("20260101-000000"));  // a folder is no backup
 
     useFolder(target.path(), 7);
@@ -233,7 +254,7 @@ TEST_F(AutoBackupSchedulerTest, AClockSetBackStillSparesTheNewFile) {
     TempFolder& target = target_;
     const QStringList later = {autoName("20270101-080000"), autoName("20270102-080000"),
                                autoName("20270103-080000")};
-    for (const QString& name : later) writeFile(target.file(name), "x");
+    for (const QString& name : later) writeFile(target.file(name), wholeArchive());
 
     useFolder(target.path(), 2);
     ASSERT_TRUE(runNow());
@@ -243,7 +264,8 @@ TEST_F(AutoBackupSchedulerTest, AClockSetBackStillSparesTheNewFile) {
 TEST_F(AutoBackupSchedulerTest, ADeletionThatFailsIsReportedAndTheRestGoOn) {
     TempFolder& target = target_;
     for (int day = 1; day <= 4; ++day)
-        writeFile(target.file(autoName(QStringLiteral("2026030%1-080000").arg(day))), "x");
+        writeFile(target.file(autoName(QStringLiteral("2026030%1-080000").arg(day))),
+                  wholeArchive());
     const QString held = target.file(autoName("20260301-080000"));
     if (!setImmutable(held, true)) GTEST_SKIP() << "the file system cannot hold a file";
     immutable_ << held;
@@ -279,6 +301,145 @@ TEST_F(AutoBackupSchedulerTest, AStatusThatCannotBeSavedIsStillAnnounced) {
     EXPECT_TRUE(out.contains("Could not save automatic backup status: ")) << out.toStdString();
     EXPECT_EQ(scheduler_.status().lastFile, file);
     EXPECT_EQ(announced_.size(), 1u);
+}
+
+TEST_F(AutoBackupSchedulerTest, ADayAfterASuccessTheChecksBackUpAgain) {
+    await(scheduler_.start());
+    advance(3min);
+    ASSERT_EQ(files(automaticFolder()).size(), 1);
+    const QDateTime first = *scheduler_.status().lastSuccessAt;
+
+    advance(24h - 2min);
+    EXPECT_EQ(files(automaticFolder()).size(), 1) << "not yet a day since the success";
+    advance(2min);
+    EXPECT_EQ(files(automaticFolder()).size(), 2);
+    EXPECT_EQ(scheduler_.status().lastSuccessAt, first.addDays(1));
+}
+
+TEST_F(AutoBackupSchedulerTest, AfterAFailureTheChecksTryAgainAnHourLater) {
+    const QString blocked = systemTemp_.file("blocked");
+    writeFile(blocked, "x");  // a file where the folder belongs
+    useFolder(blocked, 7);
+    await(scheduler_.start());
+    advance(2min);
+    ASSERT_TRUE(scheduler_.status().isFailing());
+    const QDateTime failedAt = *scheduler_.status().lastFailureAt;
+    EXPECT_EQ(failedAt, kStart.addSecs(120));
+
+    QFile::remove(blocked);
+    advance(59min);
+    EXPECT_EQ(scheduler_.status().lastFailureAt, failedAt) << "no attempt within the hour";
+    EXPECT_FALSE(QDir(blocked).exists());
+    advance(1min);
+    EXPECT_FALSE(scheduler_.status().isFailing());
+    EXPECT_EQ(scheduler_.status().lastSuccessAt, failedAt.addSecs(3'600));
+    EXPECT_EQ(files(blocked).size(), 1);
+}
+
+// A till whose clock was once set ahead recorded its times in the future; put right, it must
+// not wait for those dates.
+TEST_F(AutoBackupSchedulerTest, TimesLaterThanNowCountAsDue) {
+    const std::string ahead = isoUtcMillis(kStart.addDays(30)).toStdString();
+    const struct {
+        const char* what;
+        Json status;
+    } cases[] = {
+        {"a success ahead", {{"lastSuccessAt", ahead}, {"lastFile", "/a"}}},
+        {"a failure ahead", {{"lastFailureAt", ahead}, {"lastError", "Disk full."}}},
+        {"both ahead",
+         {{"lastSuccessAt", ahead}, {"lastFailureAt", ahead}, {"lastError", "Disk full."}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OtherTill till(*this, c.status);
+        AutoBackupScheduler& scheduler = till.scheduler;
+        await(scheduler.start());
+        EXPECT_TRUE(scheduler.isDue());
+        timers_->advance(3min);
+        pumpUntil([&] { return !scheduler.isRunning(); });
+
+        const AutoBackupStatus status = scheduler.status();
+        ASSERT_TRUE(status.lastSuccessAt);
+        EXPECT_GE(*status.lastSuccessAt, timers_->clock()->now().addSecs(-60)) << "backed up";
+        EXPECT_FALSE(status.isFailing()) << "the newest attempt succeeded";
+        EXPECT_FALSE(scheduler.isDue());
+        timers_->clock()->set(kStart);
+    }
+}
+
+TEST_F(AutoBackupSchedulerTest, AFailureAfterASuccessDatedAheadIsTheNewestAttempt) {
+    writeStatus(
+        {{"lastSuccessAt", isoUtcMillis(kStart.addDays(30)).toStdString()}, {"lastFile", "/a"}});
+    writeFile(systemTemp_.file("not-a-folder"), "x");
+    useFolder(systemTemp_.file("not-a-folder"), 7);
+    EXPECT_EQ(runNow(), std::nullopt);
+    EXPECT_TRUE(scheduler_.status().isFailing()) << "the selling screen warns";
+    EXPECT_FALSE(scheduler_.isDue()) << "the next try waits its hour";
+}
+
+TEST_F(AutoBackupSchedulerTest, BackingUpTwiceWithinASecondIsOneBackupAndNoFailure) {
+    const std::optional<QString> first = runNow();
+    ASSERT_TRUE(first);
+    const AutoBackupStatus afterFirst = scheduler_.status();
+    timers_->clock()->set(kStart.addMSecs(400));
+
+    EXPECT_EQ(runNow(), first) << "already made";
+    EXPECT_FALSE(scheduler_.status().isFailing());
+    EXPECT_EQ(scheduler_.status(), afterFirst);
+    EXPECT_EQ(files(automaticFolder()), QStringList{QFileInfo(*first).fileName()});
+}
+
+TEST_F(AutoBackupSchedulerTest, RetentionCountsOnlyWholeArchives) {
+    TempFolder& target = target_;
+    for (const char* stamp : {"20260301-080000", "20260302-080000", "20260303-080000"})
+        writeFile(target.file(autoName(stamp)), wholeArchive());
+    // Left by exports killed between creating the name and renaming the archive over it, or
+    // while writing: newer names than every whole backup.
+    writeFile(target.file(autoName("20260308-080000")), {});
+    writeFile(target.file(autoName("20260309-080000")), wholeArchive().chopped(10));
+
+    useFolder(target.path(), 2);
+    ASSERT_TRUE(runNow());
+    EXPECT_EQ(files(target.path()),
+              (QStringList{autoName("20260303-080000"), autoName("20260308-080000"),
+                           autoName("20260309-080000"), autoName("20260310-120000")}));
+}
+
+TEST_F(AutoBackupSchedulerTest, StartRemovesWhatAKilledExportLeft) {
+    TempFolder& target = target_;
+    const QString whole = target.file(autoName("20260303-080000"));
+    writeFile(whole, wholeArchive());
+    const QString empty = target.file(autoName("20260309-080000"));
+    writeFile(empty, {});
+    const QString cut = target.file(autoName("20260308-080000"));
+    writeFile(cut, wholeArchive().chopped(1));
+    const QString temporary =
+        target.file(QStringLiteral(".quillo-0b7c2a4e-9d1f-4e7a-8c3b-5f6a7d8e9f01.tmp"));
+    writeFile(temporary, wholeArchive());
+    QDir(support()).mkpath(QStringLiteral("backups"));
+    const QString recoveryTemporary = QDir(support()).filePath(
+        QStringLiteral("backups/.quillo-1c8d3b5f-0e2a-4f8b-9d4c-6a7b8c9d0e12.tmp"));
+    writeFile(recoveryTemporary, wholeArchive());
+    const QString manual = target.file(QStringLiteral("shop.vornbackup"));
+    writeFile(manual, {});
+    const QString notes = target.file(QStringLiteral(".quillo-notes.tmp"));
+    writeFile(notes, "x");
+
+    useFolder(target.path(), 7);
+    testing::internal::CaptureStdout();
+    await(scheduler_.start());
+    const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    const QStringList removed = {empty, cut, temporary, recoveryTemporary};
+    for (const QString& path : removed) {
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+        EXPECT_TRUE(out.contains("Removed unfinished backup file " + path + '\n'))
+            << out.toStdString();
+    }
+    EXPECT_EQ(out.count(QStringLiteral("Removed unfinished backup file ")), removed.size());
+    for (const QString& path : {whole, manual, notes})
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_EQ(timers_->pendingCount(), 1) << "the checks run";
 }
 
 TEST_F(AutoBackupSchedulerTest, OneRunAtATime) {

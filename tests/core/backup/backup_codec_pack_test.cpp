@@ -223,6 +223,31 @@ TEST_F(PackTest, WithoutPicturesOrConfigurationOnlyTheDatabaseAndManifest) {
     }
 }
 
+// A store that an older version's restore filled with events the push cannot read still backs
+// up: the copy leaves those out, and what it keeps restores.
+TEST_F(PackTest, EventsThatCannotBeSentAreLeftOutOfTheCopy) {
+    {
+        RawDatabase db(snapshot());
+        const auto add = [&](const char* id, const QString& payload) {
+            db.conn().execute(QStringLiteral("INSERT INTO sync_outbox (id, event_type, "
+                                             "aggregate_id, payload_json, created_at) "
+                                             "VALUES (?, 'sale.created', 's', ?, 1)"),
+                              {QString::fromLatin1(id), payload});
+        };
+        add("good", QStringLiteral(R"({"total":5})"));
+        add("torn", QStringLiteral(R"({"total":)"));
+        add("deep", QString(100'000, u'[') + QString(100'000, u']'));
+    }
+    const QByteArray archive = pack();
+    const VerifiedBackup verified = BackupCodec::inspectBytes(archive, kConfigReader);
+    const QString restored = folder_.file(QStringLiteral("restored.sqlite"));
+    writeFile(restored, entryOf(archive, QStringLiteral("quillo.sqlite")));
+    EXPECT_EQ(RawDatabase(restored).text(
+                  QStringLiteral("SELECT group_concat(id) FROM sync_outbox ORDER BY id")),
+              "good");
+    EXPECT_EQ(verified.summary.products, 0);
+}
+
 TEST_F(PackTest, LocalPicturesThatCannotBePackedAreRefused) {
     writeFile(picture(QStringLiteral("limit.png")), pngBytes('l', BackupCodec::kMaxPictureBytes));
     writeFile(picture(QStringLiteral("over.png")),

@@ -151,7 +151,31 @@ TEST_F(DatabaseChecksTest, DatabasesThatMustNotReplaceTheStoreAreRefused) {
         std::function<void(Json&)> manifest = {};
     };
     const BackupEntries onePicture{{kPicture, QByteArray("png")}};
+    const auto event = [](const QString& payload) {
+        return QStringLiteral(
+                   "INSERT INTO sync_outbox (id, event_type, aggregate_id, payload_json, "
+                   "created_at) VALUES ('evt-1', 'sale.created', 's1', '%1', 1)")
+            .arg(payload);
+    };
+    const QString unsendable = QStringLiteral(
+        "FormatException: This backup holds a sync event that cannot be sent "
+        "(evt-1): The event's data ");
     const Case cases[] = {
+        {"an event 100,000 arrays deep",
+         {event(QString(100'000, u'[') + QString(100'000, u']'))},
+         {},
+         Json::array(),
+         unsendable + "is nested deeper than 16 levels."},
+        {"an event that is not JSON",
+         {event("{\"total\": 5")},
+         {},
+         Json::array(),
+         unsendable + "is not valid JSON."},
+        {"an event that is not an object",
+         {event("[1]")},
+         {},
+         Json::array(),
+         unsendable + "is not a JSON object."},
         {"version 14", {"PRAGMA user_version = 14"}, {}, Json::array(), versionRefusal},
         {"version 19", {"PRAGMA user_version = 19"}, {}, Json::array(), versionRefusal},
         {"extra table",
@@ -238,7 +262,8 @@ TEST_F(DatabaseChecksTest, DatabasesThatMustNotReplaceTheStoreAreRefused) {
          {"UPDATE products SET image_path = 'assets/p2.png' WHERE id = 'p2'",
           "INSERT INTO products (id, name, image_path, cost_price_kobo, selling_price_kobo, "
           "created_at, updated_at) "
-          "VALUES ('p3', 'P3', 'http://cdn/p3.png', 1, 1, 1, 1)"},
+          "VALUES ('p3', 'P3', 'http://cdn/p3.png', 1, 1, 1, 1)",
+          event(R"({"sale":{"lines":[{"qty":1}]}})")},
          onePicture,
          Json::array({photo("p1", kPicture)}),
          QString()},

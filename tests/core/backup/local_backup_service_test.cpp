@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quillo;
@@ -243,3 +244,26 @@ TEST_F(LocalBackupServiceTest, AHandOverAlreadyOnDiskIsNotReplaced) {
 }
 
 }  // namespace
+
+unsigned permissionsOf(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_mode & 0777;
+}
+
+// A backup holds the whole store, PIN digests included; in a folder the owner chose, other local
+// users could otherwise read it.
+TEST_F(LocalBackupServiceTest, BackupFilesAreTheOwnersAloneWhateverTheUmask) {
+    const mode_t previous = ::umask(022);
+    const BackupSummary previewed = await(service_.exportBackup(out("a.vornbackup")));
+    EXPECT_EQ(permissionsOf(out("a.vornbackup")), 0600u);
+
+    // A file brought from elsewhere, readable by all: its copy in the store folder is not.
+    ASSERT_EQ(::chmod(QFile::encodeName(out("a.vornbackup")).constData(), 0644), 0);
+    const QString recovery = await(service_.stageRestore(out("a.vornbackup"), previewed.digest));
+    ::umask(previous);
+    EXPECT_EQ(permissionsOf(recovery), 0600u);
+    EXPECT_EQ(permissionsOf(QDir(support()).filePath("backups/incoming-" +
+                                                     QFileInfo(recovery).fileName().mid(9))),
+              0600u);
+}

@@ -117,6 +117,21 @@ protected:
         });
     }
 
+    // A row as a restored backup may bring it: its payload text stored as it is.
+    void addRawOutboxRow(const QString& id, const QString& payload, const QDateTime& at) {
+        write([=](Conn& c) {
+            c.insert(SyncOutboxStore::envelope(id, QStringLiteral("sale.created"),
+                                               QStringLiteral("s"), payload, at));
+        });
+    }
+    QStringList sentIds(std::size_t request) const {
+        QStringList ids;
+        const json body = parse(server.requests().at(request).body);
+        for (const auto& event : body["events"])
+            ids << QString::fromStdString(event["id"].get<std::string>());
+        return ids;
+    }
+
     template <typename F>
     void write(F fn) {
         await(store.db().transaction(std::move(fn)));
@@ -485,4 +500,98 @@ TEST_F(SyncServiceTest, APauseWaitsForTheRunAndTheTimerComesBackOnlyWithTheNextT
     EXPECT_TRUE(sync->isRunning()) << "the period re-arms itself";
     pumpUntil([&] { return !sync->isRunning(); });
     EXPECT_EQ(server.requests().size(), requests + 2);
+}
+
+// A restored backup can bring rows the push cannot send; each stays out of every push, so the
+// events after it still leave, and the monitor counts it with its reason.
+TEST_F(SyncServiceTest, AnEventThatCannotBeSentIsSetAsideAndTheRestGoOut) {
+    const QDateTime early(QDate(2026, 1, 30), QTime(9, 0));
+    addRawOutboxRow(QStringLiteral("bad-deep"), QString(100'000, u'[') + QString(100'000, u']'),
+                    early);
+    addRawOutboxRow(QStringLiteral("bad-torn"), QStringLiteral(R"({"total":)"), early.addSecs(1));
+    addOutboxRows(3);
+    link();
+    start();
+    server.enqueue(page({{"acknowledgedIds", {"evt-000", "evt-001", "evt-002"}}}));
+
+    const SyncPushResult result = runOnce();
+    EXPECT_TRUE(result.success);
+    ASSERT_GE(server.requests().size(), 1u);
+    EXPECT_EQ(sentIds(0), (QStringList{"evt-000", "evt-001", "evt-002"}));
+    for (const char* id : {"bad-deep", "bad-torn"}) {
+        const SyncOutboxData r = row(QString::fromLatin1(id));
+        EXPECT_EQ(r.acknowledgedAt, std::nullopt) << id;
+        EXPECT_EQ(r.attemptCount, 0) << id;
+    }
+    const SyncStatusSnapshot last = published(3).back();
+    EXPECT_EQ(last.status, S::synced);
+    EXPECT_EQ(last.pending, 0);
+    EXPECT_EQ(last.totalAcknowledged, 3);
+    EXPECT_EQ(last.setAside, 2);
+    EXPECT_EQ(last.setAsideReason,
+              QStringLiteral("The event's data is nested deeper than 16 levels."));
+
+    addRawOutboxRow(QStringLiteral("evt-next"), QStringLiteral("{}"),
+                    QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
+    const std::size_t before = server.requests().size();
+    runOnce();
+    ASSERT_GT(server.requests().size(), before);
+    EXPECT_EQ(sentIds(before), QStringList{"evt-next"}) << "the set-aside rows are not sent again";
+}
+
+TEST_F(SyncServiceTest, ManyUnsendableEventsHoldTheRestBackOnlyUntilSetAside) {
+    const QDateTime early(QDate(2026, 1, 30), QTime(9, 0));
+    for (int i = 0; i < 60; ++i)
+        addRawOutboxRow(QStringLiteral("bad-%1").arg(i, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("not json"), early.addSecs(i));
+    addOutboxRows(1);
+    link();
+    start();
+    runOnce();
+    runOnce();
+    QStringList sent;
+    for (std::size_t i = 0; i < server.requests().size(); ++i)
+        if (server.requests()[i].target.endsWith("/push")) sent << sentIds(i);
+    EXPECT_EQ(sent, QStringList{"evt-000"});
+}
+
+TEST_F(SyncServiceTest, APullThatFailsAfterAPushKeepsTheAcknowledgementsAndReportsTheFailure) {
+    addOutboxRows(3);
+    link();
+    start();
+    server.enqueue(page({{"acknowledgedIds", {"evt-000", "evt-001", "evt-002"}}}));
+    server.enqueue(Reply::json(500, {{"success", false}, {"message", "Pull is down."}}));
+
+    const SyncPushResult result = runOnce();
+    EXPECT_TRUE(result.success) << "the push's own result";
+    EXPECT_EQ(result.acknowledgedIds, (QStringList{"evt-000", "evt-001", "evt-002"}));
+    ASSERT_EQ(server.requests().size(), 2u);
+    for (const char* id : {"evt-000", "evt-001", "evt-002"})
+        EXPECT_TRUE(row(QString::fromLatin1(id)).acknowledgedAt.has_value()) << id;
+    const SyncStatusSnapshot last = published(3).back();
+    EXPECT_EQ(last.status, S::error);
+    EXPECT_EQ(last.pending, 0);
+    EXPECT_EQ(last.totalAcknowledged, 3);
+    EXPECT_TRUE(last.lastSyncedAt.has_value()) << "the push succeeded";
+}
+
+TEST_F(SyncServiceTest, ATickDuringARunStartsNoSecondRun) {
+    using namespace std::chrono_literals;
+    link();
+    start();
+    sync->startPeriodicSync();
+    timers->advance(60s);
+    ASSERT_TRUE(sync->isRunning());
+    timers->advance(60s);  // the next tick, while the first run waits on the cloud
+    pumpUntil([&] { return !sync->isRunning(); });
+    drainPostedEvents();
+
+    EXPECT_EQ(server.requests().size(), 1u) << "one run's pull";
+    const auto& all = status->values();
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                            [](const SyncStatusSnapshot& s) { return s.status == S::syncing; }),
+              1);
+    timers->advance(60s);
+    EXPECT_TRUE(sync->isRunning()) << "the ticks go on";
+    pumpUntil([&] { return !sync->isRunning(); });
 }

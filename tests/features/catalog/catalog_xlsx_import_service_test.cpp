@@ -98,6 +98,47 @@ TEST_F(CatalogXlsxImportTest, NumbersReadInPlainDecimalAndTextIsTakenAsItStands)
               (CatalogImportIssue{3, "Cost price must be a non-negative amount"}));
 }
 
+TEST_F(CatalogXlsxImportTest, NumbersLongerThanAPriceListUsesAreRefusedWithTheirRow) {
+    const QString tooLong =
+        QStringLiteral("Row 3 holds a number longer than a price, quantity or barcode can be.");
+    const struct {
+        const char* stored;
+        QString failure;
+    } cases[] = {
+        {"1E+47", {}},  // 48 digits: the longest a barcode runs to
+        {"1E+48", tooLong},  {"1E+308", tooLong},
+        {"1E-300", tooLong}, {"1234567890123456789012345678901234567890123456789", tooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray workbook =
+            handmadeWorkbook(sheetXml("<row><c t=\"inlineStr\"><is><t>a</t></is></c></row>"
+                                      "<row r=\"3\"><c><v>" +
+                                      QByteArray(c.stored) + "</v></c></row>"));
+        EXPECT_EQ(formatFailure(workbook), c.failure);
+    }
+
+    // The same cap on a cell as a CSV file's, whatever kind of cell holds the text.
+    const QByteArray longText(CsvTableReader::kMaxCellChars + 1, 'a');
+    for (const QByteArray& cell :
+         {"<c t=\"inlineStr\"><is><t>" + longText + "</t></is></c>",
+          "<c t=\"str\"><v>" + longText + "</v></c>",
+          "<c><v>" + QByteArray(CsvTableReader::kMaxCellChars + 1, '1') + "</v></c>"})
+        EXPECT_EQ(formatFailure(handmadeWorkbook(sheetXml("<row>" + cell + "</row>"))),
+                  CsvTableReader::cellTooLongText());
+}
+
+// 100,000 rows of 1E+308: each spelt out in plain decimal took 309 characters, 0.6 GB in all.
+TEST_F(CatalogXlsxImportTest, AWorkbookOfHugeExponentNumbersIsRefusedAtItsFirst) {
+    std::vector<XlsxCell> cells = textRow(0, kHeaders);
+    for (lxw_row_t row = 1; row <= 100'000; ++row) {
+        cells.push_back(numberCell(row, 2, 1e308));
+        cells.push_back(numberCell(row, 3, 1e308));
+    }
+    EXPECT_EQ(formatFailure(writeWorkbook({{"Sheet1", cells}})),
+              "Row 2 holds a number longer than a price, quantity or barcode can be.");
+}
+
 TEST_F(CatalogXlsxImportTest, CellKindsReadAsTheirTexts) {
     using Kind = XlsxCell::Kind;
     const std::vector<XlsxCell> cells{

@@ -209,8 +209,9 @@ bool isPlainDecimal(const QString& text) {
 }
 
 // A number cell's text in plain decimal form: 450, 450.5, 6151000003456. Digits as stored are
-// kept; exponent forms are spelt out.
-QString numberText(const QString& stored) {
+// kept; exponent forms are spelt out. A plain form longer than any price, quantity or barcode
+// (1E+308 spells 309 digits) is refused with the sheet's row number.
+QString numberText(const QString& stored, qint64 rowNumber) {
     QString text = stored.trimmed();
     if (isPlainDecimal(text)) {
         if (text.contains(u'.')) {
@@ -219,12 +220,17 @@ QString numberText(const QString& stored) {
         }
         if (text == QLatin1String("-0") || text.isEmpty() || text == QLatin1String("-"))
             text = QStringLiteral("0");
-        return text;
+    } else {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok || !std::isfinite(value)) malformed(QStringLiteral("number cell holds ") + stored);
+        text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     }
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) malformed(QStringLiteral("number cell holds ") + stored);
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (text.size() > XlsxWorkbookReader::kMaxNumberChars)
+        throw FormatError(
+            QStringLiteral("Row %1 holds a number longer than a price, quantity or barcode can be.")
+                .arg(rowNumber));
+    return text;
 }
 
 }  // namespace
@@ -338,6 +344,12 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
             }
         }
 
+        // The same bound as a CSV file's cells, before a number is spelt out.
+        const auto tooLong = [](const std::optional<QString>& text) {
+            return text && text->size() > CsvTableReader::kMaxCellChars;
+        };
+        if (tooLong(stored) || tooLong(inlineText))
+            throw FormatError(CsvTableReader::cellTooLongText());
         QString value;
         if (type == QLatin1String("inlineStr")) {
             value = inlineText.value_or(QString());
@@ -356,8 +368,9 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
                    type == QLatin1String("d")) {
             value = *stored;
         } else {
-            value = numberText(*stored);
+            value = numberText(*stored, rowNumber);
         }
+        if (tooLong(value)) throw FormatError(CsvTableReader::cellTooLongText());
         // Only cells with a value count: an empty one reads the same as no cell at all.
         if (value.isEmpty()) continue;
 

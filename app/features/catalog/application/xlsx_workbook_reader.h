@@ -16,11 +16,15 @@ namespace quillo {
 // in the workbook's order, shared, inline and formula strings, numbers in plain decimal form,
 // booleans as TRUE or FALSE. Workbooks come from outside: any XML part with a document type
 // declaration is refused, so are parts nested deeper than a sheet needs, rows past what a price
-// list holds and more shared strings than cells it could fill. Every failure is a FormatError.
+// list holds, more shared strings than cells it could fill, cells longer than a CSV file's and
+// numbers longer than a price list uses. Every failure is a FormatError.
 class XlsxWorkbookReader {
 public:
     static constexpr int kMaxNesting = 32;
     static constexpr qsizetype kMaxSharedStrings = 2'000'000;
+    // The longest number a price list holds: a GS1-128 barcode's 48 characters; prices and
+    // quantities are shorter still.
+    static constexpr qsizetype kMaxNumberChars = 48;
 
     // Reading ends with a FormatError once `stop` is requested.
     explicit XlsxWorkbookReader(QByteArray bytes, std::stop_token stop = {});

@@ -241,6 +241,12 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     total_ = addCard(cards, QStringLiteral("Total Synced"), QStringLiteral("totalSyncedCard"));
     lastSynced_ = addCard(cards, QStringLiteral("Last Synced"), QStringLiteral("lastSyncedCard"));
     column->addLayout(cards);
+    setAside_ = new QLabel(this);
+    setAside_->setObjectName(QStringLiteral("setAsideText"));
+    setAside_->setWordWrap(true);
+    tint(setAside_, readableTone(Tone::red));
+    setAside_->hide();
+    column->addWidget(setAside_);
 
     auto* listHeading = new QHBoxLayout;
     auto* heading = form_parts::label(QStringLiteral("Recent Sync Outbox Activity"),
@@ -371,6 +377,10 @@ void SyncMonitorModal::render() {
     syncButton_->setEnabled(!running);
     syncSpinner_->setVisible(running);
     syncSpinner_->move(12, (syncButton_->height() - syncSpinner_->height()) / 2);
+
+    const QString setAside = Vm::setAsideText(s);
+    setAside_->setText(setAside);
+    setAside_->setVisible(!setAside.isEmpty());
 
     const QString footer = viewModel_->footerText();
     footer_->setToolTip(footer);

@@ -60,6 +60,7 @@ private:
     QLabel* outboxMessage_;
     QListView* outboxList_;
     QLabel* footer_;
+    QLabel* setAside_;
 };
 
 }  // namespace quillo

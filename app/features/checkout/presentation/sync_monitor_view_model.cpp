@@ -98,6 +98,16 @@ QString SyncMonitorViewModel::recordedText(const SyncOutboxData& row) {
     return QStringLiteral("Recorded: ") + formatTimestamp(row.createdAt);
 }
 
+QString SyncMonitorViewModel::setAsideText(const SyncStatusSnapshot& snapshot) {
+    if (snapshot.setAside <= 0) return {};
+    const QString reason = snapshot.setAsideReason.value_or(QString());
+    if (snapshot.setAside == 1)
+        return QStringLiteral("1 event cannot be sent and is set aside: ") + reason;
+    return QStringLiteral("%1 events cannot be sent and are set aside. The first: ")
+               .arg(snapshot.setAside) +
+           reason;
+}
+
 QString SyncMonitorViewModel::footerText() const {
     if (!link_) return kNotLinkedFooter;
     return QStringLiteral("Cloud Sync Target: ") + link_->apiBaseUrl;

@@ -62,6 +62,10 @@ public:
     static QString idText(const SyncOutboxData& row);
     static QString recordedText(const SyncOutboxData& row);
 
+    // The events the sync leaves out because their data cannot be read, with the reason; empty
+    // when there are none.
+    static QString setAsideText(const SyncStatusSnapshot& snapshot);
+
     LiveListModel<SyncOutboxData>* outbox() const { return outbox_; }
     // "Cloud Sync Target: " and the address, or the not-linked note.
     QString footerText() const;

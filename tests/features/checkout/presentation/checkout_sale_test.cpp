@@ -1,5 +1,6 @@
 #include "checkout_session_fixture.h"
 
+#include "core/database/collect_stream.h"
 #include "core/domain/errors.h"
 #include "support/printer_peers.h"
 
@@ -430,6 +431,28 @@ TEST_F(CheckoutSaleTest, TheDisplayGetsNothingWhileOffAndTheNextSaleEndsTheThank
     EXPECT_EQ(states.back().mode, CustomerDisplayMode::sale);
     EXPECT_EQ(states.back().lines[0].name, QStringLiteral("Palm Oil"));
     EXPECT_FALSE(session->customerDisplay().showingThanks());
+}
+
+// Each sale starts a sync run without waiting for it, so that its event leaves as soon as it can.
+TEST_F(CheckoutSaleTest, EachSaleStartsASyncRun) {
+    startSelling();
+    CollectStream<SyncStatusSnapshot> status(sync.watchSyncStatus());
+    drainPostedEvents();
+    const auto runs = [&] {
+        return std::count_if(status.values().begin(), status.values().end(),
+                             [](const SyncStatusSnapshot& s) {
+                                 return s.isSyncing && s.status == SyncConnectionStatus::syncing;
+                             });
+    };
+    const auto before = runs();
+    for (int sold = 1; sold <= 2; ++sold) {
+        SCOPED_TRACE(sold);
+        session->add(product(QStringLiteral("rice")));
+        await(session->completeSale());
+        pumpUntil([&] { return runs() == before + sold && !sync.isRunning(); });
+        EXPECT_EQ(runs(), before + sold);
+    }
+    EXPECT_EQ(count("sales"), 2);
 }
 
 }  // namespace

@@ -92,6 +92,22 @@ TEST(SyncMonitorCards, ShowTheStatusPendingCountAndLocalTime) {
     EXPECT_EQ(Vm::lastSyncedText(at), at.toLocalTime().toString(QStringLiteral("HH:mm")));
 }
 
+TEST(SyncMonitorCards, EventsSetAsideAreCountedWithTheirReason) {
+    const auto text = [](qint64 count, std::optional<QString> reason) {
+        SyncStatusSnapshot snapshot;
+        snapshot.setAside = count;
+        snapshot.setAsideReason = std::move(reason);
+        return Vm::setAsideText(snapshot);
+    };
+    EXPECT_EQ(text(0, std::nullopt), QString());
+    EXPECT_EQ(text(1, QStringLiteral("The event's data is not valid JSON.")),
+              QStringLiteral("1 event cannot be sent and is set aside: The event's data is not "
+                             "valid JSON."));
+    EXPECT_EQ(text(3, QStringLiteral("The event's data is not valid JSON.")),
+              QStringLiteral("3 events cannot be sent and are set aside. The first: The event's "
+                             "data is not valid JSON."));
+}
+
 // A linked till over a real store, its cloud the in-process stand-in.
 class SyncMonitorStore {
 protected:
@@ -243,6 +259,33 @@ protected:
 
     QWidget* screen_;
 };
+
+TEST_F(SyncMonitorModalTest, AnEventThatCannotBeSentIsShownSetAside) {
+    // As a restored backup of an older version could bring it.
+    await(store.db().transaction([](Conn& c) {
+        c.insert(SyncOutboxStore::envelope(QStringLiteral("e-0"), QStringLiteral("sale.created"),
+                                           QStringLiteral("s-0"), QStringLiteral(R"({"total":)"),
+                                           QDateTime(QDate(2026, 1, 31), QTime(14, 0, 9))));
+    }));
+    SyncMonitorModal::show(screen_, *sync, [] { return allow(); });
+    waitForDialog("syncMonitorDialog");
+    EXPECT_FALSE(control<QLabel>(dialog(), "setAsideText")->isVisible());
+
+    server.enqueue(Reply::json(200, {{"success", true}, {"acknowledgedIds", {"e-3", "e-4"}}}));
+    pressSyncNow();
+    EXPECT_EQ(messenger().currentText(),
+              QStringLiteral("Successfully synchronized 2 event(s) to cloud."));
+    pumpUntil([&] { return control<QLabel>(dialog(), "setAsideText")->isVisible(); });
+    EXPECT_EQ(text("setAsideText"),
+              QStringLiteral("1 event cannot be sent and is set aside: The event's data is not "
+                             "valid JSON."));
+    pumpUntil([&] { return text("queueStatusCardValue") == QStringLiteral("All Synced"); });
+    EXPECT_EQ(text("pendingCardValue"), QStringLiteral("0"));
+    settle();
+    screenshot(QStringLiteral("sync_monitor"), QStringLiteral("set_aside"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("sync_monitor"), QStringLiteral("set_aside_small"));
+}
 
 TEST_F(SyncMonitorModalTest, ShowsTheQueueAndRunsBySyncNow) {
     open();
