@@ -275,6 +275,7 @@ TEST_F(CatalogHomeTest, ARowGrowsToShowEveryBadge) {
     EXPECT_EQ(rowRect(1).top(), rowRect(0).bottom() + 1);
     EXPECT_FALSE(screenshot("catalog_home", "badges_1100").isEmpty());
 
+    // As narrow as the window goes (its least width is just under 800).
     resizeWindow(700, 600);
     settle();
     EXPECT_FALSE(home->list()->isWide());
@@ -282,7 +283,7 @@ TEST_F(CatalogHomeTest, ARowGrowsToShowEveryBadge) {
                                      "Wholesale: ₦12,500.00", "Tax exempt"}));
     EXPECT_EQ(shown(1), (QStringList{"6151234500019", "Dairy", "12 in stock", "Taxable"}));
     EXPECT_GT(rowRect(0).height(), CatalogueRowDelegate::kNarrowHeight);
-    EXPECT_FALSE(screenshot("catalog_home", "badges_700").isEmpty());
+    EXPECT_FALSE(screenshot("catalog_home", "badges_narrow").isEmpty());
     resizeWindow(1280, 720);
 }
 
