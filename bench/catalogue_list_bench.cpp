@@ -23,7 +23,8 @@ void BM_CatalogueListKeystroke(benchmark::State& state) {
         [](const CatalogProduct& p) { return p.id; },
         {{QStringLiteral("Product"), [](const CatalogProduct&, int) { return QVariant(); }}});
     entries.setRows(bench::catalogueRows(count));
-    CatalogueList list(&entries, {.http = http, .clock = nullptr, .urlOpener = nullptr}, {});
+    CatalogueList list(
+        &entries, {.http = http, .clock = nullptr, .urlOpener = nullptr, .documentFolder = {}}, {});
     list.resize(1280, 620);
     auto* search = list.findChild<QLineEdit*>(QStringLiteral("catalogueListSearch"));
     QWidget* viewport = list.list()->viewport();
@@ -53,7 +54,8 @@ void BM_CatalogueListLiveUpdateWhileFiltered(benchmark::State& state) {
         {{QStringLiteral("Product"), [](const CatalogProduct&, int) { return QVariant(); }}});
     std::vector<CatalogProduct> base = bench::catalogueRows(count);
     entries.setRows(base);
-    CatalogueList list(&entries, {.http = http, .clock = nullptr, .urlOpener = nullptr}, {});
+    CatalogueList list(
+        &entries, {.http = http, .clock = nullptr, .urlOpener = nullptr, .documentFolder = {}}, {});
     list.resize(1280, 620);
     list.viewModel()->setStock(CatalogueFilter::Stock::low);
     int changes = 0;

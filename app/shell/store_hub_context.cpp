@@ -1,12 +1,8 @@
 #include "shell/store_hub_context.h"
 
-#include "core/widgets/page_frame.h"
 #include "core/widgets/page_navigator.h"
 #include "features/auth/presentation/permission_gate.h"
 #include "features/checkout/presentation/checkout_session.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace quillo {
 
@@ -47,20 +43,6 @@ void StoreHubContext::pushGated(StaffPermission permission, QWidget* screen) con
     }
     navigator->push(
         new PermissionGate(services().repositories.staff, staffId_, permission, screen));
-}
-
-void StoreHubContext::pushUnavailable(StaffPermission permission, const QString& title) const {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    auto* text = new QLabel(title + QStringLiteral(" is not available yet."), body);
-    text->setObjectName(QStringLiteral("notAvailableText"));
-    text->setProperty("role", QStringLiteral("state"));
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
-    auto* page = new PageFrame(title, body);
-    page->setObjectName(QStringLiteral("notAvailablePage"));
-    page->setAccessibleName(title);
-    pushGated(permission, page);
 }
 
 }  // namespace quillo

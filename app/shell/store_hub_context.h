@@ -35,8 +35,6 @@ public:
     QCoro::Task<bool> mayAccess(StaffPermission permission) const;
     // Pushes the screen as a full page behind a permission gate for the signed-in staff member.
     void pushGated(StaffPermission permission, QWidget* screen) const;
-    // A gated page for a screen that this build does not have yet.
-    void pushUnavailable(StaffPermission permission, const QString& title) const;
 
     // Taken when the drawer was built.
     const std::optional<QString>& staffId() const { return staffId_; }

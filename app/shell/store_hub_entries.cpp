@@ -61,7 +61,8 @@ QCoro::Task<> openProductCatalogue(StoreHubContext hub) {
                                                  .http = *s.platform.http,
                                                  .supportFolder = s.supportFolder,
                                                  .clock = s.platform.clock,
-                                                 .urlOpener = s.platform.urlOpener}));
+                                                 .urlOpener = s.platform.urlOpener,
+                                                 .documentFolder = s.platform.documentFolder}));
 }
 
 QCoro::Task<> openCategories(StoreHubContext hub) {

@@ -33,7 +33,8 @@ TillServices::TillServices(Inputs in)
                  platform.timers ? platform.timers : std::make_shared<QtTimerFactory>()),
       repositories(in.db, in.newIds, in.clock),
       loyalty(in.db, in.newIds(), in.clock),
-      sampleCatalogue(in.db, *platform.http, in.supportFolder, in.newIds(), in.clock),
+      sampleCatalogue(in.db, *platform.http, in.supportFolder, in.newIds(), in.clock,
+                      platform.timers ? platform.timers : std::make_shared<QtTimerFactory>()),
       zReports(in.db, in.clock) {
     // A backup pauses the cloud sync while it reads the store, whoever starts it.
     localBackup.pauseSync = [this] { return pauseSyncForBackup(&sync); };

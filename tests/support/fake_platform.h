@@ -31,6 +31,7 @@ public:
             .dataProtection = dataProtection,
             .supportFolder = folder.file("support"),
             .pictureFolder = folder.file("pictures"),
+            .documentFolder = folder.file("documents"),
         };
     }
 

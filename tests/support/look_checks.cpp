@@ -1,18 +1,24 @@
 #include "support/look_checks.h"
 
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/literal_caption.h"
 #include "core/widgets/toggle_switch.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -29,11 +35,19 @@ QString nameOf(const QWidget* w) {
     return name;
 }
 
-QString shownText(QString text) {
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(u'&');
-    text.replace(u'\x01', u'&');
-    return text;
+QString shownText(const QString& text) {
+    return shownCaption(text);
+}
+
+// A single "&" (not one of a doubled pair) marks a shortcut letter and is not shown.
+bool losesAnAmpersand(const QString& text) {
+    return text.contains(u'&') &&
+           shownCaption(text) != QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+bool readsAsRichText(const QLabel* label) {
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
 // The part of `w` that shows inside `root` once every parent (a scroll area's viewport, a
@@ -222,8 +236,38 @@ QStringList blankDropDownFindings(const QWidget& root) {
     return findings;
 }
 
+QStringList eatenAmpersandFindings(const QWidget& root) {
+    QStringList findings;
+    const auto check = [&findings](const QString& kind, const QObject* owner, const QString& text) {
+        if (!losesAnAmpersand(text)) return;
+        QString name = owner->objectName();
+        if (name.isEmpty()) name = QString::fromLatin1(owner->metaObject()->className());
+        findings << QStringLiteral(
+                        "%1 %2 shows \"%3\" for \"%4\": its \"&\" marks a shortcut letter")
+                        .arg(kind, name, shownCaption(text), text);
+    };
+    for (const QAbstractButton* button : root.findChildren<QAbstractButton*>())
+        if (showing(button, &root)) check(QStringLiteral("button"), button, button->text());
+    for (const QLabel* label : root.findChildren<QLabel*>())
+        if (showing(label, &root) && label->buddy() && !readsAsRichText(label))
+            check(QStringLiteral("label"), label, label->text());
+    for (const QTabBar* tabs : root.findChildren<QTabBar*>())
+        if (showing(tabs, &root))
+            for (int i = 0; i < tabs->count(); ++i)
+                check(QStringLiteral("tab"), tabs, tabs->tabText(i));
+    for (const QGroupBox* group : root.findChildren<QGroupBox*>())
+        if (showing(group, &root)) check(QStringLiteral("group"), group, group->title());
+    // A menu shows its entries only once opened; they are held to the rule all the same.
+    for (const QMenu* menu : root.findChildren<QMenu*>())
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                check(QStringLiteral("menu entry of"), menu, action->text());
+    return findings;
+}
+
 QStringList lookFindings(QWidget& root) {
     QStringList findings = clippedTextFindings(root);
+    findings << eatenAmpersandFindings(root);
     findings << coveredButtonFindings(root);
     findings << blankDropDownFindings(root);
     findings << dialogPlacementFindings(root);

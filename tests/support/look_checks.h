@@ -14,13 +14,17 @@ namespace quillo::test {
 // - no visible message bar over a button that a press would reach;
 // - every open dialog centred in its window within 2 px and wholly inside it, checked at the
 //   window's own size and at 1280 × 720 and 1024 × 600;
-// - no visible drop-down whose arrow area is blank (the field would read as a text box).
+// - no visible drop-down whose arrow area is blank (the field would read as a text box);
+// - no visible button, check box, tab, group box, label with a buddy, nor any menu entry, whose
+//   text holds a single "&": such widgets take it for a shortcut mark and do not show it
+//   (literalCaption() of the kit gives the text that shows as written).
 // Each finding is one line naming the control and what is wrong.
 QStringList clippedTextFindings(const QWidget& root);
 QStringList coveredButtonFindings(const QWidget& root);
 QStringList dialogPlacementFindings(const QWidget& root);
 QStringList blankDropDownFindings(const QWidget& root);
-// All four; for a top-level window the dialog placement is also tried at both till sizes, and
+QStringList eatenAmpersandFindings(const QWidget& root);
+// All five; for a top-level window the dialog placement is also tried at both till sizes, and
 // the window is put back to its size afterwards.
 QStringList lookFindings(QWidget& root);
 

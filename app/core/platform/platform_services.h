@@ -28,6 +28,8 @@ struct PlatformServices {
     QString supportFolder;
     // The user's pictures folder, where picture pickers start.
     QString pictureFolder;
+    // The user's documents folder, where files made for the user to keep (label sheets) go.
+    QString documentFolder;
 };
 
 }  // namespace quillo

@@ -1,6 +1,7 @@
 #include "core/widgets/chip_row.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/literal_caption.h"
 #include "core/widgets/scroll_ends.h"
 
 #include <QButtonGroup>
@@ -49,7 +50,7 @@ void ChipRow::setChips(const QList<Chip>& chips) {
     buttons_.clear();
     QString keep;
     for (const Chip& chip : chips) {
-        auto* button = new QPushButton(chip.label, scroll_->widget());
+        auto* button = new QPushButton(literalCaption(chip.label), scroll_->widget());
         button->setObjectName(QStringLiteral("chip_") + chip.key);
         button->setProperty("chip", true);
         button->setProperty("chipKey", chip.key);

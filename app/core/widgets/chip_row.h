@@ -12,7 +12,8 @@ class QScrollArea;
 namespace quillo {
 
 // A row of filter chips of which exactly one is selected (a list's "All", "Active", "Expired"…).
-// Each chip has a key, which callers filter by, and a label, which people read. When they do not
+// Each chip has a key, which callers filter by, and a label, which people read as written
+// (an "&" in it shows). When they do not
 // fit, the row scrolls sideways and keeps the selected chip in view.
 class ChipRow : public QWidget {
     Q_OBJECT

@@ -14,8 +14,11 @@ namespace {
 
 constexpr int kWidth = 440;
 
+constexpr int kIconSize = 28;
+
 QWidget* buildPanel(DialogResult<bool> result, const QString& title, const QString& text,
-                    const QString& confirmLabel, const QString& cancelLabel, bool destructive) {
+                    const QString& confirmLabel, const QString& cancelLabel, bool destructive,
+                    const QIcon& icon) {
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("confirmDialog"));
     panel->setProperty("card", true);
@@ -30,7 +33,19 @@ QWidget* buildPanel(DialogResult<bool> result, const QString& title, const QStri
     heading->setProperty("role", "dialogTitle");
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
-    layout->addWidget(heading);
+    if (icon.isNull()) {
+        layout->addWidget(heading);
+    } else {
+        auto* headingRow = new QHBoxLayout;
+        headingRow->setSpacing(12);
+        auto* mark = new QLabel(panel);
+        mark->setObjectName(QStringLiteral("confirmIcon"));
+        mark->setPixmap(icon.pixmap(kIconSize, kIconSize));
+        mark->setFixedSize(kIconSize, kIconSize);
+        headingRow->addWidget(mark, 0, Qt::AlignVCenter);
+        headingRow->addWidget(heading, 1);
+        layout->addLayout(headingRow);
+    }
 
     auto* body = new QLabel(text, panel);
     body->setObjectName(QStringLiteral("confirmText"));
@@ -63,10 +78,10 @@ QWidget* buildPanel(DialogResult<bool> result, const QString& title, const QStri
 
 QFuture<bool> ConfirmDialog::show(DialogHost* host, const QString& title, const QString& text,
                                   const QString& confirmLabel, const QString& cancelLabel,
-                                  bool destructive) {
+                                  bool destructive, const QIcon& icon) {
     if (!host) return QtFuture::makeReadyFuture(false);
     QFuture<std::optional<bool>> answer = host->show<bool>([=](DialogResult<bool> result) {
-        return buildPanel(result, title, text, confirmLabel, cancelLabel, destructive);
+        return buildPanel(result, title, text, confirmLabel, cancelLabel, destructive, icon);
     });
     return answer.then([](std::optional<bool> confirmed) { return confirmed.value_or(false); });
 }

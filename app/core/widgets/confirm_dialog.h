@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QIcon>
 #include <QString>
 
 namespace quillo {
@@ -13,11 +14,12 @@ class DialogHost;
 class ConfirmDialog {
 public:
     // True only when the person pressed the confirm button. A destructive confirmation shows its
-    // button in the error colour. With no host there is nobody to ask: the answer is false.
+    // button in the error colour. An icon, when given, stands before the title. With no host
+    // there is nobody to ask: the answer is false.
     static QFuture<bool> show(DialogHost* host, const QString& title, const QString& text,
                               const QString& confirmLabel,
                               const QString& cancelLabel = QStringLiteral("Cancel"),
-                              bool destructive = false);
+                              bool destructive = false, const QIcon& icon = {});
 };
 
 }  // namespace quillo

@@ -20,6 +20,7 @@ PlatformServices desktopPlatformServices(QWidget* window) {
         .dataProtection = makePlatformDataProtection(),
         .supportFolder = supportFolder(SupportFolderMode::PathOnly),
         .pictureFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        .documentFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
     };
 }
 

@@ -1,5 +1,7 @@
 #include "core/widgets/form_parts.h"
 
+#include "core/widgets/literal_caption.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -35,7 +37,8 @@ QPushButton* button(const QString& text, const QString& name, const QString& var
 }
 
 QLabel* fieldCaption(const QString& text, QWidget* field, QWidget* parent) {
-    QLabel* shown = label(text, QStringLiteral("body"), parent);
+    // Shown as written: the buddy would make an "&" in it a shortcut mark.
+    QLabel* shown = label(literalCaption(text), QStringLiteral("body"), parent);
     shown->setBuddy(field);
     return shown;
 }

@@ -1,6 +1,7 @@
 #include "core/widgets/toggle_switch.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/literal_caption.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -13,20 +14,6 @@ constexpr int kGap = 12;
 // Tall enough to hit with a finger on a touch till.
 constexpr int kRowHeight = 36;
 
-// The text as shown: "&&" is a literal ampersand, a single "&" marks a shortcut letter.
-QString shownText(const QString& text) {
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        else if (text[i] == u'&')
-            continue;
-        shown.append(text[i]);
-    }
-    return shown;
-}
-
 }  // namespace
 
 ToggleSwitch::ToggleSwitch(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
@@ -37,7 +24,7 @@ ToggleSwitch::ToggleSwitch(const QString& text, QWidget* parent) : QCheckBox(tex
 QSize ToggleSwitch::sizeHint() const {
     const QString shown = text();
     const int textWidth =
-        shown.isEmpty() ? 0 : fontMetrics().horizontalAdvance(shownText(shown)) + kGap;
+        shown.isEmpty() ? 0 : fontMetrics().horizontalAdvance(shownCaption(shown)) + kGap;
     return {textWidth + kTrackSize.width() + 4, qMax(kRowHeight, fontMetrics().height() + 8)};
 }
 
@@ -80,7 +67,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
         painter.setPen(isEnabled() ? theme.text : theme.hint);
         const QRect textBox(0, 0, track.left() - kGap, height());
         const QString shown =
-            fontMetrics().elidedText(shownText(text()), Qt::ElideRight, textBox.width());
+            fontMetrics().elidedText(shownCaption(text()), Qt::ElideRight, textBox.width());
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
     paintTrack(&painter, track, isChecked(), isEnabled());

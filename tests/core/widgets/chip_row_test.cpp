@@ -1,8 +1,11 @@
 #include "core/widgets/chip_row.h"
 
+#include "core/widgets/literal_caption.h"
+#include "support/look_checks.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -68,4 +71,24 @@ TEST_F(ChipRowScreenTest, ManyChipsScrollInsteadOfWideningTheSmallScreen) {
     EXPECT_GE(inRow.x(), 0);
     EXPECT_LE(inRow.x() + last->width(), row->width()) << "the selected chip is scrolled into view";
     screenshot(QStringLiteral("chip_row"), QStringLiteral("last-selected"));
+}
+
+// Category names come from the store and are read as written: "Toiletries & Personal Care" keeps
+// its "&" on the chip, for the eye and for a screen reader.
+TEST(ChipRowTest, ALabelShowsAsWrittenWithItsAmpersand) {
+    QWidget window;
+    auto* row = new ChipRow(&window);
+    row->setChips({{"all", "All"},
+                   {"Toiletries & Personal Care", "Toiletries & Personal Care"},
+                   {"A && B", "A && B"}});
+    window.resize(700, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QString label : {"Toiletries & Personal Care", "A && B"}) {
+        QPushButton* chip = row->chip(label);
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(shownCaption(chip->text()), label);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(chip)->text(QAccessible::Name), label);
+    }
+    EXPECT_EQ(eatenAmpersandFindings(window), QStringList());
 }

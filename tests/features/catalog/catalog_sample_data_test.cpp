@@ -1,13 +1,18 @@
 #include "features/catalog/application/catalog_sample_data.h"
 
 #include "catalog_test_support.h"
+#include "support/await.h"
 #include "support/fake_http_getter.h"
 #include "support/sequence_id_generator.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorofuture.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPromise>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -19,11 +24,34 @@ const CatalogSampleItem& item(std::size_t index) {
     return catalogSampleItems()[index];
 }
 
+// Answers from memory like the fake getter, except that the addresses it holds answer only when
+// released (a download that hangs).
+class HoldingHttpGetter final : public HttpGetter {
+public:
+    QCoro::Task<HttpGetResponse> get(QUrl url, HttpGetLimits limits) override {
+        if (held.contains(url.toString())) {
+            ++waiting;
+            QFuture<void> released = release.future();
+            co_await released;
+        }
+        QCoro::Task<HttpGetResponse> answering = answers.get(url, limits);
+        const HttpGetResponse response = co_await std::move(answering);
+        co_return response;
+    }
+
+    FakeHttpGetter answers;
+    QStringList held;
+    int waiting = 0;
+    QPromise<void> release;
+};
+
 class CatalogSampleDataTest : public ::testing::Test {
 protected:
     CatalogSampleDataTest()
         : samples(store.db(), http, support.path(),
-                  std::make_unique<SequenceIdGenerator>(QStringLiteral("s-")), clock) {}
+                  std::make_unique<SequenceIdGenerator>(QStringLiteral("s-")), clock, timers) {
+        http.release.start();
+    }
     ~CatalogSampleDataTest() override { expectNoDanglingReferences(store.db()); }
 
     QString pictureFile(std::size_t index) const {
@@ -44,16 +72,26 @@ protected:
         });
     }
 
+    void answer(std::size_t index, int status, QByteArray body) {
+        http.answers.answers.insert(QString::fromUtf8(item(index).imageUrl),
+                                    {status, std::move(body)});
+    }
+    QString imagePath(std::size_t index) { return *productNamed(item(index).name)->imagePath; }
+
     TestStore store;
     TempFolder support;
-    FakeHttpGetter http;
+    HoldingHttpGetter http;
     std::shared_ptr<FakeClock> clock =
         std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15), Qt::UTC));
+    std::shared_ptr<FakeTimerFactory> timers = std::make_shared<FakeTimerFactory>(clock);
     CatalogSampleData samples;
 };
 
 TEST_F(CatalogSampleDataTest, FirstRunWithoutNetworkSeedsEverythingOnceWithWebAddresses) {
-    EXPECT_EQ(await(samples.seedSampleProducts()), 45);
+    const CatalogSampleData::Seeding seeded = await(samples.seedSampleProducts());
+    EXPECT_EQ(seeded.inserted, 45);
+    EXPECT_EQ(seeded.picturesToFetch, 45);
+    await(samples.picturesFetched());
     EXPECT_EQ(counts(), (std::array<qint64, 3>{45, 45, 45}));
 
     const Product first = *productNamed(item(0).name);
@@ -80,13 +118,15 @@ TEST_F(CatalogSampleDataTest, FirstRunWithoutNetworkSeedsEverythingOnceWithWebAd
     EXPECT_EQ(opening.occurredAt, clock->now());
     EXPECT_EQ(countRows(store, "categories"), 0);
 
-    ASSERT_EQ(http.requests.size(), 45u);
-    EXPECT_EQ(http.requests[0].url.toString(), QString::fromUtf8(item(0).imageUrl));
-    EXPECT_EQ(http.requests[0].limits.maxBodyBytes, 8'388'608);
-    EXPECT_EQ(http.requests[0].limits.transferTimeout, 10s);
+    const auto& requests = http.answers.requests;
+    ASSERT_EQ(requests.size(), 45u);
+    EXPECT_EQ(requests[0].url.toString(), QString::fromUtf8(item(0).imageUrl));
+    EXPECT_EQ(requests[0].limits.maxBodyBytes, 8'388'608);
+    EXPECT_EQ(requests[0].limits.transferTimeout, 10s);
     EXPECT_TRUE(QDir(support.file("product_images")).isEmpty());
+    EXPECT_EQ(first.imagePath, QString::fromUtf8(item(0).imageUrl));
 
-    EXPECT_EQ(await(samples.seedSampleProducts()), 0);
+    EXPECT_EQ(await(samples.seedSampleProducts()).inserted, 0);
     EXPECT_EQ(counts(), (std::array<qint64, 3>{45, 45, 45}));
 }
 
@@ -96,16 +136,16 @@ TEST_F(CatalogSampleDataTest, PicturesComeFromTheFolderOrAWholeDownloadWithinThe
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     kept.write("from an earlier run");
     kept.close();
-    const auto answer = [&](std::size_t index, int status, QByteArray body) {
-        http.answers.insert(QString::fromUtf8(item(index).imageUrl), {status, std::move(body)});
-    };
     answer(0, 200, "jpeg");
     answer(1, 200, "never fetched");
     answer(2, 404, "not here");
     answer(3, 200, QByteArray(CatalogSampleData::kMaxPictureBytes + 1, 'x'));
     answer(4, 200, QByteArray(CatalogSampleData::kMaxPictureBytes, 'x'));
 
-    await(samples.seedSampleProducts());
+    const CatalogSampleData::Seeding seeded = await(samples.seedSampleProducts());
+    EXPECT_EQ(seeded.picturesToFetch, 44);
+    EXPECT_EQ(imagePath(1), pictureFile(1));
+    await(samples.picturesFetched());
 
     EXPECT_EQ(productNamed(item(0).name)->imagePath, pictureFile(0));
     QFile downloaded(pictureFile(0));
@@ -116,7 +156,7 @@ TEST_F(CatalogSampleDataTest, PicturesComeFromTheFolderOrAWholeDownloadWithinThe
     EXPECT_EQ(productNamed(item(3).name)->imagePath, QString::fromUtf8(item(3).imageUrl));
     EXPECT_EQ(productNamed(item(4).name)->imagePath, pictureFile(4));
 
-    for (const auto& request : http.requests)
+    for (const auto& request : http.answers.requests)
         EXPECT_NE(request.url.toString(), QString::fromUtf8(item(1).imageUrl));
     // No leftovers: only whole pictures within the limit reach the folder.
     QStringList files = QDir(support.file("product_images")).entryList(QDir::Files);
@@ -126,13 +166,61 @@ TEST_F(CatalogSampleDataTest, PicturesComeFromTheFolderOrAWholeDownloadWithinThe
     EXPECT_EQ(files, expected);
 }
 
+// A till without internet: the products are there at once, each picture gets a bounded time of
+// its own, and one that hangs neither holds the products back nor the other pictures.
+TEST_F(CatalogSampleDataTest, ProductsAreStoredAtOnceAndAHangingPictureIsGivenUp) {
+    http.held = {QString::fromUtf8(item(0).imageUrl)};
+    for (std::size_t i = 1; i < 45; ++i) answer(i, 200, "jpeg");
+
+    const CatalogSampleData::Seeding seeded = await(samples.seedSampleProducts());
+    EXPECT_EQ(seeded.inserted, 45);
+    EXPECT_EQ(countRows(store, "products"), 45);
+    EXPECT_EQ(imagePath(0), QString::fromUtf8(item(0).imageUrl));
+
+    // Every other picture arrives while the first still hangs.
+    pumpUntil([&] { return imagePath(44) == pictureFile(44); });
+    for (std::size_t i = 1; i < 45; ++i) EXPECT_EQ(imagePath(i), pictureFile(i)) << i;
+    EXPECT_EQ(http.waiting, 1);
+    EXPECT_FALSE(samples.picturesFetched().isFinished());
+
+    timers->advance(CatalogSampleData::kDownloadDeadline - 1ms);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(samples.picturesFetched().isFinished());
+    timers->advance(1ms);
+    await(samples.picturesFetched());
+    EXPECT_EQ(imagePath(0), QString::fromUtf8(item(0).imageUrl));
+    EXPECT_FALSE(QFileInfo::exists(pictureFile(0)));
+
+    // An answer after the deadline changes nothing.
+    answer(0, 200, "late");
+    http.release.finish();
+    pumpUntil([&] { return http.answers.requests.size() == 45; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(imagePath(0), QString::fromUtf8(item(0).imageUrl));
+}
+
+// A picture the owner set while the download ran is kept.
+TEST_F(CatalogSampleDataTest, ADownloadDoesNotReplaceAPictureSetMeanwhile) {
+    http.held = {QString::fromUtf8(item(0).imageUrl)};
+    answer(0, 200, "jpeg");
+    await(samples.seedSampleProducts());
+    const QString chosen = support.file("chosen.png");
+    store.sync([name = QString::fromUtf8(item(0).name), chosen](Conn& c) {
+        c.execute(QStringLiteral("UPDATE \"products\" SET \"image_path\" = ? WHERE \"name\" = ?"),
+                  {chosen, name});
+    });
+    http.release.finish();
+    await(samples.picturesFetched());
+    EXPECT_EQ(imagePath(0), chosen);
+}
+
 TEST_F(CatalogSampleDataTest, ProductsThatAlreadyStandForASampleAreNotSeededAgain) {
     givenProducts(
         {{"renamed", "My Own Milk Powder", std::nullopt, true, QString::fromUtf8(item(0).barcode)},
          {"retired", item(1).name, std::nullopt, false, QString::fromUtf8(item(1).barcode)},
          {"local", item(2).name, std::nullopt, true, QStringLiteral("LOCAL-2")}});
 
-    EXPECT_EQ(await(samples.seedSampleProducts()), 42);
+    EXPECT_EQ(await(samples.seedSampleProducts()).inserted, 42);
 
     EXPECT_EQ(countRows(store, "products"), 45);
     // The exact-name product took the sample barcode before the catalogue was walked.

@@ -160,13 +160,15 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 QFuture<void> BarcodeLabelDialog::show(QWidget* context, std::vector<BarcodeLabelItem> items,
                                        std::shared_ptr<const Clock> clock,
-                                       std::shared_ptr<UrlOpener> urlOpener) {
+                                       std::shared_ptr<UrlOpener> urlOpener,
+                                       QString documentFolder) {
     DialogHost* host = DialogHost::of(context);
     if (!host) return QtFuture::makeReadyFuture();
     QPointer<QWidget> screen(context);
     Ports ports{.hardware = [screen] { return PosHardwareScope::maybeOf(screen.data()); },
                 .clock = std::move(clock),
-                .urlOpener = std::move(urlOpener)};
+                .urlOpener = std::move(urlOpener),
+                .documentFolder = std::move(documentFolder)};
     QFuture<std::optional<bool>> closed = host->show<bool>(
         [items = std::move(items), ports](DialogResult<bool> result) -> QWidget* {
             return new BarcodeLabelDialog(items, ports, [result] { result.dismiss(); });

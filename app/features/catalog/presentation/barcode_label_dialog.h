@@ -26,7 +26,7 @@ public:
     // completes when it has closed. The print queue is the one of `context`'s screen.
     static QFuture<void> show(QWidget* context, std::vector<BarcodeLabelItem> items,
                               std::shared_ptr<const Clock> clock,
-                              std::shared_ptr<UrlOpener> urlOpener);
+                              std::shared_ptr<UrlOpener> urlOpener, QString documentFolder);
 
     BarcodeLabelDialog(std::vector<BarcodeLabelItem> items, Ports ports,
                        std::function<void()> close, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "features/catalog/presentation/barcode_label_dialog_view_model.h"
 
+#include "core/domain/errors.h"
 #include "core/domain/notice.h"
 #include "core/hardware/pos_hardware.h"
 #include "core/pdf/pdf_files.h"
@@ -7,6 +8,7 @@
 #include "features/catalog/application/label_sheet_pdf.h"
 
 #include <qcoro/qcorofuture.h>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -133,13 +135,25 @@ QCoro::Task<> BarcodeLabelDialogViewModel::openSheet() {
     const int total = labelTotal();
     const QString fileName = QStringLiteral("QUILLO_Shelf_Labels_") +
                              PdfFiles::dateStamp(ports_.clock->now()) + QStringLiteral(".pdf");
+    const QString folder =
+        ports_.documentFolder.isEmpty() ? QDir::homePath() : ports_.documentFolder;
     std::optional<Notice> failure;
     try {
         auto built = LabelSheetPdf::build(items, sheet, storeName_);
         const QByteArray pdf = co_await built;
-        const QString saved = PdfFiles::saveTemporary(pdf, fileName);
-        auto opened = PdfFiles::open(saved, ports_.urlOpener);
-        co_await opened;
+        if (!QDir().mkpath(folder))
+            throw StateError(QStringLiteral("Cannot make the folder %1").arg(folder));
+        const QString saved = PdfFiles::save(pdf, QDir(folder).filePath(fileName));
+        QCoro::Task<UrlOpener::Outcome> opening = ports_.urlOpener->open(saved);
+        const UrlOpener::Outcome opened = co_await opening;
+        if (opened.exitCode != 0) {
+            // The opener's own words are for the log; the owner needs to know where the file is.
+            qCWarning(lcLabels).noquote() << "no viewer opened" << saved << "- exit code"
+                                          << opened.exitCode << ":" << opened.errorOutput;
+            failure = Notice{QStringLiteral("No PDF viewer opened the labels. They are saved in ") +
+                                 QDir::toNativeSeparators(saved),
+                             MessageKind::Warning};
+        }
     } catch (const std::exception& error) {
         failure = failureNotice(error, lcLabels(), QStringLiteral("label sheet failed:"),
                                 QStringLiteral("Error opening sheet: "));

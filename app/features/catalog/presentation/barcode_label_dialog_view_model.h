@@ -32,6 +32,8 @@ public:
         std::function<PosHardware*()> hardware;
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<UrlOpener> urlOpener;
+        // Where the sheets are kept, so the owner can print one again later.
+        QString documentFolder;
     };
 
     BarcodeLabelDialogViewModel(std::vector<BarcodeLabelItem> items, QString storeName, Ports ports,

@@ -64,19 +64,22 @@ CatalogHome::CatalogHome(Services services, QWidget* parent)
     connect(add_, &QPushButton::clicked, this, [this] { startAdd(add_); });
     connect(more_, &QPushButton::clicked, this, &CatalogHome::openMoreActions);
 
-    list_ = new CatalogueList(
-        viewModel_->entries(),
-        {.http = services_.http, .clock = services_.clock, .urlOpener = services_.urlOpener},
-        {.onEdit =
-             [this](const CatalogProduct& product) {
-                 TaskLauncher::run(this, list_->list(), &CatalogHome::edit, "edit product",
-                                   product);
-             },
-         .onDeactivate =
-             [this](const CatalogProduct& product) {
-                 TaskLauncher::run(this, list_->list(), &CatalogHome::deactivate,
-                                   "deactivate product", product);
-             }});
+    list_ =
+        new CatalogueList(viewModel_->entries(),
+                          {.http = services_.http,
+                           .clock = services_.clock,
+                           .urlOpener = services_.urlOpener,
+                           .documentFolder = services_.documentFolder},
+                          {.onEdit =
+                               [this](const CatalogProduct& product) {
+                                   TaskLauncher::run(this, list_->list(), &CatalogHome::edit,
+                                                     "edit product", product);
+                               },
+                           .onDeactivate =
+                               [this](const CatalogProduct& product) {
+                                   TaskLauncher::run(this, list_->list(), &CatalogHome::deactivate,
+                                                     "deactivate product", product);
+                               }});
     state_ = new ListStateView(list_, viewModel_->entries(), viewModel_->entries());
     state_->setObjectName(QStringLiteral("catalogueBody"));
     state_->setFailurePrefix(CatalogHomeViewModel::kFailurePrefix);

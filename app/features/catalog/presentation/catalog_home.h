@@ -44,6 +44,8 @@ public:
         QString supportFolder;
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<UrlOpener> urlOpener;
+        // Where label sheets are saved.
+        QString documentFolder;
     };
 
     explicit CatalogHome(Services services, QWidget* parent = nullptr);

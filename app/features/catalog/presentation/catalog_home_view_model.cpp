@@ -67,9 +67,10 @@ QCoro::Task<Notice> CatalogHomeViewModel::loadSamples() {
     try {
         QCoro::Task<> checking = services_.products.enforceAccess();
         co_await checking;
-        QCoro::Task<int> seeding = samples.seedSampleProducts();
-        const int count = co_await seeding;
-        notice = Notice{samplesLoadedText(count), MessageKind::Success};
+        QCoro::Task<CatalogSampleData::Seeding> seeding = samples.seedSampleProducts();
+        const CatalogSampleData::Seeding seeded = co_await seeding;
+        notice = Notice{samplesLoadedText(seeded.inserted, seeded.picturesToFetch == 0),
+                        MessageKind::Success};
     } catch (const std::exception& e) {
         notice = failureNotice(e, lcQuillo(), QStringLiteral("sample products not loaded:"),
                                QStringLiteral("Failed to load sample products: "));
@@ -83,10 +84,11 @@ QString CatalogHomeViewModel::deactivateText(const CatalogProduct& product) {
                " will be removed from checkout. Existing sales and stock history will be kept.");
 }
 
-QString CatalogHomeViewModel::samplesLoadedText(int count) {
+QString CatalogHomeViewModel::samplesLoadedText(int count, bool withPhotos) {
     if (count < 1) return QStringLiteral("All 45 sample products already exist in catalogue.");
     return QStringLiteral("Successfully loaded ") + QString::number(count) +
-           QStringLiteral(" sample products with photos!");
+           (withPhotos ? QStringLiteral(" sample products with photos!")
+                       : QStringLiteral(" sample products!"));
 }
 
 }  // namespace quillo

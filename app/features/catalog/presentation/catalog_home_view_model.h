@@ -49,11 +49,14 @@ public:
     QCoro::Task<std::optional<Notice>> update(UpdateProductCommand command);
     // A refusal shows in the default colour: it is usually the access check.
     QCoro::Task<std::optional<Notice>> deactivate(CatalogProduct product);
-    // Checks the catalogue permission first, as every product write does.
+    // Checks the catalogue permission first, as every product write does. Answers as soon as the
+    // products are stored; their pictures follow.
     QCoro::Task<Notice> loadSamples();
 
     static QString deactivateText(const CatalogProduct& product);
-    static QString samplesLoadedText(int count);
+    // Photos are claimed only when every inserted product already has its own; the others
+    // arrive afterwards, if at all.
+    static QString samplesLoadedText(int count, bool withPhotos);
 
 private:
     Services services_;

@@ -19,9 +19,11 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace quillo {
@@ -176,7 +178,8 @@ QWidget* CatalogueList::buildPanel() {
     list_->setAccessibleName(QStringLiteral("Products"));
     list_->setProperty("plain", true);
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setUniformItemSizes(true);
+    // A row grows to show its name and every badge, so rows differ in height; they are laid out
+    // in batches so that a large catalogue stays smooth.
     list_->setLayoutMode(QListView::Batched);
     list_->setBatchSize(500);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -193,6 +196,7 @@ QWidget* CatalogueList::buildPanel() {
     list_->setItemDelegate(delegate_);
     list_->setModel(viewModel_->shown());
     list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
     connect(delegate_, &CatalogueRowDelegate::rowPressed, this, [this](int shownRow) {
         if (actions_.onEdit) actions_.onEdit(viewModel_->shownAt(shownRow));
     });
@@ -314,6 +318,18 @@ void CatalogueList::chooseCategory(int index) {
 }
 
 bool CatalogueList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::Resize) {
+        // The heights follow the width: lay the rows out again once the resizing has settled.
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width() && !relayoutPending_) {
+            relayoutPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                relayoutPending_ = false;
+                list_->doItemsLayout();
+            });
+        }
+        return false;
+    }
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = list_->currentIndex();
@@ -367,7 +383,8 @@ void CatalogueList::showActions(int shownRow, const QRect& at) {
 void CatalogueList::printLabels(std::vector<BarcodeLabelItem> items) {
     if (items.empty()) return;
     // The dialog prints or saves by itself and reports its own failures.
-    BarcodeLabelDialog::show(this, std::move(items), ports_.clock, ports_.urlOpener);
+    BarcodeLabelDialog::show(this, std::move(items), ports_.clock, ports_.urlOpener,
+                             ports_.documentFolder);
 }
 
 QCoro::Task<> CatalogueList::fetchPicture(QString address) {

@@ -45,6 +45,7 @@ public:
         HttpGetter& http;
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<UrlOpener> urlOpener;
+        QString documentFolder;
     };
 
     CatalogueList(LiveListModel<CatalogProduct>* entries, Ports ports, Actions actions,
@@ -90,6 +91,7 @@ private:
     CatalogueRowDelegate* delegate_;
     QStringList shownOptions_;
     QSet<QString> picturesAsked_;
+    bool relayoutPending_ = false;
     bool toolbarOneRow_ = true;
 };
 

@@ -54,8 +54,12 @@ QFont badgeFont(const QFont& base) {
 }
 
 // The whole text's width, rounded up: a width rounded down would cut the last letter off.
+int textWidth(const QString& text, const QFontMetricsF& metrics) {
+    return int(std::ceil(metrics.horizontalAdvance(text))) + 1;
+}
+
 int textWidth(const QString& text, const QFont& font) {
-    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+    return textWidth(text, QFontMetricsF(font));
 }
 
 int badgeWidth(const QString& text, const QFont& font) {
@@ -80,6 +84,13 @@ void paintBadge(QPainter* p, const QRect& box, const Badge& badge, const QFont& 
     const int inset = badge.filled ? 8 : 0;
     p->drawText(box.adjusted(inset, 0, -inset, 0), Qt::AlignVCenter | Qt::AlignLeft,
                 QFontMetrics(font).elidedText(badge.text, Qt::ElideRight, box.width() - 2 * inset));
+}
+
+QFont nameFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(15);
+    font.setBold(true);
+    return font;
 }
 
 // The name on at most two lines, the second cut with an ellipsis.
@@ -109,8 +120,16 @@ struct Placed {
     bool category = false;
 };
 
+// How many lines the name takes: one when it fits, else the two of nameLines() (a name that
+// cannot be broken stays on one line, cut).
+int nameLineCount(const QString& name, const QFont& font, int width) {
+    if (QFontMetricsF(font).horizontalAdvance(name) <= width) return 1;
+    return int(nameLines(name, font, width).size());
+}
+
 // The line under the name: the barcode, in the narrow layout the category and stock badges,
-// then the detail badges, wrapping onto a second line when the first is full.
+// then the detail badges. It wraps onto as many lines as it needs from the top of `box`: no
+// badge is ever left out.
 std::vector<Placed> placeDetails(const QRect& box, const CatalogProduct& product, bool wide,
                                  const QFont& font) {
     std::vector<Placed> out;
@@ -127,18 +146,16 @@ std::vector<Placed> placeDetails(const QRect& box, const CatalogProduct& product
     for (const Badge& badge : CatalogueListViewModel::detailBadges(product))
         wanted.push_back({badge, {}, false});
 
-    const QFont small = badgeFont(font);
+    const QFontMetricsF small(badgeFont(font));
     int x = box.left();
     int y = box.top();
     for (Placed& placed : wanted) {
-        int width = placed.badge.filled ? badgeWidth(placed.badge.text, small)
-                                        : textWidth(placed.badge.text, small);
+        int width = textWidth(placed.badge.text, small) + (placed.badge.filled ? 16 : 0);
         if (placed.category) width = qMin(width, 180);
         if (x > box.left() && x + width > box.right()) {
             x = box.left();
             y += kBadgeHeight + kLineGap;
         }
-        if (y + kBadgeHeight > box.bottom() + 1) break;
         width = qMin(width, box.right() - x);
         placed.box = QRect(x, y, width, kBadgeHeight);
         out.push_back(placed);
@@ -155,23 +172,23 @@ struct Block {
     std::vector<Placed> details;
 };
 
+int detailHeight(const std::vector<Placed>& details) {
+    int height = 0;
+    for (const Placed& placed : details) height = qMax(height, placed.box.bottom() + 1);
+    return height;
+}
+
 Block blockFor(const CatalogueRowDelegate::Layout& l, const QRect& row,
                const CatalogProduct& product, bool wide, const QFont& font) {
     Block block;
-    block.nameFont = font;
-    block.nameFont.setPixelSize(15);
-    block.nameFont.setBold(true);
+    block.nameFont = nameFont(font);
     const int lineHeight = QFontMetrics(block.nameFont).height();
     block.lines = nameLines(product.name, block.nameFont, l.text.width());
     const int nameHeight = lineHeight * int(block.lines.size());
-    // The details take the lines they need, up to the room left under the name.
-    const QRect room(l.text.left(), 0, l.text.width(),
-                     qMax(kBadgeHeight, l.text.height() - nameHeight - kLineGap));
-    block.details = placeDetails(room, product, wide, font);
-    int detailHeight = 0;
-    for (const Placed& placed : block.details)
-        detailHeight = qMax(detailHeight, placed.box.bottom() + 1);
-    block.nameTop = row.top() + (row.height() - nameHeight - kLineGap - detailHeight) / 2;
+    block.details = placeDetails(QRect(l.text.left(), 0, l.text.width(), 0), product, wide, font);
+    const int details = detailHeight(block.details);
+    block.nameTop =
+        qMax(l.text.top(), row.top() + (row.height() - nameHeight - kLineGap - details) / 2);
     for (Placed& placed : block.details)
         placed.box.translate(0, block.nameTop + nameHeight + kLineGap);
     return block;
@@ -206,8 +223,34 @@ CatalogueRowDelegate::Layout CatalogueRowDelegate::layout(const QRect& row) cons
     return l;
 }
 
-QSize CatalogueRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {0, wide_ ? kWideHeight : kNarrowHeight};
+int CatalogueRowDelegate::rowHeight(const CatalogProduct& product, int width,
+                                    const QFont& font) const {
+    const int least = wide_ ? kWideHeight : kNarrowHeight;
+    if (width <= 0) return least;
+    const Layout l = layout(QRect(0, 0, width, least));
+    const QFont name = nameFont(font);
+    const int nameHeight =
+        QFontMetrics(name).height() * nameLineCount(product.name, name, l.text.width());
+    const int details = detailHeight(
+        placeDetails(QRect(l.text.left(), 0, l.text.width(), 0), product, wide_, font));
+    const int margins = least - l.text.height();
+    return qMax(least, margins + nameHeight + kLineGap + details);
+}
+
+QStringList CatalogueRowDelegate::detailsShown(const QRect& row, const CatalogProduct& product,
+                                               const QFont& font) const {
+    QStringList shown;
+    for (const Placed& placed : blockFor(layout(row), row, product, wide_, font).details)
+        if (row.contains(placed.box)) shown << placed.badge.text;
+    return shown;
+}
+
+QSize CatalogueRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+    // Rows are as wide as the list; the height follows what they have to show at that width.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    return {0, rowHeight(productAt(index), width, option.font)};
 }
 
 void CatalogueRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,

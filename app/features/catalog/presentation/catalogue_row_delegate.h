@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -23,6 +24,7 @@ public:
     static constexpr int kStockWidth = 170;
     static constexpr int kPriceWidth = 140;
     static constexpr int kActions = 36;
+    // The least heights of a row; a row whose name and badges need more grows.
     static constexpr int kWideHeight = 76;
     static constexpr int kNarrowHeight = 92;
 
@@ -45,6 +47,11 @@ public:
         pictureWanted_ = std::move(wanted);
     }
     Layout layout(const QRect& row) const;
+    // The height a row needs at that width: the name on its lines and every badge under it.
+    int rowHeight(const CatalogProduct& product, int width, const QFont& font) const;
+    // The texts under the name that a row of that size shows whole, in reading order.
+    QStringList detailsShown(const QRect& row, const CatalogProduct& product,
+                             const QFont& font) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

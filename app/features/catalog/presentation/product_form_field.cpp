@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/product_form_field.h"
 
 #include "core/widgets/field_error.h"
+#include "core/widgets/literal_caption.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,7 @@ ProductFormField::ProductFormField(const QString& objectName, const QString& lab
     // A bracketed note at the end of a caption ("[Optional Trade Price]") is set lighter beside
     // it, so that the caption stays on one line in a narrow column.
     const qsizetype noteAt = label.endsWith(u']') ? label.lastIndexOf(QStringLiteral(" [")) : -1;
-    label_ = new QLabel(noteAt > 0 ? label.left(noteAt) : label, this);
+    label_ = new QLabel(literalCaption(noteAt > 0 ? label.left(noteAt) : label), this);
     label_->setTextFormat(Qt::PlainText);
     label_->setProperty("role", QStringLiteral("fieldLabel"));
     label_->setWordWrap(noteAt < 0);

@@ -3,6 +3,7 @@
 #include "core/hardware/printer_settings.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/literal_caption.h"
 #include "core/widgets/task_launcher.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
@@ -218,7 +219,8 @@ QWidget* ReceiptAndPrintTab::printerCard() {
                                          model_->markChanged();
                                      }));
     testPrint_ = new QPushButton(LineIcons::printer(theme.primary),
-                                 QStringLiteral("Print Test Page & Open Drawer"), drawerBlock_);
+                                 literalCaption(QStringLiteral("Print Test Page & Open Drawer")),
+                                 drawerBlock_);
     testPrint_->setObjectName(QStringLiteral("printTestPage"));
     testPrint_->setProperty("variant", "outlined");
     testSpinner_ = SettingsForm::buttonSpinner(testPrint_, theme.primary);
@@ -270,7 +272,7 @@ void ReceiptAndPrintTab::showFoundPrinters() {
         }
         for (int i = 0; i < names.size(); ++i) {
             const QString name = names[i];
-            auto* chip = new QPushButton(SettingsForm::buttonText(name), chips_);
+            auto* chip = new QPushButton(literalCaption(name), chips_);
             chip->setObjectName(QStringLiteral("printer-chip-") + QString::number(i));
             chip->setAccessibleName(name);
             chip->setProperty("chip", true);

@@ -1,10 +1,13 @@
 #include "features/settings/presentation/settings_form.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/literal_caption.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +36,79 @@ QLabel* textLabel(const QString& text, const QString& role, QWidget* parent = nu
     if (!role.isEmpty()) label->setProperty("role", role);
     return label;
 }
+
+using Text = SettingsFormBuffer::Text;
+
+// What each field holds, at a glance.
+QIcon leadingIcon(Text key) {
+    const QColor ink = AppTheme::lightTheme().secondaryText;
+    switch (key) {
+        case Text::storeName:
+            return LineIcons::storefront(ink);
+        case Text::tagline:
+            return LineIcons::sparkle(ink);
+        case Text::branchName:
+        case Text::address:
+        case Text::stationLocation:
+            return LineIcons::mapPin(ink);
+        case Text::cacRcNumber:
+        case Text::tin:
+            return LineIcons::document(ink);
+        case Text::phone:
+            return LineIcons::phone(ink);
+        case Text::email:
+            return LineIcons::mail(ink);
+        case Text::website:
+        case Text::printerHost:
+        case Text::printerPort:
+            return LineIcons::link(ink);
+        case Text::operatingHours:
+            return LineIcons::clock(ink);
+        case Text::vatRatePercent:
+        case Text::salesTaxRatePercent:
+            return LineIcons::percent(ink);
+        case Text::salesTaxLabel:
+            return LineIcons::tag(ink);
+        case Text::currencySymbol:
+        case Text::currencyCode:
+            return LineIcons::coins(ink);
+        case Text::receiptHeader:
+        case Text::receiptFooter:
+            return LineIcons::receipt(ink);
+        case Text::returnPolicyNotice:
+            return LineIcons::undo(ink);
+        case Text::perishableAdvisory:
+            return LineIcons::warning(ink);
+        case Text::returnWindowDays:
+            return LineIcons::calendar(ink);
+        case Text::printerName:
+            return LineIcons::printer(ink);
+        case Text::lowStockThreshold:
+            return LineIcons::layers(ink);
+        case Text::autoBackupFolder:
+            return LineIcons::folder(ink);
+        case Text::terminalId:
+            return LineIcons::cashRegister(ink);
+    }
+    return {};
+}
+
+// A several-line field with its icon at the start of the first line, as a line edit shows its
+// leading action.
+class IconTextEdit : public QPlainTextEdit {
+public:
+    static constexpr int kIcon = 16;
+    static constexpr int kInset = 10;
+
+    IconTextEdit(const QIcon& icon, QWidget* parent) : QPlainTextEdit(parent) {
+        auto* mark = new QLabel(this);
+        mark->setObjectName(QStringLiteral("leadingIcon"));
+        mark->setPixmap(icon.pixmap(kIcon, kIcon));
+        mark->setFixedSize(kIcon, kIcon);
+        mark->move(kInset, kInset);
+        setViewportMargins(kIcon + kInset, 0, 0, 0);
+    }
+};
 
 }  // namespace
 
@@ -106,10 +182,6 @@ QLabel* SettingsForm::caption(const QString& text) {
     return label;
 }
 
-QString SettingsForm::buttonText(const QString& caption) {
-    return QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 // ---- SettingsTextField ----
 
 SettingsTextField::SettingsTextField(SettingsScreenViewModel* model, SettingsFormBuffer::Text key,
@@ -120,11 +192,12 @@ SettingsTextField::SettingsTextField(SettingsScreenViewModel* model, SettingsFor
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    QLabel* caption = textLabel(label, QStringLiteral("fieldLabel"), this);
+    // The caption has a buddy, so its "&" would otherwise mark a shortcut letter.
+    QLabel* caption = textLabel(literalCaption(label), QStringLiteral("fieldLabel"), this);
     column->addWidget(caption);
     QWidget* editor = nullptr;
     if (options.lines > 1) {
-        lines_ = new QPlainTextEdit(this);
+        lines_ = new IconTextEdit(leadingIcon(key), this);
         lines_->setPlaceholderText(hint);
         lines_->setTabChangesFocus(true);
         const int lineHeight = lines_->fontMetrics().lineSpacing();
@@ -137,6 +210,8 @@ SettingsTextField::SettingsTextField(SettingsScreenViewModel* model, SettingsFor
     } else {
         line_ = new QLineEdit(this);
         line_->setPlaceholderText(hint);
+        line_->addAction(leadingIcon(key), QLineEdit::LeadingPosition)
+            ->setObjectName(QStringLiteral("leadingIcon"));
         // No input filter: any text can be typed, and the save's reading decides.
         if (options.keyboard == SettingsForm::Keyboard::wholeNumber)
             line_->setInputMethodHints(Qt::ImhDigitsOnly);

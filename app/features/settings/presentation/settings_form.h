@@ -44,8 +44,6 @@ public:
     static QFrame* divider();
     // The caption over a group of controls, in the field-label style.
     static QLabel* caption(const QString& text);
-    // A caption for a button or tab, whose "&" would otherwise mark a shortcut letter.
-    static QString buttonText(const QString& caption);
     // A small spinner at the start of the button, hidden; shown in place of the icon while the
     // button's work runs.
     static QWidget* buttonSpinner(QPushButton* button, const QColor& colour);

@@ -4,6 +4,7 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/literal_caption.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
@@ -98,7 +99,7 @@ QWidget* SettingsScreen::buildBody(const Services& services) {
         {LineIcons::monitor(tint), "Station & System"},
     };
     for (const auto& [icon, caption] : tabs)
-        tabBar_->addTab(icon, SettingsForm::buttonText(QString::fromUtf8(caption)));
+        tabBar_->addTab(icon, literalCaption(QString::fromUtf8(caption)));
     auto* tabRow = new QWidget(body);
     tabRow->setProperty("appBar", true);
     tabRow->setAttribute(Qt::WA_StyledBackground);
@@ -233,7 +234,8 @@ QCoro::Task<> SettingsScreen::resetToDefaults() {
         QStringLiteral("This will restore all store profile, tax percentages, receipt templates, "
                        "and station rules to default factory values.\n\nAre you sure you want to "
                        "proceed?"),
-        QStringLiteral("Reset Defaults"), QStringLiteral("Cancel"), true);
+        QStringLiteral("Reset Defaults"), QStringLiteral("Cancel"), true,
+        LineIcons::restart(AppTheme::lightTheme().warning));
     const bool yes = co_await asking;
     if (!self || !yes) co_return;
     QCoro::Task<> resetting = viewModel_->resetToDefaults();

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/literal_caption.h"
 #include "features/settings/presentation/settings_screen_view_model.h"
 
 #include <QFrame>
@@ -48,7 +49,7 @@ QWidget* StoreProfileTab::logoCard() {
     const QList<SettingsScreenViewModel::Choice> tiles = SettingsScreenViewModel::logoTiles();
     for (int i = 0; i < tiles.size(); ++i) {
         const QString value = tiles[i].value;
-        auto* tile = new QPushButton(SettingsForm::buttonText(tiles[i].label), card);
+        auto* tile = new QPushButton(literalCaption(tiles[i].label), card);
         tile->setAccessibleName(tiles[i].label);
         tile->setObjectName(QStringLiteral("logo-") + value);
         tile->setProperty("chip", true);

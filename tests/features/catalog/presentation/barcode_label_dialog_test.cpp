@@ -6,9 +6,11 @@
 #include "support/fake_url_opener.h"
 #include "support/printer_peers.h"
 #include "support/screen_fixture.h"
+#include "support/temp_folder.h"
 #include "support/widget_driver.h"
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QPromise>
@@ -49,13 +51,19 @@ protected:
         std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 7), QTime(10, 0)));
     std::shared_ptr<FakeUrlOpener> opener = std::make_shared<FakeUrlOpener>();
     PosHardware* hardware = nullptr;
+    TempFolder home;
+    // Not there yet: the first sheet makes it.
+    QString documents = home.file("Documents");
+    const QString sheet = home.file("Documents/QUILLO_Shelf_Labels_2026-03-07.pdf");
 
     std::unique_ptr<BarcodeLabelDialogViewModel> model(std::vector<BarcodeLabelItem> items,
                                                        Recorded* out) {
         auto vm = std::make_unique<BarcodeLabelDialogViewModel>(
             std::move(items), QStringLiteral("QUILLO Store"),
-            BarcodeLabelDialogViewModel::Ports{
-                .hardware = [this] { return hardware; }, .clock = clock, .urlOpener = opener});
+            BarcodeLabelDialogViewModel::Ports{.hardware = [this] { return hardware; },
+                                               .clock = clock,
+                                               .urlOpener = opener,
+                                               .documentFolder = documents});
         QObject::connect(vm.get(), &BarcodeLabelDialogViewModel::notify,
                          [out](const QString& text, MessageKind tone) {
                              out->texts << text;
@@ -178,18 +186,42 @@ TEST_F(LabelModelTest, SheetReportsItsSheetCountAndOpensTheFile) {
         await(vm->openSheet());
         ASSERT_EQ(said.texts.size(), 1);
         EXPECT_EQ(said.texts[0], c.text);
-        EXPECT_TRUE(opener->opened.last().endsWith("/QUILLO_Shelf_Labels_2026-03-07.pdf"))
-            << opener->opened.last().toStdString();
+        EXPECT_EQ(said.tones[0], MessageKind::Success);
+        // Kept where the owner finds it again, under the day's name.
+        EXPECT_EQ(opener->opened.last(), sheet);
+        EXPECT_TRUE(QFileInfo(sheet).isFile());
         EXPECT_FALSE(vm->isBusy());
     }
+}
 
+// A till without a PDF viewer: the opener fails with many lines of its own; the owner reads one
+// line saying where the sheet is, and the sheet is there to print.
+TEST_F(LabelModelTest, WithoutAViewerTheSheetIsKeptAndOneLineSaysWhere) {
     Recorded said;
-    opener->outcome = UrlOpener::Outcome{.exitCode = 3, .errorOutput = QStringLiteral("no viewer")};
+    opener->outcome =
+        UrlOpener::Outcome{.exitCode = 3,
+                           .errorOutput = QStringLiteral("xdg-open: no method available for "
+                                                         "opening it\nmimeopen: not found\n...")};
     auto vm = model(threeProducts(), &said);
     await(vm->openSheet());
     ASSERT_EQ(said.texts.size(), 1);
-    EXPECT_TRUE(said.texts[0].startsWith("Error opening sheet: Bad state: Saved "))
-        << said.texts[0].toStdString();
+    EXPECT_EQ(said.tones[0], MessageKind::Warning);
+    EXPECT_EQ(said.texts[0], "No PDF viewer opened the labels. They are saved in " + sheet);
+    EXPECT_TRUE(QFileInfo(sheet).isFile());
+    EXPECT_FALSE(vm->isBusy());
+
+    // A folder that cannot be made is a failure of its own.
+    QFile blocker(home.file("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    documents = home.file("blocked/Documents");
+    Recorded refused;
+    auto again = model(threeProducts(), &refused);
+    await(again->openSheet());
+    ASSERT_EQ(refused.texts.size(), 1);
+    EXPECT_EQ(refused.tones[0], MessageKind::Error);
+    EXPECT_TRUE(refused.texts[0].startsWith("Error opening sheet: Bad state: Cannot make"))
+        << refused.texts[0].toStdString();
 }
 
 TEST_F(LabelModelTest, AnOutputFinishingAfterCloseChangesNothing) {
@@ -214,8 +246,9 @@ TEST_F(LabelDialogTest, ShowsTheSelectionAndClosesFromItsHeader) {
     auto* screen = new QWidget;
     showRoot(screen);
     auto opener = std::make_shared<FakeUrlOpener>();
-    QFuture<void> closed =
-        BarcodeLabelDialog::show(screen, threeProducts(), std::make_shared<FakeClock>(), opener);
+    TempFolder folder;
+    QFuture<void> closed = BarcodeLabelDialog::show(
+        screen, threeProducts(), std::make_shared<FakeClock>(), opener, folder.path());
     settle();
     auto* header = control<QLabel>(&window(), "labelHeaderLine");
     EXPECT_EQ(header->text(), "3 product(s) selected • 3 total labels to print");

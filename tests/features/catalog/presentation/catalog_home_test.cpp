@@ -65,7 +65,8 @@ protected:
                                 .http = http,
                                 .supportFolder = support.path(),
                                 .clock = clock,
-                                .urlOpener = opener});
+                                .urlOpener = opener,
+                                .documentFolder = support.file("Documents")});
         navigator().push(home);
         pumpUntil([&] { return home->body()->showing() != ListStateView::Showing::Loading; });
         settle();
@@ -239,6 +240,53 @@ TEST_F(CatalogHomeTest, TheListFiltersShowsEachStateAndPrintsLabelsOfWhatItShows
     EXPECT_EQ(control<QComboBox>(home, "catalogueStock")->currentText(), "All stock");
 }
 
+// A row shows every badge, wrapped onto as many lines as they need and the row grown to hold them:
+// a bundle's wholesale price and tax state in the wide list, and its low stock beside a two-line
+// name in the narrow one.
+TEST_F(CatalogHomeTest, ARowGrowsToShowEveryBadge) {
+    const QString bundle =
+        create(QStringLiteral("Breakfast Hamper: Peak Milk 400g, Milo 400g and Golden Morn 1kg"),
+               QStringLiteral("Hampers & Gifts"), 2, 5, QStringLiteral("6150000000017"));
+    store.sync([bundle](Conn& c) {
+        c.execute(QStringLiteral("UPDATE \"products\" SET \"product_type\" = 'BUNDLE', "
+                                 "\"wholesale_price_kobo\" = 1250000, \"is_taxable\" = 0 "
+                                 "WHERE \"id\" = ?"),
+                  {bundle});
+    });
+    create(QStringLiteral("Peak Milk 400g"), QStringLiteral("Dairy"), 12, 3,
+           QStringLiteral("6151234500019"));
+    open();
+    waitForRows(2);
+    QListView* list = home->list()->list();
+    auto* delegate = static_cast<CatalogueRowDelegate*>(list->itemDelegate());
+    const auto rowRect = [&](int row) { return list->visualRect(list->model()->index(row, 0)); };
+    const auto shown = [&](int row) {
+        return delegate->detailsShown(rowRect(row), listModel()->shownAt(row), list->font());
+    };
+    ASSERT_EQ(listModel()->shownAt(0).id, bundle);
+
+    resizeWindow(1100, 720);
+    settle();
+    EXPECT_TRUE(home->list()->isWide());
+    EXPECT_EQ(shown(0),
+              (QStringList{"6150000000017", "BUNDLE", "Wholesale: ₦12,500.00", "Tax exempt"}));
+    EXPECT_GT(rowRect(0).height(), CatalogueRowDelegate::kWideHeight);
+    EXPECT_EQ(rowRect(1).height(), CatalogueRowDelegate::kWideHeight);
+    EXPECT_EQ(rowRect(1).top(), rowRect(0).bottom() + 1);
+    EXPECT_FALSE(screenshot("catalog_home", "badges_1100").isEmpty());
+
+    // As narrow as the window goes (its least width is just under 800).
+    resizeWindow(700, 600);
+    settle();
+    EXPECT_FALSE(home->list()->isWide());
+    EXPECT_EQ(shown(0), (QStringList{"6150000000017", "Hampers & Gifts", "2 · Low stock", "BUNDLE",
+                                     "Wholesale: ₦12,500.00", "Tax exempt"}));
+    EXPECT_EQ(shown(1), (QStringList{"6151234500019", "Dairy", "12 in stock", "Taxable"}));
+    EXPECT_GT(rowRect(0).height(), CatalogueRowDelegate::kNarrowHeight);
+    EXPECT_FALSE(screenshot("catalog_home", "badges_narrow").isEmpty());
+    resizeWindow(1280, 720);
+}
+
 TEST_F(CatalogHomeTest, AddRefusalsShowInRedAndAddNothing) {
     givenProducts({{.id = "old-1",
                     .name = "Retired Biscuits",
@@ -325,7 +373,8 @@ TEST_F(CatalogHomeTest, SampleCatalogueLoadsOnceAndWaitsForABackupToEnd) {
         return messenger().currentIcon() == MessageIcon::Spinner ||
                messenger().currentKind() == MessageKind::Success;
     });
-    waitForMessage("Successfully loaded 45 sample products with photos!");
+    // No network here: the products are stored, but no photo came with them.
+    waitForMessage("Successfully loaded 45 sample products!");
     EXPECT_EQ(messenger().currentKind(), MessageKind::Success);
     waitForRows(45);
 

@@ -1,11 +1,14 @@
 #include "features/checkout/presentation/catalogue_panel.h"
 #include "checkout_home_fixture.h"
+#include "core/widgets/chip_row.h"
+#include "core/widgets/literal_caption.h"
 #include "core/widgets/messenger.h"
 #include "features/checkout/presentation/catalogue_panel_view_model.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 
 namespace quillo::test {
@@ -197,6 +200,25 @@ TEST_F(CataloguePanelScreenTest, ATypedBarcodeAddsAtItsLastDigitAndEnterAddsTheO
     settle();
     EXPECT_TRUE(control<QWidget>(home, QStringLiteral("catalogueEmpty"))->isVisible());
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("no-match"));
+}
+
+// Category names reach the chips as written: "Toiletries & Personal Care" keeps its "&".
+TEST_F(CataloguePanelScreenTest, CategoryChipsShowTheirNamesAsWritten) {
+    const QStringList categories = {QStringLiteral("Toiletries & Personal Care"),
+                                    QStringLiteral("Groceries & Staples")};
+    store.sync([categories](Conn& c) {
+        ProductsCompanion toiletries;
+        toiletries.categoryName = categories[0];
+        c.updateById(toiletries, QStringLiteral("milk"));
+        ProductsCompanion groceries;
+        groceries.categoryName = categories[1];
+        c.updateById(groceries, QStringLiteral("rice"));
+    });
+    auto* chips = control<ChipRow>(home, QStringLiteral("categoryChips"));
+    pumpUntil([&] { return chips->chip(categories[1]) != nullptr; });
+    settle();
+    for (const QString& name : categories) EXPECT_EQ(shownCaption(chips->chip(name)->text()), name);
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("category_chips"));
 }
 
 class EmptyStoreCatalogueTest : public CheckoutHomeFixture {};

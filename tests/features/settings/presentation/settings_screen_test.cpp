@@ -3,7 +3,9 @@
 #include "core/domain/date_formats.h"
 #include "core/domain/errors.h"
 #include "core/domain/iso_time.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/literal_caption.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "features/settings/presentation/backup_panel.h"
@@ -111,6 +113,12 @@ TEST_F(SettingsScreenTest, StoreProfileAndTaxTabsForStaffWhoAreNotAdmins) {
     EXPECT_EQ(control<QPushButton>(screen, QStringLiteral("logo-devices_other"))->accessibleName(),
               "Electronics & Gadgets");
     EXPECT_EQ(fieldText(QStringLiteral("storeName")), "Orsella Store");
+    // Every text field, on every tab, leads with its icon.
+    const QList<SettingsTextField*> fields = screen->findChildren<SettingsTextField*>();
+    EXPECT_GE(fields.size(), SettingsFormBuffer::kTextCount);
+    for (const SettingsTextField* field : fields)
+        EXPECT_NE(field->editor()->findChild<QObject*>(QStringLiteral("leadingIcon")), nullptr)
+            << field->editor()->objectName().toStdString();
     screenshot("settings_screen", "store_profile");
 
     openTab(1);
@@ -285,6 +293,16 @@ TEST_F(SettingsScreenTest, TypingKeepsTheFieldAndResetAsksFirst) {
               "station rules to default factory values.\n\nAre you sure you want to proceed?");
     EXPECT_EQ(control<QPushButton>(dialog, QStringLiteral("confirmButton"))->text(),
               "Reset Defaults");
+    // The restart mark in amber before the title.
+    auto* mark = control<QLabel>(dialog, QStringLiteral("confirmIcon"));
+    ASSERT_NE(mark, nullptr);
+    const QImage drawn = mark->pixmap().toImage();
+    bool amber = false;
+    for (int y = 0; y < drawn.height() && !amber; ++y)
+        for (int x = 0; x < drawn.width() && !amber; ++x)
+            amber = drawn.pixelColor(x, y).alpha() == 255 &&
+                    drawn.pixelColor(x, y).rgb() == AppTheme::lightTheme().warning.rgb();
+    EXPECT_TRUE(amber);
     screenshot("settings_screen", "reset_dialog");
     ASSERT_TRUE(click(dialog, QStringLiteral("confirmButton")));
     pumpUntil([&] { return messenger().currentText() == "Settings reset to defaults."; });
@@ -554,6 +572,15 @@ TEST_F(ReceiptTabTest, TheCardShowsOnlyWhatItsConnectionUses) {
     EXPECT_TRUE(shown(QStringLiteral("printerName")));
     EXPECT_TRUE(shown(QStringLiteral("rawDriverNote")));
     EXPECT_TRUE(shown(QStringLiteral("printTestPage")));
+    // The texts show with their "&": a caption with a buddy and a button would take it for a
+    // shortcut mark.
+    QStringList captions;
+    for (const QLabel* label : tab()->findChildren<QLabel*>())
+        captions << (label->buddy() ? shownCaption(label->text()) : label->text());
+    EXPECT_TRUE(captions.contains("Return & Exchange Policy Notice"));
+    EXPECT_TRUE(captions.contains("Perishable & Cold-Chain Storage Advisory"));
+    EXPECT_EQ(shownCaption(control<QPushButton>(tab(), QStringLiteral("printTestPage"))->text()),
+              "Print Test Page & Open Drawer");
     EXPECT_EQ(fieldText(QStringLiteral("printerName")), "POS-80");
     chooseConnection(PrinterConnection::network);
     EXPECT_TRUE(shown(QStringLiteral("printerHost")));
