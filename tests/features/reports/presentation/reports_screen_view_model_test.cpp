@@ -184,6 +184,15 @@ TEST_F(ReportsScreenViewModelTest, PresetsCustomRangesAndTheNewestLoad) {
     EXPECT_EQ(vm->data().end, QDateTime(QDate(2026, 3, 14), QTime(0, 0)).toUTC());
     EXPECT_EQ(vm->currentTab(), 3);
     EXPECT_EQ(vm->pickerInitialRange(), std::make_pair(QDate(2026, 3, 12), QDate(2026, 3, 13)));
+
+    // The picker's last day counts from today, whatever range was picked before.
+    for (const auto& [first, last] : {std::pair{QDate(2026, 1, 5), QDate(2026, 1, 9)},
+                                      std::pair{QDate(2026, 12, 1), QDate(2026, 12, 31)}}) {
+        vm->applyCustomRange(first, last);
+        pumpUntil([&] { return vm->state() == State::loaded; });
+        EXPECT_EQ(vm->pickerInitialRange(), std::make_pair(first, last));
+        EXPECT_EQ(vm->pickerLastDay(), QDate(2027, 3, 13)) << last.toString().toStdString();
+    }
 }
 
 TEST_F(ReportsScreenViewModelTest, AFailedLoadFailsEveryExportAndPrintsNothing) {
