@@ -220,14 +220,13 @@ TEST_F(ReportsScreenViewModelTest, PrintingTheEndOfDayReport) {
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(*bytes, ThermalZReportEncoder().encode(vm->data().endOfDay));
 
-    // The preview keeps the printable bytes and the line feeds, nothing else.
-    QString byHand;
-    for (const char byte : *bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        if ((code >= 32 && code <= 126) || code == 10) byHand += QLatin1Char(byte);
-    }
-    EXPECT_EQ(ReportsScreenViewModel::previewText(*bytes), byHand);
-    EXPECT_TRUE(byHand.startsWith("@a"));
+    // The preview reads as the paper: the printed lines, no command letters.
+    const QString preview = ReportsScreenViewModel::previewText(*bytes);
+    EXPECT_TRUE(preview.startsWith("QUILLO\nEND-OF-DAY Z-REPORT\nDate: 13/03/2026\n"))
+        << preview.toStdString();
+    EXPECT_TRUE(preview.contains(QRegularExpression("\nGRAND TOTAL: +NGN [0-9,.]+\n-{42}\n")))
+        << preview.toStdString();
+    EXPECT_TRUE(preview.endsWith("END OF REPORT\n\n\n\n"));
 
     await(vm->sendToPrinter(nullptr, *bytes));
     EXPECT_EQ(lastNotice(notices), (Notice{"No receipt printer set up. Go to Settings > Printers.",
