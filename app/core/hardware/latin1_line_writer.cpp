@@ -17,6 +17,33 @@ bool isControl(char32_t c) {
     return c < 32 || (c >= 127 && c <= 159);
 }
 
+// How many bytes the command starting at `at` (an ESC or GS byte) takes, never past the end.
+qsizetype commandLength(const QByteArray& bytes, qsizetype at) {
+    const auto byteAt = [&](qsizetype i) {
+        return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+    };
+    const char command = static_cast<char>(byteAt(at + 1));
+    qsizetype length = 2;
+    if (bytes[at] == kEsc) {
+        if (command == 'a' || command == 'E') length = 3;
+        if (command == 'p') length = 5;  // drawer kick: connector and two pulse times
+    } else {
+        if (command == '!' || command == 'h' || command == 'w' || command == 'H') length = 3;
+        if (command == 'V') length = byteAt(at + 2) >= 65 ? 4 : 3;
+        if (command == 'k') {
+            // A barcode: its data counted by a length byte, or (older forms) ended by a zero.
+            const unsigned char system = byteAt(at + 2);
+            if (system >= 65) {
+                length = 4 + byteAt(at + 3);
+            } else {
+                const qsizetype end = bytes.indexOf('\0', at + 3);
+                length = (end < 0 ? bytes.size() : end + 1) - at;
+            }
+        }
+    }
+    return std::min(length, bytes.size() - at);
+}
+
 }  // namespace
 
 QByteArray Latin1LineWriter::encode(const QString& text) {
@@ -33,9 +60,14 @@ QByteArray Latin1LineWriter::encode(const QString& text) {
 QString Latin1LineWriter::previewText(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u == kLf || (u >= 32 && u <= 126)) out.append(QLatin1Char(b));
+    for (qsizetype i = 0; i < bytes.size();) {
+        const char b = bytes[i];
+        if (b == kEsc || b == kGs) {
+            i += commandLength(bytes, i);
+            continue;
+        }
+        if (b == kLf || !isControl(static_cast<unsigned char>(b))) out.append(QLatin1Char(b));
+        ++i;
     }
     return out;
 }

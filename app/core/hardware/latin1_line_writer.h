@@ -23,8 +23,10 @@ public:
 
     // The Latin-1 bytes of a data text, cleaned as described above.
     static QByteArray encode(const QString& text);
-    // What an on-screen preview shows of printer bytes: bytes 32 to 126 and the line feed, each
-    // read as the character of that code; every other byte is left out.
+    // What the paper shows of printer bytes, for an on-screen preview: the printed text line by
+    // line, Latin-1 letters included. The till's own commands (this writer's, the drawer kick,
+    // the sale receipt's barcode) go with all of their parameter bytes; any other escape leaves
+    // out its command byte; other control bytes are not printed.
     static QString previewText(const QByteArray& bytes);
     // "NGN " and the kobo as naira with thousands separators: "NGN 1,234.56", "NGN -0.50".
     static QString amountText(std::int64_t kobo);

@@ -33,11 +33,15 @@ constexpr double kSummaryRadius = 4;
 constexpr double kSummaryBelow = 6;
 constexpr double kSummaryLabelSize = 8;
 constexpr double kSummaryValueSize = 11;
+constexpr double kSummaryValueSmallest = 8;
+constexpr double kSummaryValueStep = 0.5;
 
 constexpr double kCellPadX = 5;
 constexpr double kCellPadY = 3;
 constexpr double kTopRuleWidth = 0.5;
 constexpr double kRowRuleWidth = 0.5;
+// Measuring the same text twice may differ in the last decimals.
+constexpr double kWidthSlack = 0.01;
 
 const QColor kAccent(0x0F, 0x76, 0x6E);
 const QColor kGrey(0x61, 0x61, 0x61);
@@ -54,22 +58,97 @@ double textWidth(const QString& text, const QFont& font, QPaintDevice* device) {
     return QFontMetricsF(font, device).horizontalAdvance(text);
 }
 
-// The text broken at word boundaries (inside a word only when it is wider than the width).
+// The text broken at blanks into lines no wider than `width`. Only a word wider than the width
+// is broken inside, where nothing else can be done; tables keep every column at least as wide
+// as its longest word, so no number, date or word of theirs is ever broken.
 QStringList wrapped(const QString& text, const QFont& font, double width, QPaintDevice* device) {
     if (text.isEmpty()) return {QString()};
-    if (textWidth(text, font, device) <= width) return {text};
-    QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    const QFontMetricsF metrics(font, device);
+    const auto fits = [&](const QString& line) {
+        return metrics.horizontalAdvance(line) <= width + kWidthSlack;
+    };
+    if (fits(text)) return {text};
     QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1.0));
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        line = word;
+        while (line.size() > 1 && !fits(line)) {
+            qsizetype fit = 1;
+            while (fit + 1 < line.size() && fits(line.left(fit + 1))) ++fit;
+            lines << line.left(fit);
+            line = line.mid(fit);
+        }
     }
-    layout.endLayout();
+    if (!line.isEmpty() || lines.isEmpty()) lines << line;
     return lines;
+}
+
+// The width of the longest blank-separated word: the narrowest a column can be without
+// breaking one.
+double longestWord(const QString& text, const QFont& font, QPaintDevice* device) {
+    const QFontMetricsF metrics(font, device);
+    double widest = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// Raises the narrowest of `widths` (at the given indexes) to one level until `extra` is spent.
+void levelUp(std::vector<double>& widths, const std::vector<std::size_t>& columns, double extra) {
+    if (columns.empty() || extra <= 0) return;
+    const auto spentAt = [&](double level) {
+        double spent = 0;
+        for (const std::size_t c : columns) spent += std::max(0.0, level - widths[c]);
+        return spent;
+    };
+    double low = 0;
+    double high = extra;
+    for (const std::size_t c : columns) high = std::max(high, widths[c] + extra);
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (low + high) / 2;
+        (spentAt(mid) > extra ? high : low) = mid;
+    }
+    for (const std::size_t c : columns) widths[c] = std::max(widths[c], low);
+}
+
+// Column widths within `room`: first every column as wide as its longest word; then the
+// columns that need least to show their texts whole get that, one after another (so a name, a
+// date or an amount stays on one line wherever it can); what is left is shared among the
+// left-aligned columns, evening them out. Only when the longest words alone overflow the room
+// are the columns squeezed and words broken.
+std::vector<double> columnWidths(const std::vector<double>& least, const std::vector<double>& whole,
+                                 const std::vector<bool>& right, double room) {
+    std::vector<double> widths = least;
+    double used = 0;
+    for (const double w : least) used += w;
+    if (used >= room) {
+        if (used > 0)
+            for (double& w : widths) w *= room / used;
+        return widths;
+    }
+    double spare = room - used;
+    std::vector<std::size_t> order(least.size());
+    for (std::size_t c = 0; c < order.size(); ++c) order[c] = c;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return whole[a] - least[a] < whole[b] - least[b];
+    });
+    for (const std::size_t c : order) {
+        const double needed = whole[c] - least[c];
+        if (needed > spare) break;
+        widths[c] = whole[c];
+        spare -= needed;
+    }
+    std::vector<std::size_t> left;
+    for (std::size_t c = 0; c < right.size(); ++c)
+        if (!right[c]) left.push_back(c);
+    levelUp(widths, left, spare);
+    return widths;
 }
 
 void drawLines(QPainter& p, const QStringList& lines, const QFont& font, const QRectF& box,
@@ -129,30 +208,22 @@ std::shared_ptr<MeasuredTable> measure(const PdfTable& table, QPaintDevice* devi
     for (std::size_t r = 0; r < rows.size(); ++r)
         m->bold.push_back(table.boldRows.contains(static_cast<int>(r)));
 
-    // Right-aligned columns take their widest cell; the rest share what is left.
+    // Each column's longest word and whole text, over its header and its cells.
     m->right.assign(columns, false);
-    m->columnWidth.assign(columns, 0);
-    double rightTotal = 0;
+    std::vector<double> least(columns, 0);
+    std::vector<double> whole(columns, 0);
+    const auto take = [&](std::size_t c, const QString& text, const QFont& font) {
+        least[c] = std::max(least[c], longestWord(text, font, device) + 2 * kCellPadX);
+        whole[c] = std::max(whole[c], textWidth(text, font, device) + 2 * kCellPadX);
+    };
     for (std::size_t c = 0; c < columns; ++c) {
-        if (!table.rightAligned.contains(static_cast<int>(c))) continue;
-        m->right[c] = true;
-        double widest = 0;
+        m->right[c] = table.rightAligned.contains(static_cast<int>(c));
         if (!table.headers.isEmpty())
-            widest = textWidth(table.headers.at(static_cast<qsizetype>(c)), m->boldFont, device);
+            take(c, table.headers.at(static_cast<qsizetype>(c)), m->boldFont);
         for (std::size_t r = 0; r < rows.size(); ++r)
-            widest = std::max(widest, textWidth(rows[r].at(static_cast<qsizetype>(c)),
-                                                m->bold[r] ? m->boldFont : m->font, device));
-        m->columnWidth[c] = widest + 2 * kCellPadX;
-        rightTotal += m->columnWidth[c];
+            take(c, rows[r].at(static_cast<qsizetype>(c)), m->bold[r] ? m->boldFont : m->font);
     }
-    const auto others = static_cast<double>(std::count(m->right.begin(), m->right.end(), false));
-    if (others > 0) {
-        const double share = std::max(0.0, kContentWidth - rightTotal) / others;
-        for (std::size_t c = 0; c < columns; ++c)
-            if (!m->right[c]) m->columnWidth[c] = share;
-    } else if (rightTotal > kContentWidth) {
-        for (double& w : m->columnWidth) w *= kContentWidth / rightTotal;
-    }
+    m->columnWidth = columnWidths(least, whole, m->right, kContentWidth);
     double x = kMarginSide;
     for (const double w : m->columnWidth) {
         m->columnX.push_back(x);
@@ -160,7 +231,6 @@ std::shared_ptr<MeasuredTable> measure(const PdfTable& table, QPaintDevice* devi
     }
 
     const auto cellLines = [&](const QString& text, std::size_t c, const QFont& font) {
-        if (m->right[c]) return QStringList{text};
         return wrapped(text, font, m->columnWidth[c] - 2 * kCellPadX, device);
     };
     const auto heightOf = [&](const std::vector<QStringList>& lines) {
@@ -217,17 +287,89 @@ void paintTableSlice(QPainter& p, const MeasuredTable& m, std::size_t first, std
     }
 }
 
+// A summary strip measured once: its cells' lines and the strip's height.
+struct MeasuredSummary {
+    QFont labelFont;
+    QFont valueFont;
+    double labelHeight = 0;
+    double valueHeight = 0;
+    double cellWidth = 0;
+    double valueTop = 0;  // below the box's top, where every cell's value starts
+    double height = 0;
+    std::vector<QStringList> labels;
+    std::vector<QStringList> values;
+};
+
+// Values keep their size while they fit their cells; else every value of the strip shrinks
+// alike, and below the smallest size a value wraps at its blanks. No figure is ever cut.
+MeasuredSummary measureSummary(const std::vector<std::pair<QString, QString>>& cells,
+                               QPaintDevice* device) {
+    MeasuredSummary m;
+    m.labelFont = PdfDocument::font(kSummaryLabelSize);
+    m.labelHeight = lineHeight(m.labelFont, device);
+    const double inner = kContentWidth - 2 * kSummaryPadding;
+    m.cellWidth = cells.empty() ? inner : inner / static_cast<double>(cells.size());
+    const double textRoom = m.cellWidth - kSummaryPadding;
+    double size = kSummaryValueSize;
+    // Every value no wider than its cell at that size, measured whole or by its longest word.
+    const auto fitsAt = [&](double points, auto widthOf) {
+        const QFont font = PdfDocument::font(points, true);
+        return std::all_of(cells.begin(), cells.end(), [&](const auto& cell) {
+            return widthOf(cell.second, font, device) <= textRoom + kWidthSlack;
+        });
+    };
+    while (size > kSummaryValueSmallest && !fitsAt(size, textWidth)) size -= kSummaryValueStep;
+    // Wrapping breaks only at blanks, so the longest word must fit however small it gets.
+    while (size > kSummaryValueStep && !fitsAt(size, longestWord)) size -= kSummaryValueStep;
+    m.valueFont = PdfDocument::font(size, true);
+    m.valueHeight = lineHeight(m.valueFont, device);
+    qsizetype labelLines = 1;
+    qsizetype valueLines = 1;
+    for (const auto& [label, value] : cells) {
+        m.labels.push_back(wrapped(label, m.labelFont, textRoom, device));
+        m.values.push_back(wrapped(value, m.valueFont, textRoom, device));
+        labelLines = std::max(labelLines, m.labels.back().size());
+        valueLines = std::max(valueLines, m.values.back().size());
+    }
+    m.valueTop = kSummaryPadding + static_cast<double>(labelLines) * m.labelHeight;
+    m.height = m.valueTop + static_cast<double>(valueLines) * m.valueHeight + kSummaryPadding;
+    return m;
+}
+
+void paintSummary(QPainter& p, const MeasuredSummary& m, const QRectF& box) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kSummaryBackground);
+    p.drawRoundedRect(box, kSummaryRadius, kSummaryRadius);
+    p.setBrush(Qt::NoBrush);
+    for (std::size_t i = 0; i < m.labels.size(); ++i) {
+        const double x = box.left() + kSummaryPadding + m.cellWidth * static_cast<double>(i);
+        const double width = m.cellWidth - kSummaryPadding;
+        p.setPen(kGrey);
+        drawLines(p, m.labels[i], m.labelFont, QRectF(x, box.top() + kSummaryPadding, width, 0),
+                  Qt::AlignLeft);
+        p.setPen(Qt::black);
+        drawLines(p, m.values[i], m.valueFont, QRectF(x, box.top() + m.valueTop, width, 0),
+                  Qt::AlignLeft);
+    }
+}
+
 }  // namespace
 
 PdfFlowLayout::PdfFlowLayout(PageFrame frame) : frame_(std::move(frame)) {}
 
 void PdfFlowLayout::addHeading(const QString& text) {
-    blocks_.emplace_back(
-        Text{.text = text, .size = 13, .bold = true, .accent = true, .above = 0, .below = 6});
+    blocks_.emplace_back(Text{.text = text,
+                              .size = 13,
+                              .bold = true,
+                              .accent = true,
+                              .above = 0,
+                              .below = 6,
+                              .keepWithNext = true});
 }
 
 void PdfFlowLayout::addSubheading(const QString& text) {
-    blocks_.emplace_back(Text{.text = text, .size = 10, .bold = true, .above = 10, .below = 4});
+    blocks_.emplace_back(Text{
+        .text = text, .size = 10, .bold = true, .above = 10, .below = 4, .keepWithNext = true});
 }
 
 void PdfFlowLayout::addNote(const QString& text) {
@@ -264,81 +406,98 @@ int PdfFlowLayout::paint(PdfDocument& document) const {
     const double footerTop = kPageHeight - kMarginBottom - footerHeight;
     const double bodyBottom = footerTop - kFooterGap;
 
+    // Every block measured first, so that a heading or a summary strip can see how much of
+    // what follows must share its page.
+    struct Measured {
+        QStringList lines{};
+        QFont font{};
+        double height = 0;  // the whole block, or for a table its header and first row
+        std::shared_ptr<MeasuredTable> table{};
+        std::shared_ptr<MeasuredSummary> summary{};
+    };
+    std::vector<Measured> measured;
+    measured.reserve(blocks_.size());
+    for (const Block& block : blocks_) {
+        Measured m;
+        if (const auto* space = std::get_if<Space>(&block)) {
+            m.height = space->points;
+        } else if (const auto* text = std::get_if<Text>(&block)) {
+            m.font = PdfDocument::font(text->size, text->bold);
+            m.lines = wrapped(text->text, m.font, kContentWidth, device);
+            m.height = text->above +
+                       static_cast<double>(m.lines.size()) * lineHeight(m.font, device) +
+                       text->below;
+        } else if (const auto* summary = std::get_if<Summary>(&block)) {
+            m.summary = std::make_shared<MeasuredSummary>(measureSummary(summary->cells, device));
+            m.height = m.summary->height + kSummaryBelow;
+        } else if (const auto* table = std::get_if<PdfTable>(&block)) {
+            m.table = measure(*table, device);
+            m.height = m.table->headerHeight +
+                       (m.table->rowHeight.empty() ? 0.0 : m.table->rowHeight.front());
+        }
+        measured.push_back(std::move(m));
+    }
+    const auto keepsWithNext = [&](std::size_t i) {
+        if (const auto* text = std::get_if<Text>(&blocks_[i])) return text->keepWithNext;
+        return std::holds_alternative<Summary>(blocks_[i]);
+    };
+
     std::vector<Page> pages(1);
     double y = bodyTop;
     const auto newPage = [&] {
         pages.emplace_back();
         y = bodyTop;
     };
-    // Moves to a new page unless the block fits or already starts a page.
+    // Moves to a new page unless the height fits or the page is still empty.
     const auto makeRoom = [&](double height) {
         if (y + height > bodyBottom && y > bodyTop) newPage();
     };
 
-    for (const Block& block : blocks_) {
-        if (const auto* space = std::get_if<Space>(&block)) {
-            y += space->points;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const Block& block = blocks_[i];
+        const Measured& m = measured[i];
+        if (keepsWithNext(i)) {
+            // A heading or strip goes to the page where the start of what it heads fits.
+            double chain = 0;
+            std::size_t j = i;
+            for (; j < blocks_.size() && keepsWithNext(j); ++j) chain += measured[j].height;
+            if (j < blocks_.size()) chain += measured[j].height;
+            makeRoom(chain);
+        }
+        if (std::holds_alternative<Space>(block)) {
+            y += m.height;
             if (y > bodyBottom) newPage();
         } else if (const auto* text = std::get_if<Text>(&block)) {
-            const QFont font = PdfDocument::font(text->size, text->bold);
-            const QStringList lines = wrapped(text->text, font, kContentWidth, device);
-            const double height = static_cast<double>(lines.size()) * lineHeight(font, device);
-            makeRoom(text->above + height + text->below);
-            const QRectF box(kMarginSide, y + text->above, kContentWidth, height);
+            makeRoom(m.height);
+            const QRectF box(kMarginSide, y + text->above, kContentWidth,
+                             m.height - text->above - text->below);
             const QColor colour = text->accent ? kAccent : text->grey ? kGrey : QColor(Qt::black);
-            pages.back().push_back([lines, font, box, colour](QPainter& p) {
+            pages.back().push_back([lines = m.lines, font = m.font, box, colour](QPainter& p) {
                 p.setPen(colour);
                 drawLines(p, lines, font, box, Qt::AlignLeft);
             });
-            y += text->above + height + text->below;
-        } else if (const auto* summary = std::get_if<Summary>(&block)) {
-            const QFont labelFont = PdfDocument::font(kSummaryLabelSize);
-            const QFont valueFont = PdfDocument::font(kSummaryValueSize, true);
-            const double height =
-                2 * kSummaryPadding + lineHeight(labelFont, device) + lineHeight(valueFont, device);
-            makeRoom(height + kSummaryBelow);
-            const QRectF box(kMarginSide, y, kContentWidth, height);
-            pages.back().push_back([cells = summary->cells, box, labelFont,
-                                    valueFont](QPainter& p) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(kSummaryBackground);
-                p.drawRoundedRect(box, kSummaryRadius, kSummaryRadius);
-                p.setBrush(Qt::NoBrush);
-                if (cells.empty()) return;
-                const double inner = box.width() - 2 * kSummaryPadding;
-                const double cellWidth = inner / static_cast<double>(cells.size());
-                const double labelHeight = QFontMetricsF(labelFont, p.device()).height();
-                for (std::size_t i = 0; i < cells.size(); ++i) {
-                    const double x =
-                        box.left() + kSummaryPadding + cellWidth * static_cast<double>(i);
-                    const double top = box.top() + kSummaryPadding;
-                    const double width = cellWidth - kSummaryPadding;
-                    const QFontMetricsF labelMetrics(labelFont, p.device());
-                    const QFontMetricsF valueMetrics(valueFont, p.device());
-                    p.setPen(kGrey);
-                    drawLines(p, {labelMetrics.elidedText(cells[i].first, Qt::ElideRight, width)},
-                              labelFont, QRectF(x, top, width, 0), Qt::AlignLeft);
-                    p.setPen(Qt::black);
-                    drawLines(p, {valueMetrics.elidedText(cells[i].second, Qt::ElideRight, width)},
-                              valueFont, QRectF(x, top + labelHeight, width, 0), Qt::AlignLeft);
-                }
-            });
-            y += height + kSummaryBelow;
-        } else if (const auto* table = std::get_if<PdfTable>(&block)) {
-            const std::shared_ptr<MeasuredTable> m = measure(*table, device);
-            if (m->columnWidth.empty()) continue;
-            const std::size_t rows = m->cells.size();
+            y += m.height;
+        } else if (m.summary) {
+            makeRoom(m.height);
+            const QRectF box(kMarginSide, y, kContentWidth, m.summary->height);
+            pages.back().push_back(
+                [summary = m.summary, box](QPainter& p) { paintSummary(p, *summary, box); });
+            y += m.height;
+        } else if (m.table) {
+            const std::shared_ptr<MeasuredTable> table = m.table;
+            if (table->columnWidth.empty()) continue;
+            const std::size_t rows = table->cells.size();
             // The header never stands alone at the foot of a page.
-            makeRoom(m->headerHeight + (rows > 0 ? m->rowHeight[0] : 0.0));
+            makeRoom(m.height);
             std::size_t first = 0;
             while (true) {
                 const double top = y;
-                y += m->headerHeight;
+                y += table->headerHeight;
                 std::size_t last = first;
-                while (last < rows && (last == first || y + m->rowHeight[last] <= bodyBottom))
-                    y += m->rowHeight[last++];
-                pages.back().push_back([m, first, last, top](QPainter& p) {
-                    paintTableSlice(p, *m, first, last, top);
+                while (last < rows && (last == first || y + table->rowHeight[last] <= bodyBottom))
+                    y += table->rowHeight[last++];
+                pages.back().push_back([table, first, last, top](QPainter& p) {
+                    paintTableSlice(p, *table, first, last, top);
                 });
                 if (last >= rows) break;
                 newPage();

@@ -14,7 +14,8 @@ namespace quillo {
 // A document that flows over A4 pages: blocks are added in order, measured with the pinned font,
 // split into pages, and painted once the page count is known, each page under the same header and
 // above a footer that ends in "Page N of M". Only tables run over pages; every other block moves
-// whole to the next page when it does not fit.
+// whole to the next page when it does not fit, and a heading or summary strip moves with the
+// start of what follows it, so none ends a page above a table that begins on the next.
 class PdfFlowLayout {
 public:
     static constexpr double kPageWidth = 595.28;
@@ -31,14 +32,15 @@ public:
 
     explicit PdfFlowLayout(PageFrame frame);
 
-    // 13 points, bold, in the accent colour.
+    // 13 points, bold, in the accent colour; kept on the page of what follows.
     void addHeading(const QString& text);
-    // 10 points, bold.
+    // 10 points, bold; kept on the page of what follows.
     void addSubheading(const QString& text);
     // 9 points, grey.
     void addNote(const QString& text);
     void addSpace(double points);
-    // A shaded box of equal cells, each a grey label above its bold value.
+    // A shaded box of equal cells, each a grey label above its bold value; values too wide for
+    // their cells shrink, then wrap, and are never cut.
     void addSummary(std::vector<std::pair<QString, QString>> cells);
     void addTable(PdfTable table);
 
@@ -54,6 +56,8 @@ private:
         bool grey = false;
         double above = 0;
         double below = 0;
+        // Headings stay on the page of what they head.
+        bool keepWithNext = false;
     };
     struct Space {
         double points = 0;

@@ -7,6 +7,7 @@
 #include "core/widgets/progress_spinner.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -168,63 +169,76 @@ Messenger* Messenger::of(const QWidget* context) {
 }
 
 void Messenger::place() {
+    // The bar sits at the bottom unless that covers a button a person can press now (the
+    // selling screen's charge button, a dialog's own buttons); then it moves beside them, rises
+    // just above them, or failing that goes to the top. An open dialog is kept clear whole where
+    // the window leaves room, so the bar hides none of its text either.
+    const QList<QRect> buttons = pressableButtons();
+    std::optional<QRect> spot;
+    if (const QWidget* dialog = topDialog()) {
+        watchDialog(dialog);
+        spot = spotClearOf(buttons +
+                           QList<QRect>{QRect(dialog->mapTo(this, QPoint(0, 0)), dialog->size())});
+    }
+    if (!spot) spot = spotClearOf(buttons);
+    bar_->setGeometry(spot ? *spot : spotClearOf({}).value_or(QRect()));
+}
+
+std::optional<QRect> Messenger::spotClearOf(const QList<QRect>& obstacles) const {
     const int width = qMin(kBarMaxWidth, qMax(0, this->width() - 2 * kBarMargin));
     const int height =
         bar_->heightForWidth(width) > 0 ? bar_->heightForWidth(width) : bar_->sizeHint().height();
     const int clearance = bottomStrip_ && bottomStrip_->isVisible() ? bottomStrip_->height() : 0;
     const int left = (this->width() - width) / 2;
     const int bottom = this->height() - height - kBarMargin - clearance;
-    // The bar sits at the bottom unless that covers a button a person can press now (the
-    // selling screen's charge button, a dialog's own buttons); then it moves beside them, rises
-    // just above them, or failing that goes to the top.
-    const QList<QRect> buttons = pressableButtons();
     const auto clear = [&](const QRect& box) {
-        for (const QRect& button : buttons)
-            if (button.intersects(box)) return false;
+        for (const QRect& obstacle : obstacles)
+            if (obstacle.intersects(box)) return false;
         return true;
     };
     // Blocked at the bottom centre, the bar first tries the bottom left of what blocks it (the
     // selling screen's tenders and charge button leave the catalogue's width free).
     const int barBottom = bottom + height;
     int spanRight = this->width() - kBarMargin;
-    for (const QRect& button : buttons)
-        if (button.top() < barBottom && button.bottom() >= bottom)
-            spanRight = qMin(spanRight, button.left() - kBarGap);
+    for (const QRect& obstacle : obstacles)
+        if (obstacle.top() < barBottom && obstacle.bottom() >= bottom)
+            spanRight = qMin(spanRight, obstacle.left() - kBarGap);
     const int span = spanRight - kBarMargin;
     if (!clear(QRect(left, bottom, width, height)) && span >= kBarMinWidth) {
         const int room = qMin(width, span);
         const int tall = bar_->heightForWidth(room) > 0 ? bar_->heightForWidth(room) : height;
         const QRect beside(kBarMargin + (span - room) / 2, barBottom - tall, room, tall);
-        if (clear(beside)) {
-            bar_->setGeometry(beside);
-            return;
-        }
+        if (clear(beside)) return beside;
     }
     QList<int> tops{bottom};
-    QList<QRect> byHeight = buttons;
+    QList<QRect> byHeight = obstacles;
     std::sort(byHeight.begin(), byHeight.end(),
               [](const QRect& a, const QRect& b) { return a.top() > b.top(); });
-    for (const QRect& button : byHeight)
-        if (button.top() - kBarGap - height < bottom) tops << button.top() - kBarGap - height;
+    for (const QRect& obstacle : byHeight)
+        if (obstacle.top() - kBarGap - height < bottom) tops << obstacle.top() - kBarGap - height;
     tops << kBarMargin;
-    for (const QRect& button : buttons) tops << button.bottom() + 1 + kBarGap;
-    int top = bottom;
+    for (const QRect& obstacle : obstacles) tops << obstacle.bottom() + 1 + kBarGap;
     for (const int candidate : tops) {
         if (candidate < 0 || candidate + height > this->height()) continue;
-        if (clear(QRect(left, candidate, width, height))) {
-            top = candidate;
-            break;
-        }
+        const QRect box(left, candidate, width, height);
+        if (clear(box)) return box;
     }
-    bar_->setGeometry(left, top, width, height);
+    if (obstacles.isEmpty()) return QRect(left, bottom, width, height);
+    return std::nullopt;
+}
+
+const QWidget* Messenger::topDialog() const {
+    const QWidget* top = nullptr;
+    for (DialogHost* host : findChildren<DialogHost*>())
+        if (DialogRoute* route = host->topRoute(); route && route->content())
+            top = route->content();
+    return top;
 }
 
 QList<QRect> Messenger::pressableButtons() const {
     // Only the top dialog's buttons take presses while a dialog is open; below it, the page's.
-    const QWidget* scope = child_;
-    for (DialogHost* host : findChildren<DialogHost*>())
-        if (DialogRoute* route = host->topRoute(); route && route->content())
-            scope = route->content();
+    const QWidget* scope = topDialog();
+    if (!scope) scope = child_;
     QList<QRect> rects;
     if (!scope) return rects;
     for (QAbstractButton* button : scope->findChildren<QAbstractButton*>()) {
@@ -238,6 +252,30 @@ QList<QRect> Messenger::pressableButtons() const {
     return rects;
 }
 
+void Messenger::watchDialog(const QWidget* dialog) {
+    // A dialog moves its buttons after it opened (a loaded report replacing its spinner, a
+    // status line shown): the bar is placed again each time, so it never stays over them.
+    if (watchedDialog_ == dialog) return;
+    if (watchedDialog_) watchedDialog_->removeEventFilter(const_cast<Messenger*>(this));
+    watchedDialog_ = const_cast<QWidget*>(dialog);
+    watchedDialog_->installEventFilter(this);
+}
+
+bool Messenger::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedDialog_) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::LayoutRequest:
+                placeLater();
+                break;
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void Messenger::watchDialogs() {
     for (DialogHost* host : findChildren<DialogHost*>())
         connect(host, &DialogHost::routesChanged, this, &Messenger::placeLater,
@@ -246,7 +284,10 @@ void Messenger::watchDialogs() {
 
 void Messenger::placeLater() {
     // A dialog that just opened is laid out on the next turn of the event loop.
+    if (placePending_) return;
+    placePending_ = true;
     QTimer::singleShot(0, this, [this] {
+        placePending_ = false;
         if (kind_) place();
     });
 }

@@ -66,10 +66,18 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void place();
     void placeLater();
     void watchDialogs();
+    void watchDialog(const QWidget* dialog);
+    // Where the bar goes clear of every obstacle, in the messenger's coordinates; none when no
+    // place is clear.
+    std::optional<QRect> spotClearOf(const QList<QRect>& obstacles) const;
+    // The panel of the top open dialog, or null.
+    const QWidget* topDialog() const;
     // Buttons a press would reach now, in the messenger's coordinates.
     QList<QRect> pressableButtons() const;
     void showBar(const QString& text, MessageKind kind, MessageIcon icon,
@@ -88,6 +96,8 @@ private:
     std::function<void()> onAction_;
     std::optional<MessageKind> kind_;
     std::unique_ptr<OneShotTimer> expiry_;
+    QPointer<QWidget> watchedDialog_;
+    bool placePending_ = false;
 };
 
 }  // namespace quillo

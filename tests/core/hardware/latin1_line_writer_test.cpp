@@ -55,10 +55,44 @@ TEST(Latin1LineWriterTest, CommandsAreTheirRawBytes) {
                                0,  27, 69, 0,  27, 97, 0,  10, 10, 10, 29, 86, 0}));
 }
 
-TEST(Latin1LineWriterTest, PreviewKeepsPrintableAsciiAndLineFeeds) {
-    EXPECT_EQ(Latin1LineWriter::previewText(
-                  bytes({27, 64, 27, 97, 1, 'C', 'a', 'f', 0xe9, 10, 0x7f, 0x80, 29, 86, 0})),
-              QStringLiteral("@aCaf\nV"));
+TEST(Latin1LineWriterTest, PreviewShowsWhatThePaperShows) {
+    Latin1LineWriter w(12);
+    w.initialise();
+    w.alignCentre();
+    w.bold(true);
+    w.text(QStringLiteral("Caf\u00e9 \u00cc\u00ff"));
+    w.bold(false);
+    w.characterSize(2, 2);
+    w.text(QStringLiteral("TOTAL"));
+    w.characterSize(1, 1);
+    w.alignLeft();
+    w.row(QStringLiteral("Ada"), QStringLiteral("NGN 1"));
+    w.feed(2);
+    w.cut();
+    EXPECT_EQ(Latin1LineWriter::previewText(w.bytes()),
+              QStringLiteral("Caf\u00e9 \u00cc\u00ff\nTOTAL\nAda    NGN 1\n\n\n"));
+
+    const std::pair<QByteArray, QString> cases[] = {
+        // The drawer kick, with its pulse time above 127.
+        {bytes({27, 112, 0, 25, 250, 'H', 'i', 10}), QStringLiteral("Hi\n")},
+        // The sale receipt's barcode set-up and symbol.
+        {bytes({29, 104, 60, 29, 119, 2, 29, 72, 2, 29, 107, 73, 5, '{', 'B', 'R', '-', '1', 10}),
+         QStringLiteral("\n")},
+        {bytes({29, 107, 4, '1', '2', 0, 'x'}), QStringLiteral("x")},
+        // A cut with a feed takes one more byte.
+        {bytes({'a', 10, 29, 86, 66, 3}), QStringLiteral("a\n")},
+        // An escape the till never writes loses its command byte only.
+        {bytes({27, 'x', 'A', 10}), QStringLiteral("A\n")},
+        // Other control bytes are not printed; Latin-1 letters are.
+        {bytes({'a', 13, 9, 0, 0x7f, 0x85, 0x9f, 0xa0, 0xe9, 10}),
+         QStringLiteral("a\u00a0\u00e9\n")},
+        // A command cut short at the end.
+        {bytes({'A', 29, 107, 73, 9, 'x'}), QStringLiteral("A")},
+        {bytes({'A', 27}), QStringLiteral("A")},
+        {QByteArray(), QString()},
+    };
+    for (const auto& [printed, shown] : cases)
+        EXPECT_EQ(Latin1LineWriter::previewText(printed), shown) << printed.toHex().toStdString();
 }
 
 TEST(Latin1LineWriterTest, AmountsAndDatesAsPrinted) {

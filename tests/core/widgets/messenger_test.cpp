@@ -1,9 +1,11 @@
 #include "core/widgets/messenger.h"
 #include "core/domain/errors.h"
+#include "core/widgets/dialog_host.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,41 @@ TEST_F(MessengerTest, ABarNeverLiesOverAButtonThatCanBePressed) {
     charge->hide();
     messenger->showMessage(QStringLiteral("Scanned: Milo"));
     EXPECT_GT(bar()->geometry().top(), 500);
+}
+
+TEST_F(MessengerTest, ABarKeepsClearOfADialogWhoseButtonsMoveAfterItOpened) {
+    auto* host = new DialogHost;
+    host->setChild(new QWidget);
+    messenger->setChild(host);
+    QLabel* later = nullptr;
+    QPushButton* close = nullptr;
+    QFuture<std::optional<bool>> shown = host->show<bool>([&](DialogResult<bool>) {
+        auto* panel = new QWidget;
+        auto* column = new QVBoxLayout(panel);
+        later = new QLabel(QStringLiteral("A report that arrives after the dialog opened"));
+        later->setMinimumHeight(360);
+        later->hide();
+        column->addWidget(later);
+        close = new QPushButton(QStringLiteral("Close"));
+        column->addWidget(close);
+        panel->setFixedWidth(300);
+        return panel;
+    });
+    messenger->showMessage(QStringLiteral("Register Shift closed and reconciled successfully."),
+                           MessageKind::Success);
+    QCoreApplication::processEvents();
+    const auto closeBox = [&] {
+        return QRect(close->mapTo(messenger, QPoint(0, 0)), close->size());
+    };
+    // The dialog grows and its button moves down, where the bar went first.
+    later->show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(bar()->geometry().intersects(closeBox()));
+    // The window leaves room beside the dialog: the bar covers none of it.
+    const QRect panel(close->parentWidget()->mapTo(messenger, QPoint(0, 0)),
+                      close->parentWidget()->size());
+    EXPECT_FALSE(bar()->geometry().intersects(panel));
+    host->topRoute()->dismiss();
 }
 
 TEST_F(MessengerTest, ARunningJobShowsASpinnerUntilTheNextBarReplacesIt) {

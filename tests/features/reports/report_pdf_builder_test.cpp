@@ -242,11 +242,11 @@ TEST(ReportPdfBuilderTest, FiguresOfEveryReport) {
         "Cost of goods sold\\s+\\(NGN 8,000.00\\)\\s+64.3%",
         "Gross profit\\s+NGN 4,450.00\\s+35.7%",
         "Net sales revenue\\s+NGN 12,450.00\\s+100.0%",
-        // The open shift has no count yet; the closed one shows its shortage. The opening time
-        // folds onto a second line in its narrow column.
-        "Ada Obi\\s+13/03/2026\\s+Open\\s+NGN 10,000.00\\s+NGN 4,000.00\\s+NGN 14,300.00\\s+-"
-        "\\s+-$",
-        "Bola Ade\\s+13/03/2026\\s+Closed\\s+NGN 10,000.00\\s+NGN 6,000.00\\s+"
+        // The open shift has no count yet; the closed one shows its shortage. Where the page
+        // has room, the opening time stays on its date's line.
+        "Ada Obi\\s+13/03/2026 14:00\\s+Open\\s+NGN 10,000.00\\s+NGN 4,000.00\\s+"
+        "NGN 14,300.00\\s+-\\s+-$",
+        "Bola Ade\\s+13/03/2026 08:00\\s+Closed\\s+NGN 10,000.00\\s+NGN 6,000.00\\s+"
         "NGN 16,000.00\\s+NGN 15,700.00\\s+\\(NGN 300.00\\)",
         "Cart cleared: 2 x Bread, 1 x Milk\\s+3\\s+NGN 1,800.00",
         "13/03/2026 11:05\\s+Bola Ade\\s+1 x Sugar\\s+1\\s+NGN 300.00",
@@ -336,4 +336,87 @@ TEST(ReportPdfBuilderTest, LongVoidLogRunsOverPagesUnderItsHeaderRow) {
         EXPECT_TRUE(page.contains(QStringLiteral("Period: 13/03/2026")));
     }
     EXPECT_EQ(rows, 60);
+}
+
+TEST(ReportPdfBuilderTest, SummaryStripsShowEveryFigureWhole) {
+    struct Case {
+        qint64 discounts;
+        QString shown;
+    };
+    const Case cases[] = {
+        {1'234'582'800, "NGN 12,345,828.00"},
+        {123'456'789'012'345, "NGN 1,234,567,890,123.45"},
+    };
+    for (const Case& c : cases) {
+        ReportPdfData data = fullDay();
+        data.discountedSales = {discountedSale("R-1", c.discounts, 445'000, at(15, 10))};
+        data.voids.front().lines.front().unitPriceKobo = 999'999'999;
+        const QString text = build(data, {ReportSection::voidsAndDiscounts}).text;
+        EXPECT_TRUE(text.contains(c.shown)) << text.toStdString();
+        EXPECT_TRUE(text.contains("NGN 20,001,099.98")) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("\u2026")));
+        EXPECT_FALSE(text.contains(QStringLiteral("...")));
+    }
+}
+
+TEST(ReportPdfBuilderTest, TableCellsBreakOnlyBetweenWords) {
+    // Amounts in the millions leave the audit's text columns little room.
+    ReportPdfData data = emptyDay();
+    for (int i = 0; i < 4; ++i)
+        data.drawerAudit.push_back({.shiftId = QStringLiteral("s-%1").arg(i),
+                                    .cashierName = QStringLiteral("Cashier %1").arg(i + 1),
+                                    .openedAt = at(17, 30 + i),
+                                    .closedAt = at(22, 0),
+                                    .status = "CLOSED",
+                                    .openingFloatKobo = 1'234'582'800,
+                                    .cashSalesKobo = 9'876'543'210,
+                                    .expectedCashKobo = 11'111'126'010,
+                                    .countedCashKobo = 11'111'000'000,
+                                    .cashDifferenceKobo = -126'010});
+    const PdfReading pdf =
+        readPdf(ReportPdfBuilder::buildNow(data, {ReportSection::drawerAudit},
+                                           QStringLiteral("Mama Ngozi Store"), kGenerated),
+                QStringLiteral("report_pdf-drawer_audit_millions"));
+    const QString& text = pdf.text;
+    // Each date, time, amount and name part is whole on some line: nothing split inside.
+    EXPECT_EQ(text.count(QRegularExpression("13/03/2026\\s+Closed")), 4) << text.toStdString();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(text.contains(QStringLiteral("17:3%1").arg(i))) << i;
+        EXPECT_TRUE(text.contains(QStringLiteral("Cashier %1").arg(i + 1))) << i;
+    }
+    EXPECT_EQ(text.count("12,345,828.00"), 4);
+    EXPECT_EQ(text.count("98,765,432.10"), 4);
+    EXPECT_EQ(text.count("111,111,260.10"), 4);
+    EXPECT_EQ(text.count("111,110,000.00"), 4);
+    EXPECT_FALSE(text.contains(QRegularExpression("13/03/20(?!26)"))) << text.toStdString();
+}
+
+TEST(ReportPdfBuilderTest, HeadingsAndStripsStayWithTheStartOfTheirTables) {
+    // Growing lists move every later heading down a row at a time, so some run puts each of
+    // them at the foot of a page.
+    const std::pair<QString, QString> heads[] = {
+        {"Drawer Audit", "Cashier\\s+Opened\\s+Status"},
+        {"Product Performance", "Product\\s+Category\\s+Qty"},
+        {"Void log", "Time\\s+Staff\\s+Items"},
+        {"Discounted sales", "Time\\s+Receipt\\s+Discount"},
+    };
+    for (int n = 0; n < 36; ++n) {
+        ReportPdfData data = fullDay();
+        for (int i = 0; i < n; ++i)
+            data.endOfDay.paymentTotals.emplace_back(QStringLiteral("method %1").arg(i), 100);
+        for (int i = 0; i < 40 + n; ++i)
+            data.voids.push_back({.occurredAt = at(20, 0).addSecs(-60 * i),
+                                  .staffName = QStringLiteral("Staff %1").arg(i),
+                                  .lines = {line(QStringLiteral("Item %1").arg(i), 1, 100)}});
+        const QStringList pages = build(data, allSections()).pages();
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            for (const auto& [heading, tableHead] : heads) {
+                if (!hasLine(pages[p], "^\\s*" + heading + "$")) continue;
+                EXPECT_TRUE(hasLine(pages[p], tableHead))
+                    << heading.toStdString() << " ends page " << p + 1 << " with " << n
+                    << " extra payment rows:\n"
+                    << pages[p].toStdString();
+            }
+        }
+    }
 }

@@ -123,12 +123,19 @@ TEST(ReturnReceiptEncoderTest, ARowThatFillsTheLineKeepsOneBlank) {
     }
 }
 
-TEST(ReturnReceiptEncoderTest, NeverOpensTheDrawerAndPreviewsAsThePrinterLettersShow) {
+TEST(ReturnReceiptEncoderTest, NeverOpensTheDrawerAndPreviewsAsThePaperReads) {
     const QByteArray bytes = ReturnReceiptEncoder().encode(fullRecord());
     EXPECT_FALSE(bytes.contains("\x1bp"));
-    const QString preview = Latin1LineWriter::previewText(bytes);
-    EXPECT_TRUE(preview.startsWith(QStringLiteral("@aEQUILLO\n")));
-    EXPECT_TRUE(preview.endsWith(QStringLiteral("records.\n\n\n\nV")));
-    // A Latin-1 letter prints on paper but is not shown in the preview.
-    EXPECT_TRUE(preview.contains(QStringLiteral("1 x Crme frache 200ml\n")));
+    const QStringList preview = Latin1LineWriter::previewText(bytes).split(QLatin1Char('\n'));
+    ASSERT_GE(preview.size(), 4);
+    EXPECT_EQ(preview.mid(0, 3),
+              (QStringList{QStringLiteral("QUILLO"), QStringLiteral("CREDIT NOTE / RETURN VOUCHER"),
+                           QStringLiteral("Voucher #: RET-0007")}));
+    // Every line is text as printed, with no command letters, down to the feeds before the cut.
+    EXPECT_EQ(preview.mid(preview.size() - 5),
+              (QStringList{QStringLiteral("Please retain this voucher for records."), QString(),
+                           QString(), QString(), QString()}));
+    EXPECT_TRUE(preview.contains(QStringLiteral("1 x Cr\u00e8me fra\u00eeche 200ml")));
+    EXPECT_TRUE(preview.contains("TOTAL REFUND:" + QString(17, QLatin1Char(' ')) + "NGN 1,348.65"));
+    EXPECT_EQ(preview, printedLines(bytes));
 }

@@ -166,15 +166,18 @@ QDate ReportsScreenViewModel::pickerFirstDay() const {
 }
 
 QDate ReportsScreenViewModel::pickerLastDay() const {
-    return pickerInitialRange().second.addDays(kPickerDaysAhead);
+    return today().addDays(kPickerDaysAhead);
 }
 
 std::pair<QDate, QDate> ReportsScreenViewModel::pickerInitialRange() const {
     if (customFirst_ && customLast_) return {*customFirst_, *customLast_};
-    // Today by the repository's clock, so the picker and the loads agree on the date.
-    const QDate today =
-        services_.reports.dateRange(ReportDatePreset::today).first.toLocalTime().date();
-    return {today.addDays(-kPickerDaysBack), today};
+    const QDate day = today();
+    return {day.addDays(-kPickerDaysBack), day};
+}
+
+QDate ReportsScreenViewModel::today() const {
+    // By the repository's clock, so the picker and the loads agree on the date.
+    return services_.reports.dateRange(ReportDatePreset::today).first.toLocalTime().date();
 }
 
 void ReportsScreenViewModel::setCurrentTab(int index) {

@@ -60,8 +60,8 @@ public:
     void applyCustomRange(QDate first, QDate last);
     // "Today" … "Custom"; the custom chip names its days once a range was picked.
     QString presetLabel(ReportDatePreset preset) const;
-    // What the custom range picker offers: from 1 January 2020 to 365 days ahead, starting at
-    // the last picked range or the last seven days.
+    // What the custom range picker offers: from 1 January 2020 to 365 days after today, starting
+    // at the last picked range or the last seven days.
     QDate pickerFirstDay() const;
     QDate pickerLastDay() const;
     std::pair<QDate, QDate> pickerInitialRange() const;
@@ -100,6 +100,7 @@ signals:
     void pdfSaved(const QString& text, const QString& path);
 
 private:
+    QDate today() const;
     QCoro::Task<> load(std::shared_ptr<QPromise<ReportPdfData>> promise, QDateTime start,
                        QDateTime end, int generation);
     QCoro::Task<QString> storeName();

@@ -2,7 +2,6 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
-#include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/task_launcher.h"
 #include "features/settings/presentation/receipt_preview_model.h"
 #include "features/settings/presentation/receipt_preview_slip.h"
@@ -79,7 +78,7 @@ void ReceiptPreviewPane::follow() {
 }
 
 QCoro::Task<> ReceiptPreviewPane::testPrint() {
-    QCoro::Task<> printing = model_->printSampleReceipt(PosHardwareScope::printerOf(this));
+    QCoro::Task<> printing = model_->printSampleReceipt();
     co_await printing;
 }
 

@@ -11,8 +11,8 @@ namespace quillo {
 class ReceiptPreviewSlip;
 class SettingsScreenViewModel;
 
-// "Live Receipt Preview": the paper width, a "Test Print" of the sample receipt on the till's
-// printer, and the sample receipt itself, which follows every edit of the form.
+// "Live Receipt Preview": the paper width, a "Test Print" of the sample receipt on the printer
+// on the form, and the sample receipt itself, which follows every edit of the form.
 class ReceiptPreviewPane : public QWidget {
     Q_OBJECT
 public:

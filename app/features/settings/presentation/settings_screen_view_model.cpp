@@ -102,10 +102,7 @@ QCoro::Task<> SettingsScreenViewModel::printTestPage() {
     QPointer<SettingsScreenViewModel> self(this);
     printing_ = true;
     emit changed();
-    // Its own queue: the till's keeps the saved printer until the screen saves.
-    auto hardware = std::make_shared<PosHardware>(
-        buffer_.buildPrinter(), services_.clock ? services_.clock : std::make_shared<SystemClock>(),
-        services_.printerTransports);
+    const std::shared_ptr<PosHardware> hardware = formHardware();
     try {
         QFuture<void> printing = hardware->printTestPage();
         co_await printing;
@@ -147,13 +144,24 @@ ReceiptPrintDocument SettingsScreenViewModel::sampleReceipt() const {
     return document;
 }
 
-QCoro::Task<> SettingsScreenViewModel::printSampleReceipt(std::shared_ptr<ReceiptPrinter> printer) {
+std::shared_ptr<PosHardware> SettingsScreenViewModel::formHardware() const {
+    // Its own queue: the till's keeps the saved printer until the screen saves.
+    return std::make_shared<PosHardware>(
+        buffer_.buildPrinter(), services_.clock ? services_.clock : std::make_shared<SystemClock>(),
+        services_.printerTransports);
+}
+
+QCoro::Task<> SettingsScreenViewModel::printSampleReceipt() {
+    if (const std::optional<QString> problem = printerProblem()) {
+        refuse(*problem);
+        co_return;
+    }
     QPointer<SettingsScreenViewModel> self(this);
     const QByteArray bytes =
         EscPosReceiptEncoder::forPaperWidth(buffer_.paperWidthMm()).encode(sampleReceipt());
+    const std::shared_ptr<PosHardware> hardware = formHardware();
     try {
-        if (!printer) throw PrinterUnavailableException();
-        QFuture<void> printing = printer->print(bytes);
+        QFuture<void> printing = hardware->send(bytes);
         co_await printing;
         if (!self) co_return;
         emit notify(QStringLiteral("ESC/POS test receipt queued to registered printer."),

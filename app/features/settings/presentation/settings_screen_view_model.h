@@ -112,7 +112,8 @@ public:
     QCoro::Task<> printTestPage();
     // The preview's sample sale as a receipt, with the values on screen and no drawer kick.
     ReceiptPrintDocument sampleReceipt() const;
-    QCoro::Task<> printSampleReceipt(std::shared_ptr<ReceiptPrinter> printer);
+    // The sample receipt on the card's printer, as the test page; saves nothing.
+    QCoro::Task<> printSampleReceipt();
 
     // The station tab's automatic backups.
     const AutoBackupStatus& autoBackupStatus() const;
@@ -154,6 +155,8 @@ signals:
     void notify(const QString& text, MessageKind kind, std::chrono::milliseconds duration);
 
 private:
+    // A print queue of its own over the card's printer.
+    std::shared_ptr<PosHardware> formHardware() const;
     void tell(const Notice& notice);
     void refuse(const QString& text);
     void setSaving(bool saving);

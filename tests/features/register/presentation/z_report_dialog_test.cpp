@@ -3,9 +3,12 @@
 #include "core/hardware/pos_hardware.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/messenger.h"
+#include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "support/fake_receipt_printer.h"
 #include "support/printer_peers.h"
+#include "support/screen_fixture.h"
 #include "support/screenshots.h"
 #include "support/test_store.h"
 
@@ -288,4 +291,40 @@ TEST_F(ZReportDialogTest, AnUnknownShiftShowsItsErrorInPlaceOfThePreview) {
     EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog", "not_found").isEmpty());
     host_->topRoute()->dismiss();
     await(closed);
+}
+
+namespace {
+
+// The window of the till: the messenger over the dialog host, as the register closes a shift.
+class ZReportAfterCloseTest : public ZReportDialogFixture, public ScreenFixture {};
+
+}  // namespace
+
+TEST_F(ZReportAfterCloseTest, TheClosingMessageNeverCoversTheReportsButtons) {
+    showRoot(new QWidget);
+    const std::pair<QSize, QString> tills[] = {{QSize(1280, 720), "after_close"},
+                                               {QSize(1024, 600), "after_close_small"}};
+    for (const auto& [size, state] : tills) {
+        resizeWindow(size.width(), size.height());
+        // The success message first, then the report, which prints at once and says how it went.
+        messenger().showMessage(
+            QStringLiteral("Register Shift closed and reconciled successfully."),
+            MessageKind::Success, std::chrono::seconds(4));
+        QFuture<void> closed =
+            ZReportDialog::show(&navigator(), configOf(store()), service(), "s-1", true);
+        auto* status = window().findChild<QLabel*>(QStringLiteral("zReportStatus"));
+        pumpUntil([&] { return status && status->isVisible(); });
+        settle();
+        ASSERT_TRUE(messenger().isShowing());
+        const auto* bar = messenger().findChild<QWidget*>(QStringLiteral("messageBar"));
+        for (const auto* button : dialog()->findChildren<QPushButton*>()) {
+            const QRect box(button->mapTo(&messenger(), QPoint(0, 0)), button->size());
+            EXPECT_FALSE(bar->geometry().intersects(box))
+                << button->objectName().toStdString() << " at " << state.toStdString();
+        }
+        screenshot(QStringLiteral("z_report_dialog"), state);
+        dialogs().topRoute()->dismiss();
+        await(closed);
+        messenger().hideCurrent();
+    }
 }

@@ -184,6 +184,15 @@ TEST_F(ReportsScreenViewModelTest, PresetsCustomRangesAndTheNewestLoad) {
     EXPECT_EQ(vm->data().end, QDateTime(QDate(2026, 3, 14), QTime(0, 0)).toUTC());
     EXPECT_EQ(vm->currentTab(), 3);
     EXPECT_EQ(vm->pickerInitialRange(), std::make_pair(QDate(2026, 3, 12), QDate(2026, 3, 13)));
+
+    // The picker's last day counts from today, whatever range was picked before.
+    for (const auto& [first, last] : {std::pair{QDate(2026, 1, 5), QDate(2026, 1, 9)},
+                                      std::pair{QDate(2026, 12, 1), QDate(2026, 12, 31)}}) {
+        vm->applyCustomRange(first, last);
+        pumpUntil([&] { return vm->state() == State::loaded; });
+        EXPECT_EQ(vm->pickerInitialRange(), std::make_pair(first, last));
+        EXPECT_EQ(vm->pickerLastDay(), QDate(2027, 3, 13)) << last.toString().toStdString();
+    }
 }
 
 TEST_F(ReportsScreenViewModelTest, AFailedLoadFailsEveryExportAndPrintsNothing) {
@@ -211,14 +220,13 @@ TEST_F(ReportsScreenViewModelTest, PrintingTheEndOfDayReport) {
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(*bytes, ThermalZReportEncoder().encode(vm->data().endOfDay));
 
-    // The preview keeps the printable bytes and the line feeds, nothing else.
-    QString byHand;
-    for (const char byte : *bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        if ((code >= 32 && code <= 126) || code == 10) byHand += QLatin1Char(byte);
-    }
-    EXPECT_EQ(ReportsScreenViewModel::previewText(*bytes), byHand);
-    EXPECT_TRUE(byHand.startsWith("@a"));
+    // The preview reads as the paper: the printed lines, no command letters.
+    const QString preview = ReportsScreenViewModel::previewText(*bytes);
+    EXPECT_TRUE(preview.startsWith("QUILLO\nEND-OF-DAY Z-REPORT\nDate: 13/03/2026\n"))
+        << preview.toStdString();
+    EXPECT_TRUE(preview.contains(QRegularExpression("\nGRAND TOTAL: +NGN [0-9,.]+\n-{42}\n")))
+        << preview.toStdString();
+    EXPECT_TRUE(preview.endsWith("END OF REPORT\n\n\n\n"));
 
     await(vm->sendToPrinter(nullptr, *bytes));
     EXPECT_EQ(lastNotice(notices), (Notice{"No receipt printer set up. Go to Settings > Printers.",

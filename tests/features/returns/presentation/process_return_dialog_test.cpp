@@ -208,8 +208,8 @@ TEST_F(ProcessReturnDialogTest, AStoredReturnOpensItsCreditNoteWhichPrintsWhole)
     const QString preview =
         control<QPlainTextEdit>(note, QStringLiteral("creditNotePreview"))->toPlainText();
     EXPECT_EQ(preview, Latin1LineWriter::previewText(bytes));
-    EXPECT_TRUE(preview.startsWith(QStringLiteral("@aEQUILLO\n"))) << preview.toStdString();
-    EXPECT_TRUE(preview.endsWith(QStringLiteral("\n\n\nV")));
+    EXPECT_TRUE(preview.startsWith(QStringLiteral("QUILLO\nCREDIT NOTE"))) << preview.toStdString();
+    EXPECT_TRUE(preview.endsWith(QStringLiteral("records.\n\n\n\n")));
     EXPECT_FALSE(screenshot("credit_note_dialog", "shown").isEmpty());
 
     // A printer that does not answer: the red text, and the shown stays for another try.

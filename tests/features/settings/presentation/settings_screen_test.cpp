@@ -3,6 +3,7 @@
 #include "core/domain/date_formats.h"
 #include "core/domain/errors.h"
 #include "core/domain/iso_time.h"
+#include "core/hardware/esc_pos_receipt_encoder.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/literal_caption.h"
@@ -692,6 +693,25 @@ TEST_F(ReceiptTabTest, ThePreviewFollowsEveryKeystroke) {
     EXPECT_TRUE(region->isVisible());
     EXPECT_EQ(region->findChild<ReceiptPreviewSlip*>()->receipt().footer, "See you soon");
     screenshot("settings_screen", "live_receipt_roll");
+}
+
+TEST_F(ReceiptTabTest, ThePreviewsTestPrintUsesThePrinterOnTheForm) {
+    openReceipt(StoreConfig());
+    chooseConnection(PrinterConnection::network);
+    RecordingListener printer;
+    typeInto(tab(), QStringLiteral("printerHost"), QStringLiteral("127.0.0.1"));
+    typeInto(tab(), QStringLiteral("printerPort"), QString::number(printer.port()));
+    lastNotice.clear();
+    auto* pane = control<QWidget>(screen, QStringLiteral("receiptPreviewPane"));
+    ASSERT_TRUE(click(pane, QStringLiteral("previewTestPrint")));
+    pumpUntil([&] { return !lastNotice.isEmpty(); });
+    EXPECT_EQ(lastNotice, "ESC/POS test receipt queued to registered printer.");
+    const QList<QByteArray> jobs = printer.awaitJobs(1);
+    EXPECT_EQ(jobs[0],
+              EscPosReceiptEncoder::forPaperWidth(80).encode(screen->viewModel()->sampleReceipt()));
+    // Printing saves nothing.
+    EXPECT_EQ(status(), "Unsaved changes pending");
+    EXPECT_EQ(services.storedConfig().printer, StoreConfig().printer);
 }
 
 TEST(SettingsFormLayoutTest, MarginsAndFieldPairsFollowTheWidth) {

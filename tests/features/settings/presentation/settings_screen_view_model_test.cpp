@@ -252,21 +252,49 @@ TEST_F(SettingsScreenViewModelTest, TheSampleReceiptPrintsThePreviewsOwnFigures)
     EXPECT_EQ(sample.salesTaxKobo, 83'556);
     EXPECT_EQ(sample.totalKobo, ReceiptPreviewModel::kGrossKobo);
     EXPECT_EQ(sample.storeName, "Mama Put Stores");
+}
 
+TEST_F(SettingsScreenViewModelTest, TheSampleReceiptPrintsOnThePrinterOnTheForm) {
+    // The till's own printer is none; the form names an unsaved network printer.
     auto printer = std::make_shared<RecordingPrinter>();
-    await(model->printSampleReceipt(printer));
+    QList<PrinterSettings> transports;
+    SettingsScreenViewModel::Services withPrinter = services.services();
+    withPrinter.printerTransports = [&](const PrinterSettings& settings) {
+        transports.append(settings);
+        return std::static_pointer_cast<ReceiptPrinter>(printer);
+    };
+    model =
+        std::make_unique<SettingsScreenViewModel>(withPrinter, SettingsScreenViewModel::Access{});
+    QObject::connect(model.get(), &SettingsScreenViewModel::notify,
+                     [this](const QString& text, MessageKind tone, std::chrono::milliseconds ms) {
+                         notices.push_back({text, tone, ms});
+                     });
+    await(model->load());
+
+    model->setConnection(PrinterConnection::network);
+    type(Text::printerHost, QStringLiteral("192.168.1.87"));
+    model->buffer().setText(Text::storeName, QStringLiteral("Mama Put Stores"));
+    await(model->printSampleReceipt());
     ASSERT_EQ(printer->jobs.size(), 1);
     EXPECT_EQ(printer->jobs.front(),
               EscPosReceiptEncoder::forPaperWidth(80).encode(model->sampleReceipt()));
+    ASSERT_FALSE(transports.isEmpty());
+    EXPECT_EQ(transports.back(), model->buffer().buildPrinter());
     EXPECT_EQ(notices.back().text, "ESC/POS test receipt queued to registered printer.");
     EXPECT_EQ(notices.back().tone, MessageKind::Accent);
     EXPECT_EQ(notices.back().duration, std::chrono::seconds(2));
-    EXPECT_FALSE(model->hasUnsavedChanges());
+    EXPECT_EQ(services.storedConfig().printer, StoreConfig().printer);
 
     printer->refuse = true;
-    await(model->printSampleReceipt(printer));
+    await(model->printSampleReceipt());
     EXPECT_EQ(notices.back().text, "Test print failed: Printer is out of paper.");
     EXPECT_EQ(notices.back().tone, MessageKind::Error);
+
+    // A printer the save would refuse is refused before anything is sent.
+    type(Text::printerHost, QString());
+    await(model->printSampleReceipt());
+    EXPECT_EQ(notices.back().text, "Enter the receipt printer IP address.");
+    EXPECT_EQ(printer->jobs.size(), 2);
 }
 
 TEST(SettingsScreenChoicesTest, AutoLockChoicesAndLabels) {

@@ -493,12 +493,15 @@ TEST(WaybillViewModelTest, PreviewsTheEncodedBytesAndQueuesOnePrintPerPress) {
     WaybillViewModel vm(transfer);
     const QByteArray bytes = TransferWaybillEncoder().encode(transfer);
     EXPECT_EQ(vm.bytes(), bytes);
-    QString kept;
-    for (const char byte : bytes)
-        if (byte == '\n' || (byte >= 32 && byte <= 126)) kept += QLatin1Char(byte);
-    EXPECT_EQ(vm.previewText(), kept);
-    EXPECT_TRUE(vm.previewText().startsWith("@aE"));
-    EXPECT_TRUE(vm.previewText().endsWith("\n\n\nV"));
+    // The paper's lines, without the printer's command letters.
+    const QStringList lines = vm.previewText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.mid(0, 4),
+              (QStringList{"QUILLO ENTERPRISE", "STOCK TRANSFER WAYBILL",
+                           "INTER-BRANCH DISPATCH NOTE", "Waybill #: IBT-2026-04217"}));
+    EXPECT_TRUE(lines.contains("ORIGIN:      Central Warehouse (Ikeja HQ)"));
+    EXPECT_TRUE(
+        lines.contains("TOTAL SHIPMENT VALUE:" + QString(9, QLatin1Char(' ')) + "NGN 1,350.00"));
+    EXPECT_TRUE(vm.previewText().endsWith("Please accompany shipment with this manifest.\n\n\n\n"));
     EXPECT_EQ(vm.numberText(), "Waybill #: IBT-2026-04217");
 
     FakeReceiptPrinter printer;
