@@ -52,7 +52,12 @@ void RowButton::follow() {
     QModelIndex target =
         !hasFocus() && hovered_.isValid() ? QModelIndex(hovered_) : view_->currentIndex();
     if (!target.isValid() && model && model->rowCount() > 0) target = model->index(0, 0);
-    const QRect spot = target.isValid() ? place_(target, view_->visualRect(target)) : QRect();
+    // Rows span the list, as the painter draws them; the view's own rectangle keeps the width it
+    // had when the rows were first measured.
+    QRect row = view_->visualRect(target);
+    row.setLeft(0);
+    row.setWidth(view_->viewport()->width());
+    const QRect spot = target.isValid() ? place_(target, row) : QRect();
     if (spot.isEmpty() || !view_->viewport()->rect().intersects(spot)) {
         const bool hadFocus = hasFocus();
         row_ = QPersistentModelIndex();

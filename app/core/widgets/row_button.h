@@ -14,7 +14,7 @@ namespace quillo {
 // painted: one button for the whole list, never one per row. It stands on the row under the
 // pointer, else on the list's current row (the first row while there is none); while it has the
 // focus it keeps to the current row, and Up and Down move that row. Over a row without the action
-// it hides. The list's model is set before the button is made.
+// it hides. The list's model is set before the button is made; its rows span its width.
 class RowButton : public QPushButton {
     Q_OBJECT
 public:
