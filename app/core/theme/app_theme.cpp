@@ -15,6 +15,7 @@ const AppTheme& AppTheme::lightTheme() {
         .errorContainer = QColor(0xFE, 0xF2, 0xF2),
         .warning = QColor(0xF5, 0x9E, 0x0B),
         .warningText = QColor(0xB4, 0x53, 0x09),
+        .critical = QColor(0xC2, 0x41, 0x0C),
         .success = QColor(0x15, 0x80, 0x3D),
         .info = QColor(0x25, 0x63, 0xEB),
         .text = QColor(0x0F, 0x17, 0x2A),
@@ -107,6 +108,22 @@ AppTheme::Ink AppTheme::boxInk(MessageKind kind) const {
     return {.text = text, .ground = background};
 }
 
+AppTheme::Ink AppTheme::expiryInk(ExpiryRole role) const {
+    switch (role) {
+        case ExpiryRole::expired:
+            return {.text = error, .ground = tinted(error, 0.12)};
+        case ExpiryRole::critical:
+            return {.text = critical, .ground = tinted(critical, 0.14)};
+        case ExpiryRole::nearExpiry:
+            // A yellower amber than warningText, still dark enough for text on white, so that it
+            // stands apart from the critical orange.
+            return {.text = QColor(0xA1, 0x62, 0x07), .ground = tinted(warning, 0.16)};
+        case ExpiryRole::safe:
+            break;
+    }
+    return {.text = success, .ground = tinted(success, 0.12)};
+}
+
 QString AppTheme::styleSheet() const {
     // Every control a screen uses has a rule here, so no platform grey, bevel or black line shows.
     const QString sheet = QStringLiteral(R"(
@@ -120,6 +137,8 @@ QLabel[role="errorBox"] { color: %errorInk; background: %errorContainer; border:
 QLabel[role="success"] { color: %success; }
 QLabel[role="successStrong"] { font-size: 15px; font-weight: 600; color: %success; }
 QLabel[role="warning"] { color: %warningText; }
+QLabel[role="expiryExpired"] { color: %error; font-weight: 700; }
+QLabel[role="expiryCritical"] { color: %critical; font-weight: 700; }
 QPushButton { min-height: 36px; padding: 0 16px; border-radius: 8px; background: %surface; color: %text; border: 1px solid %border; }
 QPushButton:hover { background: %background; }
 QPushButton[variant="filled"] { background: %primary; color: white; font-weight: 600; border: none; }
@@ -133,6 +152,7 @@ QPushButton[variant="destructive"] { background: %error; color: white; font-weig
 QPushButton[variant="destructive"]:hover { background: %errorHover; }
 QPushButton[variant="outlinedDestructive"] { background: %surface; color: %error; font-weight: 600; border: 1px solid %border; }
 QPushButton[variant="outlinedDestructive"]:hover { background: %background; border-color: %error; }
+QPushButton[variant="outlinedDestructive"]:focus { border-color: %error; background: %errorTint; }
 QPushButton[variant="stepper"] { min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; padding: 0; border-radius: 8px; background: %surface; border: 1px solid %border; }
 QPushButton[variant="stepper"]:hover { background: %primaryContainer; border-color: %primary; }
 QPushButton[variant="icon"] { background: transparent; border: none; min-width: 40px; min-height: 40px; padding: 0; border-radius: 20px; }
@@ -183,7 +203,7 @@ QTableView::item { border-bottom: 1px solid %border; }
 QHeaderView { background: %surface; border: none; }
 QHeaderView::section { background: %surface; color: %secondary; font-weight: 600; border: none; border-bottom: 1px solid %border; padding: 8px 12px; }
 QTableCornerButton::section { background: %surface; border: none; }
-QLineEdit[invalid="true"], QLineEdit[invalid="true"]:focus { border: 1.5px solid %error; }
+QLineEdit[invalid="true"], QLineEdit[invalid="true"]:focus, QComboBox[invalid="true"], QComboBox[invalid="true"]:focus { border: 1.5px solid %error; }
 QTabWidget::pane { border: none; border-top: 1px solid %border; background: %background; top: -1px; }
 QTabWidget::tab-bar { left: 16px; }
 QTabBar { background: transparent; qproperty-drawBase: 0; }
@@ -244,6 +264,7 @@ QCalendarWidget QTableView::item { padding: 0; }
 QPushButton[variant="tonal"] { background: %primaryContainer; color: %primary; font-weight: 600; border: none; }
 QPushButton[variant="tonal"]:hover { background: %border; }
 QPushButton[iconOnly="true"] { padding: 0 10px; min-width: 20px; }
+QPushButton[fab="true"] { min-height: 48px; border-radius: 24px; padding: 0 22px; font-size: 15px; }
 QPushButton[variant="navItem"] { background: transparent; border: none; border-radius: 8px; padding: 0; min-height: 46px; }
 QPushButton[variant="navItem"]:hover { background: %background; }
 QPushButton[variant="navItem"][active="true"] { background: %primaryContainer; border-left: 3px solid %primary; border-top-left-radius: 0; border-bottom-left-radius: 0; }
@@ -299,6 +320,7 @@ QLabel[role="columnHeader"] { font-size: 12px; font-weight: 700; color: %seconda
         .replace(QStringLiteral("%successInk"), success.darker(120).name())
         .replace(QStringLiteral("%success"), success.name())
         .replace(QStringLiteral("%warningText"), warningText.name())
+        .replace(QStringLiteral("%critical"), critical.name())
         .replace(QStringLiteral("%text"), text.name());
     return out;
 }

@@ -13,7 +13,8 @@ namespace quillo {
 // The one light theme of the application: the root, the start-up failure screen and the
 // customer display use it. Widgets pick their variant through dynamic properties that the style
 // sheet matches: a QPushButton with "variant" = "filled", "success", "text", "outlined", "tonal",
-// "destructive", "icon", "menuItem" or "menuItemDanger" (entries of a popup menu), "navItem" (an
+// "destructive", "icon", "menuItem" or "menuItemDanger" (entries of a popup menu), "fab" = true
+// beside its variant (a page's floating action, a pill that stands over the content), "navItem" (an
 // entry of the store hub's list; "active" = true marks the screen it was opened from), "barArrow"
 // (a small arrow at an end of a strip that scrolls sideways), "chip" = true (checked when selected)
 // or "pinKey" = true; a QFrame with "card" = true or "popupMenu" = true; a QWidget with "appBar" =
@@ -37,6 +38,10 @@ public:
         QColor ground;
     };
 
+    // How near a batch is to its expiry date. Each state keeps its own colour, so a batch's state
+    // reads without its word: expired red, critical orange, near expiry amber, safe green.
+    enum class ExpiryRole { expired, critical, nearExpiry, safe };
+
     QColor primary;
     QColor primaryContainer;
     QColor error;
@@ -46,6 +51,8 @@ public:
     QColor warning;
     // Amber dark enough for text on a light ground.
     QColor warningText;
+    // Orange dark enough for text on white: a batch within a month of its expiry date.
+    QColor critical;
     // Green dark enough for text on white and for white text on it.
     QColor success;
     // Blue: information, such as goods on the road or a customer event among sync chips.
@@ -71,6 +78,8 @@ public:
     // A status box of each kind (ready, still short, over): dark text on a pale tint of the
     // kind's colour, so the state reads at a glance and the text stays easy to read.
     Ink boxInk(MessageKind kind) const;
+    // An expiry state: its text and bar colour, and the pale ground of its badge.
+    Ink expiryInk(ExpiryRole role) const;
     // Sets the palette, the style sheet and the kit's control style on a top-level screen.
     void applyTo(QWidget* root) const;
 };

@@ -1,5 +1,6 @@
 #include "core/widgets/field_error.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -12,8 +13,12 @@ FieldError::FieldError(QWidget* field, QWidget* parent) : QLabel(parent), field_
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     QLabel::hide();
+    // Any change counts, typed or filled in by the program: an error about the value before it
+    // must not stand under the new one.
     if (auto* line = qobject_cast<QLineEdit*>(field))
-        connect(line, &QLineEdit::textEdited, this, &FieldError::onEdited);
+        connect(line, &QLineEdit::textChanged, this, &FieldError::onEdited);
+    else if (auto* choice = qobject_cast<QComboBox*>(field))
+        connect(choice, &QComboBox::currentIndexChanged, this, &FieldError::onEdited);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
         connect(plain, &QPlainTextEdit::textChanged, this, &FieldError::onEdited);
     else if (auto* rich = qobject_cast<QTextEdit*>(field))

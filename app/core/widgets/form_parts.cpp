@@ -1,5 +1,7 @@
 #include "core/widgets/form_parts.h"
 
+#include "core/theme/app_theme.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/literal_caption.h"
 
 #include <QFrame>
@@ -7,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -56,6 +59,54 @@ QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLa
     heading->setWordWrap(true);
     (*column)->addWidget(heading);
     return card;
+}
+
+DialogHeading dialogHeading(QWidget* dialog, QBoxLayout* column, QIcon (*icon)(const QColor&),
+                            MessageKind meaning, const QString& title, const QString& subtitle) {
+    constexpr int kBadge = 44;
+    const AppTheme& theme = AppTheme::lightTheme();
+    const AppTheme::Ink ink = theme.boxInk(meaning);
+    // Drawn at twice the size, so the circle stays smooth on a high-density screen.
+    QPixmap pixmap(kBadge * 2, kBadge * 2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink.ground);
+    painter.drawEllipse(pixmap.rect());
+    icon(ink.text).paint(&painter, QRect(kBadge / 2, kBadge / 2, kBadge, kBadge));
+    painter.end();
+    pixmap.setDevicePixelRatio(2);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto* badge = new QLabel(dialog);
+    badge->setPixmap(pixmap);
+    badge->setFixedSize(kBadge, kBadge);
+    row->addWidget(badge, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    // The title, and its line, stand level with the middle of the badge.
+    texts->addStretch(1);
+    DialogHeading heading{.title = label(title, QStringLiteral("dialogTitle"), dialog),
+                          .subtitle = nullptr,
+                          .close = button(QString(), {}, QStringLiteral("icon"), dialog)};
+    heading.title->setWordWrap(true);
+    texts->addWidget(heading.title);
+    if (!subtitle.isEmpty()) {
+        heading.subtitle = label(subtitle, QStringLiteral("hint"), dialog);
+        heading.subtitle->setWordWrap(true);
+        texts->addWidget(heading.subtitle);
+    }
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    heading.close->setIcon(LineIcons::close(theme.text));
+    // Not plain "Close": a dialog may have a "Close" button of text as well.
+    heading.close->setAccessibleName(QStringLiteral("Close ") + title);
+    heading.close->setToolTip(QStringLiteral("Close"));
+    row->addWidget(heading.close, 0, Qt::AlignTop);
+    column->addLayout(row);
+    return heading;
 }
 
 QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,

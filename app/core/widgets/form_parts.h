@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/domain/message_kind.h"
+
 #include <QString>
 #include <Qt>
 
+class QBoxLayout;
+class QColor;
 class QFrame;
 class QIcon;
 class QHBoxLayout;
@@ -31,6 +35,18 @@ QLabel* fieldCaption(const QString& text, QWidget* field, QWidget* parent);
 
 // A dialog card of a fixed width with its title on top; `column` receives the card's layout.
 QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLayout** column);
+
+// The top row of a dialog: its icon on a round tint of the meaning's colour, the title with a
+// line under it (left out when `subtitle` is empty), and an icon-only close button at the right,
+// named "Close " + the title.
+// `icon` is a line icon of the kit (`LineIcons::truck`); the row is added to `column`.
+struct DialogHeading {
+    QLabel* title;
+    QLabel* subtitle;
+    QPushButton* close;
+};
+DialogHeading dialogHeading(QWidget* dialog, QBoxLayout* column, QIcon (*icon)(const QColor&),
+                            MessageKind meaning, const QString& title, const QString& subtitle);
 
 // A caption over a line edit, added to `column`; the caption is also the edit's accessible name.
 QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,

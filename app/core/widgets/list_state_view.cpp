@@ -7,6 +7,7 @@
 #include "core/widgets/progress_spinner.h"
 
 #include <QAbstractItemModel>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -38,6 +39,10 @@ ListStateView::ListStateView(QWidget* list, KeyedListModel* source, QAbstractIte
     failedIcon_ =
         form_parts::iconLabel(LineIcons::alert(AppTheme::lightTheme().error), 40, messagePage_);
     messageLayout->addWidget(failedIcon_, 0, Qt::AlignHCenter);
+    emptyIcon_ = new QLabel(messagePage_);
+    emptyIcon_->setObjectName(QStringLiteral("listStateEmptyIcon"));
+    emptyIcon_->setAlignment(Qt::AlignCenter);
+    messageLayout->addWidget(emptyIcon_, 0, Qt::AlignHCenter);
     message_ = new QLabel(messagePage_);
     message_->setObjectName(QStringLiteral("listStateText"));
     message_->setProperty("role", "state");
@@ -68,6 +73,11 @@ void ListStateView::setEmptyText(const QString& text) {
     refresh();
 }
 
+void ListStateView::setEmptyIcon(const QIcon& icon) {
+    emptyIcon_->setPixmap(icon.pixmap(48, 48));
+    refresh();
+}
+
 void ListStateView::setEmptyWidget(QWidget* empty) {
     empty_ = empty;
     addWidget(empty);
@@ -87,6 +97,7 @@ void ListStateView::setRetry(std::function<void()> retry) {
 void ListStateView::showMessage(Showing showing, const QString& text) {
     showing_ = showing;
     failedIcon_->setVisible(showing == Showing::Failed);
+    emptyIcon_->setVisible(showing == Showing::Empty && !emptyIcon_->pixmap().isNull());
     retry_->setVisible(showing == Showing::Failed && retryAction_);
     // A failure reads in the error colour, an empty list in the quiet one.
     message_->setProperty("role", showing == Showing::Failed ? "error" : "state");

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QIcon;
 class QLabel;
 class QPushButton;
 
@@ -25,6 +26,8 @@ public:
                   QWidget* parent = nullptr);
 
     void setEmptyText(const QString& text);
+    // The picture over the empty text: what the list would hold (a box, a receipt).
+    void setEmptyIcon(const QIcon& icon);
     // A screen whose empty list offers actions shows its own panel in place of the text.
     void setEmptyWidget(QWidget* empty);
     // Put before the failure's text, for a screen that says what failed ("Could not load
@@ -44,6 +47,7 @@ private:
     QWidget* loading_;
     QWidget* messagePage_;
     QLabel* failedIcon_;
+    QLabel* emptyIcon_;
     QLabel* message_;
     QPushButton* retry_;
     std::function<void()> retryAction_;

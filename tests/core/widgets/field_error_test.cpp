@@ -1,5 +1,6 @@
 #include "core/widgets/field_error.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -43,4 +44,33 @@ TEST(FieldErrorTest, EditingHidesTheErrorUntilTheFormIsCheckedAgain) {
     error->setError({});
     EXPECT_TRUE(error->shownError().isEmpty());
     EXPECT_FALSE(name->property("invalid").toBool());
+}
+
+TEST(FieldErrorTest, AValueSetByTheProgramHidesTheErrorToo) {
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* cost = new QLineEdit(&form);
+    auto* costError = new FieldError(cost, &form);
+    auto* product = new QComboBox(&form);
+    product->addItems({QStringLiteral("Milk"), QStringLiteral("Bread")});
+    product->setCurrentIndex(-1);
+    auto* productError = new FieldError(product, &form);
+    for (QWidget* w : {static_cast<QWidget*>(cost), static_cast<QWidget*>(costError),
+                       static_cast<QWidget*>(product), static_cast<QWidget*>(productError)})
+        layout->addWidget(w);
+    form.show();
+    costError->setError(QStringLiteral("Valid cost required"));
+    productError->setError(QStringLiteral("Product is required"));
+
+    cost->setText(QStringLiteral("7.50"));
+    EXPECT_TRUE(costError->shownError().isEmpty());
+    EXPECT_FALSE(cost->property("invalid").toBool());
+    product->setCurrentIndex(0);
+    EXPECT_TRUE(productError->shownError().isEmpty());
+    EXPECT_FALSE(product->property("invalid").toBool());
+
+    // The same text set again is no change: an error shown since stays.
+    costError->setError(QStringLiteral("Too dear"));
+    cost->setText(QStringLiteral("7.50"));
+    EXPECT_EQ(costError->shownError(), QStringLiteral("Too dear"));
 }

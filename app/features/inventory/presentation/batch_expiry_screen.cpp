@@ -6,6 +6,7 @@
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_button.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "core/widgets/toggle_switch.h"
@@ -222,8 +223,23 @@ QWidget* BatchExpiryScreen::buildTable() {
     table_ = makeRowListView(QStringLiteral("batchTable"), QStringLiteral("Batches"),
                              viewModel_->shown(), tableCard);
     table_->setProperty("plain", true);
-    table_->setItemDelegate(new BatchRowDelegate(viewModel_, table_));
+    auto* rows = new BatchRowDelegate(viewModel_, table_);
+    table_->setItemDelegate(rows);
     table_->setUniformItemSizes(true);
+    writeOff_ = new RowButton(
+        QStringLiteral("Write Off"), table_,
+        [rows](const QModelIndex& index, const QRect& row) {
+            return rows->writeOffButton(index, row);
+        },
+        [this](const QModelIndex& index) {
+            const ProductBatchRecord& batch = viewModel_->shownAt(index.row());
+            return batch.productName + QStringLiteral(", batch ") + batch.batchNumber;
+        });
+    writeOff_->setObjectName(QStringLiteral("writeOffRow"));
+    writeOff_->setProperty("variant", QStringLiteral("outlinedDestructive"));
+    rows->setWriteOffButton(writeOff_);
+    connect(writeOff_, &RowButton::pressedOn, this,
+            [this](const QModelIndex& index) { writeOffRow(index.row()); });
     tableColumn->addWidget(table_, 1);
     // The rows lose the scroll bar's width once it shows: the captions follow their columns.
     connect(table_->verticalScrollBar(), &QScrollBar::rangeChanged, headerRow,
@@ -252,10 +268,10 @@ QWidget* BatchExpiryScreen::buildTable() {
     emptyColumn->addStretch(2);
     pages_->addWidget(empty);
 
-    connect(table_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        const QRect row = table_->visualRect(index);
+    connect(table_, &QListView::clicked, this, [this, rows](const QModelIndex& index) {
         const QPoint at = table_->viewport()->mapFromGlobal(QCursor::pos());
-        if (BatchRowDelegate::writeOffButton(row).contains(at)) writeOffRow(index.row());
+        if (rows->writeOffButton(index, table_->visualRect(index)).contains(at))
+            writeOffRow(index.row());
     });
     return pages_;
 }

@@ -13,6 +13,7 @@ class QStackedWidget;
 namespace quillo {
 
 class ChipRow;
+class RowButton;
 class ToggleSwitch;
 
 // "Batch & Expiry Date Tracking": the capital at risk, the batch table with its filters, and
@@ -26,6 +27,8 @@ public:
 
     BatchExpiryScreenViewModel* viewModel() const { return viewModel_; }
     QListView* table() const { return table_; }
+    // The one real "Write Off" button, over the row it acts on.
+    RowButton* writeOffButton() const { return writeOff_; }
     // The "Write Off" of the shown row, as a click on its button does.
     void writeOffRow(int shownRow);
 
@@ -53,6 +56,7 @@ private:
     ToggleSwitch* depleted_;
     QStackedWidget* pages_;
     QListView* table_;
+    RowButton* writeOff_;
     QPushButton* receive_;
 };
 

@@ -133,22 +133,19 @@ BatchExpiryScreenViewModel::Row BatchExpiryScreenViewModel::rowOf(
                    : days <= 30 ? StockTone::critical
                                 : StockTone::muted;
     row.daysBold = days <= 30;
+    row.status = status;
     switch (status) {
         case BatchExpiryStatus::expired:
             row.statusText = QStringLiteral("EXPIRED");
-            row.statusTone = StockTone::danger;
             break;
         case BatchExpiryStatus::critical:
             row.statusText = QStringLiteral("CRITICAL");
-            row.statusTone = StockTone::critical;
             break;
         case BatchExpiryStatus::nearExpiry:
             row.statusText = QStringLiteral("NEAR EXPIRY");
-            row.statusTone = StockTone::warning;
             break;
         case BatchExpiryStatus::safe:
             row.statusText = QStringLiteral("SAFE");
-            row.statusTone = StockTone::success;
             break;
     }
     row.quantity = QString::number(batch.quantityRemaining) + QStringLiteral(" / ") +

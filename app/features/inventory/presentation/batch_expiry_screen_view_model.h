@@ -31,7 +31,7 @@ public:
         StockTone daysTone = StockTone::muted;
         bool daysBold = false;
         QString statusText;
-        StockTone statusTone = StockTone::success;
+        BatchExpiryStatus status = BatchExpiryStatus::safe;
         QString quantity;
         bool depleted = false;
         double fill = 0;

@@ -1,6 +1,7 @@
 #include "features/inventory/presentation/batch_row_delegate.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/row_button.h"
 #include "features/inventory/presentation/batch_expiry_screen_view_model.h"
 #include "features/inventory/presentation/stock_tone_colour.h"
 
@@ -38,10 +39,12 @@ QRect BatchRowDelegate::cell(const QRect& row, int column) {
     return {left, row.top(), w - 8, row.height()};
 }
 
-QRect BatchRowDelegate::writeOffButton(const QRect& row) {
+QRect BatchRowDelegate::writeOffButton(const QModelIndex& index, const QRect& row) const {
+    if (!index.isValid() || viewModel_->shownAt(index.row()).quantityRemaining < 1) return {};
     const QRect c = cell(row, 6);
-    const int w = std::min(c.width(), 92);
-    return {c.right() - w, c.center().y() - 16, w, 32};
+    const QSize size = writeOff_ ? writeOff_->sizeHint() : QSize(92, 36);
+    return {c.right() - size.width(), c.center().y() - size.height() / 2, size.width(),
+            size.height()};
 }
 
 QSize BatchRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -95,16 +98,14 @@ void BatchRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     QFont badgeFont = option.font;
     badgeFont.setPixelSize(12);
     badgeFont.setBold(true);
-    const QColor badgeColour = stockToneColour(row.statusTone);
+    const AppTheme::Ink badgeInk = theme.expiryInk(expiryRoleOf(row.status));
     const int badgeWidth =
         std::min(c.width(), QFontMetrics(badgeFont).horizontalAdvance(row.statusText) + 16);
     const QRect badge(c.left(), r.center().y() - 12, badgeWidth, 24);
-    QColor tint = badgeColour;
-    tint.setAlphaF(0.12);
     p->setPen(Qt::NoPen);
-    p->setBrush(tint);
+    p->setBrush(badgeInk.ground);
     p->drawRoundedRect(badge, 12, 12);
-    text(p, badge, row.statusText, badgeColour, true, Qt::AlignCenter, &badgeFont);
+    text(p, badge, row.statusText, badgeInk.text, true, Qt::AlignCenter, &badgeFont);
     p->setFont(option.font);
 
     c = cell(r, 4);
@@ -129,11 +130,13 @@ void BatchRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         text(p, c, QStringLiteral("Depleted"), theme.secondaryText, false,
              Qt::AlignRight | Qt::AlignVCenter);
     } else {
-        const QRect button = writeOffButton(r);
-        p->setPen(QPen(theme.error, 1));
-        p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        text(p, button, QStringLiteral("Write Off"), theme.error, true, Qt::AlignCenter);
+        // As the theme draws the real button that stands in for it on the current row.
+        const QRect button = writeOffButton(index, r);
+        p->setPen(QPen(theme.border, 1));
+        p->setBrush(theme.surface);
+        p->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        text(p, button, QStringLiteral("Write Off"), theme.error, true, Qt::AlignCenter,
+             writeOff_ ? &writeOff_->font() : nullptr);
     }
     p->restore();
 }

@@ -1,14 +1,23 @@
 #include "features/inventory/presentation/inventory_screen.h"
 
+#include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/row_list_view.h"
 #include "features/inventory/presentation/batch_expiry_screen.h"
+#include "features/inventory/presentation/inventory_row_delegate.h"
 #include "features/inventory/presentation/product_inventory_screen.h"
-#include "features/inventory/presentation/stock_row_delegate.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace quillo {
 
@@ -23,18 +32,64 @@ InventoryScreen::InventoryScreen(Services services, QWidget* parent)
     batches_->setProperty("variant", QStringLiteral("outlined"));
     addAction(batches_);
 
+    // The list stands in a card with its captions, inside the page's margins.
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("inventoryCard"));
+    card->setProperty("card", true);
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(1, 1, 1, 1);
+    cardColumn->setSpacing(0);
+    auto* header = new QWidget(card);
+    header->setObjectName(QStringLiteral("inventoryHeader"));
+    header->setProperty("listHeader", true);
+    header->setAttribute(Qt::WA_StyledBackground);
+    auto* headerRow = new QHBoxLayout(header);
+    const int chevronRoom = InventoryRowDelegate::kMargin + InventoryRowDelegate::kChevron;
+    headerRow->setContentsMargins(InventoryRowDelegate::kMargin, 10, chevronRoom, 10);
+    headerRow->setSpacing(0);
+    const QStringList captions = {QStringLiteral("PRODUCT"), QStringLiteral("CATEGORY"),
+                                  QStringLiteral("REORDER AT"), QStringLiteral("ON HAND")};
+    for (int c = 0; c < captions.size(); ++c) {
+        QLabel* caption = form_parts::label(captions.at(c), QStringLiteral("columnHeader"), header);
+        // Over its column, whose cells keep 12 px clear on their right; figures sit right.
+        caption->setContentsMargins(0, 0, 12, 0);
+        if (c >= 2) caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        headerRow->addWidget(caption, InventoryRowDelegate::kStretch[std::size_t(c)]);
+    }
+    cardColumn->addWidget(header);
     list_ = makeRowListView(QStringLiteral("inventoryList"), QStringLiteral("Products in stock"),
-                            viewModel_->rows(), this);
-    list_->setItemDelegate(new StockRowDelegate(list_));
+                            viewModel_->rows(), card);
+    list_->setProperty("plain", true);
+    list_->setItemDelegate(new InventoryRowDelegate(list_));
     list_->setUniformItemSizes(true);
     list_->setMouseTracking(true);
     list_->setCursor(Qt::PointingHandCursor);
-    state_ = new ListStateView(list_, viewModel_->rows(), viewModel_->rows(), this);
-    state_->setEmptyText(QStringLiteral("No products in inventory."));
-    setBody(state_);
+    cardColumn->addWidget(list_, 1);
+    // The rows lose the scroll bar's width once it shows: the captions follow their columns.
+    connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, headerRow,
+            [this, headerRow, chevronRoom](int, int most) {
+                const int bar = most > 0 ? list_->verticalScrollBar()->sizeHint().width() : 0;
+                headerRow->setContentsMargins(InventoryRowDelegate::kMargin, 10, chevronRoom + bar,
+                                              10);
+            });
 
-    connect(list_, &QListView::clicked, this,
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 16, 20, 16);
+    state_ = new ListStateView(card, viewModel_->rows(), viewModel_->rows(), body);
+    state_->setEmptyText(QStringLiteral("No products in inventory."));
+    state_->setEmptyIcon(LineIcons::inventory(AppTheme::lightTheme().secondaryText));
+    column->addWidget(state_);
+    setBody(body);
+
+    // Enter on the current row opens it, and so does a click where a click does not already
+    // activate a row.
+    connect(list_, &QListView::activated, this,
             [this](const QModelIndex& index) { openRow(index.row()); });
+    if (!list_->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list_))
+        connect(list_, &QListView::clicked, this,
+                [this](const QModelIndex& index) { openRow(index.row()); });
     connect(batches_, &QPushButton::clicked, this, &InventoryScreen::openBatches);
     viewModel_->start();
 }

@@ -10,9 +10,10 @@ namespace quillo {
 
 class ListStateView;
 
-// "Inventory Management": every active product with its stock on hand, low stock in red. A row
-// opens the product's batches and history; "Batches & Expiry" opens the batch screen. The store
-// hub opens it behind the inventory permission.
+// "Inventory Management": every active product in a card of columns (product, category, reorder
+// level, stock on hand), low stock in red with its badge. A row, clicked or entered, opens the
+// product's stock page; "Batches & Expiry" opens the batch screen. The store hub opens it behind
+// the inventory permission.
 class InventoryScreen : public PageFrame {
     Q_OBJECT
 public:

@@ -23,6 +23,14 @@ InventoryScreenViewModel::InventoryScreenViewModel(Services services, QObject* p
                       return true;
                   case StockTrailingToneRole:
                       return int(isLowStock(product) ? StockTone::danger : StockTone::normal);
+                  case StockCategoryRole:
+                      return product.categoryName.value_or(QStringLiteral("Uncategorised"));
+                  case StockReorderRole:
+                      return QString::number(product.reorderLevel);
+                  case StockLowRole:
+                      return isLowStock(product);
+                  case Qt::AccessibleDescriptionRole:
+                      return subtitle(product);
                   default:
                       return {};
               }

@@ -5,6 +5,7 @@
 #include "core/domain/log.h"
 #include "features/inventory/application/batch_repository.h"
 #include "features/inventory/application/inventory_repository.h"
+#include "features/inventory/domain/low_stock.h"
 #include "features/inventory/presentation/stock_row_roles.h"
 
 #include <qcoro/qcorofuture.h>
@@ -41,6 +42,32 @@ ProductInventoryScreenViewModel::ProductInventoryScreenViewModel(Services servic
               }
           }}},
         this);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(movements_, signal, this, &ProductInventoryScreenViewModel::stockChanged);
+    connect(movements_, &QAbstractItemModel::modelReset, this,
+            &ProductInventoryScreenViewModel::stockChanged);
+    connect(movements_, &QAbstractItemModel::dataChanged, this,
+            &ProductInventoryScreenViewModel::stockChanged);
+    connect(movements_, &KeyedListModel::stateChanged, this,
+            &ProductInventoryScreenViewModel::stockChanged);
+}
+
+qint64 ProductInventoryScreenViewModel::stockOnHand() const {
+    if (movements_->state() != KeyedListModel::State::Ready) return product_.stockOnHand;
+    qint64 sum = 0;
+    for (const InventoryMovement& m : movements_->rows()) sum += m.quantityDelta;
+    return sum;
+}
+
+bool ProductInventoryScreenViewModel::isLowStock() const {
+    CatalogProduct now = product_;
+    now.stockOnHand = stockOnHand();
+    return quillo::isLowStock(now);
+}
+
+QString ProductInventoryScreenViewModel::reorderText() const {
+    if (product_.reorderLevel < 1) return {};
+    return QStringLiteral("Reorder at ") + QString::number(product_.reorderLevel);
 }
 
 void ProductInventoryScreenViewModel::start() {

@@ -30,6 +30,12 @@ public:
     LiveListModel<InventoryMovement>* movements() const { return movements_; }
     // Empty until the read arrives, and when no batch has units left.
     const std::vector<ProductBatchRecord>& batches() const { return batches_; }
+    // Stock on hand: the sum of the movements once they have arrived, the figure the product was
+    // opened with until then. It follows every new movement.
+    qint64 stockOnHand() const;
+    bool isLowStock() const;
+    // "Reorder at 3"; empty when no reorder level is set.
+    QString reorderText() const;
 
     void start();
     // The refusal, as it prints; nothing on success (the history shows the new row by itself).
@@ -46,6 +52,7 @@ public:
 
 signals:
     void batchesChanged();
+    void stockChanged();
 
 private:
     QCoro::Task<> readBatches();

@@ -30,11 +30,19 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillo {
 
 namespace {
 
 constexpr qint64 kDefaultShelfDays = 365;
+
+// What staff read of a refusal: its message, without the kind the log keeps.
+QString refusalText(const std::exception& error) {
+    if (const auto* known = dynamic_cast<const QuilloError*>(&error)) return known->message();
+    return displayTextOf(error);
+}
 
 QLabel* caption(const QString& text, QWidget* field, QVBoxLayout* column, QWidget* parent) {
     QLabel* label = form_parts::fieldCaption(text, field, parent);
@@ -84,10 +92,10 @@ ReceiveBatchDialog::ReceiveBatchDialog(Services services, DialogResult<QString> 
     head->addWidget(close);
     outer->addLayout(head);
 
-    error_ = form_parts::label({}, QStringLiteral("error"), this);
+    error_ = form_parts::label({}, QStringLiteral("errorBox"), this);
     error_->setObjectName(QStringLiteral("receiveError"));
+    error_->setAccessibleName(QStringLiteral("Error"));
     error_->setWordWrap(true);
-    error_->setProperty("card", true);
     error_->hide();
     outer->addWidget(error_);
 
@@ -217,12 +225,7 @@ QCoro::Task<> ReceiveBatchDialog::loadChoices() {
         auto productsRead = services_.products.allProducts();
         std::vector<Product> products = co_await productsRead;
         if (!self) co_return;
-        products_ = std::move(products);
-        for (const Product& p : products_)
-            product_->addItem(p.name + QStringLiteral(" (") +
-                              p.categoryName.value_or(QStringLiteral("General")) +
-                              QStringLiteral(")"));
-        product_->setCurrentIndex(-1);
+        fillProducts(std::move(products));
         auto suppliersRead = services_.purchasing.getSuppliers();
         std::vector<Supplier> suppliers = co_await suppliersRead;
         if (!self) co_return;
@@ -230,9 +233,40 @@ QCoro::Task<> ReceiveBatchDialog::loadChoices() {
     } catch (const std::exception& error) {
         if (!self) co_return;
         qCWarning(lcQuillo) << "receive batch choices failed:" << error.what();
-        error_->setText(displayTextOf(error));
-        error_->show();
+        showRefusal(refusalText(error));
     }
+}
+
+void ReceiveBatchDialog::fillProducts(std::vector<Product> products) {
+    products_ = std::move(products);
+    product_->clear();
+    for (const Product& p : products_)
+        product_->addItem(p.name + QStringLiteral(" (") +
+                          p.categoryName.value_or(QStringLiteral("General")) + QStringLiteral(")"));
+    product_->setCurrentIndex(-1);
+}
+
+void ReceiveBatchDialog::showRefusal(const QString& text) {
+    error_->setText(text);
+    error_->setAccessibleDescription(text);
+    error_->setVisible(!text.isEmpty());
+}
+
+BatchReceiptInput ReceiveBatchDialog::input() const {
+    const int chosen = product_->currentIndex();
+    return {
+        .productId = chosen >= 0 && chosen < int(products_.size())
+                         ? std::optional<QString>(products_[std::size_t(chosen)].id)
+                         : std::nullopt,
+        .batchNumber = batchNumber_->text(),
+        .quantity = quantity_->text(),
+        .unitCost = cost_->text(),
+        .expiry = expiry_,
+        .supplierId = supplier_->currentData().toString().isEmpty()
+                          ? std::nullopt
+                          : std::optional<QString>(supplier_->currentData().toString()),
+        .notes = notes_->toPlainText(),
+    };
 }
 
 void ReceiveBatchDialog::chooseProduct(int index) {
@@ -264,44 +298,49 @@ void ReceiveBatchDialog::setSaving(bool saving) {
 
 QCoro::Task<> ReceiveBatchDialog::submit() {
     QPointer self(this);
-    const int chosen = product_->currentIndex();
-    const BatchReceiptInput input{
-        .productId = chosen >= 0 && chosen < int(products_.size())
-                         ? std::optional<QString>(products_[std::size_t(chosen)].id)
-                         : std::nullopt,
-        .batchNumber = batchNumber_->text(),
-        .quantity = quantity_->text(),
-        .unitCost = cost_->text(),
-        .expiry = expiry_,
-        .supplierId = supplier_->currentData().toString().isEmpty()
-                          ? std::nullopt
-                          : std::optional<QString>(supplier_->currentData().toString()),
-        .notes = notes_->toPlainText(),
-    };
-    const BatchReceiptErrors errors = checkBatchReceipt(input);
+    const BatchReceiptErrors errors = checkBatchReceipt(input());
     productError_->setError(errors.product);
     batchNumberError_->setError(errors.batchNumber);
     quantityError_->setError(errors.quantity);
     cost_->setError(errors.unitCost);
     FieldError::recheck(this);
-    const std::optional<CreateBatchCommand> command = readBatchReceipt(input);
+    const std::optional<CreateBatchCommand> command = readBatchReceipt(input());
     if (!command) co_return;
 
     setSaving(true);
-    error_->hide();
+    showRefusal({});
+    std::optional<QString> refusal;
     try {
         auto creating = services_.batches.createBatch(*command);
         co_await creating;
     } catch (const std::exception& error) {
-        if (!self) co_return;
         qCWarning(lcQuillo) << "record batch failed:" << error.what();
-        error_->setText(displayTextOf(error));
-        error_->show();
-        setSaving(false);
-        co_return;
+        refusal = refusalText(error);
     }
     if (!self) co_return;
-    result_.complete(command->batchNumber);
+    if (!refusal) {
+        result_.complete(command->batchNumber);
+        co_return;
+    }
+    // A product removed since the list was read is the refusal staff can mend here: the list is
+    // read again and the product asked for anew, as when none was chosen.
+    bool productGone = false;
+    try {
+        auto reading = services_.products.allProducts();
+        std::vector<Product> products = co_await reading;
+        if (!self) co_return;
+        productGone = std::none_of(products.begin(), products.end(),
+                                   [&](const Product& p) { return p.id == command->productId; });
+        if (productGone) fillProducts(std::move(products));
+    } catch (const std::exception& error) {
+        if (!self) co_return;
+        qCWarning(lcQuillo) << "receive batch products read failed:" << error.what();
+    }
+    if (productGone)
+        productError_->setError(checkBatchReceipt(input()).product);
+    else
+        showRefusal(*refusal);
+    setSaving(false);
 }
 
 }  // namespace quillo

@@ -2,6 +2,7 @@
 
 #include "core/database/rows.h"
 #include "core/widgets/dialog_host.h"
+#include "features/inventory/domain/batch_receipt_input.h"
 #include "features/inventory/presentation/inventory_screen_view_model.h"
 
 #include <qcoro/qcorotask.h>
@@ -47,6 +48,10 @@ private:
     QCoro::Task<> loadChoices();
     QCoro::Task<> pickExpiry();
     QCoro::Task<> submit();
+    void fillProducts(std::vector<Product> products);
+    // The red box above the fields; an empty text hides it.
+    void showRefusal(const QString& text);
+    BatchReceiptInput input() const;
     void chooseProduct(int index);
     void setSaving(bool saving);
 

@@ -11,6 +11,9 @@ enum StockRowRole {
     StockTrailingBoldRole,
     StockTrailingToneRole,  // a StockTone
     StockIconRole,          // a StockIcon
+    StockCategoryRole,      // the inventory list's columns: category, reorder level, low flag
+    StockReorderRole,
+    StockLowRole,
 };
 
 // Colours by meaning; the painter maps them to the theme.

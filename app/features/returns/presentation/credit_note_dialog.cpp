@@ -23,7 +23,7 @@ namespace {
 using form_parts::button;
 using form_parts::label;
 
-constexpr int kWidth = 500;
+constexpr int kWidth = 520;
 constexpr int kPreviewHeight = 340;
 
 }  // namespace
@@ -55,31 +55,15 @@ CreditNoteDialog::CreditNoteDialog(ReturnRecord record, DialogResult<bool> resul
     column->setContentsMargins(24, 18, 24, 16);
     column->setSpacing(10);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    auto* mark = new QLabel(this);
-    mark->setPixmap(LineIcons::check(theme.success).pixmap(32, 32));
-    mark->setAccessibleName(QStringLiteral("Success"));
-    header->addWidget(mark, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    QLabel* title =
-        label(QStringLiteral("Return Processed Successfully"), QStringLiteral("dialogTitle"), this);
-    title->setObjectName(QStringLiteral("creditNoteTitle"));
-    titles->addWidget(title);
-    QLabel* voucher = label(QStringLiteral("Voucher: ") + model_->record().returnNumber,
-                            QStringLiteral("hint"), this);
-    voucher->setObjectName(QStringLiteral("creditNoteVoucher"));
-    titles->addWidget(voucher);
-    header->addLayout(titles, 1);
-    QPushButton* closeIcon =
-        button(QString(), QStringLiteral("creditNoteCloseIcon"), QStringLiteral("icon"), this);
-    closeIcon->setIcon(LineIcons::close(theme.text));
-    closeIcon->setAccessibleName(QStringLiteral("Close credit note"));
-    closeIcon->setToolTip(QStringLiteral("Close"));
-    connect(closeIcon, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    header->addWidget(closeIcon, 0, Qt::AlignTop);
-    column->addLayout(header);
+    const form_parts::DialogHeading heading =
+        form_parts::dialogHeading(this, column, &LineIcons::check, MessageKind::Success,
+                                  QStringLiteral("Return Processed Successfully"),
+                                  QStringLiteral("Voucher: ") + model_->record().returnNumber);
+    heading.title->setObjectName(QStringLiteral("creditNoteTitle"));
+    heading.subtitle->setObjectName(QStringLiteral("creditNoteVoucher"));
+    heading.close->setObjectName(QStringLiteral("creditNoteCloseIcon"));
+    heading.close->setAccessibleName(QStringLiteral("Close credit note"));
+    connect(heading.close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
 
     column->addWidget(label(QStringLiteral("80mm Thermal Credit Note Preview:"),
                             QStringLiteral("fieldLabel"), this));
@@ -99,28 +83,25 @@ CreditNoteDialog::CreditNoteDialog(ReturnRecord record, DialogResult<bool> resul
     preview->setFixedHeight(kPreviewHeight);
     column->addWidget(preview);
 
-    failure_ = label(QString(), QStringLiteral("error"), this);
+    failure_ = label(QString(), QStringLiteral("errorBox"), this);
     failure_->setObjectName(QStringLiteral("creditNoteFailure"));
     failure_->setWordWrap(true);
     column->addWidget(failure_);
 
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(10);
-    actions->addStretch(1);
     QPushButton* close = button(QStringLiteral("Close"), QStringLiteral("creditNoteClose"),
                                 QStringLiteral("text"), this);
     connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    actions->addWidget(close);
+    print_ = button(QStringLiteral("Print 80mm Credit Note"), QStringLiteral("creditNotePrint"),
+                    QStringLiteral("filled"), this);
+    print_->setIcon(LineIcons::printer(theme.surface));
+    print_->setDefault(true);
+    connect(print_, &QPushButton::clicked, this, [this] { model_->print(); });
+    QHBoxLayout* actions = form_parts::actionRow(close, print_);
     printing_ = new ProgressSpinner(18, 2.5, this);
     printing_->setObjectName(QStringLiteral("creditNotePrinting"));
     printing_->setAccessibleName(QStringLiteral("Printing"));
     printing_->setColor(theme.primary);
-    actions->addWidget(printing_);
-    print_ = button(QStringLiteral("Print 80mm Credit Note"), QStringLiteral("creditNotePrint"),
-                    QStringLiteral("filled"), this);
-    print_->setIcon(LineIcons::printer(Qt::white));
-    connect(print_, &QPushButton::clicked, this, [this] { model_->print(); });
-    actions->addWidget(print_);
+    actions->insertWidget(actions->indexOf(print_), printing_);
     column->addLayout(actions);
 
     connect(model_, &CreditNoteModel::changed, this, &CreditNoteDialog::render);

@@ -11,7 +11,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,25 +19,7 @@ namespace quillo {
 
 namespace {
 
-using form_parts::label;
-
 constexpr int kPreviewHeight = 300;
-
-// The truck on a round tinted badge.
-QPixmap badge(const AppTheme& theme) {
-    constexpr int kSize = 44;
-    QPixmap pixmap(kSize * 2, kSize * 2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(theme.primaryContainer);
-    painter.drawEllipse(QRect(0, 0, kSize * 2, kSize * 2));
-    LineIcons::truck(theme.primary).paint(&painter, QRect(22, 22, 44, 44));
-    painter.end();
-    pixmap.setDevicePixelRatio(2);
-    return pixmap;
-}
 
 }  // namespace
 
@@ -69,30 +50,14 @@ WaybillDialog::WaybillDialog(WaybillViewModel* viewModel, std::function<void()> 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 18);
     column->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(badge(theme));
-    header->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    QLabel* title =
-        label(QStringLiteral("Inter-Branch Waybill"), QStringLiteral("dialogTitle"), this);
-    title->setObjectName(QStringLiteral("waybillTitle"));
-    texts->addWidget(title);
-    QLabel* number = label(viewModel_->numberText(), QStringLiteral("body"), this);
-    number->setObjectName(QStringLiteral("waybillNumber"));
-    texts->addWidget(number);
-    header->addLayout(texts, 1);
-    auto* closeCross = new QPushButton(this);
-    closeCross->setObjectName(QStringLiteral("waybillCloseCross"));
-    closeCross->setProperty("variant", QStringLiteral("icon"));
-    closeCross->setIcon(LineIcons::close(theme.text));
-    closeCross->setAccessibleName(QStringLiteral("Close waybill"));
-    closeCross->setToolTip(QStringLiteral("Close"));
-    connect(closeCross, &QPushButton::clicked, this, [close] { close(); });
-    header->addWidget(closeCross, 0, Qt::AlignTop);
-    column->addLayout(header);
+    const form_parts::DialogHeading heading =
+        form_parts::dialogHeading(this, column, &LineIcons::truck, MessageKind::Accent,
+                                  QStringLiteral("Inter-Branch Waybill"), viewModel_->numberText());
+    heading.title->setObjectName(QStringLiteral("waybillTitle"));
+    heading.subtitle->setObjectName(QStringLiteral("waybillNumber"));
+    heading.close->setObjectName(QStringLiteral("waybillCloseCross"));
+    heading.close->setAccessibleName(QStringLiteral("Close waybill"));
+    connect(heading.close, &QPushButton::clicked, this, [close] { close(); });
 
     preview_ = new QPlainTextEdit(this);
     preview_->setObjectName(QStringLiteral("waybillPreview"));
@@ -109,18 +74,15 @@ WaybillDialog::WaybillDialog(WaybillViewModel* viewModel, std::function<void()> 
     preview_->setFixedHeight(kPreviewHeight);
     column->addWidget(preview_);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
     QPushButton* closeButton = form_parts::button(
         QStringLiteral("Close"), QStringLiteral("waybillClose"), QStringLiteral("text"), this);
     connect(closeButton, &QPushButton::clicked, this, [close] { close(); });
-    actions->addWidget(closeButton);
     print_ = form_parts::button(QStringLiteral("Print 80mm Waybill"),
                                 QStringLiteral("waybillPrint"), QStringLiteral("filled"), this);
-    print_->setIcon(LineIcons::printer(Qt::white));
+    print_->setIcon(LineIcons::printer(theme.surface));
+    print_->setDefault(true);
     connect(print_, &QPushButton::clicked, this, &WaybillDialog::print);
-    actions->addWidget(print_);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(closeButton, print_));
 
     connect(viewModel_, &WaybillViewModel::notify, this, [this](const Notice& notice) {
         if (Messenger* messenger = Messenger::of(this))

@@ -1,8 +1,11 @@
 #include "features/inventory/presentation/batch_expiry_screen.h"
 
+#include "core/domain/errors.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/field_error.h"
 #include "core/widgets/money_field.h"
+#include "core/widgets/row_button.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/inventory/domain/batch_receipt_input.h"
 #include "features/inventory/domain/batch_write_off_input.h"
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 
 #include <cmath>
@@ -27,6 +31,16 @@ using namespace quillo::test;
 namespace {
 
 using Status = BatchExpiryStatus;
+using Role = AppTheme::ExpiryRole;
+
+QColor inkOf(Role role) {
+    return AppTheme::lightTheme().expiryInk(role).text;
+}
+
+QCoro::Task<> refuseAccess() {
+    throw StateError(QStringLiteral("Access denied: the inventory permission is required."));
+    co_return;
+}
 
 class BatchExpiryScreenTest : public StockScreenFixture {
 protected:
@@ -121,6 +135,30 @@ TEST_F(BatchExpiryScreenTest, EveryStatusWithItsTextsAndColours) {
 
     EXPECT_EQ(labelText(screen, "auditCapitalFootnote"), "Expired: ₦4.50 | Critical: ₦7.50");
     EXPECT_EQ(labelText(screen, "auditCapitalValue"), "₦12.00");
+
+    // Each state in its own colour, so none is told from another by its word alone.
+    struct Shown {
+        const char* batch;
+        Status status;
+        const char* card;
+        Role role;
+    };
+    const Shown states[] = {{"EXP-1", Status::expired, "auditExpiredValue", Role::expired},
+                            {"CRIT-1", Status::critical, "auditCriticalValue", Role::critical},
+                            {"WARN-1", Status::nearExpiry, "auditWarningValue", Role::nearExpiry},
+                            {"SAFE-1", Status::safe, "auditSafeValue", Role::safe}};
+    QSet<QRgb> colours;
+    for (const Shown& state : states) {
+        SCOPED_TRACE(state.batch);
+        EXPECT_EQ(rowOf(state.batch).status, state.status);
+        EXPECT_EQ(expiryRoleOf(state.status), state.role);
+        EXPECT_EQ(control<QLabel>(screen, state.card)->palette().color(QPalette::WindowText),
+                  inkOf(state.role));
+        colours.insert(inkOf(state.role).rgb());
+        colours.insert(AppTheme::lightTheme().expiryInk(state.role).ground.rgb());
+    }
+    EXPECT_EQ(colours.size(), 8) << "four text colours and four badge grounds, all different";
+    EXPECT_EQ(stockToneColour(critical.daysTone), inkOf(Role::critical));
     EXPECT_FALSE(screenshot("batch_expiry_screen", "all_statuses").isEmpty());
     resizeWindow(1024, 600);
     EXPECT_FALSE(screenshot("batch_expiry_screen", "all_statuses_small").isEmpty());
@@ -324,7 +362,6 @@ TEST_F(BatchExpiryScreenTest, ReceivingABatchStoresWhatTheDialogShows) {
     auto* supplier = control<QComboBox>(dialog, "receiveSupplier");
     pumpUntil([&] { return supplier->count() == 2; });
     supplier->setCurrentIndex(1);
-    EXPECT_FALSE(screenshot("batch_expiry_screen", "receive_filled").isEmpty());
     ASSERT_TRUE(click(dialog, "receiveRecord"));
     waitForMessage("Successfully registered batch \"LOT-9\".");
     pumpUntil([&] { return shownBatches().contains("LOT-9"); });
@@ -343,24 +380,96 @@ TEST_F(BatchExpiryScreenTest, ReceivingABatchStoresWhatTheDialogShows) {
     EXPECT_EQ(problems, 0);
 }
 
-TEST_F(BatchExpiryScreenTest, ARefusedReceiptStaysInTheDialog) {
+TEST_F(BatchExpiryScreenTest, WriteOffIsAButtonTheKeyboardReaches) {
+    givenBatchesOfEveryStatus();
+    open();
+    RowButton* writeOff = screen->writeOffButton();
+    pumpUntil([&] { return writeOff->isVisible(); });
+    EXPECT_EQ(writeOff->accessibleName(), "Write Off");
+    EXPECT_TRUE(writeOff->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(writeOff->accessibleDescription(), "Fresh Milk 1L, batch EXP-1")
+        << "with no current row it stands on the first";
+
+    writeOff->setFocus();
+    QTest::keyClick(writeOff, Qt::Key_Down);
+    EXPECT_EQ(writeOff->accessibleDescription(), "Fresh Milk 1L, batch CRIT-1");
+    EXPECT_EQ(screen->table()->currentIndex().row(), shownRowOf("CRIT-1"));
+    const QRect row = screen->table()->visualRect(screen->table()->currentIndex());
+    EXPECT_TRUE(row.contains(writeOff->geometry())) << "it stands on its row";
+    EXPECT_FALSE(screenshot("batch_expiry_screen", "write_off_focused").isEmpty());
+    QTest::keyClick(writeOff, Qt::Key_Space);
+    QWidget* dialog = waitForDialog("writeOffBatchDialog");
+    EXPECT_EQ(control<QLineEdit>(dialog, "writeOffQuantity")->text(), "5");
+    ASSERT_TRUE(click(dialog, "writeOffCancel"));
+    settle();
+
+    // A depleted batch has no action: the button leaves its row.
+    control<ToggleSwitch>(screen, "showDepleted")->setChecked(true);
+    waitForList();
+    screen->table()->setCurrentIndex(screen->table()->model()->index(shownRowOf("GONE-1"), 0));
+    settle();
+    EXPECT_FALSE(writeOff->isVisible());
+}
+
+TEST_F(BatchExpiryScreenTest, AFieldFilledByTheProgramLosesItsStaleError) {
     addProduct("milk", "Milk 1L", 0, 0, QStringLiteral("Dairy"), 750);
     open();
     ASSERT_TRUE(click(screen, "receiveBatch"));
     QWidget* dialog = waitForDialog("receiveBatchDialog");
     auto* product = control<QComboBox>(dialog, "receiveProduct");
     pumpUntil([&] { return product->count() == 1; });
+    ASSERT_TRUE(click(dialog, "receiveRecord"));
+    settle();
+    auto* cost = control<MoneyField>(dialog, "receiveCost");
+    EXPECT_EQ(cost->error(), "Valid cost required");
+    EXPECT_EQ(dialog->findChildren<FieldError*>().at(0)->shownError(), "Product is required");
+
+    product->setCurrentIndex(0);
+    emit product->activated(0);
+    settle();
+    EXPECT_EQ(cost->text(), "7.50");
+    EXPECT_EQ(cost->error(), "") << "the cost filled in is valid: its old error goes";
+    EXPECT_FALSE(cost->edit()->property("invalid").toBool());
+    EXPECT_EQ(dialog->findChildren<FieldError*>().at(0)->shownError(), "");
+    EXPECT_FALSE(screenshot("batch_expiry_screen", "receive_filled").isEmpty());
+}
+
+TEST_F(BatchExpiryScreenTest, ARefusedReceiptSaysWhatIsWrong) {
+    addProduct("milk", "Milk 1L", 0, 0, QStringLiteral("Dairy"), 750);
+    addProduct("bread", "Bread", 0, 0, std::nullopt, 200);
+    open();
+    ASSERT_TRUE(click(screen, "receiveBatch"));
+    QWidget* dialog = waitForDialog("receiveBatchDialog");
+    auto* product = control<QComboBox>(dialog, "receiveProduct");
+    pumpUntil([&] { return product->count() == 2; });
     product->setCurrentIndex(0);
     emit product->activated(0);
     ASSERT_TRUE(typeInto(dialog, "receiveBatchNumber", "LOT-1"));
     ASSERT_TRUE(typeInto(dialog, "receiveQuantity", "5"));
-    // The product goes before the receipt is stored.
-    store.sync([](Conn& c) { c.execute(QStringLiteral("DELETE FROM products")); });
+
+    // A refusal shows its message, never the kind the log keeps.
+    batches.accessGuard = refuseAccess;
     ASSERT_TRUE(click(dialog, "receiveRecord"));
     pumpUntil([&] { return control<QLabel>(dialog, "receiveError")->isVisible(); });
-    EXPECT_EQ(labelText(dialog, "receiveError"), "Bad state: No element");
+    EXPECT_EQ(labelText(dialog, "receiveError"),
+              "Access denied: the inventory permission is required.");
+    EXPECT_TRUE(control<QPushButton>(dialog, "receiveRecord")->isEnabled());
+    EXPECT_FALSE(screenshot("batch_expiry_screen", "receive_denied").isEmpty());
+    batches.accessGuard = nullptr;
+
+    // The product goes before the receipt is stored: staff are asked for a product again.
+    store.sync(
+        [](Conn& c) { c.execute(QStringLiteral("DELETE FROM products WHERE id = 'milk'")); });
+    ASSERT_TRUE(click(dialog, "receiveRecord"));
+    pumpUntil([&] { return product->count() == 1; });
+    settle();
+    EXPECT_FALSE(control<QLabel>(dialog, "receiveError")->isVisible());
+    EXPECT_EQ(dialog->findChildren<FieldError*>().at(0)->shownError(), "Product is required");
+    EXPECT_EQ(product->currentIndex(), -1);
+    EXPECT_EQ(product->itemText(0), "Bread (General)");
     EXPECT_EQ(control<QLineEdit>(dialog, "receiveBatchNumber")->text(), "LOT-1");
     EXPECT_TRUE(control<QPushButton>(dialog, "receiveRecord")->isEnabled());
+    EXPECT_EQ(countRows(store, "product_batches"), 0);
     EXPECT_FALSE(screenshot("batch_expiry_screen", "receive_refused").isEmpty());
 }
 

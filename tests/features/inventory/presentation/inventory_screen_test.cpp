@@ -1,16 +1,19 @@
 #include "features/inventory/presentation/inventory_screen.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/page_navigator.h"
 #include "features/inventory/domain/stock_adjustment_input.h"
 #include "features/inventory/presentation/product_inventory_screen.h"
 #include "features/inventory/presentation/stock_row_roles.h"
 #include "features/inventory/presentation/stock_screen_fixture.h"
-#include "features/inventory/presentation/stock_tone_colour.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -55,6 +58,8 @@ protected:
 TEST_F(InventoryScreenTest, EmptyStoreSaysSo) {
     open();
     EXPECT_EQ(screen->state()->showing(), ListStateView::Showing::Empty);
+    EXPECT_TRUE(control<QLabel>(screen, "listStateEmptyIcon")->isVisible());
+    EXPECT_EQ(labelText(screen, "listStateText"), "No products in inventory.");
     EXPECT_FALSE(screenshot("inventory_screen", "empty").isEmpty());
 }
 
@@ -81,7 +86,12 @@ TEST_F(InventoryScreenTest, LowStockIsRedByTheReorderLevel) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(stockShown(c.name), QString::number(c.stock));
         EXPECT_EQ(toneOf(c.name) == StockTone::danger, c.red);
+        EXPECT_EQ(rows()->index(rowOfName(c.name), 0).data(StockLowRole).toBool(), c.red)
+            << "a low figure carries its badge";
     }
+    EXPECT_EQ(rows()->index(rowOfName("Level 3 at 4"), 0).data(StockCategoryRole).toString(),
+              "Dairy");
+    EXPECT_EQ(rows()->index(rowOfName("Level 3 at 4"), 0).data(StockReorderRole).toString(), "3");
     EXPECT_EQ(rows()->index(rowOfName("Level 3 at 4"), 0).data(StockSubtitleRole).toString(),
               "Dairy · Reorder at 3");
     EXPECT_EQ(InventoryScreenViewModel::subtitle({.name = "x", .reorderLevel = 5}),
@@ -89,6 +99,18 @@ TEST_F(InventoryScreenTest, LowStockIsRedByTheReorderLevel) {
     EXPECT_FALSE(screenshot("inventory_screen", "low_stock").isEmpty());
     resizeWindow(1024, 600);
     EXPECT_FALSE(screenshot("inventory_screen", "low_stock_small").isEmpty());
+}
+
+TEST_F(InventoryScreenTest, EnterOpensTheCurrentProduct) {
+    addProduct("rice", "Rice 5kg", 10, 2, QStringLiteral("Grains"));
+    addProduct("salt", "Salt", 2);
+    open();
+    screen->list()->setFocus();
+    screen->list()->setCurrentIndex(rows()->index(rowOfName("Salt"), 0));
+    QTest::keyClick(screen->list(), Qt::Key_Return);
+    ProductInventoryScreen* page = nullptr;
+    pumpUntil([&] { return (page = window().findChild<ProductInventoryScreen*>()) != nullptr; });
+    EXPECT_EQ(page->title(), "Salt");
 }
 
 TEST(StockAdjustmentInput, ReadsASignedNonZeroChangeAndAReason) {
@@ -129,6 +151,8 @@ TEST_F(InventoryScreenTest, AdjustmentTopsTheHistoryAndUpdatesTheList) {
     EXPECT_EQ(stockShown("Rice 5kg"), "8");
     ProductInventoryScreen* page = openProduct("Rice 5kg");
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(labelText(page, "stockOnHand"), "8 units");
+    EXPECT_EQ(labelText(page, "reorderLevel"), "Reorder at 2");
     EXPECT_FALSE(control<QWidget>(page, "batchCard")->isVisible())
         << "a product with only depleted batches shows no card";
     QAbstractItemModel* history = page->movements()->model();
@@ -154,6 +178,8 @@ TEST_F(InventoryScreenTest, AdjustmentTopsTheHistoryAndUpdatesTheList) {
     EXPECT_EQ(StockIcon(history->index(0, 0).data(StockIconRole).toInt()), StockIcon::added);
     EXPECT_EQ(StockIcon(history->index(1, 0).data(StockIconRole).toInt()), StockIcon::removed);
     EXPECT_EQ(stockOf("rice"), 13);
+    EXPECT_EQ(labelText(page, "stockOnHand"), "13 units") << "the figure follows the history";
+    EXPECT_FALSE(control<QWidget>(page, "lowStockBadge")->isVisible());
     EXPECT_FALSE(screenshot("product_inventory_screen", "history").isEmpty());
 
     navigator().back();
@@ -177,7 +203,7 @@ TEST_F(InventoryScreenTest, BelowZeroRefusalShowsInTheBar) {
 }
 
 TEST_F(InventoryScreenTest, BatchCardListsBatchesWithUnitsLeft) {
-    addProduct("milk", "Milk 1L", 30);
+    addProduct("milk", "Milk 1L", 30, 40);
     addBatch("lot-a", "milk", 0, 4);
     addBatch("lot-b", "milk", 12, 6);
     addBatch("lot-c", "milk", 200, 20);
@@ -186,12 +212,61 @@ TEST_F(InventoryScreenTest, BatchCardListsBatchesWithUnitsLeft) {
     ProductInventoryScreen* page = openProduct("Milk 1L");
     pumpUntil([&] { return control<QWidget>(page, "batchCard")->isVisible(); });
     EXPECT_EQ(labelText(page, "batchCount"), "3 batch(es)");
-    EXPECT_EQ(labelText(page, "batchExpiry_LOT-A"), "Expired 0d ago");
-    EXPECT_EQ(labelText(page, "batchExpiry_LOT-B"), "Expires in 12 days");
-    EXPECT_EQ(labelText(page, "batchExpiry_LOT-C"), "Expires in 200 days");
-    EXPECT_EQ(control<QLabel>(page, "batchExpiry_LOT-A")->palette().color(QPalette::WindowText),
-              stockToneColour(StockTone::danger));
+    EXPECT_EQ(labelText(page, "stockOnHand"), "30 units");
+    EXPECT_TRUE(control<QWidget>(page, "lowStockBadge")->isVisible()) << "30 is under 40";
+    struct Line {
+        const char* batch;
+        const char* expiry;
+        QColor colour;
+    };
+    const AppTheme& theme = AppTheme::lightTheme();
+    const Line lines[] = {
+        {"LOT-A", "Expired 0d ago", theme.expiryInk(AppTheme::ExpiryRole::expired).text},
+        {"LOT-B", "Expires in 12 days", theme.expiryInk(AppTheme::ExpiryRole::critical).text},
+        {"LOT-C", "Expires in 200 days", theme.secondaryText},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.batch);
+        const QString name = QString::fromLatin1(line.batch);
+        EXPECT_EQ(labelText(page, "batchExpiry_" + name), line.expiry);
+        EXPECT_EQ(
+            control<QLabel>(page, "batchExpiry_" + name)->palette().color(QPalette::WindowText),
+            line.colour);
+        EXPECT_EQ(control<QLabel>(page, "batchTag_" + name)->property("role").toString(), "tag");
+    }
     EXPECT_FALSE(screenshot("product_inventory_screen", "batches").isEmpty());
+}
+
+TEST_F(InventoryScreenTest, TheBatchCardScrollsAwayWithALongHistory) {
+    addProduct("milk", "Milk 1L", 30);
+    for (int i = 0; i < 6; ++i) addBatch(QStringLiteral("lot-%1").arg(i), "milk", 10 + i * 40, 5);
+    for (int i = 0; i < 20; ++i)
+        addMovement(QStringLiteral("sale-%1").arg(i), "milk", "OUT", -1, "SALE");
+    open();
+    ProductInventoryScreen* page = openProduct("Milk 1L");
+    pumpUntil([&] { return control<QWidget>(page, "batchCard")->isVisible(); });
+    settle();
+    auto* scroll = control<QScrollArea>(page, "productInventoryScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(control<QWidget>(page, "batchCard")));
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(page->movements()));
+    EXPECT_EQ(page->movements()->verticalScrollBar()->maximum(), 0)
+        << "the history shows every row; the page scrolls, not the list";
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(labelText(page, "stockOnHand"), "10 units");
+
+    // "Adjust stock" floats over the page's lower right corner, wherever the page is scrolled.
+    auto* adjust = control<QPushButton>(page, "adjustStock");
+    EXPECT_TRUE(adjust->property("fab").toBool());
+    EXPECT_EQ(adjust->parentWidget(), page);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_TRUE(adjust->isVisible());
+    EXPECT_EQ(adjust->geometry().bottom(), page->height() - 24 - 1);
+    EXPECT_EQ(adjust->geometry().right(), page->width() - 24 - 1);
+    EXPECT_FALSE(screenshot("product_inventory_screen", "long_history_end").isEmpty());
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("product_inventory_screen", "long_history_small").isEmpty());
 }
 
 }  // namespace
