@@ -3,6 +3,7 @@
 #include "core/backup/restore_leftovers.h"
 #include "core/backup/restore_startup.h"
 #include "core/domain/console_line.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/platform/support_folder.h"
@@ -57,7 +58,7 @@ QString storeNameFromConfig(const nlohmann::ordered_json& json) {
 // What staff read about a store that cannot be used; SQLite's own words go to the log.
 QString storeFailureText(const std::exception& error) {
     const auto* database = dynamic_cast<const DatabaseError*>(&error);
-    if (database == nullptr) return displayTextOf(error);
+    if (database == nullptr) return staffTextOf(error);
     switch (database->extendedCode() & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
@@ -166,7 +167,7 @@ QCoro::Task<bool> TillApplication::openStore() {
         if (outcome.error) std::rethrow_exception(outcome.error);
         restoreMessage = outcome.message;
     } catch (const std::exception& error) {
-        if (self) showFailure(displayTextOf(error), lock_ != nullptr);
+        if (self) showFailure(error, staffTextOf(error), lock_ != nullptr);
         co_return false;
     }
     if (!self) co_return false;
@@ -181,7 +182,7 @@ QCoro::Task<bool> TillApplication::openStore() {
         qCWarning(lcQuillo).noquote()
             << "The store database cannot be used:" << displayTextOf(error);
         // Keeping the current data is the answer to a failed restore, not to a broken store.
-        if (self) showFailure(storeFailureText(error), false);
+        if (self) showFailure(error, storeFailureText(error), false);
         co_return false;
     }
     if (!self) co_return false;
@@ -292,7 +293,8 @@ QCoro::Task<> TillApplication::exitApp() {
     environment_.exitProcess(0);
 }
 
-void TillApplication::showFailure(const QString& failureText, bool lockHeld) {
+void TillApplication::showFailure(const std::exception& error, const QString& failureText,
+                                  bool lockHeld) {
     StartupFailureScreen::Actions actions;
     const bool journalExists =
         QFileInfo::exists(QDir(supportFolder_).filePath(RestoreStartup::kJournalFile)) ||
@@ -300,8 +302,9 @@ void TillApplication::showFailure(const QString& failureText, bool lockHeld) {
     if (lockHeld && !journalExists) actions.keepCurrentData = [this] { keepCurrentDataAndClose(); };
     actions.closeApp = [this] { releaseLockAndExit(); };
     failureScreen_ = new StartupFailureScreen(failureText, supportFolder_, std::move(actions));
-    // Staff see the screen; whoever started the till from a terminal or a service sees why too.
-    writeLine(stderr, QStringLiteral("Startup needs attention: ") + failureText);
+    // Staff see the screen; whoever started the till from a terminal or a service sees why too,
+    // with the failure's kind.
+    writeLine(stderr, QStringLiteral("Startup needs attention: ") + displayTextOf(error));
     show(failureScreen_);
 }
 

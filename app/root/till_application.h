@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,7 +79,8 @@ private:
     QCoro::Task<bool> openStore();
     QCoro::Task<bool> startServices();
 
-    void showFailure(const QString& failureText, bool lockHeld);
+    // Staff read the failure's message; the log and standard error keep its kind.
+    void showFailure(const std::exception& error, const QString& failureText, bool lockHeld);
     void keepCurrentDataAndClose();
     void releaseLockAndExit();
     void show(QWidget* screen);
