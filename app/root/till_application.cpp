@@ -167,7 +167,9 @@ QCoro::Task<bool> TillApplication::openStore() {
         if (outcome.error) std::rethrow_exception(outcome.error);
         restoreMessage = outcome.message;
     } catch (const std::exception& error) {
-        if (self) showFailure(error, staffTextOf(error), lock_ != nullptr);
+        // Staff read the message; the log keeps the failure's kind.
+        qCWarning(lcQuillo).noquote() << "Startup failed:" << displayTextOf(error);
+        if (self) showFailure(staffTextOf(error), lock_ != nullptr);
         co_return false;
     }
     if (!self) co_return false;
@@ -182,7 +184,7 @@ QCoro::Task<bool> TillApplication::openStore() {
         qCWarning(lcQuillo).noquote()
             << "The store database cannot be used:" << displayTextOf(error);
         // Keeping the current data is the answer to a failed restore, not to a broken store.
-        if (self) showFailure(error, storeFailureText(error), false);
+        if (self) showFailure(storeFailureText(error), false);
         co_return false;
     }
     if (!self) co_return false;
@@ -293,8 +295,7 @@ QCoro::Task<> TillApplication::exitApp() {
     environment_.exitProcess(0);
 }
 
-void TillApplication::showFailure(const std::exception& error, const QString& failureText,
-                                  bool lockHeld) {
+void TillApplication::showFailure(const QString& failureText, bool lockHeld) {
     StartupFailureScreen::Actions actions;
     const bool journalExists =
         QFileInfo::exists(QDir(supportFolder_).filePath(RestoreStartup::kJournalFile)) ||
@@ -302,9 +303,8 @@ void TillApplication::showFailure(const std::exception& error, const QString& fa
     if (lockHeld && !journalExists) actions.keepCurrentData = [this] { keepCurrentDataAndClose(); };
     actions.closeApp = [this] { releaseLockAndExit(); };
     failureScreen_ = new StartupFailureScreen(failureText, supportFolder_, std::move(actions));
-    // Staff see the screen; whoever started the till from a terminal or a service sees why too,
-    // with the failure's kind.
-    writeLine(stderr, QStringLiteral("Startup needs attention: ") + displayTextOf(error));
+    // Staff see the screen; whoever started the till from a terminal or a service sees why too.
+    writeLine(stderr, QStringLiteral("Startup needs attention: ") + failureText);
     show(failureScreen_);
 }
 

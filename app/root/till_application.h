@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,8 +78,7 @@ private:
     QCoro::Task<bool> openStore();
     QCoro::Task<bool> startServices();
 
-    // Staff read the failure's message; the log and standard error keep its kind.
-    void showFailure(const std::exception& error, const QString& failureText, bool lockHeld);
+    void showFailure(const QString& failureText, bool lockHeld);
     void keepCurrentDataAndClose();
     void releaseLockAndExit();
     void show(QWidget* screen);
