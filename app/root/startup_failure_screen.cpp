@@ -19,7 +19,7 @@ namespace quillo {
 namespace {
 
 // Wide enough for the support folder's path on one or two lines, narrow enough to read.
-constexpr int kCardWidth = 600;
+constexpr int kFailureCardWidth = 600;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ StartupFailureScreen::StartupFailureScreen(const QString& failureText, const QSt
     card->setObjectName(QStringLiteral("startupFailureCard"));
     card->setProperty("card", true);
     // A fixed width lets the wrapped text take the height it needs.
-    card->setFixedWidth(kCardWidth);
+    card->setFixedWidth(kFailureCardWidth);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(32, 28, 32, 28);
     column->setSpacing(14);

@@ -17,7 +17,7 @@ namespace quillo {
 
 namespace {
 
-constexpr int kCardWidth = 520;
+constexpr int kGateCardWidth = 520;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ PermissionGate::PermissionGate(StaffRepository& staff, std::optional<QString> st
     card->setObjectName(QStringLiteral("permissionGateCard"));
     card->setProperty("card", true);
     // A fixed width lets the wrapped text take the height it needs.
-    card->setFixedWidth(kCardWidth);
+    card->setFixedWidth(kGateCardWidth);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(32, 28, 32, 28);
     cardColumn->setSpacing(12);

@@ -34,8 +34,8 @@ namespace quillo {
 namespace {
 
 constexpr int kWidth = 430;
-constexpr int kSpacing = 4;
-constexpr int kButtonFrame = 8;
+constexpr int kCartSpacing = 4;
+constexpr int kNameButtonFrame = 8;
 // The room inside the summary card, within the panel's and the card's margins and the card's
 // border: where the points text and the redeem action stand side by side.
 constexpr int kCardRoom = kWidth - 2 * 12 - 2 * 12 - 2;
@@ -69,7 +69,7 @@ CartPanel::CartPanel(Services services, QWidget* parent)
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 6, 12, 6);
-    column->setSpacing(kSpacing);
+    column->setSpacing(kCartSpacing);
     column->addWidget(buildHeader());
     column->addWidget(buildCustomerBar());
 
@@ -412,7 +412,7 @@ void CartPanel::render() {
     customerIcon_->setPixmap(
         LineIcons::person(attached ? theme.primary : theme.hint).pixmap(24, 24));
     customerName_->setToolTip(model_->customerTitle());
-    elideToWidth(customerName_, kButtonFrame);
+    elideToWidth(customerName_, kNameButtonFrame);
     customerName_->setAccessibleName(QStringLiteral("Customer: ") + model_->customerTitle());
     customerDetail_->setText(model_->customerDetail());
     selectCustomer_->setVisible(!attached);
@@ -542,7 +542,7 @@ bool CartPanel::eventFilter(QObject* watched, QEvent* event) {
         if (auto* label = qobject_cast<QLabel*>(watched))
             elideToWidth(label);
         else if (auto* button = qobject_cast<QPushButton*>(watched))
-            elideToWidth(button, kButtonFrame);
+            elideToWidth(button, kNameButtonFrame);
     }
     return QFrame::eventFilter(watched, event);
 }

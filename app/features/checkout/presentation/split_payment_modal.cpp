@@ -19,11 +19,11 @@ namespace quillo {
 namespace {
 
 constexpr int kMaxWidth = 540;
-constexpr int kIconSize = 20;
+constexpr int kTenderIconSize = 20;
 // A row's icon and the gap after it.
-constexpr int kIconColumn = kIconSize + 10;
+constexpr int kTenderIconColumn = kTenderIconSize + 10;
 // Fields and the buttons beside them share one height: the theme's button with its border.
-constexpr int kControlHeight = 38;
+constexpr int kTenderRowHeight = 38;
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -113,7 +113,7 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
     referenceBox_ = new QWidget(this);
     auto* referenceColumn = new QVBoxLayout(referenceBox_);
     // Under the transfer row's field, past its icon.
-    referenceColumn->setContentsMargins(kIconColumn, 0, 0, 0);
+    referenceColumn->setContentsMargins(kTenderIconColumn, 0, 0, 0);
     auto* referenceLabel =
         new QLabel(QStringLiteral("Transfer Reference (Optional)"), referenceBox_);
     reference_ = new QLineEdit(referenceBox_);
@@ -192,7 +192,7 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     const QString label = SplitPaymentViewModel::label(tender);
     row.icon = new QLabel(row.box);
     row.icon->setObjectName(key + QStringLiteral("TenderIcon"));
-    row.icon->setFixedWidth(kIconSize);
+    row.icon->setFixedWidth(kTenderIconSize);
     auto* caption = new QLabel(label, row.box);
     caption->setMinimumWidth(180);
     row.amount = new QLineEdit(row.box);
@@ -207,8 +207,8 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     row.fillRest->setObjectName(key + QStringLiteral("FillRest"));
     row.fillRest->setAccessibleName(QStringLiteral("Fill Rest: ") + label);
     row.fillRest->setProperty("variant", QStringLiteral("outlined"));
-    row.fillRest->setFixedHeight(kControlHeight);
-    row.amount->setFixedHeight(kControlHeight);
+    row.fillRest->setFixedHeight(kTenderRowHeight);
+    row.amount->setFixedHeight(kTenderRowHeight);
     connect(row.fillRest, &QPushButton::clicked, this,
             [this, tender] { viewModel_->fillRest(tender); });
     line->addWidget(row.icon);
@@ -220,7 +220,7 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     row.hint->setObjectName(key + QStringLiteral("Hint"));
     row.hint->setProperty("role", QStringLiteral("error"));
     row.hint->setWordWrap(true);
-    row.hint->setContentsMargins(kIconColumn, 0, 0, 0);
+    row.hint->setContentsMargins(kTenderIconColumn, 0, 0, 0);
     column->addWidget(row.hint);
     return row.box;
 }
@@ -233,7 +233,7 @@ void SplitPaymentModal::render() {
         row.amount->setEnabled(enabled);
         row.fillRest->setEnabled(enabled);
         row.icon->setPixmap(tenderIcon(tender, enabled ? theme.secondaryText : theme.hint)
-                                .pixmap(kIconSize, kIconSize));
+                                .pixmap(kTenderIconSize, kTenderIconSize));
         if (row.amount->text() != viewModel_->text(tender))
             row.amount->setText(viewModel_->text(tender));
         row.hint->setText(viewModel_->disabledHint(tender));
