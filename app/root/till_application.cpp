@@ -3,6 +3,7 @@
 #include "core/backup/restore_leftovers.h"
 #include "core/backup/restore_startup.h"
 #include "core/domain/console_line.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/platform/support_folder.h"
@@ -57,7 +58,7 @@ QString storeNameFromConfig(const nlohmann::ordered_json& json) {
 // What staff read about a store that cannot be used; SQLite's own words go to the log.
 QString storeFailureText(const std::exception& error) {
     const auto* database = dynamic_cast<const DatabaseError*>(&error);
-    if (database == nullptr) return displayTextOf(error);
+    if (database == nullptr) return staffTextOf(error);
     switch (database->extendedCode() & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
@@ -166,7 +167,9 @@ QCoro::Task<bool> TillApplication::openStore() {
         if (outcome.error) std::rethrow_exception(outcome.error);
         restoreMessage = outcome.message;
     } catch (const std::exception& error) {
-        if (self) showFailure(displayTextOf(error), lock_ != nullptr);
+        // Staff read the message; the log keeps the failure's kind.
+        qCWarning(lcQuillo).noquote() << "Startup failed:" << displayTextOf(error);
+        if (self) showFailure(staffTextOf(error), lock_ != nullptr);
         co_return false;
     }
     if (!self) co_return false;

@@ -224,7 +224,8 @@ TEST_F(TillApplicationTest, ASecondInstanceShowsTheLockFailureAndLeavesTheStoreA
     EXPECT_EQ(find<QLabel>("startupFailureTitle")->text(),
               QStringLiteral("Startup needs attention"));
     auto* text = find<QLabel>("startupFailureText");
-    EXPECT_EQ(text->text(), QStringLiteral("Bad state: ") + kLockedMessage +
+    // Staff read the lock's message itself, never its kind ("Bad state: ").
+    EXPECT_EQ(text->text(), kLockedMessage +
                                 QStringLiteral("\n\nThe store database was not opened. Recovery "
                                                "files are retained in:\n") +
                                 folder());
@@ -248,11 +249,11 @@ TEST_F(TillApplicationTest, AFailedRestoreOffersToKeepTheCurrentData) {
     EXPECT_FALSE(QFileInfo::exists(fileInFolder("quillo.sqlite")));
     EXPECT_TRUE(find<QLabel>("startupFailureText")
                     ->text()
-                    .startsWith(QStringLiteral("FormatException: Invalid pending restore path. No "
+                    .startsWith(QStringLiteral("Invalid pending restore path. No "
                                                "store data was changed.\n\n")));
     QStringList buttons;
     for (const QPushButton* button : window.findChildren<QPushButton*>()) buttons << button->text();
-    EXPECT_EQ(buttons, (QStringList{"Keep current data and close app", "Close app"}));
+    EXPECT_EQ(buttons, (QStringList{"Close app", "Keep current data and close app"}));
 
     QTest::mouseClick(find<QPushButton>("keepCurrentDataButton"), Qt::LeftButton);
     EXPECT_EQ(exitCodes, QList<int>{0});
@@ -270,8 +271,7 @@ TEST_F(TillApplicationTest, KeepingIsRefusedOnceARestoreJournalAppears) {
     EXPECT_TRUE(exitCodes.isEmpty());
     auto* refusal = find<QLabel>("startupFailureRefusal");
     EXPECT_TRUE(refusal->isVisibleTo(till->failureScreen()));
-    EXPECT_EQ(refusal->text(),
-              QStringLiteral("Bad state: Recovery must finish before cancelling a restore."));
+    EXPECT_EQ(refusal->text(), QStringLiteral("Recovery must finish before cancelling a restore."));
     EXPECT_TRUE(till->instanceLock()->isHeld());
 
     QTest::mouseClick(find<QPushButton>("closeAppButton"), Qt::LeftButton);
@@ -343,13 +343,14 @@ TEST_F(TillApplicationTest, TheFailureScreenIsLegible) {
         shown << label->text();
     }
     EXPECT_EQ(shown[0], QStringLiteral("Startup needs attention"));
-    EXPECT_TRUE(shown[1].startsWith(QStringLiteral(
-        "FormatException: Invalid pending restore path. No store data was changed.\n\n")));
+    EXPECT_TRUE(shown[1].startsWith(
+        QStringLiteral("Invalid pending restore path. No store data was changed.\n\n")));
+    EXPECT_TRUE(find<QLabel>("startupFailureIcon")->isVisible());
     EXPECT_TRUE(shown[1].endsWith(folder()));
     const QRect inside = window.rect();
     QList<QRect> buttons;
     QStringList labels;
-    for (const char* name : {"keepCurrentDataButton", "closeAppButton"}) {
+    for (const char* name : {"closeAppButton", "keepCurrentDataButton"}) {
         auto* button = find<QPushButton>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
@@ -358,8 +359,17 @@ TEST_F(TillApplicationTest, TheFailureScreenIsLegible) {
         buttons << area;
         labels << button->text();
     }
-    EXPECT_EQ(labels, (QStringList{"Keep current data and close app", "Close app"}));
+    EXPECT_EQ(labels, (QStringList{"Close app", "Keep current data and close app"}));
     EXPECT_FALSE(buttons[0].intersects(buttons[1]));
+    EXPECT_LT(buttons[0].top(), buttons[1].top()) << "the way out that always works comes first";
+    window.resize(1024, 600);
+    QTest::qWait(0);
+    EXPECT_FALSE(
+        saveScreenshot(window, QStringLiteral("startup_failure"), QStringLiteral("shown-small"))
+            .isEmpty());
+    EXPECT_EQ(window.size(), QSize(1024, 600));
+    EXPECT_TRUE(find<QLabel>("startupFailureTitle")->geometry().top() >
+                find<QLabel>("startupFailureIcon")->geometry().top());
 }
 
 namespace {

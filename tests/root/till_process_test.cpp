@@ -145,8 +145,11 @@ TEST(TillProcessTest, ASecondInstanceStopsAtTheFailureScreenAndLeavesTheStoreAlo
     TillProcess second(dataHome.path());
     const QString errors = second.awaitErrorOutput(QStringLiteral("Startup needs attention"));
     EXPECT_TRUE(errors.contains(QStringLiteral(
-        "Startup needs attention: Bad state: Another QUILLO instance is using this store. Close "
+        "Startup needs attention: Another QUILLO instance is using this store. Close "
         "it before reopening the app.")))
+        << errors.toStdString();
+    // The log keeps the failure's kind.
+    EXPECT_TRUE(errors.contains(QStringLiteral("Startup failed: Bad state: Another QUILLO")))
         << errors.toStdString();
     EXPECT_TRUE(second.isRunning()) << "the failure screen stays until staff close it";
     EXPECT_TRUE(first.isRunning());

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace quillo::test {
@@ -105,6 +106,7 @@ TEST_F(CheckoutHomeScreenTest, TheSellingScreenStaysUsableOnASmallTill) {
     addByTap(0);
     settle();
     EXPECT_TRUE(control<QPushButton>(home, QStringLiteral("chargeButton"))->isVisible());
+    EXPECT_EQ(window().size(), QSize(1024, 600)) << "nothing makes the window taller than asked";
     EXPECT_FALSE(control<QWidget>(home, QStringLiteral("shortcutBar"))->isVisible())
         << "a window under 700 pixels tall has no shortcut bar";
     EXPECT_GT(control(home, QStringLiteral("tenderChooser"))->height(), 0)
@@ -122,6 +124,106 @@ TEST_F(CheckoutHomeScreenTest, AQuietTillLocksBehindTheStaffPad) {
     });
     settle();
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("idle-lock"));
+}
+
+// A supermarket basket: ten lines, a customer holding points and a split, on the till's two
+// screen sizes. The lines are what the cashier checks; most of them stay in view.
+class CheckoutHomeLongCartTest : public CheckoutHomeFixture {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 10; ++i)
+            addProduct(QStringLiteral("p%1").arg(i), QStringLiteral("Product %1 Large Pack").arg(i),
+                       100'000 + i * 25'050, 50);
+        showHomeForManagerWithShift();
+        pumpUntil([&] {
+            return home->session().catalogue() && home->session().catalogue()->size() == 10;
+        });
+        for (const CatalogProduct& product : *home->session().catalogue())
+            home->session().add(product);
+        Customer customer = addCustomer(QStringLiteral("c1"), QStringLiteral("Bola Ade"));
+        customer.loyaltyPoints = 400;
+        home->session().setCustomer(customer);
+        home->session().setPointsToRedeem(100);
+        const qint64 due = home->session().amountDueKobo();
+        home->session().setPaymentMethod(PaymentMethod::split);
+        home->session().setSplitPayments(std::vector<PaymentLine>{
+            {.method = PaymentMethod::cash, .amountKobo = 400'000, .reference = std::nullopt},
+            {.method = PaymentMethod::card,
+             .amountKobo = due - 400'000,
+             .reference = std::nullopt}});
+        settle();
+    }
+    // Lines wholly inside the list's viewport.
+    int linesInView() {
+        auto* area = control<QScrollArea>(home, QStringLiteral("cartLines"));
+        const QRect view = area->viewport()->rect();
+        int shown = 0;
+        for (const CheckoutLine& line : home->session().cart()) {
+            auto* row = control(area, QStringLiteral("cartLine_") + line.product.id);
+            const QRect at(row->mapTo(area->viewport(), QPoint()), row->size());
+            if (row->isVisible() && view.contains(at)) ++shown;
+        }
+        return shown;
+    }
+};
+
+TEST_F(CheckoutHomeLongCartTest, ShowsSixLinesOnTheTillAndFourOnASmallOne) {
+    ASSERT_EQ(home->session().cart().size(), 10u);
+    ASSERT_TRUE(control(home, QStringLiteral("splitSummary"))->isVisible());
+    ASSERT_TRUE(control(home, QStringLiteral("loyaltyStrip"))->isVisible());
+    for (const CheckoutLine& line : home->session().cart())
+        EXPECT_LE(control(home, QStringLiteral("cartLine_") + line.product.id)->height(), 52)
+            << "one row per line";
+    EXPECT_GE(linesInView(), 6);
+    // The detail rows fold under Total Due while the lines need the room, and open on a press.
+    EXPECT_TRUE(control(home, QStringLiteral("summaryValue_total"))->isVisible());
+    EXPECT_FALSE(control(home, QStringLiteral("summaryDetails"))->isVisible());
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("ten-lines"));
+    click(home, QStringLiteral("summaryDetailsToggle"));
+    settle();
+    EXPECT_TRUE(control(home, QStringLiteral("summaryValue_vat"))->isVisible());
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("ten-lines-details"));
+    click(home, QStringLiteral("summaryDetailsToggle"));
+
+    resizeWindow(1024, 600);
+    EXPECT_EQ(window().size(), QSize(1024, 600)) << "the selling screen fits the small till";
+    EXPECT_GE(linesInView(), 4);
+    EXPECT_TRUE(control(home, QStringLiteral("chargeButton"))->isVisible());
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("ten-lines-small"));
+}
+
+// The grid takes as many columns as its room holds at the tile size, with equal gaps.
+TEST_F(CheckoutHomeScreenTest, TheGridUsesItsWidth) {
+    for (int i = 0; i < 6; ++i)
+        addProduct(QStringLiteral("x%1").arg(i), QStringLiteral("Extra %1").arg(i), 10'000, 5);
+    showHomeForManagerWithShift();
+    auto* grid = control<QListView>(home, QStringLiteral("productGrid"));
+    pumpUntil([&] { return grid->model()->rowCount() == 9; });
+    const struct {
+        QSize window;
+        int columns;
+    } sizes[] = {{{1280, 720}, 4}, {{1024, 600}, 3}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.window.width());
+        resizeWindow(size.window.width(), size.window.height());
+        const QRect first = grid->visualRect(grid->model()->index(0, 0));
+        int columns = 0;
+        while (columns < grid->model()->rowCount() &&
+               grid->visualRect(grid->model()->index(columns, 0)).top() == first.top())
+            ++columns;
+        EXPECT_EQ(columns, size.columns);
+        EXPECT_LE(first.width(), 220);
+        EXPECT_NEAR(first.height(), first.width() / 0.8, 1);
+        const QRect second = grid->visualRect(grid->model()->index(1, 0));
+        EXPECT_EQ(second.left() - first.right() - 1, 14);
+        EXPECT_EQ(first.left(), first.top()) << "the same gap above the tiles as beside them";
+        // What is left over after the last column is less than a tile.
+        const QRect last = grid->visualRect(grid->model()->index(columns - 1, 0));
+        EXPECT_LT(grid->viewport()->width() - last.right(), first.width());
+    }
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("grid-small"));
+    resizeWindow(1280, 720);
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("grid-wide"));
 }
 
 }  // namespace

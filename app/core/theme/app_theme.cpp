@@ -282,6 +282,15 @@ QListView[plain="true"] { border: none; border-radius: 0; background: %surface; 
 QListView[cards="true"] { border: none; background: transparent; }
 QWidget[listHeader="true"] { background: %background; border-bottom: 1px solid %border; border-top-left-radius: %radiuspx; border-top-right-radius: %radiuspx; }
 QLabel[role="columnHeader"] { font-size: 12px; font-weight: 700; color: %secondary; background: transparent; }
+QLabel[role="timeChip"] { font-size: 12px; font-weight: 700; color: %primary; background: %primaryContainer; border: 1px solid %primaryContainer; border-radius: 10px; padding: 1px 8px; }
+QLabel[role="summaryRow"] { font-size: 14px; color: %text; }
+QLabel[role="savings"] { font-size: 14px; font-weight: 600; color: %success; }
+QLabel[role="totalDue"] { font-size: 20px; font-weight: 700; color: %text; }
+QLabel[role="lineName"] { font-size: 14px; font-weight: 600; color: %text; }
+QLabel[role="lineNote"] { font-size: 12px; color: %secondary; }
+QLabel[role="lineAmount"] { font-size: 14px; font-weight: 700; color: %text; }
+QPushButton[variant="link"] { min-height: 0; padding: 0; text-align: left; background: transparent; border: none; color: %primary; font-weight: 600; }
+QPushButton[variant="link"]:hover { text-decoration: underline; }
 )");
     QString out = sheet;
     const struct {

@@ -1,13 +1,25 @@
 #include "features/auth/presentation/permission_gate.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/page_frame.h"
+#include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quillo {
+
+namespace {
+
+constexpr int kGateCardWidth = 520;
+
+}  // namespace
 
 PermissionGate::PermissionGate(StaffRepository& staff, std::optional<QString> staffId,
                                StaffPermission permission, QWidget* child, QWidget* parent)
@@ -26,17 +38,62 @@ PermissionGate::PermissionGate(StaffRepository& staff, std::optional<QString> st
 
     addWidget(child_);
 
-    auto* text = new QLabel(PermissionGateViewModel::restrictedText(permission));
+    // A card with the lock, what is missing and who can grant it, and the way back.
+    const AppTheme& theme = AppTheme::lightTheme();
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("permissionGateCard"));
+    card->setProperty("card", true);
+    // A fixed width lets the wrapped text take the height it needs.
+    card->setFixedWidth(kGateCardWidth);
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(32, 28, 32, 28);
+    cardColumn->setSpacing(12);
+    auto* icon = form_parts::iconLabel(LineIcons::padlock(theme.warningText), 48, card);
+    icon->setObjectName(QStringLiteral("permissionGateIcon"));
+    cardColumn->addWidget(icon);
+    auto* text = form_parts::label(PermissionGateViewModel::restrictedText(permission),
+                                   QStringLiteral("state"), card);
     text->setObjectName(QStringLiteral("permissionGateText"));
-    text->setProperty("role", QStringLiteral("state"));
-    text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
+    cardColumn->addWidget(text);
+
+    auto* needed = new QFrame(card);
+    needed->setObjectName(QStringLiteral("permissionGateNeeded"));
+    needed->setProperty("statusBox", QStringLiteral("warning"));
+    auto* neededColumn = new QVBoxLayout(needed);
+    neededColumn->setContentsMargins(14, 10, 14, 10);
+    neededColumn->setSpacing(2);
+    auto* neededName =
+        form_parts::label(PermissionGateViewModel::neededText(permission), {}, needed);
+    neededName->setObjectName(QStringLiteral("permissionGateNeededName"));
+    neededName->setWordWrap(true);
+    auto* neededDetail = form_parts::label(permission.description(), {}, needed);
+    neededDetail->setObjectName(QStringLiteral("permissionGateNeededDetail"));
+    neededDetail->setWordWrap(true);
+    neededColumn->addWidget(neededName);
+    neededColumn->addWidget(neededDetail);
+    cardColumn->addWidget(needed);
+
+    auto* back = form_parts::button(QStringLiteral("Back"), QStringLiteral("permissionGateBack"),
+                                    QStringLiteral("filled"), card);
+    back->setIcon(LineIcons::back(theme.surface));
+    back->setMinimumWidth(160);
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (PageNavigator* navigator = PageNavigator::of(this)) navigator->close(this);
+    });
+    cardColumn->addSpacing(4);
+    cardColumn->addWidget(back, 0, Qt::AlignHCenter);
+
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(32, 32, 32, 32);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(card);
+    centred->addStretch(1);
     bodyColumn->addStretch(1);
-    bodyColumn->addWidget(text);
+    bodyColumn->addLayout(centred);
     bodyColumn->addStretch(1);
     auto* page = new PageFrame(PermissionGateViewModel::kRestrictedTitle, body, this);
     page->setObjectName(QStringLiteral("permissionGateRestricted"));

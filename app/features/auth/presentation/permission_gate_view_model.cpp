@@ -19,6 +19,10 @@ QString PermissionGateViewModel::restrictedText(StaffPermission permission) {
            QStringLiteral(".\nAsk an administrator to update your staff permissions.");
 }
 
+QString PermissionGateViewModel::neededText(StaffPermission permission) {
+    return QStringLiteral("Permission needed: ") + permission.label();
+}
+
 PermissionGateViewModel::PermissionGateViewModel(StaffRepository& staff,
                                                  std::optional<QString> staffId,
                                                  StaffPermission permission, QObject* parent)

@@ -21,6 +21,8 @@ public:
     static inline const QString kRestrictedTitle = QStringLiteral("Access restricted");
     // "You do not have access to <label>.\nAsk an administrator to update your staff permissions."
     static QString restrictedText(StaffPermission permission);
+    // What the page names as missing: "Permission needed: <label>".
+    static QString neededText(StaffPermission permission);
 
     PermissionGateViewModel(StaffRepository& staff, std::optional<QString> staffId,
                             StaffPermission permission, QObject* parent = nullptr);

@@ -15,9 +15,11 @@
 #include "features/checkout/presentation/held_orders_modal.h"
 #include "features/checkout/presentation/hold_order_dialog.h"
 #include "features/checkout/presentation/split_payment_modal.h"
+#include "features/checkout/presentation/tender_icons.h"
 #include "features/customers/presentation/customer_picker_dialog.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,12 +34,26 @@ namespace quillo {
 namespace {
 
 constexpr int kWidth = 430;
+constexpr int kCartSpacing = 4;
+constexpr int kNameButtonFrame = 8;
+// The room inside the summary card, within the panel's and the card's margins and the card's
+// border: where the points text and the redeem action stand side by side.
+constexpr int kCardRoom = kWidth - 2 * 12 - 2 * 12 - 2;
 
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
+// Cuts a text that the panel shows on one line with an ellipsis; the whole text stays the
+// control's tooltip. A button keeps a little room for its frame.
+template <typename Control>
+void elideToWidth(Control* control, int frame = 0) {
+    const QString whole = control->toolTip();
+    control->setText(
+        control->fontMetrics().elidedText(whole, Qt::ElideRight, control->width() - frame));
+}
+
+void clearGrid(QGridLayout* grid) {
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
 }
 
 }  // namespace
@@ -52,8 +68,8 @@ CartPanel::CartPanel(Services services, QWidget* parent)
                                 this);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(8);
+    column->setContentsMargins(12, 6, 12, 6);
+    column->setSpacing(kCartSpacing);
     column->addWidget(buildHeader());
     column->addWidget(buildCustomerBar());
 
@@ -75,6 +91,7 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     lines_->setSpacing(0);
     lines_->addStretch(1);
     linesArea_->setWidget(linesHost);
+    linesArea_->setMinimumHeight(kLineHeight);
     column->addWidget(linesArea_, 1);
 
     emptyState_ = new QWidget(this);
@@ -110,11 +127,15 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     splitSummary_->setObjectName(QStringLiteral("splitSummary"));
     splitSummary_->setProperty("chip", true);
     auto* splitRow = new QHBoxLayout(splitSummary_);
-    splitRow->setContentsMargins(8, 4, 8, 4);
+    splitRow->setContentsMargins(10, 0, 4, 0);
+    splitRow->setSpacing(8);
+    splitRow->addWidget(form_parts::iconLabel(TenderIcons::split(AppTheme::lightTheme().primary),
+                                              18, splitSummary_));
     splitSummaryText_ = form_parts::label(QString(), {}, splitSummary_);
     splitSummaryText_->setObjectName(QStringLiteral("splitSummaryText"));
     splitSummaryText_->setAccessibleDescription(QStringLiteral("Split tenders"));
     splitSummaryText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    splitSummaryText_->installEventFilter(this);
     auto* editSplit = form_parts::button(QStringLiteral("Edit"), QStringLiteral("editSplitButton"),
                                          QStringLiteral("text"), splitSummary_);
     connect(editSplit, &QPushButton::clicked, this, [this, editSplit] {
@@ -127,7 +148,7 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     auto* chargeRow = new QHBoxLayout;
     charge_ = form_parts::button(QStringLiteral("Charge"), QStringLiteral("chargeButton"),
                                  QStringLiteral("filled"), this);
-    charge_->setMinimumHeight(52);
+    charge_->setMinimumHeight(44);
     connect(charge_, &QPushButton::clicked, this, [this] { startCharge(); });
     chargeSpinner_ = new ProgressSpinner(20, 3, this);
     chargeSpinner_->setObjectName(QStringLiteral("chargeSpinner"));
@@ -182,19 +203,21 @@ QWidget* CartPanel::buildCustomerBar() {
     bar->setObjectName(QStringLiteral("cartCustomerBar"));
     bar->setProperty("card", true);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 6, 8, 6);
+    row->setContentsMargins(10, 4, 6, 4);
+    row->setSpacing(10);
     customerIcon_ = new QLabel(bar);
     row->addWidget(customerIcon_);
     auto* text = new QVBoxLayout;
-    text->setSpacing(0);
+    text->setSpacing(1);
+    // The name reads as a line of text that opens the picker, not as a tall button.
     customerName_ =
-        form_parts::button(QString(), QStringLiteral("customerName"), QStringLiteral("text"), bar);
+        form_parts::button(QString(), QStringLiteral("customerName"), QStringLiteral("link"), bar);
     customerName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    customerName_->setStyleSheet(QStringLiteral("text-align: left; padding-left: 0;"));
+    customerName_->installEventFilter(this);
     connect(customerName_, &QPushButton::clicked, this, [this] {
         launch(customerName_, "pick customer", *model_, &CartPanelModel::pickCustomer);
     });
-    customerDetail_ = form_parts::label(QString(), QStringLiteral("hint"), bar);
+    customerDetail_ = form_parts::label(QString(), QStringLiteral("lineNote"), bar);
     customerDetail_->setObjectName(QStringLiteral("customerDetail"));
     customerDetail_->setAccessibleDescription(QStringLiteral("Customer account"));
     text->addWidget(customerName_);
@@ -218,71 +241,147 @@ QWidget* CartPanel::buildCustomerBar() {
 }
 
 QWidget* CartPanel::buildSummary() {
+    const AppTheme& theme = AppTheme::lightTheme();
     auto* card = new QFrame(this);
+    summaryCard_ = card;
     card->setObjectName(QStringLiteral("cartSummary"));
     card->setProperty("card", true);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(4);
-    taxMode_ = new ToggleSwitch(card);
+    column->setContentsMargins(12, 4, 12, 4);
+    column->setSpacing(6);
+
+    // The detail rows fold away while the lines need the room; Total Due always shows.
+    details_ = new QWidget(card);
+    details_->setObjectName(QStringLiteral("summaryDetails"));
+    auto* detailColumn = new QVBoxLayout(details_);
+    detailColumn->setContentsMargins(0, 0, 0, 0);
+    detailColumn->setSpacing(6);
+    taxMode_ = new ToggleSwitch(details_);
     taxMode_->setObjectName(QStringLiteral("taxInclusiveSwitch"));
-    // The summary card is tight: the switch keeps to its track's height plus a little.
+    // The same size as the rows under it; the switch keeps to its track's height.
+    QFont rowFont = taxMode_->font();
+    rowFont.setPixelSize(14);
+    taxMode_->setFont(rowFont);
     taxMode_->setFixedHeight(28);
     connect(taxMode_, &QCheckBox::clicked, this, [this] { model_->toggleTaxInclusive(); });
-    column->addWidget(taxMode_);
-    auto* rowsHost = new QWidget(card);
+    detailColumn->addWidget(taxMode_);
+    auto* rowsHost = new QWidget(details_);
     summaryRows_ = new QGridLayout(rowsHost);
     summaryRows_->setContentsMargins(0, 0, 0, 0);
-    summaryRows_->setVerticalSpacing(2);
-    column->addWidget(rowsHost);
+    summaryRows_->setVerticalSpacing(6);
+    summaryRows_->setHorizontalSpacing(6);
+    summaryRows_->setColumnStretch(1, 1);
+    detailColumn->addWidget(rowsHost);
+    earn_ = form_parts::label(QString(), QStringLiteral("savings"), details_);
+    earn_->setObjectName(QStringLiteral("earnPoints"));
+    detailColumn->addWidget(earn_);
+    column->addWidget(details_);
 
     loyaltyStrip_ = new QFrame(card);
     loyaltyStrip_->setObjectName(QStringLiteral("loyaltyStrip"));
     loyaltyStrip_->setProperty("chip", true);
-    auto* loyaltyRow = new QHBoxLayout(loyaltyStrip_);
-    loyaltyRow->setContentsMargins(6, 2, 6, 2);
-    loyaltyPoints_ = form_parts::label(QString(), {}, loyaltyStrip_);
+    loyaltyRow_ = new QBoxLayout(QBoxLayout::LeftToRight, loyaltyStrip_);
+    loyaltyRow_->setContentsMargins(0, 0, 0, 0);
+    loyaltyRow_->setSpacing(2);
+    loyaltyPoints_ = form_parts::label(QString(), QStringLiteral("summaryRow"), loyaltyStrip_);
     loyaltyPoints_->setObjectName(QStringLiteral("loyaltyPoints"));
-    // Beside "Redeeming … pts (−…)" the count needs a second line.
-    loyaltyPoints_->setWordWrap(true);
     loyaltyToggle_ = form_parts::button(QString(), QStringLiteral("loyaltyToggle"),
-                                        QStringLiteral("text"), loyaltyStrip_);
+                                        QStringLiteral("link"), loyaltyStrip_);
     connect(loyaltyToggle_, &QPushButton::clicked, this, [this] { model_->toggleRedemption(); });
-    loyaltyRow->addWidget(loyaltyPoints_, 1);
-    loyaltyRow->addWidget(loyaltyToggle_);
+    loyaltyRow_->addWidget(loyaltyPoints_, 1);
+    loyaltyRow_->addWidget(loyaltyToggle_, 0, Qt::AlignRight);
     column->addWidget(loyaltyStrip_);
 
-    earn_ = form_parts::label(QString(), QStringLiteral("success"), card);
-    earn_->setObjectName(QStringLiteral("earnPoints"));
-    column->addWidget(earn_);
-
-    // Total Due comes last, right above the tenders that pay it.
+    // Total Due comes last, right above the tenders that pay it, with the fold's switch.
+    auto* totalLine = new QHBoxLayout;
+    totalLine->setContentsMargins(0, 0, 0, 0);
+    totalLine->setSpacing(4);
+    detailsToggle_ = form_parts::button(QString(), QStringLiteral("summaryDetailsToggle"),
+                                        QStringLiteral("link"), card);
+    detailsToggle_->setIconSize(QSize(18, 18));
+    detailsToggle_->setFixedSize(28, 28);
+    connect(detailsToggle_, &QPushButton::clicked, this, [this] {
+        detailsChoice_ = !details_->isVisible();
+        updateDetails();
+    });
+    totalLine->addWidget(detailsToggle_);
     auto* totalHost = new QWidget(card);
     totalRows_ = new QGridLayout(totalHost);
-    totalRows_->setContentsMargins(0, 4, 0, 0);
-    column->addWidget(totalHost);
+    totalRows_->setContentsMargins(0, 0, 0, 0);
+    totalRows_->setColumnStretch(0, 1);
+    totalLine->addWidget(totalHost, 1);
+    column->addLayout(totalLine);
+    detailsToggle_->setIcon(LineIcons::chevronDown(theme.secondaryText));
     return card;
 }
 
-QWidget* CartPanel::lineTile(const CheckoutLine& line) {
+QWidget* CartPanel::lineRow(const CheckoutLine& line, int amountWidth) {
     const AppTheme& theme = AppTheme::lightTheme();
     const QString id = line.product.id;
     auto* tile = new QFrame;
     tile->setObjectName(QStringLiteral("cartLine_") + id);
     tile->setAccessibleName(line.product.name);
     tile->setFrameShape(QFrame::NoFrame);
-    auto* grid = new QGridLayout(tile);
-    grid->setContentsMargins(12, 8, 8, 8);
-    grid->setVerticalSpacing(2);
-    auto* name = form_parts::label(line.product.name, {}, tile);
+    tile->setFixedHeight(kLineHeight);
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(12, 0, 2, 0);
+    row->setSpacing(4);
+
+    auto* text = new QVBoxLayout;
+    text->setSpacing(0);
+    auto* name = form_parts::label(line.product.name, QStringLiteral("lineName"), tile);
     name->setObjectName(QStringLiteral("lineName"));
-    QFont nameFont = name->font();
-    nameFont.setWeight(QFont::DemiBold);
-    name->setFont(nameFont);
+    name->setToolTip(line.product.name);
+    name->setAccessibleName(line.product.name);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->installEventFilter(this);
     auto* price = form_parts::label(
         Money::formatNaira(line.product.sellingPriceKobo) + QStringLiteral(" each"),
-        QStringLiteral("hint"), tile);
+        QStringLiteral("lineNote"), tile);
+    price->setObjectName(QStringLiteral("linePrice"));
+    price->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    text->addStretch(1);
+    text->addWidget(name);
+    text->addWidget(price);
+    text->addStretch(1);
+    row->addLayout(text, 1);
+
+    auto* minus = form_parts::button(QString(), QStringLiteral("decrementButton"),
+                                     QStringLiteral("stepper"), tile);
+    minus->setIcon(LineIcons::minus(theme.text));
+    minus->setAccessibleName(QStringLiteral("One less ") + line.product.name);
+    connect(minus, &QPushButton::clicked, this, [this, id, minus] {
+        launch(minus, "remove one unit", services_.session, &CheckoutSession::remove, id, false);
+    });
+    auto* quantity =
+        form_parts::label(Money::formatInt(line.quantity), QStringLiteral("lineName"), tile);
+    quantity->setObjectName(QStringLiteral("lineQuantity"));
+    quantity->setAccessibleDescription(QStringLiteral("Quantity of ") + line.product.name);
+    quantity->setAlignment(Qt::AlignCenter);
+    quantity->setMinimumWidth(30);
+    auto* plus = form_parts::button(QString(), QStringLiteral("incrementButton"),
+                                    QStringLiteral("stepper"), tile);
+    plus->setIcon(LineIcons::plus(theme.text));
+    plus->setAccessibleName(QStringLiteral("One more ") + line.product.name);
+    plus->setEnabled(model_->canIncrement(line));
+    const CatalogProduct product = line.product;
+    connect(plus, &QPushButton::clicked, this, [this, product] { services_.session.add(product); });
+    row->addSpacing(4);
+    row->addWidget(minus);
+    row->addWidget(quantity);
+    row->addWidget(plus);
+
+    auto* amount =
+        form_parts::label(Money::formatNaira(line.product.sellingPriceKobo * line.quantity),
+                          QStringLiteral("lineAmount"), tile);
+    amount->setObjectName(QStringLiteral("lineAmount"));
+    amount->setAccessibleDescription(QStringLiteral("Amount of ") + line.product.name);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Every line's amount column is as wide as the widest, so steppers stand in one place.
+    amount->setFixedWidth(amountWidth);
+    row->addSpacing(4);
+    row->addWidget(amount);
+
     auto* remove = form_parts::button(QString(), QStringLiteral("removeLineButton"),
                                       QStringLiteral("icon"), tile);
     remove->setIcon(LineIcons::trash(theme.error));
@@ -291,45 +390,7 @@ QWidget* CartPanel::lineTile(const CheckoutLine& line) {
     connect(remove, &QPushButton::clicked, this, [this, id, remove] {
         launch(remove, "remove line", services_.session, &CheckoutSession::remove, id, true);
     });
-    auto* minus = form_parts::button(QString(), QStringLiteral("decrementButton"),
-                                     QStringLiteral("stepper"), tile);
-    minus->setIcon(LineIcons::minus(theme.text));
-    minus->setAccessibleName(QStringLiteral("One less ") + line.product.name);
-    connect(minus, &QPushButton::clicked, this, [this, id, minus] {
-        launch(minus, "remove one unit", services_.session, &CheckoutSession::remove, id, false);
-    });
-    auto* quantity = form_parts::label(Money::formatInt(line.quantity), {}, tile);
-    quantity->setObjectName(QStringLiteral("lineQuantity"));
-    quantity->setAccessibleDescription(QStringLiteral("Quantity of ") + line.product.name);
-    quantity->setAlignment(Qt::AlignCenter);
-    quantity->setMinimumWidth(36);
-    auto* plus = form_parts::button(QString(), QStringLiteral("incrementButton"),
-                                    QStringLiteral("stepper"), tile);
-    plus->setIcon(LineIcons::plus(theme.text));
-    plus->setAccessibleName(QStringLiteral("One more ") + line.product.name);
-    plus->setEnabled(model_->canIncrement(line));
-    const CatalogProduct product = line.product;
-    connect(plus, &QPushButton::clicked, this, [this, product] { services_.session.add(product); });
-    auto* amount = form_parts::label(
-        Money::formatNaira(line.product.sellingPriceKobo * line.quantity), {}, tile);
-    QFont strong = amount->font();
-    strong.setBold(true);
-    amount->setFont(strong);
-    amount->setObjectName(QStringLiteral("lineAmount"));
-    amount->setAccessibleDescription(QStringLiteral("Amount of ") + line.product.name);
-    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // A fixed column for the amount keeps every line's steppers in one place.
-    amount->setMinimumWidth(
-        amount->fontMetrics().horizontalAdvance(QStringLiteral("₦9,999,999.99")));
-
-    grid->addWidget(name, 0, 0, 1, 4);
-    grid->addWidget(remove, 0, 4);
-    grid->addWidget(price, 1, 0);
-    grid->addWidget(minus, 1, 1);
-    grid->addWidget(quantity, 1, 2);
-    grid->addWidget(plus, 1, 3);
-    grid->addWidget(amount, 1, 4);
-    grid->setColumnStretch(0, 1);
+    row->addWidget(remove);
     return tile;
 }
 
@@ -350,7 +411,8 @@ void CartPanel::render() {
     const bool attached = session.customer().has_value();
     customerIcon_->setPixmap(
         LineIcons::person(attached ? theme.primary : theme.hint).pixmap(24, 24));
-    customerName_->setText(model_->customerTitle());
+    customerName_->setToolTip(model_->customerTitle());
+    elideToWidth(customerName_, kNameButtonFrame);
     customerName_->setAccessibleName(QStringLiteral("Customer: ") + model_->customerTitle());
     customerDetail_->setText(model_->customerDetail());
     selectCustomer_->setVisible(!attached);
@@ -373,8 +435,8 @@ void CartPanel::render() {
     tenders_->setSelectedKey(model_->selectedTender().name());
 
     const QString split = model_->splitSummary();
-    splitSummaryText_->setText(split);
     splitSummaryText_->setToolTip(split);
+    elideToWidth(splitSummaryText_);
     splitSummary_->setVisible(!split.isEmpty());
 
     charge_->setText(model_->chargeText());
@@ -382,6 +444,7 @@ void CartPanel::render() {
                                                          : QIcon());
     if (!TaskLauncher::isBusy(charge_)) charge_->setEnabled(model_->chargeEnabled());
     chargeSpinner_->setVisible(model_->isProcessing());
+    updateDetails();
 }
 
 void CartPanel::renderLines() {
@@ -395,6 +458,15 @@ void CartPanel::renderLines() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
+    // The amounts' font, as the theme gives it to them.
+    QFont amountFont = font();
+    amountFont.setPixelSize(14);
+    amountFont.setBold(true);
+    const QFontMetrics amounts(amountFont);
+    int amountWidth = amounts.horizontalAdvance(QStringLiteral("₦0.00"));
+    for (const CheckoutLine& line : cart)
+        amountWidth = qMax(amountWidth, amounts.horizontalAdvance(Money::formatNaira(
+                                            line.product.sellingPriceKobo * line.quantity)));
     int at = 0;
     for (const CheckoutLine& line : cart) {
         if (at > 0) {
@@ -403,7 +475,7 @@ void CartPanel::renderLines() {
             divider->setFrameShadow(QFrame::Plain);
             lines_->insertWidget(at++, divider);
         }
-        lines_->insertWidget(at++, lineTile(line));
+        lines_->insertWidget(at++, lineRow(line, amountWidth + 2));
     }
 }
 
@@ -414,38 +486,110 @@ void CartPanel::renderSummary() {
     taxMode_->setAccessibleName(model_->taxModeText());
     taxMode_->setChecked(services_.session.taxInclusive());
 
-    for (QGridLayout* grid : {summaryRows_, totalRows_}) {
-        while (QLayoutItem* item = grid->takeAt(0)) {
-            if (QWidget* widget = item->widget()) widget->deleteLater();
-            delete item;
-        }
-    }
+    clearGrid(summaryRows_);
+    clearGrid(totalRows_);
     int row = 0;
     for (const CartPanelModel::SummaryRow& r : model_->summaryRows()) {
         const bool total = r.kind == CartPanelModel::RowKind::Total;
+        const bool discount = r.kind == CartPanelModel::RowKind::Discount;
         QGridLayout* grid = total ? totalRows_ : summaryRows_;
-        const QString role = total ? QStringLiteral("title") : QStringLiteral("body");
-        auto* caption = form_parts::label(r.label, role, grid->parentWidget());
+        QWidget* host = grid->parentWidget();
+        const QString role = total      ? QStringLiteral("totalDue")
+                             : discount ? QStringLiteral("savings")
+                                        : QStringLiteral("summaryRow");
+        auto* caption = form_parts::label(r.label, role, host);
         caption->setObjectName(QStringLiteral("summaryLabel_") + r.key);
-        auto* value = form_parts::label(r.value, role, grid->parentWidget());
+        auto* value = form_parts::label(r.value, role, host);
         value->setObjectName(QStringLiteral("summaryValue_") + r.key);
         value->setAccessibleDescription(r.label);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (r.kind == CartPanelModel::RowKind::Discount) {
-            setTextColour(caption, theme.success);
-            setTextColour(value, theme.success);
+        if (total) {
+            totalRows_->addWidget(caption, 0, 0);
+            totalRows_->addWidget(value, 0, 1);
+            continue;
         }
-        const int at = total ? 0 : row++;
-        grid->addWidget(caption, at, 0);
-        grid->addWidget(value, at, 1);
+        // Savings carry the offer icon before their label.
+        if (discount) {
+            auto* icon = new QLabel(host);
+            icon->setObjectName(QStringLiteral("summaryIcon_") + r.key);
+            icon->setPixmap(LineIcons::percent(theme.success).pixmap(16, 16));
+            summaryRows_->addWidget(icon, row, 0);
+        }
+        summaryRows_->addWidget(caption, row, discount ? 1 : 0, 1, discount ? 1 : 2);
+        summaryRows_->addWidget(value, row, 2);
+        ++row;
     }
 
     loyaltyStrip_->setVisible(model_->showsLoyalty());
     loyaltyPoints_->setText(model_->loyaltyText());
     loyaltyToggle_->setText(model_->loyaltyAction());
     loyaltyToggle_->setAccessibleName(model_->loyaltyAction());
+    // One line across the card while both fit; otherwise the action goes under the points,
+    // never squeezing them onto two lines.
+    // Measured in the theme's font, which a label takes when it is polished.
+    loyaltyPoints_->ensurePolished();
+    loyaltyToggle_->ensurePolished();
+    const int wanted = loyaltyPoints_->sizeHint().width() + loyaltyToggle_->sizeHint().width() +
+                       loyaltyRow_->spacing();
+    loyaltyRow_->setDirection(wanted <= kCardRoom ? QBoxLayout::LeftToRight
+                                                  : QBoxLayout::TopToBottom);
     earn_->setText(model_->earnText());
     earn_->setVisible(!model_->earnText().isEmpty());
+}
+
+bool CartPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (auto* label = qobject_cast<QLabel*>(watched))
+            elideToWidth(label);
+        else if (auto* button = qobject_cast<QPushButton*>(watched))
+            elideToWidth(button, kNameButtonFrame);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void CartPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    updateDetails();
+}
+
+bool CartPanel::linesFitBesideDetails() const {
+    const std::size_t count = services_.session.cart().size();
+    if (count == 0) return true;
+    const auto* column = static_cast<const QVBoxLayout*>(layout());
+    const QMargins margins = column->contentsMargins();
+    int taken = margins.top() + margins.bottom();
+    int shown = 0;
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        if (item->widget() == linesArea_ || item->widget() == emptyState_) {
+            ++shown;
+            continue;
+        }
+        if (item->isEmpty()) continue;
+        ++shown;
+        taken += item->sizeHint().height();
+        if (item->widget() == summaryCard_ && details_->isHidden())
+            taken += details_->sizeHint().height() + summaryCard_->layout()->spacing();
+    }
+    taken += column->spacing() * qMax(0, shown - 1);
+    // The rows and the dividers between them.
+    const int needed = int(count) * (kLineHeight + 1) - 1;
+    return needed <= height() - taken;
+}
+
+void CartPanel::updateDetails() {
+    const bool hasLines = model_->hasLines();
+    if (!hasLines) detailsChoice_.reset();
+    const bool open = detailsChoice_.value_or(linesFitBesideDetails());
+    details_->setVisible(open);
+    const AppTheme& theme = AppTheme::lightTheme();
+    detailsToggle_->setIcon(open ? LineIcons::chevronDown(theme.secondaryText)
+                                 : LineIcons::chevronRight(theme.secondaryText));
+    const QString action =
+        open ? QStringLiteral("Hide price details") : QStringLiteral("Show price details");
+    detailsToggle_->setAccessibleName(action);
+    detailsToggle_->setToolTip(action);
+    detailsToggle_->setVisible(hasLines);
 }
 
 // The task launcher gives the control back its state once the action ends: what the action

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
@@ -39,6 +40,9 @@ public:
         std::shared_ptr<const Clock> clock;
     };
 
+    // One cart line is one row of this height, so a long basket shows many lines at once.
+    static constexpr int kLineHeight = 50;
+
     explicit CartPanel(Services services, QWidget* parent = nullptr);
 
     CartPanelModel* model() const { return model_; }
@@ -58,14 +62,21 @@ private:
     QFuture<std::optional<QString>> askHoldLabel(QString defaultLabel) override;
     QFuture<std::optional<HeldOrderWithLines>> pickHeldOrder() override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
     QWidget* buildHeader();
     QWidget* buildCustomerBar();
     QWidget* buildSummary();
-    QWidget* lineTile(const CheckoutLine& line);
+    QWidget* lineRow(const CheckoutLine& line, int amountWidth);
     void render();
     void renderLines();
     void renderSummary();
     void renderAfterAction();
+    // Shows the summary's detail rows, or folds them under "Total Due" while the lines need the
+    // room; a cashier's own choice holds until the cart is emptied.
+    void updateDetails();
+    bool linesFitBesideDetails() const;
 
     // Starts a step of the sale from a press through the task launcher: the session or the model
     // runs it with the arguments, then the panel draws what it changed.
@@ -79,6 +90,7 @@ private:
     CartPanelModel* model_;
     std::optional<std::vector<CheckoutLine>> shownLines_;
     QStringList shownTenders_;
+    std::optional<bool> detailsChoice_;
 
     QLabel* countBadge_;
     QPushButton* heldChip_;
@@ -92,10 +104,14 @@ private:
     QScrollArea* linesArea_;
     QVBoxLayout* lines_;
     QWidget* emptyState_;
+    QWidget* summaryCard_;
+    QWidget* details_;
     QCheckBox* taxMode_;
     QGridLayout* summaryRows_;
     QGridLayout* totalRows_;
+    QPushButton* detailsToggle_;
     QWidget* loyaltyStrip_;
+    QBoxLayout* loyaltyRow_;
     QLabel* loyaltyPoints_;
     QPushButton* loyaltyToggle_;
     QLabel* earn_;

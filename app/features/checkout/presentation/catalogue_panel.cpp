@@ -15,8 +15,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -110,6 +112,7 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
     grid_->setMovement(QListView::Static);
     grid_->setResizeMode(QListView::Adjust);
     grid_->setUniformItemSizes(true);
+    grid_->setSpacing(kSpacing);
     grid_->setLayoutMode(QListView::Batched);
     grid_->setBatchSize(500);
     grid_->setFrameShape(QFrame::NoFrame);
@@ -177,17 +180,21 @@ bool CataloguePanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CataloguePanel::layoutTiles() {
-    const int available = grid_->viewport()->width();
-    if (available <= 0 || available == laidOutWidth_) return;
+    // The view lays its items out in the room it would have with its scroll bar showing, even
+    // while the bar is hidden: tiles sized to the visible width would wrap a column early.
+    const int scrollBar = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                      grid_->verticalScrollBar());
+    const int available = grid_->maximumViewportSize().width() - scrollBar;
+    if (grid_->viewport()->width() <= 0 || available <= 0 || available == laidOutWidth_) return;
     laidOutWidth_ = available;
-    // As many columns as keep each tile at most its widest; each cell holds a tile and a gap.
-    const int cell = kMaxTileWidth + kSpacing;
-    const int columns = qMax(1, (available + kSpacing + cell - 1) / cell);
-    const int cellWidth = (available + kSpacing) / columns - 1;
-    const int tileWidth = qMin(kMaxTileWidth, cellWidth - kSpacing);
-    const int tileHeight = int(tileWidth / kAspect);
-    delegate_->setTileSize(QSize(tileWidth, tileHeight));
-    grid_->setGridSize(QSize(cellWidth, tileHeight + kSpacing));
+    // The view puts the spacing before every tile and above every row; the row wraps once a tile
+    // and its spacing would pass the room's last pixel. As many columns as keep each tile at most
+    // its widest share what is left.
+    const int room = available - kSpacing - 1;
+    const int step = kMaxTileWidth + kSpacing;
+    const int columns = qMax(1, (room + step - 1) / step);
+    const int tileWidth = qMax(1, qMin(kMaxTileWidth, room / columns - kSpacing));
+    delegate_->setTileSize(QSize(tileWidth, int(tileWidth / kAspect)));
     grid_->doItemsLayout();
 }
 

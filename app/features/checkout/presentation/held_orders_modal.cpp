@@ -83,6 +83,9 @@ HeldOrdersModal::HeldOrdersModal(HoldCartRepository& holdCarts,
     empty->setObjectName(QStringLiteral("heldOrdersEmpty"));
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
+    auto* emptyIcon = form_parts::iconLabel(LineIcons::inbox(theme.hint), 56, empty);
+    emptyIcon->setObjectName(QStringLiteral("heldOrdersEmptyIcon"));
+    emptyColumn->addWidget(emptyIcon);
     auto* emptyTitle =
         form_parts::label(QStringLiteral("No held orders"), QStringLiteral("title"), empty);
     emptyTitle->setAlignment(Qt::AlignCenter);
@@ -127,10 +130,10 @@ QWidget* HeldOrdersModal::orderCard(const HeldOrder& order) {
     auto* tag = form_parts::label(order.customerTag, {}, card);
     tag->setFont(strong);
     tag->setObjectName(QStringLiteral("heldOrderLabel"));
-    auto* time = form_parts::label(HeldOrdersViewModel::formatTime(order.heldAt), {}, card);
+    const QString parkedAt = HeldOrdersViewModel::formatTime(order.heldAt);
+    auto* time = form_parts::label(parkedAt, QStringLiteral("timeChip"), card);
     time->setObjectName(QStringLiteral("heldOrderTime"));
-    time->setAccessibleName(QStringLiteral("Parked at"));
-    time->setProperty("chip", true);
+    time->setAccessibleName(QStringLiteral("Parked at ") + parkedAt);
     auto* heldBy =
         form_parts::label(HeldOrdersViewModel::heldByText(order), QStringLiteral("hint"), card);
     heldBy->setObjectName(QStringLiteral("heldOrderCashier"));
@@ -160,7 +163,7 @@ QWidget* HeldOrdersModal::orderCard(const HeldOrder& order) {
     });
     auto* heading = new QHBoxLayout;
     heading->addWidget(tag);
-    heading->addWidget(time);
+    heading->addWidget(time, 0, Qt::AlignVCenter);
     heading->addStretch(1);
     grid->addLayout(heading, 0, 0);
     grid->addWidget(total, 0, 1, Qt::AlignRight);

@@ -5,11 +5,11 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
+#include "features/checkout/presentation/tender_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -19,6 +19,11 @@ namespace quillo {
 namespace {
 
 constexpr int kMaxWidth = 540;
+constexpr int kTenderIconSize = 20;
+// A row's icon and the gap after it.
+constexpr int kTenderIconColumn = kTenderIconSize + 10;
+// Fields and the buttons beside them share one height: the theme's button with its border.
+constexpr int kTenderRowHeight = 38;
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -61,13 +66,7 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
 
     auto* titleRow = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(LineIcons::drawn(theme.primary, [](QPainterPath& p) {
-                        p.moveTo(12, 20);
-                        p.lineTo(12, 12);
-                        p.lineTo(5, 4);
-                        p.moveTo(12, 12);
-                        p.lineTo(19, 4);
-                    }).pixmap(24, 24));
+    icon->setPixmap(TenderIcons::split(theme.primary).pixmap(24, 24));
     auto* title = new QLabel(QStringLiteral("Split Tender Payment"), this);
     title->setProperty("role", QStringLiteral("dialogTitle"));
     titleRow->addWidget(icon);
@@ -113,7 +112,8 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
 
     referenceBox_ = new QWidget(this);
     auto* referenceColumn = new QVBoxLayout(referenceBox_);
-    referenceColumn->setContentsMargins(32, 0, 0, 0);
+    // Under the transfer row's field, past its icon.
+    referenceColumn->setContentsMargins(kTenderIconColumn, 0, 0, 0);
     auto* referenceLabel =
         new QLabel(QStringLiteral("Transfer Reference (Optional)"), referenceBox_);
     reference_ = new QLineEdit(referenceBox_);
@@ -166,6 +166,20 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
     render();
 }
 
+QIcon SplitPaymentModal::tenderIcon(Tender tender, const QColor& colour) {
+    switch (tender) {
+        case Tender::Cash:
+            return LineIcons::coins(colour);
+        case Tender::Card:
+            return TenderIcons::card(colour);
+        case Tender::Transfer:
+            return TenderIcons::bank(colour);
+        case Tender::Credit:
+            break;
+    }
+    return LineIcons::person(colour);
+}
+
 QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     Row& row = rows_[static_cast<std::size_t>(tender)];
     row.box = new QWidget(this);
@@ -174,9 +188,13 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* line = new QHBoxLayout;
+    line->setSpacing(10);
     const QString label = SplitPaymentViewModel::label(tender);
+    row.icon = new QLabel(row.box);
+    row.icon->setObjectName(key + QStringLiteral("TenderIcon"));
+    row.icon->setFixedWidth(kTenderIconSize);
     auto* caption = new QLabel(label, row.box);
-    caption->setMinimumWidth(190);
+    caption->setMinimumWidth(180);
     row.amount = new QLineEdit(row.box);
     row.amount->setObjectName(key + QStringLiteral("Amount"));
     row.amount->setAccessibleName(label);
@@ -189,8 +207,11 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     row.fillRest->setObjectName(key + QStringLiteral("FillRest"));
     row.fillRest->setAccessibleName(QStringLiteral("Fill Rest: ") + label);
     row.fillRest->setProperty("variant", QStringLiteral("outlined"));
+    row.fillRest->setFixedHeight(kTenderRowHeight);
+    row.amount->setFixedHeight(kTenderRowHeight);
     connect(row.fillRest, &QPushButton::clicked, this,
             [this, tender] { viewModel_->fillRest(tender); });
+    line->addWidget(row.icon);
     line->addWidget(caption);
     line->addWidget(row.amount, 1);
     line->addWidget(row.fillRest);
@@ -199,6 +220,7 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     row.hint->setObjectName(key + QStringLiteral("Hint"));
     row.hint->setProperty("role", QStringLiteral("error"));
     row.hint->setWordWrap(true);
+    row.hint->setContentsMargins(kTenderIconColumn, 0, 0, 0);
     column->addWidget(row.hint);
     return row.box;
 }
@@ -210,6 +232,8 @@ void SplitPaymentModal::render() {
         const bool enabled = viewModel_->isEnabled(tender);
         row.amount->setEnabled(enabled);
         row.fillRest->setEnabled(enabled);
+        row.icon->setPixmap(tenderIcon(tender, enabled ? theme.secondaryText : theme.hint)
+                                .pixmap(kTenderIconSize, kTenderIconSize));
         if (row.amount->text() != viewModel_->text(tender))
             row.amount->setText(viewModel_->text(tender));
         row.hint->setText(viewModel_->disabledHint(tender));

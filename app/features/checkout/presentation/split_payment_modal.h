@@ -35,11 +35,14 @@ private:
     using Tender = SplitPaymentViewModel::Tender;
     struct Row {
         QWidget* box = nullptr;
+        QLabel* icon = nullptr;
         QLineEdit* amount = nullptr;
         QPushButton* fillRest = nullptr;
         QLabel* hint = nullptr;
     };
 
+    // The tender's own icon, in the row's colour: greyed while the row is disabled.
+    static QIcon tenderIcon(Tender tender, const QColor& colour);
     QWidget* buildRow(Tender tender, const QString& key);
     void render();
     void submit();

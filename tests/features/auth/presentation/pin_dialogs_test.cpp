@@ -4,6 +4,7 @@
 #include "features/auth/presentation/staff_chip.h"
 
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/page_navigator.h"
 #include "features/auth/domain/staff_role.h"
 #include "support/await.h"
 #include "support/screen_fixture.h"
@@ -245,11 +246,23 @@ TEST_F(PinDialogsTest, TheGateFollowsTheStaffListLive) {
     const StaffUser cashier = byUsername(QStringLiteral("cashier1"));
     auto* child = new QLabel(QStringLiteral("Reports screen"));
     auto* gate = new PermissionGate(repo_, cashier.id, StaffPermission::reports, child);
-    showRoot(gate);
+    QFuture<void> closed = navigator().push(gate);
     pumpUntil([&] { return gate->currentWidget()->objectName() == "permissionGateRestricted"; });
+    settle();
     EXPECT_EQ(control<QLabel>(gate, QStringLiteral("permissionGateText"))->text(),
               PermissionGateViewModel::restrictedText(StaffPermission::reports));
+    // The page says what is missing, with a picture, and offers the way back in its body.
+    EXPECT_TRUE(control(gate, QStringLiteral("permissionGateIcon"))->isVisible());
+    EXPECT_EQ(
+        control<QLabel>(gate, QStringLiteral("permissionGateNeededName"))->text(),
+        QStringLiteral("Permission needed: ") + StaffPermission(StaffPermission::reports).label());
+    EXPECT_EQ(control<QLabel>(gate, QStringLiteral("permissionGateNeededDetail"))->text(),
+              StaffPermission(StaffPermission::reports).description());
+    EXPECT_TRUE(control(gate, QStringLiteral("permissionGateBack"))->isVisible());
     screenshot(QStringLiteral("permission_gate"), QStringLiteral("restricted"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("permission_gate"), QStringLiteral("restricted-small"));
+    resizeWindow(1280, 720);
 
     auto setReports = [&](bool granted) {
         PermissionSet chosen = StaffRole(StaffRole::cashier).defaults();
@@ -266,6 +279,10 @@ TEST_F(PinDialogsTest, TheGateFollowsTheStaffListLive) {
     pumpUntil([&] { return gate->currentWidget() == child; });
     setReports(false);
     pumpUntil([&] { return gate->currentWidget()->objectName() == "permissionGateRestricted"; });
+    settle();
+    click(gate, QStringLiteral("permissionGateBack"));
+    EXPECT_TRUE(closed.isFinished()) << "Back closes the gated page";
+    EXPECT_EQ(navigator().topPage(), nullptr);
 }
 
 TEST_F(PinDialogsTest, TheStaffChipAtItsThreeSizes) {

@@ -1,6 +1,7 @@
 #include "features/checkout/presentation/cart_panel.h"
 
 #include "checkout_session_fixture.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/dialog_host.h"
 #include "features/promotions/application/promotions_repository.h"
@@ -90,6 +91,15 @@ TEST_F(CartPanelTest, ShowsTheSaleSplitsItAndParksIt) {
 
     click(panel, QStringLiteral("chip_split"));
     waitForDialog("splitPaymentDialog");
+    // Each tender row shows its icon, and its field stands as tall as its "Fill Rest".
+    for (const char* key : {"cash", "card", "transfer", "credit"}) {
+        SCOPED_TRACE(key);
+        const QString k = QString::fromLatin1(key);
+        EXPECT_FALSE(
+            control<QLabel>(dialog(), k + QStringLiteral("TenderIcon"))->pixmap().isNull());
+        EXPECT_EQ(control(dialog(), k + QStringLiteral("Amount"))->height(),
+                  control(dialog(), k + QStringLiteral("FillRest"))->height());
+    }
     typeInto(dialog(), QStringLiteral("cashAmount"), QStringLiteral("4,000"));
     settle();
     EXPECT_EQ(control<QLabel>(dialog(), QStringLiteral("splitStatus"))->text(),
@@ -132,6 +142,10 @@ TEST_F(CartPanelTest, ShowsTheSaleSplitsItAndParksIt) {
     settle();
     EXPECT_EQ(control<QLabel>(dialog(), QStringLiteral("heldOrderCashier"))->text(),
               QStringLiteral("Held by: Ada Obi"));
+    // The parking time sits in a tinted chip, not as plain text.
+    auto* time = control<QLabel>(dialog(), QStringLiteral("heldOrderTime"));
+    const QImage chip = time->grab().toImage();
+    EXPECT_EQ(QColor(chip.pixel(3, chip.height() / 2)), AppTheme::lightTheme().primaryContainer);
     screenshot(QStringLiteral("held_orders"), QStringLiteral("list"));
     click(dialog(), QStringLiteral("resumeOrderButton"));
     pumpUntil([&] { return session->cart().size() == 3; });
@@ -165,6 +179,16 @@ TEST_F(CartPanelTest, ShowsAPromotionRedeemedPointsAndSalesTax) {
     EXPECT_EQ(text(QStringLiteral("summaryLabel_salesTax")),
               QStringLiteral("Lagos Levy (1%, included)"));
     EXPECT_TRUE(text(QStringLiteral("loyaltyToggle")).startsWith(QStringLiteral("Redeeming 100")));
+    // Savings read in green with the offer icon before them.
+    for (const char* name : {"summaryLabel_discount", "summaryValue_discount"}) {
+        auto* label = control<QLabel>(panel, QString::fromLatin1(name));
+        EXPECT_EQ(label->palette().color(label->foregroundRole()), AppTheme::lightTheme().success)
+            << name;
+    }
+    EXPECT_TRUE(control(panel, QStringLiteral("summaryIcon_discount"))->isVisible());
+    // The points and the redemption each keep one line.
+    auto* points = control<QLabel>(panel, QStringLiteral("loyaltyPoints"));
+    EXPECT_LE(points->height(), points->fontMetrics().height() + 4);
     // Total Due is the summary's last row, right above the tenders.
     auto* total = control(panel, QStringLiteral("summaryValue_total"));
     auto* earn = control(panel, QStringLiteral("loyaltyStrip"));

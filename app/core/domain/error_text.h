@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace quillo {
+
+// What staff read about a failure: its message alone, without the kind that displayText puts
+// before it ("Bad state: ", "FormatException: "). The kind belongs in the log, through
+// displayTextOf (errors.h).
+QString staffTextOf(const std::exception& error);
+
+}  // namespace quillo
