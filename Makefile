@@ -1,6 +1,10 @@
 # The two everyday commands: `make run` and `make test`. Both install what they need first.
 PRESET ?= debug
 BUILD_DIR := build/$(PRESET)
+# Warnings are errors, as in CI, for `make run` too: the two commands then compile with the same
+# flags, so a `make test` after a first `make run` reuses every object instead of compiling it all
+# again. `make run WERROR=OFF` builds past a warning of a newer compiler.
+WERROR ?= ON
 
 .PHONY: deps configure build run test asan screenshots bench clean
 
@@ -8,7 +12,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake --preset $(PRESET) $(if $(WERROR),-DQUILLO_WERROR=$(WERROR)) >/dev/null
+	@cmake --preset $(PRESET) -DQUILLO_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET)
@@ -18,8 +22,8 @@ run: configure
 	@cmake --build --preset $(PRESET) --target quillo_desktop
 	$(BUILD_DIR)/quillo_desktop
 
-# Warnings are errors here, as in CI. After the whole suite, the tests of the layers below the
-# screens run again under the address and undefined-behaviour sanitizers.
+# After the whole suite, the tests of the layers below the screens run again under the address
+# and undefined-behaviour sanitizers.
 test: WERROR := ON
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)

@@ -4,6 +4,7 @@
 #include "core/backup/local_backup_service.h"
 #include "core/backup/stored_zip.h"
 #include "core/domain/console_line.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/task_future.h"
@@ -51,11 +52,10 @@ std::optional<QDateTime> notAfter(const std::optional<QDateTime>& at, const QDat
     return isLaterThan(at, now) ? std::optional(now.addMSecs(-1)) : at;
 }
 
-// Staff read what went wrong; the kind of failure is for the log.
-QString staffTextOf(const std::exception& error) {
+// The log keeps the failure's kind; the status keeps what staff read.
+QString loggedFailureText(const std::exception& error) {
     qCWarning(lcQuillo).noquote() << "An automatic backup failed:" << displayTextOf(error);
-    if (const auto* known = dynamic_cast<const QuilloError*>(&error)) return known->message();
-    return QString::fromUtf8(error.what());
+    return staffTextOf(error);
 }
 
 // Clears the run flag on every way out of a run, unless its owner is gone by then.
@@ -266,7 +266,7 @@ QCoro::Task<std::optional<QString>> AutoBackupScheduler::runTask() {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-        next.lastError = staffTextOf(error);
+        next.lastError = loggedFailureText(error);
     } catch (...) {
         next.lastError = QStringLiteral("Unknown failure.");
     }

@@ -8,7 +8,7 @@ namespace quillo {
 
 namespace {
 
-constexpr int kRowHeight = 64;
+constexpr int kAccountRowHeight = 64;
 constexpr int kMargin = 14;
 constexpr int kBadgeSize = 40;
 constexpr int kShortestTitle = 64;
@@ -35,7 +35,7 @@ AccountRowDelegate::AccountRowDelegate(std::function<AccountRow(int row)> rowAt,
     : QStyledItemDelegate(parent), rowAt_(std::move(rowAt)) {}
 
 QSize AccountRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return QSize(0, kRowHeight);
+    return QSize(0, kAccountRowHeight);
 }
 
 void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

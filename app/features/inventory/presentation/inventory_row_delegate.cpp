@@ -12,7 +12,7 @@ namespace quillo {
 
 namespace {
 
-constexpr int kRowHeight = 56;
+constexpr int kInventoryRowHeight = 56;
 constexpr int kTextSize = 14;
 
 const QString kLow = QStringLiteral("Low stock");
@@ -28,7 +28,7 @@ QRect InventoryRowDelegate::cell(const QRect& row, int column) {
 }
 
 QSize InventoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), kRowHeight};
+    return {option.rect.width(), kInventoryRowHeight};
 }
 
 void InventoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
