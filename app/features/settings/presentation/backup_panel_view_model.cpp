@@ -2,7 +2,9 @@
 
 #include "core/backup/backup_maintenance.h"
 #include "core/backup/local_backup_service.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
+#include "core/domain/log.h"
 #include "core/platform/file_dialogs.h"
 
 #include <qcoro/qcorofuture.h>
@@ -77,7 +79,8 @@ QCoro::Task<> BackupPanelViewModel::createBackup() {
         setMessage(savedMessage(path, summary), false);
     } catch (const std::exception& error) {
         if (!self) co_return;
-        setMessage(QStringLiteral("Backup failed: ") + displayTextOf(error), true);
+        qCWarning(lcQuillo).noquote() << "A backup failed:" << displayTextOf(error);
+        setMessage(QStringLiteral("Backup failed: ") + staffTextOf(error), true);
     }
     setBusy(false);
 }
@@ -118,7 +121,8 @@ QCoro::Task<> BackupPanelViewModel::restoreBackup() {
         }
     } catch (const std::exception& error) {
         if (!self) co_return;
-        setMessage(QStringLiteral("Restore not scheduled: ") + displayTextOf(error), true);
+        qCWarning(lcQuillo).noquote() << "A restore was not scheduled:" << displayTextOf(error);
+        setMessage(QStringLiteral("Restore not scheduled: ") + staffTextOf(error), true);
     }
     setBusy(false);
 }

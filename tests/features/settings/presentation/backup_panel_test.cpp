@@ -128,7 +128,7 @@ TEST_F(BackupPanelTest, CreateBackupWritesWhereStaffChoseAndAddsTheExtension) {
     ASSERT_TRUE(click(panel, "createBackupButton"));
     waitIdle();
     EXPECT_EQ(label("backupMessage")->text(),
-              "Backup failed: Bad state: That file already exists. Choose a new backup filename; "
+              "Backup failed: That file already exists. Choose a new backup filename; "
               "existing files are never overwritten.");
     EXPECT_EQ(label("backupMessage")->property("role").toString(), "error");
     EXPECT_TRUE(buttonsEnabled());
@@ -205,7 +205,7 @@ TEST_F(BackupPanelTest, AFileRefusedByVerificationNeverReachesTheConfirmation) {
     try {
         BackupCodec::inspectFile(junk, [](const nlohmann::ordered_json&) { return QString(); });
     } catch (const QuilloError& error) {
-        codecText = error.displayText();
+        codecText = error.message();  // staff read the message; its kind goes to the log
     }
     ASSERT_FALSE(codecText.isEmpty());
 
