@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -67,11 +68,7 @@ StartupFailureScreen::StartupFailureScreen(const QString& failureText, const QSt
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(text);
 
-    refusal_ = form_parts::label(QString(), QStringLiteral("errorBox"), card);
-    refusal_->setObjectName(QStringLiteral("startupFailureRefusal"));
-    refusal_->setAlignment(Qt::AlignCenter);
-    refusal_->setWordWrap(true);
-    refusal_->hide();
+    refusal_ = new NoticeBox(QStringLiteral("startupFailureRefusal"), card);
     column->addWidget(refusal_);
 
     // The way out that always works comes first; setting a staged restore aside is the choice
@@ -108,8 +105,7 @@ void StartupFailureScreen::keepCurrentData() {
         // The screen stays, and says why the restore could not be set aside.
         qCWarning(lcQuillo).noquote()
             << "Keeping the current data was refused:" << displayTextOf(error);
-        refusal_->setText(staffTextOf(error));
-        refusal_->show();
+        refusal_->setNotice(MessageKind::Error, staffTextOf(error));
     }
 }
 

@@ -4,10 +4,11 @@
 
 #include <functional>
 
-class QLabel;
 class QPushButton;
 
 namespace quillo {
+
+class NoticeBox;
 
 // The only screen of a start that must not open the store: another instance holds the lock, or
 // the staged restore cannot be applied. It says why and where the recovery files are, and
@@ -30,7 +31,7 @@ private:
     void keepCurrentData();
 
     Actions actions_;
-    QLabel* refusal_;
+    NoticeBox* refusal_;
 };
 
 }  // namespace quillo

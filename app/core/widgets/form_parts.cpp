@@ -1,6 +1,7 @@
 #include "core/widgets/form_parts.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/dialog_host.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/literal_caption.h"
 
@@ -41,12 +42,21 @@ QPushButton* button(const QString& text, const QString& name, const QString& var
 
 QLabel* fieldCaption(const QString& text, QWidget* field, QWidget* parent) {
     // Shown as written: the buddy would make an "&" in it a shortcut mark.
-    QLabel* shown = label(literalCaption(text), QStringLiteral("body"), parent);
+    QLabel* shown = fieldLabel(literalCaption(text), parent);
     shown->setBuddy(field);
     return shown;
 }
 
-QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLayout** column) {
+QLabel* fieldLabel(const QString& text, QWidget* parent) {
+    return label(text, QStringLiteral("fieldLabel"), parent);
+}
+
+QLabel* sectionHeading(const QString& text, QWidget* parent) {
+    return label(text, QStringLiteral("section"), parent);
+}
+
+QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLayout** column,
+                   QIcon (*icon)(const QColor&), MessageKind meaning, DialogHeading* heading) {
     auto* card = new QFrame;
     card->setObjectName(name);
     card->setAccessibleName(title);
@@ -55,9 +65,8 @@ QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLa
     *column = new QVBoxLayout(card);
     (*column)->setContentsMargins(24, 20, 24, 20);
     (*column)->setSpacing(10);
-    auto* heading = label(title, QStringLiteral("dialogTitle"), card);
-    heading->setWordWrap(true);
-    (*column)->addWidget(heading);
+    const DialogHeading top = dialogHeading(card, *column, icon, meaning, title, {});
+    if (heading) *heading = top;
     return card;
 }
 
@@ -88,22 +97,28 @@ DialogHeading dialogHeading(QWidget* dialog, QBoxLayout* column, QIcon (*icon)(c
     texts->setSpacing(2);
     // The title, and its line, stand level with the middle of the badge.
     texts->addStretch(1);
-    DialogHeading heading{.title = label(title, QStringLiteral("dialogTitle"), dialog),
+    DialogHeading heading{.row = row,
+                          .badge = badge,
+                          .title = label(title, QStringLiteral("dialogTitle"), dialog),
                           .subtitle = nullptr,
                           .close = button(QString(), {}, QStringLiteral("icon"), dialog)};
     heading.title->setWordWrap(true);
     texts->addWidget(heading.title);
-    if (!subtitle.isEmpty()) {
-        heading.subtitle = label(subtitle, QStringLiteral("hint"), dialog);
-        heading.subtitle->setWordWrap(true);
-        texts->addWidget(heading.subtitle);
-    }
+    // Kept, hidden while empty, for a dialog that writes its line once it knows it.
+    heading.subtitle = label(subtitle, QStringLiteral("hint"), dialog);
+    heading.subtitle->setWordWrap(true);
+    heading.subtitle->setVisible(!subtitle.isEmpty());
+    texts->addWidget(heading.subtitle);
     texts->addStretch(1);
     row->addLayout(texts, 1);
     heading.close->setIcon(LineIcons::close(theme.text));
     // Not plain "Close": a dialog may have a "Close" button of text as well.
     heading.close->setAccessibleName(QStringLiteral("Close ") + title);
     heading.close->setToolTip(QStringLiteral("Close"));
+    QObject::connect(heading.close, &QPushButton::clicked, dialog, [dialog] {
+        for (QWidget* up = dialog; up; up = up->parentWidget())
+            if (auto* route = qobject_cast<DialogRoute*>(up)) return route->dismiss();
+    });
     row->addWidget(heading.close, 0, Qt::AlignTop);
     column->addLayout(row);
     return heading;
@@ -111,8 +126,8 @@ DialogHeading dialogHeading(QWidget* dialog, QBoxLayout* column, QIcon (*icon)(c
 
 QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,
                  const QString& text, Qt::InputMethodHints hints) {
-    column->addWidget(label(caption, QStringLiteral("hint"), parent));
     auto* edit = new QLineEdit(text, parent);
+    column->addWidget(fieldCaption(caption, edit, parent));
     edit->setObjectName(name);
     edit->setAccessibleName(caption);
     edit->setInputMethodHints(hints);
@@ -130,7 +145,7 @@ void restyle(QWidget* widget, const char* property, const QString& value) {
 QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    row->addWidget(cancel);
+    if (cancel) row->addWidget(cancel);
     row->addWidget(confirm);
     return row;
 }

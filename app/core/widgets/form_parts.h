@@ -30,17 +30,28 @@ QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent);
 QPushButton* button(const QString& text, const QString& name, const QString& variant,
                     QWidget* parent);
 
-// A field's caption, tied to the field for screen readers and its shortcut letter.
+// A field's caption, tied to the field for screen readers and its shortcut letter; every form
+// labels its fields with it, so captions read alike on every screen.
 QLabel* fieldCaption(const QString& text, QWidget* field, QWidget* parent);
+// A caption over something that is not one field (a group of switches, a row of choices).
+QLabel* fieldLabel(const QString& text, QWidget* parent);
+// A heading inside a dialog or card, between the dialog's title and its field captions.
+QLabel* sectionHeading(const QString& text, QWidget* parent);
 
-// A dialog card of a fixed width with its title on top; `column` receives the card's layout.
-QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLayout** column);
+// A dialog card of a fixed width opened by `dialogHeading`; `column` receives the card's layout.
+struct DialogHeading;
+QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLayout** column,
+                   QIcon (*icon)(const QColor&), MessageKind meaning,
+                   DialogHeading* heading = nullptr);
 
 // The top row of a dialog: its icon on a round tint of the meaning's colour, the title with a
-// line under it (left out when `subtitle` is empty), and an icon-only close button at the right,
-// named "Close " + the title.
+// line under it (hidden while `subtitle` is empty), and an icon-only close button at the right,
+// named "Close " + the title, which dismisses the dialog the host shows.
 // `icon` is a line icon of the kit (`LineIcons::truck`); the row is added to `column`.
 struct DialogHeading {
+    // The row itself, for a figure that belongs beside the title (left of the close button).
+    QHBoxLayout* row;
+    QLabel* badge;
     QLabel* title;
     QLabel* subtitle;
     QPushButton* close;
@@ -56,7 +67,8 @@ QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, cons
 // again by the sheet; nothing happens when it already has that value.
 void restyle(QWidget* widget, const char* property, const QString& value);
 
-// Cancel left of the dialog's own action, both on the right of the bottom row.
+// Cancel left of the dialog's own action, both on the right of the bottom row; a dialog that only
+// tells something passes no cancel.
 QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm);
 
 }  // namespace form_parts

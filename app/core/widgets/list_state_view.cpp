@@ -18,6 +18,21 @@ namespace quillo {
 ListStateView::ListStateView(QWidget* list, KeyedListModel* source, QAbstractItemModel* shown,
                              QWidget* parent)
     : QStackedWidget(parent), source_(source), shown_(shown), list_(list) {
+    build();
+    connect(source, &KeyedListModel::stateChanged, this, &ListStateView::refresh);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(shown, signal, this, &ListStateView::refresh);
+    connect(shown, &QAbstractItemModel::modelReset, this, &ListStateView::refresh);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &ListStateView::refresh);
+    refresh();
+}
+
+ListStateView::ListStateView(QWidget* list, QWidget* parent) : QStackedWidget(parent), list_(list) {
+    build();
+    showLoading();
+}
+
+void ListStateView::build() {
     setObjectName(QStringLiteral("listState"));
 
     loading_ = new QWidget(this);
@@ -42,6 +57,8 @@ ListStateView::ListStateView(QWidget* list, KeyedListModel* source, QAbstractIte
     emptyIcon_ = new QLabel(messagePage_);
     emptyIcon_->setObjectName(QStringLiteral("listStateEmptyIcon"));
     emptyIcon_->setAlignment(Qt::AlignCenter);
+    // Never a bare line: a list that names no picture of its own shows an empty tray.
+    setEmptyIcon(LineIcons::inbox(AppTheme::lightTheme().secondaryText));
     messageLayout->addWidget(emptyIcon_, 0, Qt::AlignHCenter);
     message_ = new QLabel(messagePage_);
     message_->setObjectName(QStringLiteral("listStateText"));
@@ -58,14 +75,30 @@ ListStateView::ListStateView(QWidget* list, KeyedListModel* source, QAbstractIte
         if (retryAction_) retryAction_();
     });
     addWidget(messagePage_);
-    addWidget(list);
+    addWidget(list_);
+}
 
-    connect(source, &KeyedListModel::stateChanged, this, &ListStateView::refresh);
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(shown, signal, this, &ListStateView::refresh);
-    connect(shown, &QAbstractItemModel::modelReset, this, &ListStateView::refresh);
-    connect(shown, &QAbstractItemModel::layoutChanged, this, &ListStateView::refresh);
-    refresh();
+void ListStateView::showLoading() {
+    showing_ = Showing::Loading;
+    setCurrentWidget(loading_);
+}
+
+void ListStateView::showFailed(const QString& text) {
+    showMessage(Showing::Failed, failurePrefix_ + text);
+}
+
+void ListStateView::showEmpty(const QString& text) {
+    if (empty_ && text.isEmpty()) {
+        showing_ = Showing::Empty;
+        setCurrentWidget(empty_);
+        return;
+    }
+    showMessage(Showing::Empty, text.isEmpty() ? emptyText_ : text);
+}
+
+void ListStateView::showList() {
+    showing_ = Showing::List;
+    setCurrentWidget(list_);
 }
 
 void ListStateView::setEmptyText(const QString& text) {
@@ -117,14 +150,8 @@ void ListStateView::refresh() {
     }
     if (source_->state() == KeyedListModel::State::Failed)
         return showMessage(Showing::Failed, failurePrefix_ + source_->failureText());
-    if (shown_->rowCount() == 0 && empty_) {
-        showing_ = Showing::Empty;
-        setCurrentWidget(empty_);
-        return;
-    }
-    if (shown_->rowCount() == 0) return showMessage(Showing::Empty, emptyText_);
-    showing_ = Showing::List;
-    setCurrentWidget(list_);
+    if (shown_->rowCount() == 0) return showEmpty();
+    showList();
 }
 
 }  // namespace quillo

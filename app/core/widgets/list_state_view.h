@@ -24,9 +24,18 @@ public:
 
     ListStateView(QWidget* list, KeyedListModel* source, QAbstractItemModel* shown,
                   QWidget* parent = nullptr);
+    // A list whose view model says what it shows: the screen calls the show functions below.
+    explicit ListStateView(QWidget* list, QWidget* parent = nullptr);
+
+    void showLoading();
+    void showFailed(const QString& text);
+    // The empty text given, or the one set with setEmptyText.
+    void showEmpty(const QString& text = {});
+    void showList();
 
     void setEmptyText(const QString& text);
-    // The picture over the empty text: what the list would hold (a box, a receipt).
+    // The picture over the empty text: what the list would hold (a box, a receipt); an empty
+    // tray until a screen names its own.
     void setEmptyIcon(const QIcon& icon);
     // A screen whose empty list offers actions shows its own panel in place of the text.
     void setEmptyWidget(QWidget* empty);
@@ -38,6 +47,7 @@ public:
     Showing showing() const { return showing_; }
 
 private:
+    void build();
     void refresh();
     void showMessage(Showing showing, const QString& text);
 

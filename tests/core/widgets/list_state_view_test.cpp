@@ -121,3 +121,26 @@ TEST_F(ListStateViewTest, AScreenCanNameTheFailureAndShowItsOwnEmptyPanel) {
     // No retry offered: no button.
     EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("listStateRetry"))->isVisible());
 }
+
+TEST_F(ListStateViewTest, AListWhoseViewModelSaysWhatItShowsHasTheSameStates) {
+    auto* list = new QLabel(QStringLiteral("rows"));
+    ListStateView manual(list);
+    EXPECT_EQ(manual.showing(), ListStateView::Showing::Loading);
+
+    manual.setEmptyText(QStringLiteral("No access events yet."));
+    manual.showEmpty();
+    EXPECT_EQ(manual.showing(), ListStateView::Showing::Empty);
+    auto* text = manual.findChild<QLabel*>(QStringLiteral("listStateText"));
+    EXPECT_EQ(text->text(), "No access events yet.");
+    // Every empty list has a picture, named by the screen or the kit's own.
+    EXPECT_FALSE(
+        manual.findChild<QLabel*>(QStringLiteral("listStateEmptyIcon"))->pixmap().isNull());
+
+    manual.showFailed(QStringLiteral("Could not load staff accounts."));
+    EXPECT_EQ(manual.showing(), ListStateView::Showing::Failed);
+    EXPECT_EQ(text->text(), "Could not load staff accounts.");
+    EXPECT_EQ(text->property("role").toString(), "error");
+
+    manual.showList();
+    EXPECT_EQ(manual.currentWidget(), list);
+}

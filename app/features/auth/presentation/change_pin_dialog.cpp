@@ -4,6 +4,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
 
 #include <QHBoxLayout>
@@ -65,22 +66,14 @@ ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<vo
     setAccessibleName(QStringLiteral("Choose a new PIN"));
     setProperty("card", true);
     setFixedWidth(kWidth);
-    const AppTheme& theme = AppTheme::lightTheme();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
 
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(10);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(LineIcons::lockReset(theme.primary).pixmap(28, 28));
-    titleRow->addWidget(icon);
-    auto* title = new QLabel(QStringLiteral("Choose a new PIN"), this);
-    title->setObjectName(QStringLiteral("changePinTitle"));
-    title->setProperty("role", QStringLiteral("dialogTitle"));
-    titleRow->addWidget(title, 1);
-    column->addLayout(titleRow);
+    form_parts::dialogHeading(this, column, &LineIcons::lockReset, MessageKind::Accent,
+                              QStringLiteral("Choose a new PIN"), {})
+        .title->setObjectName(QStringLiteral("changePinTitle"));
 
     auto* name = new QLabel(viewModel_->staff().fullName, this);
     name->setObjectName(QStringLiteral("changePinStaffName"));
@@ -91,16 +84,10 @@ ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<vo
     name->setFont(semiBold);
     column->addWidget(name);
 
-    auto* note = new QLabel(QStringLiteral("You signed in with a default PIN that anyone can look "
-                                           "up. Choose your own PIN to continue."),
-                            this);
-    note->setObjectName(QStringLiteral("changePinNote"));
-    note->setWordWrap(true);
-    QColor amber = theme.warning;
-    amber.setAlpha(46);
-    note->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; "
-                                       "padding: 10px;")
-                            .arg(amber.name(QColor::HexArgb), theme.text.name()));
+    auto* note = new NoticeBox(QStringLiteral("changePinNote"), this);
+    note->setNotice(MessageKind::Warning,
+                    QStringLiteral("You signed in with a default PIN that anyone can look up. "
+                                   "Choose your own PIN to continue."));
     column->addWidget(note);
 
     newPin_ = pinField(this, QStringLiteral("newPinField"), QStringLiteral("New 4-digit PIN"));
@@ -121,16 +108,11 @@ ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<vo
     error_->setMinimumHeight(2 * error_->fontMetrics().lineSpacing() + 4);
     column->addWidget(error_);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    back_ = new QPushButton(QStringLiteral("Back"), this);
-    back_->setObjectName(QStringLiteral("changePinBack"));
-    back_->setProperty("variant", QStringLiteral("text"));
+    back_ = form_parts::button(QStringLiteral("Back"), QStringLiteral("changePinBack"),
+                               QStringLiteral("text"), this);
     connect(back_, &QPushButton::clicked, this, [back] { back(); });
-    actions->addWidget(back_);
-    save_ = new QPushButton(QStringLiteral("Save PIN"), this);
-    save_->setObjectName(QStringLiteral("changePinSave"));
-    save_->setProperty("variant", QStringLiteral("filled"));
+    save_ = form_parts::button(QStringLiteral("Save PIN"), QStringLiteral("changePinSave"),
+                               QStringLiteral("filled"), this);
     // Enter in either field presses it, through the dialog's default button.
     save_->setDefault(true);
     save_->setMinimumWidth(save_->sizeHint().width());
@@ -142,8 +124,7 @@ ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<vo
     saving_->setColor(Qt::white);
     inside->addWidget(saving_, 0, Qt::AlignCenter);
     connect(save_, &QPushButton::clicked, this, &ChangePinDialog::save);
-    actions->addWidget(save_);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(back_, save_));
 
     connect(newPin_, &QLineEdit::textEdited, viewModel_, &ChangePinViewModel::edited);
     connect(confirmation_, &QLineEdit::textEdited, viewModel_, &ChangePinViewModel::edited);

@@ -2,7 +2,9 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/row_list_view.h"
 
@@ -36,13 +38,6 @@ QPushButton* closeButton(const QString& name, QWidget* parent) {
     return button;
 }
 
-QLabel* dialogTitle(const QString& text, QWidget* parent) {
-    auto* title = new QLabel(text, parent);
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("role", QStringLiteral("dialogTitle"));
-    return title;
-}
-
 // "Change details": the event's details exactly as stored, to read and copy.
 QWidget* detailsDialog(const QString& json, DialogResult<bool> result) {
     auto* card = new QFrame;
@@ -52,7 +47,8 @@ QWidget* detailsDialog(const QString& json, DialogResult<bool> result) {
     card->setFixedSize(kDetailsWidth, kDetailsHeight);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 20, 24, 16);
-    column->addWidget(dialogTitle(StaffAccessHistoryViewModel::kDetailsTitle, card));
+    form_parts::dialogHeading(card, column, &LineIcons::clipboard, MessageKind::Accent,
+                              StaffAccessHistoryViewModel::kDetailsTitle, {});
     auto* text = new QPlainTextEdit(json, card);
     text->setObjectName(QStringLiteral("changeDetailsText"));
     text->setAccessibleName(QStringLiteral("Raw change details"));
@@ -168,31 +164,19 @@ StaffAccessHistoryDialog::StaffAccessHistoryDialog(StaffAccessHistoryViewModel* 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(8);
-    column->addWidget(dialogTitle(StaffAccessHistoryViewModel::kTitle, this));
+    form_parts::dialogHeading(this, column, &LineIcons::clock, MessageKind::Accent,
+                              StaffAccessHistoryViewModel::kTitle, {});
 
-    body_ = new QStackedWidget(this);
-    auto* loading = new QWidget(body_);
-    auto* centred = new QVBoxLayout(loading);
-    auto* spinner = new ProgressSpinner(36, 4, loading);
-    spinner->setObjectName(QStringLiteral("staffAccessHistoryLoading"));
-    spinner->setAccessibleName(QStringLiteral("Loading access history"));
-    centred->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(loading);
-    state_ = new QLabel(body_);
-    state_->setObjectName(QStringLiteral("staffAccessHistoryState"));
-    state_->setAccessibleName(QStringLiteral("Access history status"));
-    state_->setAlignment(Qt::AlignCenter);
-    state_->setWordWrap(true);
-    body_->addWidget(state_);
     list_ = makeRowListView(QStringLiteral("staffAccessHistoryList"),
-                            QStringLiteral("Access events"), viewModel_->events(), body_);
+                            QStringLiteral("Access events"), viewModel_->events(), this);
     list_->setMouseTracking(true);
     list_->setItemDelegate(new EventDelegate(
         viewModel_, [this](int row) { showDetails(row); }, list_));
     // Enter on a line opens its details from the keyboard.
     connect(list_, &QListView::activated, this,
             [this](const QModelIndex& index) { showDetails(index.row()); });
-    body_->addWidget(list_);
+    body_ = new ListStateView(list_, this);
+    body_->setEmptyIcon(LineIcons::clock(AppTheme::lightTheme().secondaryText));
     column->addWidget(body_, 1);
 
     auto* actions = new QHBoxLayout;
@@ -210,20 +194,18 @@ StaffAccessHistoryDialog::StaffAccessHistoryDialog(StaffAccessHistoryViewModel* 
 void StaffAccessHistoryDialog::render() {
     using Showing = StaffAccessHistoryViewModel::Showing;
     const Showing showing = viewModel_->showing();
-    state_->setText(viewModel_->stateText());
-    state_->setProperty("role", showing == Showing::Failed ? "error" : "state");
-    state_->style()->unpolish(state_);
-    state_->style()->polish(state_);
     switch (showing) {
         case Showing::Loading:
-            body_->setCurrentIndex(0);
+            body_->showLoading();
             break;
         case Showing::Failed:
+            body_->showFailed(viewModel_->stateText());
+            break;
         case Showing::Empty:
-            body_->setCurrentWidget(state_);
+            body_->showEmpty(viewModel_->stateText());
             break;
         case Showing::List:
-            body_->setCurrentWidget(list_);
+            body_->showList();
             break;
     }
 }

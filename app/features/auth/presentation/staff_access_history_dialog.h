@@ -13,6 +13,7 @@ class QStackedWidget;
 
 namespace quillo {
 
+class ListStateView;
 class DialogHost;
 
 // "Staff access history": the newest access events, live, with each event's raw change
@@ -37,8 +38,7 @@ private:
     void showDetails(int row);
 
     StaffAccessHistoryViewModel* viewModel_;
-    QStackedWidget* body_;
-    QLabel* state_;
+    ListStateView* body_;
     QListView* list_;
 };
 

@@ -4,6 +4,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/toggle_switch.h"
 
 #include <QCheckBox>
@@ -47,13 +48,6 @@ void showError(QLabel* label, const std::optional<QString>& error) {
     label->setVisible(error.has_value());
 }
 
-// A field's caption, tied to the field for screen readers and its shortcut letter.
-QLabel* caption(const QString& text, QWidget* field, QWidget* parent) {
-    QLabel* shown = label(text, QStringLiteral("fieldLabel"), parent);
-    shown->setBuddy(field);
-    return shown;
-}
-
 // Sets a field's text only when the model holds another, so typing keeps the cursor.
 void sync(QLineEdit* edit, const QString& text) {
     if (edit->text() != text) edit->setText(text);
@@ -89,19 +83,17 @@ StaffEditorDialog::StaffEditorDialog(StaffEditorViewModel* viewModel, std::funct
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(8);
-    QLabel* title = label(viewModel_->title(), QStringLiteral("dialogTitle"), this);
-    title->setObjectName(QStringLiteral("staffEditorTitle"));
-    column->addWidget(title);
-    error_ = label({}, QStringLiteral("error"), this);
-    error_->setObjectName(QStringLiteral("staffEditorError"));
-    error_->setAccessibleName(QStringLiteral("Staff editor error"));
-    error_->setWordWrap(true);
+    form_parts::dialogHeading(this, column, &LineIcons::person, MessageKind::Accent,
+                              viewModel_->title(), {})
+        .title->setObjectName(QStringLiteral("staffEditorTitle"));
+    error_ = new NoticeBox(QStringLiteral("staffEditorError"), this);
+    error_->textLabel()->setAccessibleName(QStringLiteral("Staff editor error"));
     column->addWidget(error_);
     column->addWidget(buildFields());
     column->addSpacing(8);
 
     auto* heading = new QHBoxLayout;
-    heading->addWidget(label(QStringLiteral("Permissions"), QStringLiteral("section"), this));
+    heading->addWidget(form_parts::sectionHeading(QStringLiteral("Permissions"), this));
     heading->addStretch(1);
     roleDefaults_ = new QPushButton(QStringLiteral("Role defaults"), this);
     roleDefaults_->setObjectName(QStringLiteral("staffRoleDefaults"));
@@ -151,7 +143,7 @@ QWidget* StaffEditorDialog::buildFields() {
     name_->setPlaceholderText(StaffEditorViewModel::nameHint());
     nameError_ =
         fieldError(QStringLiteral("staffFullNameError"), QStringLiteral("Full name"), fields);
-    grid->addWidget(caption(QStringLiteral("Full name"), name_, fields), 0, 0);
+    grid->addWidget(form_parts::fieldCaption(QStringLiteral("Full name"), name_, fields), 0, 0);
     grid->addWidget(name_, 1, 0);
     grid->addWidget(nameError_, 2, 0);
 
@@ -160,7 +152,7 @@ QWidget* StaffEditorDialog::buildFields() {
     username_->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     usernameError_ =
         fieldError(QStringLiteral("staffUsernameError"), QStringLiteral("Username"), fields);
-    grid->addWidget(caption(QStringLiteral("Username"), username_, fields), 0, 1);
+    grid->addWidget(form_parts::fieldCaption(QStringLiteral("Username"), username_, fields), 0, 1);
     grid->addWidget(username_, 1, 1);
     grid->addWidget(usernameError_, 2, 1);
 
@@ -180,7 +172,7 @@ QWidget* StaffEditorDialog::buildFields() {
     pinRow->addWidget(pin_, 1);
     pinRow->addWidget(showPin_);
     pinError_ = fieldError(QStringLiteral("staffPinError"), QStringLiteral("PIN"), fields);
-    grid->addWidget(caption(viewModel_->pinLabel(), pin_, fields), 4, 0);
+    grid->addWidget(form_parts::fieldCaption(viewModel_->pinLabel(), pin_, fields), 4, 0);
     grid->addLayout(pinRow, 5, 0);
     grid->addWidget(pinError_, 6, 0);
 
@@ -193,7 +185,7 @@ QWidget* StaffEditorDialog::buildFields() {
         // Listed for an admin account, but only an admin may choose it.
         if (!choice.enabled && roles) roles->item(role_->count() - 1)->setEnabled(false);
     }
-    grid->addWidget(caption(QStringLiteral("Staff type"), role_, fields), 4, 1);
+    grid->addWidget(form_parts::fieldCaption(QStringLiteral("Staff type"), role_, fields), 4, 1);
     grid->addWidget(role_, 5, 1);
 
     connect(name_, &QLineEdit::textEdited, viewModel_, &StaffEditorViewModel::setName);
@@ -256,7 +248,7 @@ QWidget* StaffEditorDialog::buildSwitches() {
 void StaffEditorDialog::render() {
     const StaffEditorViewModel& vm = *viewModel_;
     const bool saving = vm.isSaving();
-    showError(error_, vm.error());
+    error_->setNotice(MessageKind::Error, vm.error().value_or(QString()));
     sync(name_, vm.name());
     sync(username_, vm.username());
     sync(pin_, vm.pin());

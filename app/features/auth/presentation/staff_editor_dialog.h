@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace quillo {
 
+class NoticeBox;
 class DialogHost;
 
 // The form that adds an account or changes one: names, PIN, role and one switch per permission.
@@ -40,7 +41,7 @@ private:
     void render();
 
     StaffEditorViewModel* viewModel_;
-    QLabel* error_;
+    NoticeBox* error_;
     QLineEdit* name_;
     QLabel* nameError_;
     QLineEdit* username_;

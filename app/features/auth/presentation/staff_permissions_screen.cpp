@@ -6,6 +6,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
@@ -156,22 +157,7 @@ StaffPermissionsScreen::StaffPermissionsScreen(Services services, std::optional<
     connect(add_, &QPushButton::clicked, this, [this] { startEdit(std::nullopt); });
     addAction(add_);
 
-    body_ = new QStackedWidget;
-    auto* loading = new QWidget(body_);
-    auto* centred = new QVBoxLayout(loading);
-    auto* spinner = new ProgressSpinner(36, 4, loading);
-    spinner->setObjectName(QStringLiteral("staffLoading"));
-    spinner->setAccessibleName(QStringLiteral("Loading staff accounts"));
-    centred->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(loading);
-    state_ = label({}, QStringLiteral("state"), body_);
-    state_->setObjectName(QStringLiteral("staffState"));
-    state_->setAccessibleName(QStringLiteral("Staff accounts status"));
-    state_->setAlignment(Qt::AlignCenter);
-    state_->setWordWrap(true);
-    body_->addWidget(state_);
-
-    auto* page = new QWidget(body_);
+    auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(24, 16, 24, 0);
     column->setSpacing(6);
@@ -213,7 +199,8 @@ StaffPermissionsScreen::StaffPermissionsScreen(Services services, std::optional<
         if (index.isValid()) openActions(index.row(), list_->viewport()->mapToGlobal(at));
     });
     column->addWidget(list_, 1);
-    body_->addWidget(page);
+    body_ = new ListStateView(page);
+    body_->setEmptyIcon(LineIcons::padlock(AppTheme::lightTheme().secondaryText));
     setBody(body_);
 
     connect(viewModel_, &StaffPermissionsViewModel::changed, this, &StaffPermissionsScreen::render);
@@ -237,18 +224,16 @@ void StaffPermissionsScreen::render() {
     header_->setText(viewModel_->headerText());
     switch (showing) {
         case Showing::Loading:
-            body_->setCurrentIndex(0);
+            body_->showLoading();
             break;
         case Showing::Failed:
-            state_->setText(StaffPermissionsViewModel::kLoadFailed);
-            body_->setCurrentWidget(state_);
+            body_->showFailed(StaffPermissionsViewModel::kLoadFailed);
             break;
         case Showing::NotAvailable:
-            state_->setText(StaffPermissionsViewModel::kNotAvailable);
-            body_->setCurrentWidget(state_);
+            body_->showEmpty(StaffPermissionsViewModel::kNotAvailable);
             break;
         case Showing::List:
-            body_->setCurrentIndex(2);
+            body_->showList();
             break;
     }
 }

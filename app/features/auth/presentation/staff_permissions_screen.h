@@ -14,6 +14,8 @@ class QStackedWidget;
 
 namespace quillo {
 
+class ListStateView;
+
 template <typename Row>
 requires std::equality_comparable<Row>
 class LiveListModel;
@@ -53,8 +55,7 @@ private:
     LiveListModel<StaffCard>* cards_;
     QPushButton* history_;
     QPushButton* add_;
-    QStackedWidget* body_;
-    QLabel* state_;
+    ListStateView* body_;
     QLabel* header_;
     QListView* list_;
 };

@@ -63,7 +63,6 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
                   .objectPrefix = QStringLiteral("addProduct"),
                   .icon = &LineIcons::box,
                   .iconName = QStringLiteral("Inventory"),
-                  .iconPixelSize = 28,
                   .title = QStringLiteral("Add New Product"),
                   .subtitle =
                       QStringLiteral("Enter catalog details, commercial pricing and opening stock"),

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/pos_hardware_scope.h"
@@ -193,24 +194,13 @@ BarcodeLabelDialog::BarcodeLabelDialog(std::vector<BarcodeLabelItem> items, Port
     column->setSpacing(14);
 
     // Header.
-    auto* headerRow = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Print Barcode Shelf Labels"), this);
-    title->setProperty("role", QStringLiteral("dialogTitle"));
-    header_ = new QLabel(this);
+    const form_parts::DialogHeading heading =
+        form_parts::dialogHeading(this, column, &LineIcons::tag, MessageKind::Accent,
+                                  QStringLiteral("Print Barcode Shelf Labels"), {});
+    header_ = heading.subtitle;
     header_->setObjectName(QStringLiteral("labelHeaderLine"));
-    header_->setProperty("role", QStringLiteral("hint"));
-    titles->addWidget(title);
-    titles->addWidget(header_);
-    headerRow->addLayout(titles, 1);
-    auto* closeButton = new QPushButton(this);
-    closeButton->setObjectName(QStringLiteral("labelCloseButton"));
-    closeButton->setAccessibleName(QStringLiteral("Close"));
-    closeButton->setProperty("variant", QStringLiteral("icon"));
-    closeButton->setIcon(LineIcons::close(theme.text));
-    connect(closeButton, &QPushButton::clicked, this, [close] { close(); });
-    headerRow->addWidget(closeButton, 0, Qt::AlignTop);
-    column->addLayout(headerRow);
+    heading.close->setObjectName(QStringLiteral("labelCloseButton"));
+    connect(heading.close, &QPushButton::clicked, this, [close] { close(); });
 
     // Copies for every product at once.
     bulkBar_ = new QWidget(this);
@@ -364,6 +354,7 @@ QCoro::Task<> BarcodeLabelDialog::openSheet() {
 void BarcodeLabelDialog::render() {
     const BarcodeLabelDialogViewModel& vm = *viewModel_;
     header_->setText(vm.headerLine());
+    header_->setVisible(!vm.headerLine().isEmpty());
     bulkBar_->setVisible(vm.showsBulkBar());
 
     const bool hasItem = vm.productCount() > 0;

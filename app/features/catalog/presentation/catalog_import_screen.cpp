@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
@@ -128,9 +129,8 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     fileName_->setObjectName(QStringLiteral("importFileName"));
     fileName_->setAccessibleName(QStringLiteral("Chosen file"));
     // A tinted box: a refused file or import must not be missed.
-    error_ = importLabel({}, QStringLiteral("errorBox"), body);
-    error_->setObjectName(QStringLiteral("importError"));
-    error_->setAccessibleName(QStringLiteral("Import error"));
+    error_ = new NoticeBox(QStringLiteral("importError"), body);
+    error_->textLabel()->setAccessibleName(QStringLiteral("Import error"));
     column->addWidget(fileName_);
     column->addWidget(error_);
 
@@ -154,8 +154,7 @@ CatalogImportScreen::CatalogImportScreen(Services services, QWidget* parent)
     top->addWidget(count_, 1);
     top->addWidget(import_);
     previewColumn->addLayout(top);
-    noImport_ = importLabel({}, QStringLiteral("warning"), shown);
-    noImport_->setObjectName(QStringLiteral("importBlockedReason"));
+    noImport_ = new NoticeBox(QStringLiteral("importBlockedReason"), shown);
     previewColumn->addWidget(noImport_);
     issues_ = makeRowListView(QStringLiteral("importIssues"), QStringLiteral("Rows with issues"),
                               viewModel_->issues(), shown);
@@ -203,14 +202,12 @@ void CatalogImportScreen::refresh() {
         if (!TaskLauncher::isBusy(b)) b->setEnabled(!busy);
     fileName_->setText(viewModel_->fileName().value_or(QString()));
     fileName_->setVisible(viewModel_->fileName().has_value());
-    error_->setText(viewModel_->errorText().value_or(QString()));
-    error_->setVisible(viewModel_->errorText().has_value());
+    error_->setNotice(MessageKind::Error, viewModel_->errorText().value_or(QString()));
     previewArea_->setCurrentIndex(viewModel_->preview() ? 1 : 0);
     count_->setText(viewModel_->countText());
     import_->setText(viewModel_->importButtonText());
     import_->setVisible(viewModel_->canImport());
-    noImport_->setText(viewModel_->noImportReason().value_or(QString()));
-    noImport_->setVisible(viewModel_->noImportReason().has_value());
+    noImport_->setNotice(MessageKind::Warning, viewModel_->noImportReason().value_or(QString()));
     // Once there is a preview, its import is the one step that matters.
     form_parts::restyle(
         choose_, "variant",

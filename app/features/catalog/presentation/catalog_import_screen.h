@@ -13,6 +13,8 @@ class QStackedWidget;
 
 namespace quillo {
 
+class NoticeBox;
+
 // "Import catalogue": choose a CSV or Excel price list, see how many products are ready and
 // which rows are wrong, import only a list without issues, download either template. The store
 // hub's "Import CSV / Excel" entry and the catalogue home screen push it with the product
@@ -44,9 +46,9 @@ private:
     QPushButton* csvTemplate_;
     QPushButton* excelTemplate_;
     QLabel* fileName_;
-    QLabel* error_;
+    NoticeBox* error_;
     QStackedWidget* previewArea_;
-    QLabel* noImport_ = nullptr;
+    NoticeBox* noImport_ = nullptr;
     QLabel* count_;
     QPushButton* import_;
     QListView* issues_;

@@ -212,6 +212,8 @@ QWidget* CatalogueList::buildNoMatch() {
     box->setObjectName(QStringLiteral("catalogueNoMatch"));
     auto* column = new QVBoxLayout(box);
     column->addStretch(1);
+    column->addWidget(
+        form_parts::iconLabel(LineIcons::searchOff(AppTheme::lightTheme().secondaryText), 48, box));
     auto* title = form_parts::label(QStringLiteral("No products match your filters"),
                                     QStringLiteral("dialogTitle"), box);
     title->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/field_error.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
@@ -212,7 +213,7 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
                            QStringLiteral("hint"), this));
 
     column->addSpacing(4);
-    column->addWidget(text(QStringLiteral("Badge Color"), QStringLiteral("body"), this));
+    column->addWidget(form_parts::fieldLabel(QStringLiteral("Badge Color"), this));
     auto* palette = new QHBoxLayout;
     palette->setSpacing(2);
     for (std::size_t i = 0; i < kCategoryPalette.size(); ++i) {

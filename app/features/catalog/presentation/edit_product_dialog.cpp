@@ -87,7 +87,6 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
                   .objectPrefix = QStringLiteral("editProduct"),
                   .icon = &LineIcons::pencil,
                   .iconName = QStringLiteral("Edit"),
-                  .iconPixelSize = 28,
                   .title = QStringLiteral("Edit Product"),
                   .subtitle = QStringLiteral("Update details, pricing and stock rules."),
                   .closeName = QStringLiteral("Close product editor"),

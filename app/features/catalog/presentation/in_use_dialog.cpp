@@ -1,6 +1,5 @@
 #include "features/catalog/presentation/in_use_dialog.h"
 
-#include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 
@@ -13,34 +12,17 @@
 namespace quillo {
 
 QWidget* inUseDialog(const QString& title, const QString& body, DialogResult<bool> result) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("categoryInUseDialog"));
-    card->setAccessibleName(title);
-    card->setProperty("card", true);
-    card->setFixedWidth(440);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(12);
-    auto* heading = new QHBoxLayout;
-    auto* warning = new QLabel(card);
-    warning->setPixmap(LineIcons::warning(theme.warningText).pixmap(26, 26));
-    warning->setAccessibleName(QStringLiteral("Warning"));
-    heading->addWidget(warning);
-    heading->addWidget(form_parts::label(title, QStringLiteral("dialogTitle"), card), 1);
-    column->addLayout(heading);
+    QVBoxLayout* column = nullptr;
+    QFrame* card = form_parts::dialogCard(QStringLiteral("categoryInUseDialog"), title, 440,
+                                          &column, &LineIcons::warning, MessageKind::Warning);
     auto* message = form_parts::label(body, QStringLiteral("body"), card);
     message->setObjectName(QStringLiteral("categoryInUseText"));
     message->setWordWrap(true);
     column->addWidget(message);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), card);
-    ok->setObjectName(QStringLiteral("categoryInUseOk"));
-    ok->setProperty("variant", QStringLiteral("filled"));
+    QPushButton* ok = form_parts::button(QStringLiteral("OK"), QStringLiteral("categoryInUseOk"),
+                                         QStringLiteral("filled"), card);
     ok->setDefault(true);
-    row->addWidget(ok);
-    column->addLayout(row);
+    column->addLayout(form_parts::actionRow(nullptr, ok));
     QObject::connect(ok, &QPushButton::clicked, card, [result] { result.complete(true); });
     return card;
 }

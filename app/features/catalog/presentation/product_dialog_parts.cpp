@@ -37,29 +37,17 @@ private:
     QWidget* dialog_;
 };
 
-QHBoxLayout* header(QFrame* dialog, const Texts& texts, QPushButton** close) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(20, 16, 12, 12);
-    row->setSpacing(12);
-    auto* icon = new QLabel(dialog);
-    icon->setPixmap(texts.icon(theme.primary).pixmap(texts.iconPixelSize, texts.iconPixelSize));
-    icon->setAccessibleName(texts.iconName);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(label(texts.title, QStringLiteral("dialogTitle"), dialog));
-    auto* subtitle = label(texts.subtitle, QStringLiteral("hint"), dialog);
-    subtitle->setWordWrap(true);
-    titles->addWidget(subtitle);
-    row->addLayout(titles, 1);
-    *close =
-        button({}, texts.objectPrefix + QStringLiteral("Close"), QStringLiteral("icon"), dialog);
+QVBoxLayout* header(QFrame* dialog, const Texts& texts, QPushButton** close) {
+    auto* top = new QVBoxLayout;
+    top->setContentsMargins(20, 16, 12, 12);
+    const form_parts::DialogHeading heading = form_parts::dialogHeading(
+        dialog, top, texts.icon, MessageKind::Accent, texts.title, texts.subtitle);
+    heading.badge->setAccessibleName(texts.iconName);
+    *close = heading.close;
+    (*close)->setObjectName(texts.objectPrefix + QStringLiteral("Close"));
     (*close)->setAccessibleName(texts.closeName);
     (*close)->setToolTip(texts.closeName);
-    (*close)->setIcon(LineIcons::close(theme.hint));
-    row->addWidget(*close, 0, Qt::AlignTop);
-    return row;
+    return top;
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ struct Texts {
     QString objectPrefix;
     QIcon (*icon)(const QColor&) = nullptr;
     QString iconName;
-    int iconPixelSize;
     QString title;
     QString subtitle;
     QString closeName;

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
@@ -56,30 +57,14 @@ HeldOrdersModal::HeldOrdersModal(HoldCartRepository& holdCarts,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
-    auto* titleRow = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(LineIcons::pause(theme.primary).pixmap(24, 24));
-    titleRow->addWidget(icon);
-    titleRow->addWidget(form_parts::label(QStringLiteral("Parked / Held Orders"),
-                                          QStringLiteral("dialogTitle"), this),
-                        1);
-    auto* close = new QPushButton(this);
+    QPushButton* close =
+        form_parts::dialogHeading(this, column, &LineIcons::pause, MessageKind::Accent,
+                                  QStringLiteral("Parked / Held Orders"), {})
+            .close;
     close->setObjectName(QStringLiteral("closeHeldOrdersButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setProperty("variant", QStringLiteral("icon"));
-    close->setIcon(LineIcons::close(theme.text));
     connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    titleRow->addWidget(close);
-    column->addLayout(titleRow);
 
-    states_ = new QStackedWidget(this);
-    auto* loading = new ProgressSpinner(36, 4, states_);
-    loading->setObjectName(QStringLiteral("heldOrdersLoading"));
-    loading->setAccessibleName(QStringLiteral("Loading parked orders"));
-    loading->setColor(theme.primary);
-    states_->addWidget(loading);
-
-    auto* empty = new QWidget(states_);
+    auto* empty = new QWidget(this);
     empty->setObjectName(QStringLiteral("heldOrdersEmpty"));
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
@@ -97,9 +82,8 @@ HeldOrdersModal::HeldOrdersModal(HoldCartRepository& holdCarts,
     emptyColumn->addWidget(emptyTitle);
     emptyColumn->addWidget(emptyHint);
     emptyColumn->addStretch(1);
-    states_->addWidget(empty);
 
-    auto* scroll = new QScrollArea(states_);
+    auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("heldOrdersList"));
     scroll->setAccessibleName(QStringLiteral("Parked orders"));
     scroll->setWidgetResizable(true);
@@ -110,7 +94,8 @@ HeldOrdersModal::HeldOrdersModal(HoldCartRepository& holdCarts,
     cards_->setSpacing(8);
     cards_->addStretch(1);
     scroll->setWidget(cardsHost);
-    states_->addWidget(scroll);
+    states_ = new ListStateView(scroll, this);
+    states_->setEmptyWidget(empty);
     column->addWidget(states_, 1);
 
     connect(viewModel_, &HeldOrdersViewModel::changed, this, &HeldOrdersModal::render);
@@ -178,12 +163,12 @@ QWidget* HeldOrdersModal::orderCard(const HeldOrder& order) {
 }
 
 void HeldOrdersModal::render() {
-    if (!viewModel_->isLoaded()) {
-        states_->setCurrentIndex(0);
-        return;
-    }
+    if (!viewModel_->isLoaded()) return states_->showLoading();
     const std::vector<HeldOrder>& orders = viewModel_->orders();
-    states_->setCurrentIndex(orders.empty() ? 1 : 2);
+    if (orders.empty())
+        states_->showEmpty();
+    else
+        states_->showList();
     while (cards_->count() > 1) {
         QLayoutItem* item = cards_->takeAt(0);
         if (QWidget* widget = item->widget()) widget->deleteLater();

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace quillo {
 
+class ListStateView;
 class HeldOrdersViewModel;
 class HoldCartRepository;
 
@@ -40,7 +41,7 @@ private:
     HeldOrdersViewModel* viewModel_;
     DialogResult<HeldOrderWithLines> result_;
     QString pendingId_;
-    QStackedWidget* states_;
+    ListStateView* states_;
     QVBoxLayout* cards_;
 };
 

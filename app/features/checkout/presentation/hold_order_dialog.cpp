@@ -1,6 +1,8 @@
 #include "features/checkout/presentation/hold_order_dialog.h"
 
 #include "core/domain/log.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,36 +37,28 @@ HoldOrderDialog::HoldOrderDialog(const QString& defaultLabel, DialogResult<QStri
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
-    auto* title = new QLabel(QStringLiteral("Park / Hold Order"), this);
-    title->setProperty("role", QStringLiteral("dialogTitle"));
-    column->addWidget(title);
-    auto* text = new QLabel(QStringLiteral("Enter a reference label for this order (e.g. table "
-                                           "number or customer description):"),
-                            this);
+    form_parts::dialogHeading(this, column, &LineIcons::pause, MessageKind::Accent,
+                              QStringLiteral("Park / Hold Order"), {});
+    QLabel* text = form_parts::label(QStringLiteral("Enter a reference label for this order (e.g. "
+                                                    "table number or customer description):"),
+                                     QStringLiteral("body"), this);
     text->setWordWrap(true);
     column->addWidget(text);
-    auto* caption = new QLabel(QStringLiteral("Order Label"), this);
     label_ = new QLineEdit(defaultLabel, this);
     label_->setObjectName(QStringLiteral("orderLabelField"));
     label_->setAccessibleName(QStringLiteral("Order Label"));
-    caption->setBuddy(label_);
-    column->addWidget(caption);
+    column->addWidget(form_parts::fieldCaption(QStringLiteral("Order Label"), label_, this));
     column->addWidget(label_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelHoldButton"));
-    cancel->setProperty("variant", QStringLiteral("text"));
+    QPushButton* cancel = form_parts::button(
+        QStringLiteral("Cancel"), QStringLiteral("cancelHoldButton"), QStringLiteral("text"), this);
     connect(cancel, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    auto* hold = new QPushButton(QStringLiteral("Hold Order"), this);
-    hold->setObjectName(QStringLiteral("confirmHoldButton"));
-    hold->setProperty("variant", QStringLiteral("filled"));
+    QPushButton* hold =
+        form_parts::button(QStringLiteral("Hold Order"), QStringLiteral("confirmHoldButton"),
+                           QStringLiteral("filled"), this);
     hold->setDefault(true);
     connect(hold, &QPushButton::clicked, this, [this] { result_.complete(label_->text()); });
-    buttons->addWidget(cancel);
-    buttons->addWidget(hold);
-    column->addLayout(buttons);
+    column->addLayout(form_parts::actionRow(cancel, hold));
 
     // The route moves the focus into the dialog once shown; the field takes it from there.
     QTimer::singleShot(0, label_, [field = label_] {

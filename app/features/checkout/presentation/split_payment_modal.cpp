@@ -3,8 +3,10 @@
 #include "core/domain/log.h"
 #include "core/domain/money.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/notice_box.h"
 #include "features/checkout/presentation/tender_icons.h"
 
 #include <QHBoxLayout>
@@ -64,13 +66,9 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
 
-    auto* titleRow = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(TenderIcons::split(theme.primary).pixmap(24, 24));
-    auto* title = new QLabel(QStringLiteral("Split Tender Payment"), this);
-    title->setProperty("role", QStringLiteral("dialogTitle"));
-    titleRow->addWidget(icon);
-    titleRow->addWidget(title, 1);
+    const form_parts::DialogHeading heading =
+        form_parts::dialogHeading(this, column, &TenderIcons::split, MessageKind::Accent,
+                                  QStringLiteral("Split Tender Payment"), {});
     auto* dueColumn = new QVBoxLayout;
     auto* dueCaption = new QLabel(QStringLiteral("Total Due"), this);
     dueCaption->setProperty("role", QStringLiteral("hint"));
@@ -82,8 +80,7 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
     due->setAlignment(Qt::AlignRight);
     dueColumn->addWidget(dueCaption);
     dueColumn->addWidget(due);
-    titleRow->addLayout(dueColumn);
-    column->addLayout(titleRow);
+    heading.row->insertLayout(heading.row->indexOf(heading.close), dueColumn);
 
     if (const std::optional<Customer>& c = viewModel_->customer()) {
         auto* strip = new QFrame(this);
@@ -128,23 +125,13 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
 
     column->addWidget(buildRow(Tender::Credit, QStringLiteral("credit")));
 
-    statusBox_ = new QFrame(this);
-    statusBox_->setObjectName(QStringLiteral("splitStatusBox"));
-    auto* statusRow = new QHBoxLayout(statusBox_);
-    statusRow->setContentsMargins(12, 10, 12, 10);
-    statusRow->setSpacing(8);
-    statusIcon_ = new QLabel(statusBox_);
-    statusIcon_->setObjectName(QStringLiteral("splitStatusIcon"));
-    statusRow->addWidget(statusIcon_);
-    status_ = new QLabel(statusBox_);
-    status_->setObjectName(QStringLiteral("splitStatus"));
-    status_->setAccessibleName(QStringLiteral("Allocation status"));
-    allocated_ = new QLabel(statusBox_);
+    status_ = new NoticeBox(QStringLiteral("splitStatus"), this);
+    status_->textLabel()->setAccessibleName(QStringLiteral("Allocation status"));
+    allocated_ = new QLabel;
     allocated_->setObjectName(QStringLiteral("splitAllocated"));
     allocated_->setAccessibleName(QStringLiteral("Allocated amount"));
-    statusRow->addWidget(status_, 1);
-    statusRow->addWidget(allocated_);
-    column->addWidget(statusBox_);
+    status_->addTrailing(allocated_);
+    column->addWidget(status_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -241,34 +228,17 @@ void SplitPaymentModal::render() {
     }
     referenceBox_->setVisible(viewModel_->showsReference());
 
-    status_->setText(viewModel_->statusText());
-    // Ready, still short and over each have their tint, dark ink and icon.
-    MessageKind kind = MessageKind::Warning;
-    QIcon (*icon)(const QColor&) = &LineIcons::clock;
-    QString box = QStringLiteral("warning");
+    // Ready, still short and over each have their tint and icon; still short waits on a clock.
     switch (viewModel_->status()) {
         case SplitPaymentViewModel::Status::Ready:
-            kind = MessageKind::Success;
-            icon = &LineIcons::check;
-            box = QStringLiteral("success");
+            status_->setNotice(MessageKind::Success, viewModel_->statusText());
             break;
         case SplitPaymentViewModel::Status::Overallocated:
-            kind = MessageKind::Error;
-            icon = &LineIcons::alert;
-            box = QStringLiteral("error");
+            status_->setNotice(MessageKind::Error, viewModel_->statusText());
             break;
         case SplitPaymentViewModel::Status::Remaining:
+            status_->setNotice(MessageKind::Warning, viewModel_->statusText(), &LineIcons::clock);
             break;
-    }
-    if (statusBox_->property("statusBox").toString() != box) {
-        statusBox_->setProperty("statusBox", box);
-        // The box and its labels take the new tint only when polished again.
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{statusBox_, statusIcon_, status_, allocated_}) {
-            w->style()->unpolish(w);
-            w->style()->polish(w);
-        }
-        statusIcon_->setPixmap(icon(theme.boxInk(kind).text).pixmap(20, 20));
     }
     allocated_->setText(viewModel_->allocatedText());
     complete_->setEnabled(viewModel_->canComplete());

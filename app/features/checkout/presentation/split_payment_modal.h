@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace quillo {
 
+class NoticeBox;
+
 // Spreads the amount due over cash, card, bank transfer and the customer's credit account and
 // hands back the tenders once they add up to it exactly. It does not complete the sale.
 class SplitPaymentModal : public QFrame {
@@ -52,9 +54,7 @@ private:
     std::array<Row, 4> rows_;
     QWidget* referenceBox_;
     QLineEdit* reference_;
-    QFrame* statusBox_;
-    QLabel* statusIcon_;
-    QLabel* status_;
+    NoticeBox* status_;
     QLabel* allocated_;
     QPushButton* complete_;
 };

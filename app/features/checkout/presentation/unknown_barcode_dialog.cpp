@@ -20,7 +20,6 @@ namespace quillo {
 namespace {
 
 constexpr int kWidth = 560;
-constexpr int kIconSize = 28;
 
 }  // namespace
 
@@ -59,16 +58,8 @@ UnknownBarcodeDialog::UnknownBarcodeDialog(QString code, CatalogueRows catalogue
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
 
-    auto* heading = new QHBoxLayout;
-    heading->setSpacing(10);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(LineIcons::scanner(theme.warning).pixmap(kIconSize, kIconSize));
-    heading->addWidget(icon);
-    QLabel* titleLabel = label(title, QStringLiteral("dialogTitle"), this);
-    titleLabel->setObjectName(QStringLiteral("unknownBarcodeTitle"));
-    titleLabel->setWordWrap(true);
-    heading->addWidget(titleLabel, 1);
-    column->addLayout(heading);
+    form_parts::dialogHeading(this, column, &LineIcons::scanner, MessageKind::Warning, title, {})
+        .title->setObjectName(QStringLiteral("unknownBarcodeTitle"));
 
     auto* codeRow = new QHBoxLayout;
     codeRow->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "features/customers/presentation/customer_dialog.h"
 
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
 #include "features/customers/domain/customer_group.h"
 #include "features/customers/presentation/customer_dialog_parts.h"
@@ -27,9 +28,9 @@ using form_parts::label;
 
 QWidget* customerDialog(const CustomerForm& form, bool editing, DialogResult<CustomerForm> result) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = form_parts::dialogCard(QStringLiteral("customerDialog"),
-                                          CustomersScreenViewModel::customerDialogTitle(editing),
-                                          kDialogWidth, &column);
+    QFrame* card = form_parts::dialogCard(
+        QStringLiteral("customerDialog"), CustomersScreenViewModel::customerDialogTitle(editing),
+        kDialogWidth, &column, &LineIcons::person, MessageKind::Accent);
     QLineEdit* name = field(card, column, QStringLiteral("customerFullName"),
                             QStringLiteral("Full Name *"), form.fullName);
     QLineEdit* phone =
@@ -44,8 +45,9 @@ QWidget* customerDialog(const CustomerForm& form, bool editing, DialogResult<Cus
                                    QStringLiteral("Credit Limit (₦)"), form.creditLimit);
     column->addWidget(label(QStringLiteral("Max debt allowed for credit purchases."),
                             QStringLiteral("hint"), card));
-    column->addWidget(label(QStringLiteral("Pricing & Trade Group"), QStringLiteral("hint"), card));
     auto* group = new QComboBox(card);
+    column->addWidget(
+        form_parts::fieldCaption(QStringLiteral("Pricing & Trade Group"), group, card));
     group->setObjectName(QStringLiteral("customerGroup"));
     group->setAccessibleName(QStringLiteral("Pricing & Trade Group"));
     for (CustomerGroup::Value value : CustomerGroup::values()) {

@@ -13,8 +13,8 @@ using form_parts::label;
 
 MoneyField* moneyField(QWidget* parent, QVBoxLayout* column, const QString& name,
                        const QString& caption, const QString& text) {
-    column->addWidget(label(caption, QStringLiteral("hint"), parent));
     auto* money = new MoneyField(parent);
+    column->addWidget(form_parts::fieldCaption(caption, money->edit(), parent));
     money->edit()->setObjectName(name);
     money->edit()->setAccessibleName(caption);
     money->setText(text);

@@ -81,24 +81,16 @@ CustomerPickerDialog::CustomerPickerDialog(CustomerRepository& customers,
     setFixedWidth(kPickerWidth);
     setMinimumHeight(kMinimumHeight);
     setMaximumHeight(kHeight);
-    const AppTheme& theme = AppTheme::lightTheme();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(LineIcons::person(theme.primary).pixmap(28, 28));
-    icon->setAccessibleName(QStringLiteral("Customer"));
-    header->addWidget(icon);
-    title_ = label({}, QStringLiteral("dialogTitle"), this);
+    const form_parts::DialogHeading heading = form_parts::dialogHeading(
+        this, column, &LineIcons::person, MessageKind::Accent, viewModel_->title(), {});
+    title_ = heading.title;
     title_->setObjectName(QStringLiteral("pickerTitle"));
-    header->addWidget(title_, 1);
-    auto* close = button({}, QStringLiteral("pickerClose"), QStringLiteral("icon"), this);
-    close->setIcon(LineIcons::close(theme.text));
-    close->setAccessibleName(QStringLiteral("Close"));
-    header->addWidget(close);
-    column->addLayout(header);
+    QPushButton* close = heading.close;
+    close->setObjectName(QStringLiteral("pickerClose"));
 
     modes_ = new QStackedWidget(this);
     modes_->addWidget(buildSearch());
@@ -177,6 +169,7 @@ QWidget* CustomerPickerDialog::buildSearch() {
         },
         list_));
     listState_ = new ListStateView(list_, rows, rows, page);
+    listState_->setEmptyIcon(LineIcons::people(AppTheme::lightTheme().secondaryText));
     listState_->setObjectName(QStringLiteral("pickerListState"));
     column->addWidget(listState_, 1);
     addThis_ = button(QStringLiteral("Add This Customer"), QStringLiteral("pickerAddThis"),
@@ -214,8 +207,9 @@ QWidget* CustomerPickerDialog::buildCreate() {
     email_ = field(page, column, QStringLiteral("pickerEmail"),
                    QStringLiteral("Email Address (Optional)"), {}, Qt::ImhEmailCharactersOnly);
     email_->setPlaceholderText(QStringLiteral("e.g. adaeze@example.com"));
-    column->addWidget(label(QStringLiteral("Credit Limit (₦)"), QStringLiteral("hint"), page));
     creditLimit_ = new MoneyField(page);
+    column->addWidget(
+        form_parts::fieldCaption(QStringLiteral("Credit Limit (₦)"), creditLimit_->edit(), page));
     creditLimit_->edit()->setObjectName(QStringLiteral("pickerCreditLimit"));
     creditLimit_->edit()->setAccessibleName(QStringLiteral("Credit Limit (₦)"));
     creditLimit_->setPlaceholderText(QStringLiteral("e.g. 50000"));

@@ -186,6 +186,7 @@ QWidget* CustomersScreen::buildList() {
     auto* state = new ListStateView(list_, rows, rows, pane);
     state->setObjectName(QStringLiteral("customerListState"));
     state->setEmptyText(CustomersScreenViewModel::kNoCustomers);
+    state->setEmptyIcon(LineIcons::people(AppTheme::lightTheme().secondaryText));
     state->setRetry([this] { viewModel_->listCustomers(); });
     column->addWidget(state, 1);
     return pane;
@@ -278,6 +279,7 @@ QWidget* CustomersScreen::buildAccount() {
         creditList_));
     auto* creditState = new ListStateView(creditList_, credit, credit, ledgers_);
     creditState->setEmptyText(CustomersScreenViewModel::kNoTransactions);
+    creditState->setEmptyIcon(LineIcons::receipt(AppTheme::lightTheme().secondaryText));
     ledgers_->addWidget(creditState);
 
     LiveListModel<LoyaltyPointsLedgerData>* points = viewModel_->pointsLedger();
@@ -299,6 +301,7 @@ QWidget* CustomersScreen::buildAccount() {
         pointsList_));
     auto* pointsState = new ListStateView(pointsList_, points, points, ledgers_);
     pointsState->setEmptyText(CustomersScreenViewModel::kNoPointsActivity);
+    pointsState->setEmptyIcon(LineIcons::sparkle(AppTheme::lightTheme().secondaryText));
     ledgers_->addWidget(pointsState);
     auto* ledgerCard = new QFrame(account);
     ledgerCard->setProperty("card", true);

@@ -1,6 +1,7 @@
 #include "features/customers/presentation/repayment_dialog.h"
 
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
 #include "features/customers/presentation/customer_dialog_parts.h"
 
@@ -31,8 +32,8 @@ using form_parts::label;
 QWidget* repaymentDialog(const QString& title, const QString& debt, const RepaymentForm& form,
                          DialogResult<RepaymentForm> result) {
     QVBoxLayout* column = nullptr;
-    QFrame* card =
-        form_parts::dialogCard(QStringLiteral("repaymentDialog"), title, kDialogWidth, &column);
+    QFrame* card = form_parts::dialogCard(QStringLiteral("repaymentDialog"), title, kDialogWidth,
+                                          &column, &LineIcons::receipt, MessageKind::Accent);
     auto* box = new QFrame(card);
     box->setObjectName(QStringLiteral("repaymentDebtBox"));
     box->setProperty("card", true);

@@ -1,6 +1,7 @@
 #include "features/inventory/presentation/adjustment_dialog.h"
 
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "features/inventory/domain/stock_adjustment_input.h"
 
 #include <QHBoxLayout>
@@ -26,8 +27,9 @@ AdjustmentDialog::AdjustmentDialog(QString productId, DialogResult<StockAdjustme
     setObjectName(QStringLiteral("adjustmentDialog"));
     setAccessibleName(QStringLiteral("Adjust stock"));
     QVBoxLayout* column = nullptr;
-    QFrame* card = form_parts::dialogCard(QStringLiteral("adjustmentCard"),
-                                          QStringLiteral("Adjust stock"), 420, &column);
+    QFrame* card =
+        form_parts::dialogCard(QStringLiteral("adjustmentCard"), QStringLiteral("Adjust stock"),
+                               420, &column, &LineIcons::inventory, MessageKind::Accent);
     card->setParent(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

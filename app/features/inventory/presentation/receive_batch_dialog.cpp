@@ -11,6 +11,7 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
 #include "features/catalog/application/product_repository.h"
@@ -80,23 +81,14 @@ ReceiveBatchDialog::ReceiveBatchDialog(Services services, DialogResult<QString> 
     outer->setContentsMargins(24, 20, 24, 20);
     outer->setSpacing(10);
 
-    auto* head = new QHBoxLayout;
-    head->addWidget(form_parts::label(QStringLiteral("Receive New Product Batch"),
-                                      QStringLiteral("dialogTitle"), this),
-                    1);
-    auto* close = new QPushButton(this);
+    QPushButton* close =
+        form_parts::dialogHeading(this, outer, &LineIcons::layers, MessageKind::Accent,
+                                  QStringLiteral("Receive New Product Batch"), {})
+            .close;
     close->setObjectName(QStringLiteral("receiveClose"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(LineIcons::close(theme.secondaryText));
-    close->setProperty("variant", QStringLiteral("icon"));
-    head->addWidget(close);
-    outer->addLayout(head);
 
-    error_ = form_parts::label({}, QStringLiteral("errorBox"), this);
-    error_->setObjectName(QStringLiteral("receiveError"));
-    error_->setAccessibleName(QStringLiteral("Error"));
-    error_->setWordWrap(true);
-    error_->hide();
+    error_ = new NoticeBox(QStringLiteral("receiveError"), this);
+    error_->textLabel()->setAccessibleName(QStringLiteral("Error"));
     outer->addWidget(error_);
 
     fields_ = new QWidget(this);
@@ -247,9 +239,8 @@ void ReceiveBatchDialog::fillProducts(std::vector<Product> products) {
 }
 
 void ReceiveBatchDialog::showRefusal(const QString& text) {
-    error_->setText(text);
-    error_->setAccessibleDescription(text);
-    error_->setVisible(!text.isEmpty());
+    error_->setNotice(MessageKind::Error, text);
+    error_->textLabel()->setAccessibleDescription(text);
 }
 
 BatchReceiptInput ReceiveBatchDialog::input() const {

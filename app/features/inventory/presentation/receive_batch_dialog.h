@@ -12,7 +12,6 @@
 #include <vector>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -20,6 +19,7 @@ class QScrollArea;
 
 namespace quillo {
 
+class NoticeBox;
 class FieldError;
 class MoneyField;
 class ProgressSpinner;
@@ -60,7 +60,7 @@ private:
     std::vector<Product> products_;
     QDateTime openedAt_;
     QDateTime expiry_;
-    QLabel* error_;
+    NoticeBox* error_;
     QWidget* fields_;
     QScrollArea* scroll_;
     QComboBox* product_;

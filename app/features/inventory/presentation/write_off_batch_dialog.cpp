@@ -1,5 +1,6 @@
 #include "features/inventory/presentation/write_off_batch_dialog.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
@@ -7,6 +8,7 @@
 #include "core/widgets/field_error.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
 #include "features/inventory/application/batch_repository.h"
@@ -57,17 +59,11 @@ WriteOffBatchDialog::WriteOffBatchDialog(BatchRepository& batches, ProductBatchR
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(6);
 
-    auto* head = new QHBoxLayout;
-    QLabel* title = form_parts::label(QStringLiteral("Write Off Batch Stock"),
-                                      QStringLiteral("dangerTitle"), this);
-    head->addWidget(title, 1);
-    auto* close = new QPushButton(this);
+    QPushButton* close =
+        form_parts::dialogHeading(this, column, &LineIcons::trash, MessageKind::Error,
+                                  QStringLiteral("Write Off Batch Stock"), {})
+            .close;
     close->setObjectName(QStringLiteral("writeOffClose"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setIcon(LineIcons::close(theme.secondaryText));
-    close->setProperty("variant", QStringLiteral("icon"));
-    head->addWidget(close);
-    column->addLayout(head);
 
     auto* box = new QFrame(this);
     box->setProperty("card", true);
@@ -85,10 +81,7 @@ WriteOffBatchDialog::WriteOffBatchDialog(BatchRepository& batches, ProductBatchR
     boxColumn->addWidget(line);
     column->addWidget(box);
 
-    error_ = form_parts::label({}, QStringLiteral("error"), this);
-    error_->setObjectName(QStringLiteral("writeOffError"));
-    error_->setWordWrap(true);
-    error_->hide();
+    error_ = new NoticeBox(QStringLiteral("writeOffError"), this);
     column->addWidget(error_);
 
     quantity_ = new QLineEdit(QString::number(batch_.quantityRemaining), this);
@@ -188,15 +181,14 @@ QCoro::Task<> WriteOffBatchDialog::submit() {
     if (!command) co_return;
 
     setSaving(true);
-    error_->hide();
+    error_->clear();
     try {
         auto writing = batches_.writeOffExpiredBatch(*command);
         co_await writing;
     } catch (const std::exception& error) {
         if (!self) co_return;
-        qCWarning(lcQuillo) << "batch write-off failed:" << error.what();
-        error_->setText(displayTextOf(error));
-        error_->show();
+        qCWarning(lcQuillo).noquote() << "batch write-off failed:" << displayTextOf(error);
+        error_->setNotice(MessageKind::Error, staffTextOf(error));
         setSaving(false);
         co_return;
     }

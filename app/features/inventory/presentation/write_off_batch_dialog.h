@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace quillo {
 
+class NoticeBox;
 class BatchRepository;
 class FieldError;
 class ProgressSpinner;
@@ -37,7 +38,7 @@ private:
     BatchRepository& batches_;
     ProductBatchRecord batch_;
     DialogResult<qint64> result_;
-    QLabel* error_;
+    NoticeBox* error_;
     QLineEdit* quantity_;
     FieldError* quantityError_;
     QLabel* loss_;

@@ -3,6 +3,8 @@
 #include "core/widgets/chip_row.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/field_error.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/money_field.h"
 #include "core/widgets/progress_spinner.h"
@@ -81,12 +83,6 @@ QString caption(Field field, const PromotionForm& form) {
     return {};
 }
 
-QLabel* sectionLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("role", QStringLiteral("body"));
-    return label;
-}
-
 // A scroll area as tall as what it holds, so the dialog asks for the room its fields need and
 // scrolls only when the window is smaller.
 class FittingScrollArea : public QScrollArea {
@@ -141,10 +137,9 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    auto* title = new QLabel(QStringLiteral("New Promotion"), this);
-    title->setObjectName(QStringLiteral("createPromoTitle"));
-    title->setProperty("role", QStringLiteral("dialogTitle"));
-    column->addWidget(title);
+    form_parts::dialogHeading(this, column, &LineIcons::percent, MessageKind::Accent,
+                              QStringLiteral("New Promotion"), {})
+        .title->setObjectName(QStringLiteral("createPromoTitle"));
 
     scroll_ = new FittingScrollArea(this);
     scroll_->setObjectName(QStringLiteral("createPromoScroll"));
@@ -166,7 +161,7 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
 
     addField(Field::name, QStringLiteral("promoName"), false);
 
-    form->addWidget(sectionLabel(QStringLiteral("Promotion Type"), fields_));
+    form->addWidget(form_parts::fieldLabel(QStringLiteral("Promotion Type"), fields_));
     types_ = new ChipRow(fields_);
     types_->setObjectName(QStringLiteral("promoTypeChips"));
     types_->setAccessibleName(QStringLiteral("Promotion Type"));
@@ -184,7 +179,7 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
     addField(Field::buyQuantity, QStringLiteral("promoBuyQuantity"), false);
     addField(Field::getQuantity, QStringLiteral("promoGetQuantity"), false);
 
-    form->addWidget(sectionLabel(QStringLiteral("Apply To"), fields_));
+    form->addWidget(form_parts::fieldLabel(QStringLiteral("Apply To"), fields_));
     targets_ = new ChipRow(fields_);
     targets_->setObjectName(QStringLiteral("promoTargetChips"));
     targets_->setAccessibleName(QStringLiteral("Apply To"));
@@ -243,8 +238,7 @@ void CreatePromoDialog::addField(Field field, const QString& name, bool money) {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto* label = new QLabel(box);
-    label->setProperty("role", QStringLiteral("hint"));
+    QLabel* label = form_parts::fieldLabel(QString(), box);
     layout->addWidget(label);
     FieldRow row{field, box, label, nullptr, nullptr, nullptr};
     if (money) {

@@ -3,6 +3,8 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/row_list_view.h"
@@ -105,6 +107,10 @@ PromotionsScreen::PromotionsScreen(Services services, QWidget* parent)
     empty_->setObjectName(QStringLiteral("promotionsEmpty"));
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->addStretch(1);
+    QLabel* emptyIcon =
+        form_parts::iconLabel(LineIcons::percent(AppTheme::lightTheme().secondaryText), 48, empty_);
+    emptyIcon->setObjectName(QStringLiteral("promotionsEmptyIcon"));
+    emptyColumn->addWidget(emptyIcon);
     emptyColumn->addWidget(label(QStringLiteral("No promotions yet."), QStringLiteral("title"),
                                  QStringLiteral("promotionsEmptyTitle"), empty_));
     emptyColumn->addWidget(label(QStringLiteral("Create a discount or promo rule to get started."),
@@ -120,22 +126,15 @@ PromotionsScreen::PromotionsScreen(Services services, QWidget* parent)
     emptyColumn->addWidget(createFirst_, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
 
-    content_ = new QStackedWidget;
-    content_->setObjectName(QStringLiteral("promotionsContent"));
-    content_->addWidget(listState_);
-    content_->addWidget(empty_);
-    setBody(content_);
+    // An empty list offers its first promotion in place of the empty text.
+    listState_->setEmptyWidget(empty_);
+    listState_->setObjectName(QStringLiteral("promotionsContent"));
+    setBody(listState_);
 
-    // The spinner and a failure stay with the list's own states; an empty list gets its button.
-    connect(rows, &KeyedListModel::stateChanged, this, &PromotionsScreen::refreshBody);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, &PromotionsScreen::refreshBody);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, &PromotionsScreen::refreshBody);
-    connect(rows, &QAbstractItemModel::modelReset, this, &PromotionsScreen::refreshBody);
     connect(viewModel_, &PromotionsScreenViewModel::alert, this, [this](const QString& text) {
         if (Messenger* messenger = Messenger::of(this))
             messenger->showMessage(text, MessageKind::Error);
     });
-    refreshBody();
 }
 
 PromotionsScreen::~PromotionsScreen() = default;
@@ -154,12 +153,6 @@ QRect PromotionsScreen::switchRect(const QRect& row) {
     return QRect(QPoint(bin.left() - 14 - kSwitchSize.width(),
                         bin.center().y() - kSwitchSize.height() / 2 + 1),
                  kSwitchSize);
-}
-
-void PromotionsScreen::refreshBody() {
-    const LiveListModel<Promotion>* rows = viewModel_->promotions();
-    const bool empty = rows->state() == KeyedListModel::State::Ready && rows->rowCount() == 0;
-    content_->setCurrentWidget(empty ? empty_ : static_cast<QWidget*>(listState_));
 }
 
 void PromotionsScreen::startToggle(int row) {

@@ -35,7 +35,6 @@ public:
     static QRect deleteRect(const QRect& row);
 
 private:
-    void refreshBody();
     void startToggle(int row);
     void startDelete(int row);
 
@@ -49,7 +48,6 @@ private:
     QListView* list_;
     ListStateView* listState_;
     QWidget* empty_;
-    QStackedWidget* content_;
 };
 
 }  // namespace quillo

@@ -33,9 +33,9 @@ using purchasing_dialog_parts::lineList;
 
 QWidget* newOrderDialog(NewPurchaseOrderChoices choices, DialogResult<PlacedPurchaseOrder> result) {
     QVBoxLayout* column = nullptr;
-    QFrame* card =
-        form_parts::dialogCard(QStringLiteral("newOrderDialog"),
-                               QStringLiteral("Create Purchase Order (PO)"), kDialogWidth, &column);
+    QFrame* card = form_parts::dialogCard(
+        QStringLiteral("newOrderDialog"), QStringLiteral("Create Purchase Order (PO)"),
+        kDialogWidth, &column, &LineIcons::clipboard, MessageKind::Accent);
     card->setFixedWidth(680);
     auto* model = new NewPurchaseOrderViewModel(std::move(choices.suppliers),
                                                 std::move(choices.products), card);

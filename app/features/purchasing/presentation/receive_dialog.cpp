@@ -1,6 +1,7 @@
 #include "features/purchasing/presentation/receive_dialog.h"
 
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/purchasing/presentation/purchasing_dialog_parts.h"
 
@@ -30,9 +31,9 @@ constexpr int kCardInset = 24 + 1;
 
 QWidget* receiveDialog(const GoodsReceivedNote& note, DialogResult<bool> result) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = form_parts::dialogCard(QStringLiteral("receiveDialog"),
-                                          PurchasingScreenViewModel::receiptTitle(note.order),
-                                          kDialogWidth, &column);
+    QFrame* card = form_parts::dialogCard(
+        QStringLiteral("receiveDialog"), PurchasingScreenViewModel::receiptTitle(note.order),
+        kDialogWidth, &column, &LineIcons::inbox, MessageKind::Accent);
     auto* text =
         label(PurchasingScreenViewModel::receiptText(note.order), QStringLiteral("body"), card);
     text->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "features/purchasing/presentation/supplier_dialog.h"
 
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "features/purchasing/presentation/purchasing_dialog_parts.h"
 
 #include <QFrame>
@@ -21,9 +22,9 @@ using purchasing_dialog_parts::kDialogWidth;
 
 QWidget* supplierDialog(DialogResult<SupplierForm> result) {
     QVBoxLayout* column = nullptr;
-    QFrame* card =
-        form_parts::dialogCard(QStringLiteral("addSupplierDialog"),
-                               QStringLiteral("Add New Supplier"), kDialogWidth, &column);
+    QFrame* card = form_parts::dialogCard(QStringLiteral("addSupplierDialog"),
+                                          QStringLiteral("Add New Supplier"), kDialogWidth, &column,
+                                          &LineIcons::truck, MessageKind::Accent);
     QLineEdit* name = field(card, column, QStringLiteral("supplierName"),
                             QStringLiteral("Supplier Company Name *"));
     QLineEdit* contact = field(card, column, QStringLiteral("supplierContact"),

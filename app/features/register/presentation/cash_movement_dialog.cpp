@@ -4,6 +4,7 @@
 #include "core/widgets/field_error.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
+#include "core/widgets/notice_box.h"
 #include "features/register/presentation/shift_dialog_parts.h"
 
 #include <QHBoxLayout>
@@ -24,15 +25,14 @@ CashMovementDialog::CashMovementDialog(CashMovementViewModel* viewModel,
     setAccessibleName(viewModel_->heading());
     setProperty("card", true);
     setFixedWidth(420);
-    const AppTheme& theme = AppTheme::lightTheme();
     const bool payIn = viewModel_->isPayIn();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
-    parts::addHeading(column, this,
-                      payIn ? LineIcons::arrowDown(theme.success) : LineIcons::arrowUp(theme.error),
-                      viewModel_->heading(), QStringLiteral("cashMovementTitle"));
+    parts::addHeading(column, this, payIn ? &LineIcons::arrowDown : &LineIcons::arrowUp,
+                      payIn ? MessageKind::Success : MessageKind::Error, viewModel_->heading(), {},
+                      QStringLiteral("cashMovementTitle"));
 
     amount_ = new MoneyField(this);
     amount_->edit()->setObjectName(QStringLiteral("cashMovementAmount"));

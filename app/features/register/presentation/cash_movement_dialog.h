@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace quillo {
 
+class NoticeBox;
 class FieldError;
 class MoneyField;
 
@@ -32,7 +33,7 @@ private:
     MoneyField* amount_;
     QLineEdit* reason_;
     FieldError* reasonError_;
-    QLabel* error_;
+    NoticeBox* error_;
     QPushButton* cancel_;
     QPushButton* submit_;
 };

@@ -4,6 +4,7 @@
 #include "core/widgets/field_error.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
 #include "features/register/presentation/shift_dialog_parts.h"
 
@@ -80,8 +81,8 @@ QWidget* CloseShiftDialog::buildFailure(const std::function<void()>& cancel) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    parts::addHeading(column, box, LineIcons::cashRegister(AppTheme::lightTheme().primary),
-                      QStringLiteral("End-of-Day Shift Reconciliation"),
+    parts::addHeading(column, box, &LineIcons::cashRegister, MessageKind::Accent,
+                      QStringLiteral("End-of-Day Shift Reconciliation"), {},
                       QStringLiteral("closeShiftFailureTitle"));
     failureText_ = parts::errorLabel(box, QStringLiteral("closeShiftLoadError"));
     column->addWidget(failureText_);
@@ -104,27 +105,15 @@ QWidget* CloseShiftDialog::buildForm(const std::function<void()>& cancel) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto* top = new QHBoxLayout;
-    auto* headingColumn = new QVBoxLayout;
-    headingColumn->setSpacing(4);
-    parts::addHeading(headingColumn, box, LineIcons::cashRegister(theme.primary),
-                      QStringLiteral("End-of-Day Shift Reconciliation"),
-                      QStringLiteral("closeShiftTitle"));
-    auto* cashier = new QLabel(QStringLiteral("Cashier: ") + viewModel_->shift().cashierName, box);
-    cashier->setObjectName(QStringLiteral("closeShiftCashier"));
-    cashier->setTextFormat(Qt::PlainText);
-    cashier->setProperty("role", QStringLiteral("hint"));
-    headingColumn->addWidget(cashier);
-    top->addLayout(headingColumn, 1);
-    auto* dismiss = new QPushButton(box);
-    dismiss->setObjectName(QStringLiteral("closeShiftDismiss"));
-    dismiss->setProperty("variant", QStringLiteral("icon"));
-    dismiss->setIcon(LineIcons::close(theme.text));
-    dismiss->setAccessibleName(QStringLiteral("Close"));
-    dismiss->setFocusPolicy(Qt::NoFocus);
-    connect(dismiss, &QPushButton::clicked, this, [cancel] { cancel(); });
-    top->addWidget(dismiss, 0, Qt::AlignTop);
-    column->addLayout(top);
+    const form_parts::DialogHeading heading =
+        parts::addHeading(column, box, &LineIcons::cashRegister, MessageKind::Accent,
+                          QStringLiteral("End-of-Day Shift Reconciliation"),
+                          QStringLiteral("Cashier: ") + viewModel_->shift().cashierName,
+                          QStringLiteral("closeShiftTitle"));
+    heading.subtitle->setObjectName(QStringLiteral("closeShiftCashier"));
+    heading.close->setObjectName(QStringLiteral("closeShiftDismiss"));
+    heading.close->setFocusPolicy(Qt::NoFocus);
+    connect(heading.close, &QPushButton::clicked, this, [cancel] { cancel(); });
 
     auto* summaryBox = new QFrame(box);
     summaryBox->setObjectName(QStringLiteral("closeShiftSummary"));
@@ -226,7 +215,7 @@ void CloseShiftDialog::render() {
     const bool wasShowingForm = form_->isVisible();
     loading_->setVisible(vm.isLoading());
     failure_->setVisible(!vm.isLoading() && failed);
-    failureText_->setText(vm.loadError().value_or(QString()));
+    failureText_->setNotice(MessageKind::Error, vm.loadError().value_or(QString()));
     form_->setVisible(!vm.isLoading() && !failed);
     if (vm.isLoading() || failed) return;
 

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace quillo {
 
+class NoticeBox;
 class MoneyField;
 
 // The end-of-day reconciliation: the shift's figures, the counted cash with its live difference
@@ -40,7 +41,7 @@ private:
     bool started_ = false;
     QWidget* loading_;
     QWidget* failure_;
-    QLabel* failureText_;
+    NoticeBox* failureText_;
     QWidget* form_;
     QLabel* summary_[7];
     MoneyField* counted_;
@@ -48,7 +49,7 @@ private:
     QLabel* varianceLabel_;
     QLabel* varianceAmount_;
     QLineEdit* notes_;
-    QLabel* error_;
+    NoticeBox* error_;
     QPushButton* cancel_;
     QPushButton* submit_;
 };

@@ -4,6 +4,7 @@
 #include "core/widgets/field_error.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
+#include "core/widgets/notice_box.h"
 #include "features/register/presentation/shift_dialog_parts.h"
 
 #include <QHBoxLayout>
@@ -23,18 +24,18 @@ OpenShiftDialog::OpenShiftDialog(OpenShiftViewModel* viewModel, QWidget* parent)
     setAccessibleName(QStringLiteral("Open Register Shift"));
     setProperty("card", true);
     setFixedWidth(440);
-    const AppTheme& theme = AppTheme::lightTheme();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(10);
-    parts::addHeading(column, this, LineIcons::cashRegister(theme.primary),
-                      QStringLiteral("Open Register Shift"), QStringLiteral("openShiftTitle"));
-    auto* cashier = new QLabel(QStringLiteral("Cashier: ") + viewModel_->staff().fullName, this);
-    cashier->setObjectName(QStringLiteral("openShiftCashier"));
-    cashier->setTextFormat(Qt::PlainText);
-    cashier->setProperty("role", QStringLiteral("hint"));
-    column->addWidget(cashier);
+    const form_parts::DialogHeading heading =
+        parts::addHeading(column, this, &LineIcons::cashRegister, MessageKind::Accent,
+                          QStringLiteral("Open Register Shift"),
+                          QStringLiteral("Cashier: ") + viewModel_->staff().fullName,
+                          QStringLiteral("openShiftTitle"));
+    heading.subtitle->setObjectName(QStringLiteral("openShiftCashier"));
+    // Selling waits for an open shift: there is no way out of this dialog but opening one.
+    heading.close->hide();
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);

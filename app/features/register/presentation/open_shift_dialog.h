@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace quillo {
 
+class NoticeBox;
 class MoneyField;
 
 // Asks the signed-in member for the drawer's opening float. It has no cancel: the till cannot sell
@@ -26,7 +27,7 @@ private:
 
     OpenShiftViewModel* viewModel_;
     MoneyField* amount_;
-    QLabel* error_;
+    NoticeBox* error_;
     QPushButton* submit_;
 };
 

@@ -2,7 +2,9 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/progress_spinner.h"
 
@@ -60,16 +62,11 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
 
-    auto* titleRow = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(LineIcons::document(theme.primary).pixmap(28, 28));
-    icon->setAccessibleName(QStringLiteral("Summary"));
-    auto* title = new QLabel(QStringLiteral("Shift Z Report"), this);
-    title->setObjectName(QStringLiteral("zReportTitle"));
-    title->setProperty("role", QStringLiteral("appBarTitle"));
-    titleRow->addWidget(icon);
-    titleRow->addWidget(title, 1);
-    column->addLayout(titleRow);
+    const form_parts::DialogHeading heading =
+        form_parts::dialogHeading(this, column, &LineIcons::document, MessageKind::Accent,
+                                  QStringLiteral("Shift Z Report"), {});
+    heading.title->setObjectName(QStringLiteral("zReportTitle"));
+    heading.badge->setAccessibleName(QStringLiteral("Summary"));
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("zReportContent"));
@@ -79,14 +76,9 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(8);
 
-    error_ = new QLabel(content);
-    error_->setObjectName(QStringLiteral("zReportError"));
-    error_->setAccessibleDescription(QStringLiteral("Report error"));
-    error_->setProperty("role", QStringLiteral("error"));
-    error_->setTextFormat(Qt::PlainText);
-    error_->setAlignment(Qt::AlignCenter);
-    error_->setWordWrap(true);
-    contentColumn->addWidget(error_, 1);
+    error_ = new NoticeBox(QStringLiteral("zReportError"), content);
+    error_->textLabel()->setAccessibleDescription(QStringLiteral("Report error"));
+    contentColumn->addWidget(error_, 1, Qt::AlignVCenter);
 
     loading_ = new ProgressSpinner(36, 4, content);
     loading_->setObjectName(QStringLiteral("zReportLoading"));
@@ -105,11 +97,8 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
     preview_->setFont(mono);
     contentColumn->addWidget(preview_, 1);
 
-    status_ = new QLabel(content);
-    status_->setObjectName(QStringLiteral("zReportStatus"));
-    status_->setAccessibleDescription(QStringLiteral("Print status"));
-    status_->setTextFormat(Qt::PlainText);
-    status_->setWordWrap(true);
+    status_ = new NoticeBox(QStringLiteral("zReportStatus"), content);
+    status_->textLabel()->setAccessibleDescription(QStringLiteral("Print status"));
     contentColumn->addWidget(status_);
     column->addWidget(content, 1);
 
@@ -151,21 +140,14 @@ QSize ZReportDialog::sizeHint() const {
 void ZReportDialog::render() {
     const ZReportDialogViewModel& vm = *viewModel_;
     const bool failed = vm.loadError().has_value();
-    error_->setVisible(failed);
-    error_->setText(vm.loadError().value_or(QString()));
+    error_->setNotice(MessageKind::Error, vm.loadError().value_or(QString()));
     loading_->setVisible(!failed && !vm.isLoaded());
     preview_->setVisible(!failed && vm.isLoaded());
     if (vm.isLoaded() && preview_->toPlainText() != vm.previewText())
         preview_->setPlainText(vm.previewText());
 
-    status_->setVisible(!failed && vm.statusMessage().has_value());
-    status_->setText(vm.statusMessage().value_or(QString()));
-    const QString role = vm.statusIsFailure() ? QStringLiteral("error") : QStringLiteral("success");
-    if (status_->property("role").toString() != role) {
-        status_->setProperty("role", role);
-        status_->style()->unpolish(status_);
-        status_->style()->polish(status_);
-    }
+    status_->setNotice(vm.statusIsFailure() ? MessageKind::Error : MessageKind::Success,
+                       failed ? QString() : vm.statusMessage().value_or(QString()));
 
     // The button keeps the width of its longest label, so the retry is never cut.
     int widest = 0;

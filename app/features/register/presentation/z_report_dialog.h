@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace quillo {
 
+class NoticeBox;
 class ProgressSpinner;
 
 // Shows one shift's X or Z report as a fixed-width preview and prints it on the receipt
@@ -40,10 +41,10 @@ private:
 
     ZReportDialogViewModel* viewModel_;
     bool started_ = false;
-    QLabel* error_;
+    NoticeBox* error_;
     ProgressSpinner* loading_;
     QPlainTextEdit* preview_;
-    QLabel* status_;
+    NoticeBox* status_;
     QPushButton* print_;
     ProgressSpinner* printing_;
 };

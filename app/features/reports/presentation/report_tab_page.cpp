@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "features/reports/presentation/report_figure_card.h"
 
 #include <QFrame>
@@ -109,14 +110,21 @@ QWidget* ReportTabPage::figureRow(const ReportFigure& figure, QWidget* parent) {
     return holder;
 }
 
-QLabel* ReportTabPage::emptyText(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = form_parts::label(text, QStringLiteral("state"), parent);
+QWidget* ReportTabPage::emptyText(const QString& name, const QString& text, QWidget* parent) {
+    // The lists' empty look: the picture of what would be listed over the quiet text.
+    auto* holder = new QWidget(parent);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 16, 0, 16);
+    column->setSpacing(8);
+    column->addWidget(
+        form_parts::iconLabel(LineIcons::chart(AppTheme::lightTheme().secondaryText), 40, holder));
+    auto* label = form_parts::label(text, QStringLiteral("state"), holder);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setMinimumHeight(64);
     ReportFigureCard::paintTone(label, ReportTone::muted);
-    return label;
+    column->addWidget(label);
+    return holder;
 }
 
 void ReportTabPage::clear(QLayout* layout) {

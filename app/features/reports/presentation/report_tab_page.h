@@ -32,7 +32,7 @@ protected:
     // A caption on the left and its amount on the right.
     static QWidget* figureRow(const ReportFigure& figure, QWidget* parent);
     // A grey centred text where a list would be.
-    static QLabel* emptyText(const QString& name, const QString& text, QWidget* parent);
+    static QWidget* emptyText(const QString& name, const QString& text, QWidget* parent);
     // Removes and deletes every item of the layout.
     static void clear(QLayout* layout);
 

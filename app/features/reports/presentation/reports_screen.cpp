@@ -7,6 +7,7 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
@@ -62,9 +63,9 @@ constexpr int kPreviewWidth = 380;
 // The thermal printout as the paper will show it; true when it is to be sent.
 QWidget* printPreview(DialogResult<bool> result, const QString& text) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = form_parts::dialogCard(QStringLiteral("zReportPreviewDialog"),
-                                          QStringLiteral("80mm Thermal Z-Report Preview"),
-                                          kPreviewWidth + 48, &column);
+    QFrame* card = form_parts::dialogCard(
+        QStringLiteral("zReportPreviewDialog"), QStringLiteral("80mm Thermal Z-Report Preview"),
+        kPreviewWidth + 48, &column, &LineIcons::printer, MessageKind::Accent);
     const AppTheme& theme = AppTheme::lightTheme();
     auto* paper = new QLabel(text, card);
     paper->setObjectName(QStringLiteral("zReportPreviewText"));
@@ -200,12 +201,12 @@ ReportsScreen::ReportsScreen(Services services, QWidget* parent)
     spinner_->setAccessibleName(QStringLiteral("Loading reports"));
     loadingLayout->addWidget(spinner_, 0, Qt::AlignCenter);
     states_->addWidget(loading);
-    error_ = form_parts::label({}, QStringLiteral("error"), states_);
-    error_->setObjectName(QStringLiteral("reportsError"));
-    error_->setAlignment(Qt::AlignCenter);
-    error_->setWordWrap(true);
-    error_->setContentsMargins(40, 0, 40, 0);
-    states_->addWidget(error_);
+    auto* failed = new QWidget(states_);
+    auto* failedLayout = new QVBoxLayout(failed);
+    failedLayout->setContentsMargins(40, 0, 40, 0);
+    error_ = new NoticeBox(QStringLiteral("reportsError"), failed);
+    failedLayout->addWidget(error_, 0, Qt::AlignCenter);
+    states_->addWidget(failed);
     pages_ = new QStackedWidget(states_);
     pages_->setObjectName(QStringLiteral("reportPages"));
     endOfDay_ = new EndOfDayView(pages_);
@@ -271,7 +272,7 @@ void ReportsScreen::render() {
             states_->setCurrentIndex(0);
             return;
         case ReportsScreenViewModel::State::failed:
-            error_->setText(vm.errorText());
+            error_->setNotice(MessageKind::Error, vm.errorText());
             states_->setCurrentIndex(1);
             return;
         case ReportsScreenViewModel::State::loaded:

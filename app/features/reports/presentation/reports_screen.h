@@ -15,6 +15,7 @@ class QTabBar;
 
 namespace quillo {
 
+class NoticeBox;
 class ChipRow;
 class DrawerAuditView;
 class EndOfDayView;
@@ -68,7 +69,7 @@ private:
     QTabBar* tabs_;
     QStackedWidget* states_;
     ProgressSpinner* spinner_;
-    QLabel* error_;
+    NoticeBox* error_;
     QStackedWidget* pages_;
     EndOfDayView* endOfDay_;
     ProfitAndLossView* profitAndLoss_;

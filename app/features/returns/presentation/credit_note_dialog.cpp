@@ -5,6 +5,7 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/progress_spinner.h"
 
@@ -83,9 +84,7 @@ CreditNoteDialog::CreditNoteDialog(ReturnRecord record, DialogResult<bool> resul
     preview->setFixedHeight(kPreviewHeight);
     column->addWidget(preview);
 
-    failure_ = label(QString(), QStringLiteral("errorBox"), this);
-    failure_->setObjectName(QStringLiteral("creditNoteFailure"));
-    failure_->setWordWrap(true);
+    failure_ = new NoticeBox(QStringLiteral("creditNoteFailure"), this);
     column->addWidget(failure_);
 
     QPushButton* close = button(QStringLiteral("Close"), QStringLiteral("creditNoteClose"),
@@ -110,8 +109,7 @@ CreditNoteDialog::CreditNoteDialog(ReturnRecord record, DialogResult<bool> resul
 }
 
 void CreditNoteDialog::render() {
-    failure_->setVisible(model_->failure().has_value());
-    failure_->setText(model_->failure().value_or(QString()));
+    failure_->setNotice(MessageKind::Error, model_->failure().value_or(QString()));
     print_->setEnabled(!model_->isPrinting());
     printing_->setVisible(model_->isPrinting());
 }

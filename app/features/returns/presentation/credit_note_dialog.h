@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace quillo {
 
+class NoticeBox;
 class ProgressSpinner;
 
 // The voucher of a stored return: a preview of the credit note's printer bytes and a button that
@@ -30,7 +31,7 @@ private:
 
     CreditNoteModel* model_;
     DialogResult<bool> result_;
-    QLabel* failure_;
+    NoticeBox* failure_;
     QPushButton* print_;
     ProgressSpinner* printing_;
 };

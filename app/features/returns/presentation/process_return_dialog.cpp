@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
 #include "features/returns/presentation/credit_note_dialog.h"
 
@@ -33,26 +34,6 @@ QLabel* iconLabel(const QIcon& icon, int size, const QString& name, QWidget* par
     shown->setPixmap(icon.pixmap(size, size));
     shown->setAccessibleName(name);
     return shown;
-}
-
-// A red box with an alert sign and the text; hidden until there is something to say.
-QFrame* errorBox(const QString& name, QLabel** text, QWidget* parent) {
-    auto* box = new QFrame(parent);
-    box->setObjectName(name + QStringLiteral("Box"));
-    box->setProperty("tone", QStringLiteral("error"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(10);
-    row->addWidget(
-        iconLabel(LineIcons::alert(AppTheme::lightTheme().error), 20, QStringLiteral("Error"), box),
-        0, Qt::AlignTop);
-    *text = label(QString(), QStringLiteral("error"), box);
-    (*text)->setObjectName(name);
-    (*text)->setWordWrap(true);
-    (*text)->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row->addWidget(*text, 1);
-    box->hide();
-    return box;
 }
 
 // A scroll area whose content keeps the area's width and grows downwards.
@@ -131,8 +112,8 @@ ProcessReturnDialog::ProcessReturnDialog(ReturnsRepository& returns,
     column->setSpacing(12);
     column->addWidget(buildHeader());
     column->addWidget(buildSearchRow());
-    errorBox_ = errorBox(QStringLiteral("returnSearchError"), &error_, this);
-    column->addWidget(errorBox_);
+    error_ = new NoticeBox(QStringLiteral("returnSearchError"), this);
+    column->addWidget(error_);
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("returnPages"));
@@ -140,8 +121,8 @@ ProcessReturnDialog::ProcessReturnDialog(ReturnsRepository& returns,
     pages_->addWidget(buildSalePage());
     column->addWidget(pages_, 1);
 
-    submitErrorBox_ = errorBox(QStringLiteral("returnSubmitError"), &submitError_, this);
-    column->addWidget(submitErrorBox_);
+    submitError_ = new NoticeBox(QStringLiteral("returnSubmitError"), this);
+    column->addWidget(submitError_);
     column->addWidget(buildFooter());
 
     connect(model_, &ReturnDraftModel::changed, this, &ProcessReturnDialog::render);
@@ -150,32 +131,16 @@ ProcessReturnDialog::ProcessReturnDialog(ReturnsRepository& returns,
 }
 
 QWidget* ProcessReturnDialog::buildHeader() {
-    const AppTheme& theme = AppTheme::lightTheme();
     auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addWidget(iconLabel(LineIcons::undo(theme.primary), 28, QStringLiteral("Return"), header),
-                   0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    QLabel* title = label(QStringLiteral("Process Return / Credit Note"),
-                          QStringLiteral("dialogTitle"), header);
-    title->setObjectName(QStringLiteral("returnTitle"));
-    titles->addWidget(title);
-    QLabel* subtitle = label(
-        QStringLiteral("Select items to return, assign inventory disposition, and issue refund"),
-        QStringLiteral("hint"), header);
-    subtitle->setWordWrap(true);
-    titles->addWidget(subtitle);
-    row->addLayout(titles, 1);
-    QPushButton* close =
-        button(QString(), QStringLiteral("returnClose"), QStringLiteral("icon"), header);
-    close->setIcon(LineIcons::close(theme.text));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
-    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    row->addWidget(close, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    const form_parts::DialogHeading heading = form_parts::dialogHeading(
+        header, column, &LineIcons::undo, MessageKind::Accent,
+        QStringLiteral("Process Return / Credit Note"),
+        QStringLiteral("Select items to return, assign inventory disposition, and issue refund"));
+    heading.title->setObjectName(QStringLiteral("returnTitle"));
+    heading.close->setObjectName(QStringLiteral("returnClose"));
+    connect(heading.close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
     return header;
 }
 
@@ -279,7 +244,7 @@ QWidget* ProcessReturnDialog::buildSalePage() {
     rightColumn->addWidget(buildSummary(right));
     rightColumn->addSpacing(4);
     rightColumn->addWidget(
-        label(QStringLiteral("Refund Payment Method"), QStringLiteral("section"), right));
+        form_parts::sectionHeading(QStringLiteral("Refund Payment Method"), right));
     for (const RefundMethod::Value value : RefundMethod::values()) {
         const RefundMethod method(value);
         auto* tile = new QPushButton(right);
@@ -331,7 +296,7 @@ QWidget* ProcessReturnDialog::buildSummary(QWidget* parent) {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);
-    column->addWidget(label(QStringLiteral("Refund Summary"), QStringLiteral("section"), card));
+    column->addWidget(form_parts::sectionHeading(QStringLiteral("Refund Summary"), card));
     column->addWidget(figureRow(QStringLiteral("Items Subtotal:"), QStringLiteral("refundSubtotal"),
                                 &subtotal_, card));
     vatRow_ = figureRow(QStringLiteral("VAT Refund:"), QStringLiteral("refundVat"), &vat_, card);
@@ -532,8 +497,7 @@ void ProcessReturnDialog::render() {
     find_->setEnabled(!model.isSearching() && !model.isSubmitting());
     find_->setIcon(model.isSearching() ? QIcon() : LineIcons::search(Qt::white));
 
-    errorBox_->setVisible(model.errorText().has_value());
-    error_->setText(model.errorText().value_or(QString()));
+    error_->setNotice(MessageKind::Error, model.errorText().value_or(QString()));
 
     const std::optional<OriginalSaleLookup>& sale = model.foundSale();
     pages_->setCurrentIndex(sale ? 1 : 0);
@@ -563,8 +527,7 @@ void ProcessReturnDialog::render() {
         tile->setAccessibleName(model.methodTitle(method) + QStringLiteral(", ") + text);
     }
 
-    submitErrorBox_->setVisible(model.submitError().has_value());
-    submitError_->setText(model.submitError().value_or(QString()));
+    submitError_->setNotice(MessageKind::Error, model.submitError().value_or(QString()));
     count_->setVisible(sale.has_value());
     count_->setText(model.countText());
     complete_->setText(model.submitLabel());

@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace quillo {
 
+class NoticeBox;
 class ProgressSpinner;
 
 // Where staff take a return: find the sale by its receipt number or id, tick what comes back
@@ -81,8 +82,7 @@ private:
     QLineEdit* searchField_ = nullptr;
     QPushButton* find_ = nullptr;
     ProgressSpinner* searching_ = nullptr;
-    QFrame* errorBox_ = nullptr;
-    QLabel* error_ = nullptr;
+    NoticeBox* error_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QLabel* saleNumber_ = nullptr;
     QLabel* saleCustomer_ = nullptr;
@@ -97,8 +97,7 @@ private:
     QLabel* total_ = nullptr;
     std::vector<std::pair<RefundMethod, QPushButton*>> tiles_;
     QPlainTextEdit* notes_ = nullptr;
-    QFrame* submitErrorBox_ = nullptr;
-    QLabel* submitError_ = nullptr;
+    NoticeBox* submitError_ = nullptr;
     QLabel* count_ = nullptr;
     QPushButton* complete_ = nullptr;
     ProgressSpinner* submitting_ = nullptr;

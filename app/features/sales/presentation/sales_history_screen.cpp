@@ -57,11 +57,12 @@ QWidget* loadingPage(const QString& name, QWidget* parent) {
     return page;
 }
 
-QWidget* emptyPage(const QString& name, const QString& title, const QString& hint,
-                   QWidget* parent) {
+QWidget* emptyPage(const QString& name, const QIcon& icon, const QString& title,
+                   const QString& hint, QWidget* parent) {
+    QLabel* picture = form_parts::iconLabel(icon, 48, nullptr);
     auto* heading = label(title, QStringLiteral("state"), nullptr);
     auto* detail = label(hint, QStringLiteral("hint"), nullptr);
-    QWidget* page = centred(parent, {heading, detail});
+    QWidget* page = centred(parent, {picture, heading, detail});
     page->setObjectName(name);
     return page;
 }
@@ -121,9 +122,10 @@ QWidget* SalesHistoryScreen::buildSalesTab() {
     salesStack_ = new QStackedWidget;
     salesStack_->setObjectName(QStringLiteral("salesState"));
     salesStack_->addWidget(loadingPage(QStringLiteral("salesLoading"), salesStack_));
-    salesStack_->addWidget(
-        emptyPage(QStringLiteral("salesEmpty"), QStringLiteral("No completed sales yet"),
-                  QStringLiteral("Completed sales and receipts will appear here."), salesStack_));
+    salesStack_->addWidget(emptyPage(
+        QStringLiteral("salesEmpty"), LineIcons::receipt(AppTheme::lightTheme().secondaryText),
+        QStringLiteral("No completed sales yet"),
+        QStringLiteral("Completed sales and receipts will appear here."), salesStack_));
 
     auto* page = new QWidget(salesStack_);
     page->setObjectName(QStringLiteral("salesList"));
@@ -173,7 +175,8 @@ QWidget* SalesHistoryScreen::buildReturnsTab() {
     returnsStack_->setObjectName(QStringLiteral("returnsState"));
     returnsStack_->addWidget(loadingPage(QStringLiteral("returnsLoading"), returnsStack_));
     returnsStack_->addWidget(emptyPage(
-        QStringLiteral("returnsEmpty"), QStringLiteral("No returns or credit notes issued yet."),
+        QStringLiteral("returnsEmpty"), LineIcons::undo(AppTheme::lightTheme().secondaryText),
+        QStringLiteral("No returns or credit notes issued yet."),
         QStringLiteral("Use the \"Process Return\" button above to initiate an item return."),
         returnsStack_));
     auto* page = new QWidget(returnsStack_);

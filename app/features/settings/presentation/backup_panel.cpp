@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "features/settings/presentation/backup_panel_view_model.h"
 #include "features/settings/presentation/restore_confirmation.h"
 
@@ -24,18 +25,6 @@ QLabel* text(const QString& value, const QString& objectName, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
-}
-
-QLabel* selectable(const QString& objectName, QWidget* parent) {
-    QLabel* label = text({}, objectName, parent);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->hide();
-    return label;
-}
-
-void showText(QLabel* label, const std::optional<QString>& value) {
-    label->setVisible(value.has_value());
-    label->setText(value.value_or(QString()));
 }
 
 }  // namespace
@@ -66,10 +55,10 @@ BackupPanel::BackupPanel(LocalBackupService& backups, FileDialogs& dialogs, bool
                        "staff PIN hashes. Store them privately and keep an additional copy on "
                        "another drive."),
         QStringLiteral("backupPrivacy"), this));
-    disabledHint_ = text(QStringLiteral("Save or discard your settings changes before backup or "
-                                        "restore."),
-                         QStringLiteral("backupDisabledHint"), this);
-    disabledHint_->setProperty("role", "error");
+    disabledHint_ = new NoticeBox(QStringLiteral("backupDisabledHint"), this);
+    disabledHint_->setNotice(MessageKind::Warning,
+                             QStringLiteral("Save or discard your settings changes before backup "
+                                            "or restore."));
     column->addWidget(disabledHint_);
 
     auto* buttons = new QHBoxLayout;
@@ -94,9 +83,9 @@ BackupPanel::BackupPanel(LocalBackupService& backups, FileDialogs& dialogs, bool
     progress_->setTextVisible(false);
     progress_->setFixedHeight(4);
     column->addWidget(progress_);
-    message_ = selectable(QStringLiteral("backupMessage"), this);
+    message_ = new NoticeBox(QStringLiteral("backupMessage"), this);
     column->addWidget(message_);
-    maintenanceMessage_ = selectable(QStringLiteral("maintenanceMessage"), this);
+    maintenanceMessage_ = new NoticeBox(QStringLiteral("maintenanceMessage"), this);
     column->addWidget(maintenanceMessage_);
 
     QPointer<BackupPanel> self(this);
@@ -118,11 +107,10 @@ void BackupPanel::follow() {
     create_->setEnabled(viewModel_->canStart());
     restore_->setEnabled(viewModel_->canStart());
     progress_->setVisible(viewModel_->showsProgress());
-    showText(message_, viewModel_->message());
-    message_->setProperty("role", viewModel_->isMessageFailure() ? "error" : "");
-    message_->style()->unpolish(message_);
-    message_->style()->polish(message_);
-    showText(maintenanceMessage_, viewModel_->maintenanceMessage());
+    message_->setNotice(viewModel_->isMessageFailure() ? MessageKind::Error : MessageKind::Success,
+                        viewModel_->message().value_or(QString()));
+    maintenanceMessage_->setNotice(MessageKind::Warning,
+                                   viewModel_->maintenanceMessage().value_or(QString()));
 }
 
 }  // namespace quillo

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace quillo {
 
+class NoticeBox;
 class BackupPanelViewModel;
 class FileDialogs;
 class LocalBackupService;
@@ -33,12 +34,12 @@ private:
     void follow();
 
     BackupPanelViewModel* viewModel_;
-    QLabel* disabledHint_;
+    NoticeBox* disabledHint_;
     QPushButton* create_;
     QPushButton* restore_;
     QProgressBar* progress_;
-    QLabel* message_;
-    QLabel* maintenanceMessage_;
+    NoticeBox* message_;
+    NoticeBox* maintenanceMessage_;
 };
 
 }  // namespace quillo

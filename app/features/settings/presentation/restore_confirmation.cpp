@@ -1,6 +1,9 @@
 #include "features/settings/presentation/restore_confirmation.h"
 
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "features/settings/presentation/backup_panel_view_model.h"
 
 #include <QFrame>
@@ -51,9 +54,10 @@ QWidget* buildPanel(DialogResult<bool> result, const BackupSummary& summary,
     panel->setAccessibleName(title);
     panel->setFixedWidth(kWidth);
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(12);
-    layout->addWidget(text(title, QStringLiteral("dialogTitle"), QStringLiteral("restoreTitle")));
+    form_parts::dialogHeading(panel, layout, &LineIcons::restore, MessageKind::Warning, title, {})
+        .title->setObjectName(QStringLiteral("restoreTitle"));
 
     auto* texts = new QWidget;
     auto* column = new QVBoxLayout(texts);
@@ -65,8 +69,9 @@ QWidget* buildPanel(DialogResult<bool> result, const BackupSummary& summary,
                            QStringLiteral("body"), QStringLiteral("restoreCounts")));
     const QString online = BackupPanelViewModel::confirmationOnlineNote(summary);
     if (!online.isEmpty()) column->addWidget(text(online, {}, QStringLiteral("restoreOnlineNote")));
-    column->addWidget(text(BackupPanelViewModel::confirmationWarning(), QStringLiteral("error"),
-                           QStringLiteral("restoreWarning")));
+    auto* warning = new NoticeBox(QStringLiteral("restoreWarning"), texts);
+    warning->setNotice(MessageKind::Warning, BackupPanelViewModel::confirmationWarning());
+    column->addWidget(warning);
     column->addStretch(1);
     auto* scroll = new TextsScroll;
     scroll->setObjectName(QStringLiteral("restoreTexts"));
@@ -84,24 +89,20 @@ QWidget* buildPanel(DialogResult<bool> result, const BackupSummary& summary,
     field->setObjectName(QStringLiteral("restoreWord"));
     field->setPlaceholderText(QStringLiteral("RESTORE"));
     field->setAccessibleName(QStringLiteral("Type RESTORE to confirm"));
-    layout->addWidget(text(QStringLiteral("Type RESTORE to confirm"), QStringLiteral("hint"),
-                           QStringLiteral("restoreWordLabel")));
+    QLabel* wordLabel =
+        form_parts::fieldCaption(QStringLiteral("Type RESTORE to confirm"), field, panel);
+    wordLabel->setObjectName(QStringLiteral("restoreWordLabel"));
+    layout->addWidget(wordLabel);
     layout->addWidget(field);
     layout->addSpacing(4);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), panel);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setProperty("variant", "text");
-    buttons->addWidget(cancel);
-    auto* confirm = new QPushButton(QStringLiteral("Prepare restore"), panel);
-    confirm->setObjectName(QStringLiteral("prepareRestoreButton"));
-    confirm->setProperty("variant", "filled");
+    QPushButton* cancel = form_parts::button(
+        QStringLiteral("Cancel"), QStringLiteral("cancelButton"), QStringLiteral("text"), panel);
+    QPushButton* confirm =
+        form_parts::button(QStringLiteral("Prepare restore"),
+                           QStringLiteral("prepareRestoreButton"), QStringLiteral("filled"), panel);
     confirm->setEnabled(false);
-    buttons->addWidget(confirm);
-    layout->addLayout(buttons);
+    layout->addLayout(form_parts::actionRow(cancel, confirm));
 
     QObject::connect(field, &QLineEdit::textChanged, confirm, [confirm](const QString& typed) {
         confirm->setEnabled(BackupPanelViewModel::confirmsRestore(typed));

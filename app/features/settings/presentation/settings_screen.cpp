@@ -234,8 +234,8 @@ QCoro::Task<> SettingsScreen::resetToDefaults() {
         QStringLiteral("This will restore all store profile, tax percentages, receipt templates, "
                        "and station rules to default factory values.\n\nAre you sure you want to "
                        "proceed?"),
-        QStringLiteral("Reset Defaults"), QStringLiteral("Cancel"), true,
-        LineIcons::restart(AppTheme::lightTheme().warning));
+        QStringLiteral("Reset Defaults"), QStringLiteral("Cancel"), true, &LineIcons::restart,
+        MessageKind::Warning);
     const bool yes = co_await asking;
     if (!self || !yes) co_return;
     QCoro::Task<> resetting = viewModel_->resetToDefaults();

@@ -6,6 +6,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
 #include "features/transfers/presentation/transfer_dialog_parts.h"
 
@@ -71,12 +72,13 @@ CreateTransferDialog::CreateTransferDialog(CreateTransferViewModel* viewModel,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 18);
     column->setSpacing(12);
-    QPushButton* closeButton =
-        parts::addHeader(column, this, QStringLiteral("New Stock Transfer Dispatch"), {},
-                         QStringLiteral("createTransfer"));
+    QPushButton* closeButton = parts::addHeader(column, this, &LineIcons::outbox,
+                                                QStringLiteral("New Stock Transfer Dispatch"), {},
+                                                QStringLiteral("createTransfer"));
     origin_ = findChild<QLabel*>(QStringLiteral("createTransferSubtitle"));
     connect(closeButton, &QPushButton::clicked, this, [close] { close(); });
-    error_ = parts::errorBox(this, QStringLiteral("createTransferError"));
+    error_ = new NoticeBox(QStringLiteral("createTransferError"), this);
+    error_->textLabel()->setAccessibleName(QStringLiteral("Error"));
     column->addWidget(error_);
 
     stack_ = new QStackedWidget(this);
@@ -139,7 +141,8 @@ QWidget* CreateTransferDialog::buildForm() {
     destination_->setObjectName(QStringLiteral("transferDestination"));
     destination_->setAccessibleName(QStringLiteral("Destination Branch"));
     destination_->setPlaceholderText(QStringLiteral("Select destination branch"));
-    column->addWidget(parts::caption(QStringLiteral("Destination Branch *"), destination_, form));
+    column->addWidget(
+        form_parts::fieldCaption(QStringLiteral("Destination Branch *"), destination_, form));
     column->addWidget(destination_);
     destinationError_ = parts::fieldError(column, form, QStringLiteral("transferDestinationError"));
     connect(destination_, &QComboBox::activated, this,
@@ -253,7 +256,7 @@ void CreateTransferDialog::render() {
     stack_->setCurrentIndex(vm.isLoading() ? 0 : 1);
     origin_->setText(vm.origin() ? QStringLiteral("Origin: ") + vm.origin()->name : QString());
     origin_->setVisible(vm.origin().has_value());
-    parts::showError(error_, vm.error());
+    error_->setNotice(MessageKind::Error, vm.error().value_or(QString()));
     const CreateTransferViewModel::FieldErrors& errors = vm.fieldErrors();
     parts::showFieldError(destinationError_, nullptr, errors.destination);
     parts::showFieldError(dispatchedByError_, dispatchedBy_, errors.dispatchedBy);

@@ -18,6 +18,7 @@ class QWidget;
 
 namespace quillo {
 
+class NoticeBox;
 class ProgressSpinner;
 
 // Puts a shipment together from the current store to another branch and dispatches it in one
@@ -45,7 +46,7 @@ private:
     TransferDispatchForm form() const;
 
     CreateTransferViewModel* viewModel_;
-    QLabel* error_;
+    NoticeBox* error_;
     QStackedWidget* stack_;
     QWidget* scroll_;
     QWidget* form_;

@@ -5,6 +5,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
 #include "features/transfers/presentation/transfer_dialog_parts.h"
 
@@ -64,11 +65,12 @@ ReceiveTransferDialog::ReceiveTransferDialog(ReceiveTransferViewModel* viewModel
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 18);
     column->setSpacing(12);
-    QPushButton* closeButton =
-        parts::addHeader(column, this, QStringLiteral("Receive Incoming Shipment"),
-                         viewModel_->subtitle(), QStringLiteral("receiveTransfer"));
+    QPushButton* closeButton = parts::addHeader(
+        column, this, &LineIcons::inbox, QStringLiteral("Receive Incoming Shipment"),
+        viewModel_->subtitle(), QStringLiteral("receiveTransfer"));
     connect(closeButton, &QPushButton::clicked, this, [close] { close(); });
-    error_ = parts::errorBox(this, QStringLiteral("receiveTransferError"));
+    error_ = new NoticeBox(QStringLiteral("receiveTransferError"), this);
+    error_->textLabel()->setAccessibleName(QStringLiteral("Error"));
     column->addWidget(error_);
 
     auto* driverBox = new QFrame(this);
@@ -202,7 +204,7 @@ QSize ReceiveTransferDialog::sizeHint() const {
 
 void ReceiveTransferDialog::render() {
     const ReceiveTransferViewModel& vm = *viewModel_;
-    parts::showError(error_, vm.error());
+    error_->setNotice(MessageKind::Error, vm.error().value_or(QString()));
     parts::showFieldError(receivedByError_, receivedBy_, vm.receiverError());
     parts::showBusy(accept_, kAccept, kConfirming, LineIcons::box(Qt::white), vm.isSubmitting());
     accepting_->setVisible(vm.isSubmitting());

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace quillo {
 
+class NoticeBox;
 class ProgressSpinner;
 
 // Where the receiving store counts an incoming shipment line by line and books it into stock.
@@ -45,7 +46,7 @@ private:
     void submit();
 
     ReceiveTransferViewModel* viewModel_;
-    QLabel* error_;
+    NoticeBox* error_;
     QWidget* scroll_;
     QWidget* table_;
     std::vector<LineFields> lineFields_;

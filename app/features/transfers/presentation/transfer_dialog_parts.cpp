@@ -12,44 +12,16 @@
 
 namespace quillo::transfer_dialog_parts {
 
-QPushButton* addHeader(QBoxLayout* column, QWidget* parent, const QString& title,
-                       const QString& subtitle, const QString& prefix) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    QLabel* heading = form_parts::label(title, QStringLiteral("dialogTitle"), parent);
-    heading->setObjectName(prefix + QStringLiteral("Title"));
-    texts->addWidget(heading);
-    QLabel* under = form_parts::label(subtitle, QStringLiteral("hint"), parent);
-    under->setObjectName(prefix + QStringLiteral("Subtitle"));
-    under->setWordWrap(true);
-    texts->addWidget(under);
-    row->addLayout(texts, 1);
-    auto* close = new QPushButton(parent);
-    close->setObjectName(prefix + QStringLiteral("Close"));
-    close->setProperty("variant", QStringLiteral("icon"));
-    close->setIcon(LineIcons::close(AppTheme::lightTheme().text));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
-    row->addWidget(close, 0, Qt::AlignTop);
-    column->addLayout(row);
-    return close;
-}
-
-QLabel* errorBox(QWidget* parent, const QString& objectName) {
-    QLabel* box = form_parts::label({}, QStringLiteral("errorBox"), parent);
-    box->setObjectName(objectName);
-    box->setAccessibleName(QStringLiteral("Error"));
-    box->setWordWrap(true);
-    box->setVisible(false);
-    return box;
-}
-
-void showError(QLabel* box, const std::optional<QString>& text) {
-    box->setText(text.value_or(QString()));
-    box->setAccessibleDescription(text.value_or(QString()));
-    box->setVisible(text.has_value());
+QPushButton* addHeader(QBoxLayout* column, QWidget* parent, QIcon (*icon)(const QColor&),
+                       const QString& title, const QString& subtitle, const QString& prefix) {
+    const form_parts::DialogHeading heading =
+        form_parts::dialogHeading(parent, column, icon, MessageKind::Accent, title, subtitle);
+    heading.title->setObjectName(prefix + QStringLiteral("Title"));
+    heading.subtitle->setObjectName(prefix + QStringLiteral("Subtitle"));
+    // The dispatch dialog writes its origin here once it is known.
+    heading.subtitle->show();
+    heading.close->setObjectName(prefix + QStringLiteral("Close"));
+    return heading.close;
 }
 
 QLineEdit* captionedField(QBoxLayout* column, QWidget* parent, const QString& name,
@@ -58,15 +30,9 @@ QLineEdit* captionedField(QBoxLayout* column, QWidget* parent, const QString& na
     field->setObjectName(name);
     field->setAccessibleName(captionText);
     field->setPlaceholderText(hint);
-    column->addWidget(caption(captionText, field, parent));
+    column->addWidget(form_parts::fieldCaption(captionText, field, parent));
     column->addWidget(field);
     return field;
-}
-
-QLabel* caption(const QString& text, QWidget* field, QWidget* parent) {
-    QLabel* shown = form_parts::label(text, QStringLiteral("fieldLabel"), parent);
-    shown->setBuddy(field);
-    return shown;
 }
 
 QLabel* fieldError(QBoxLayout* column, QWidget* parent, const QString& objectName) {

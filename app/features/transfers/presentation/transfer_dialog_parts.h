@@ -6,6 +6,7 @@
 #include <optional>
 
 class QBoxLayout;
+class QColor;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,13 +18,8 @@ namespace quillo {
 namespace transfer_dialog_parts {
 
 // The title, the line under it and the close button (×) across the top; returns the button.
-QPushButton* addHeader(QBoxLayout* column, QWidget* parent, const QString& title,
-                       const QString& subtitle, const QString& prefix);
-// The red box at the top that shows a refusal; hidden while there is none.
-QLabel* errorBox(QWidget* parent, const QString& objectName);
-void showError(QLabel* box, const std::optional<QString>& text);
-// The caption over a field, tied to it for screen readers and its shortcut letter.
-QLabel* caption(const QString& text, QWidget* field, QWidget* parent);
+QPushButton* addHeader(QBoxLayout* column, QWidget* parent, QIcon (*icon)(const QColor&),
+                       const QString& title, const QString& subtitle, const QString& prefix);
 // A caption over a line edit, both added to the column.
 QLineEdit* captionedField(QBoxLayout* column, QWidget* parent, const QString& name,
                           const QString& caption, const QString& text = {},

@@ -257,7 +257,7 @@ TEST_F(StaffPermissionsScreenTest, TheHistoryListsEventsLiveAndShowsTheirDetails
 
 TEST_F(StaffPermissionsScreenTest, AnAccountWithoutStaffAccessSeesNoManagement) {
     open(cashier_.id);
-    EXPECT_EQ(control<QLabel>(screen_, QStringLiteral("staffState"))->text(),
+    EXPECT_EQ(control<QLabel>(screen_, QStringLiteral("listStateText"))->text(),
               "Staff-management access is not available for this account.");
     EXPECT_FALSE(control<QWidget>(screen_, QStringLiteral("addStaff"))->isVisible());
     EXPECT_FALSE(control<QWidget>(screen_, QStringLiteral("staffAccessHistory"))->isVisible());

@@ -238,7 +238,17 @@ TEST_F(BatchExpiryScreenTest, WritingOffTheLastUnits) {
 
     ASSERT_TRUE(typeInto(dialog, "writeOffQuantity", "2"));
     control<QComboBox>(dialog, "writeOffReason")->setCurrentIndex(1);
+    // A refusal stands in the dialog's message box in its own words; the log keeps the kind.
+    batches.accessGuard = refuseAccess;
     ASSERT_TRUE(click(dialog, "writeOffConfirm"));
+    pumpUntil([&] { return control<QLabel>(dialog, "writeOffError")->isVisible(); });
+    EXPECT_EQ(labelText(dialog, "writeOffError"),
+              "Access denied: the inventory permission is required.");
+    EXPECT_FALSE(screenshot("batch_expiry_screen", "write_off_refused").isEmpty());
+    batches.accessGuard = nullptr;
+
+    ASSERT_TRUE(click(dialog, "writeOffConfirm"));
+    EXPECT_FALSE(control<QLabel>(dialog, "writeOffError")->isVisible());
     waitForMessage("Successfully written off 2 units of batch \"EXP-1\".");
     waitForList();
     pumpUntil([&] { return !shownBatches().contains("EXP-1"); });

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "support/fake_receipt_printer.h"
@@ -229,7 +230,7 @@ TEST_F(ZReportDialogTest, PrintOnOpenWithoutAPrinterShowsThePreviewAndWhy) {
     auto* status = find<QLabel>("zReportStatus");
     waitFor([&] { return status->isVisible(); });
     EXPECT_EQ(status->text(), "Not printed: No receipt printer is configured for this terminal.");
-    EXPECT_EQ(status->property("role").toString(), "error");
+    EXPECT_EQ(find<NoticeBox>("zReportStatusBox")->kind(), MessageKind::Error);
     auto* preview = find<QPlainTextEdit>("zReportPreview");
     EXPECT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->isReadOnly());
@@ -259,7 +260,7 @@ TEST_F(ZReportDialogTest, PrintsThroughTheQueueAndRetriesAfterAFailure) {
     QTest::mouseClick(print, Qt::LeftButton);
     waitFor([&] { return print->isEnabled(); });
     EXPECT_TRUE(status->text().startsWith("Not printed: ")) << status->text().toStdString();
-    EXPECT_EQ(status->property("role").toString(), "error");
+    EXPECT_EQ(find<NoticeBox>("zReportStatusBox")->kind(), MessageKind::Error);
     EXPECT_EQ(print->text(), "Try printing again");
 
     hardware.apply(PrinterSettings(PrinterConnection::network, {}, QStringLiteral("127.0.0.1"),
@@ -272,7 +273,7 @@ TEST_F(ZReportDialogTest, PrintsThroughTheQueueAndRetriesAfterAFailure) {
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs.front(), ZReportLayout(42).escPos(dialog->viewModel()->lines()));
     EXPECT_EQ(status->text(), "Z report sent to the printer.");
-    EXPECT_EQ(status->property("role").toString(), "success");
+    EXPECT_EQ(find<NoticeBox>("zReportStatusBox")->kind(), MessageKind::Success);
     EXPECT_EQ(print->text(), "Print Z Report");
     EXPECT_FALSE(saveScreenshot(window_, "z_report_dialog", "printed").isEmpty());
 

@@ -2,6 +2,7 @@
 
 #include "core/backup/backup_codec.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/notice_box.h"
 #include "features/settings/presentation/backup_panel_view_model.h"
 #include "features/settings/presentation/settings_fixture.h"
 #include "features/settings/presentation/settings_form.h"
@@ -130,7 +131,7 @@ TEST_F(BackupPanelTest, CreateBackupWritesWhereStaffChoseAndAddsTheExtension) {
     EXPECT_EQ(label("backupMessage")->text(),
               "Backup failed: That file already exists. Choose a new backup filename; "
               "existing files are never overwritten.");
-    EXPECT_EQ(label("backupMessage")->property("role").toString(), "error");
+    EXPECT_EQ(panel->findChild<NoticeBox*>("backupMessageBox")->kind(), MessageKind::Error);
     EXPECT_TRUE(buttonsEnabled());
     screenshot("backup_panel", "backup_failed");
 }
