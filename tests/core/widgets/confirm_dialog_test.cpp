@@ -1,5 +1,6 @@
 #include "core/widgets/confirm_dialog.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "support/await.h"
 #include "support/screen_fixture.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -66,4 +68,21 @@ TEST_F(ConfirmDialogTest, EnterConfirmsEscapeAndAClickOutsideRefuse) {
     QTest::keyClick(cancel, Qt::Key_Return);
     EXPECT_FALSE(await(tabbed));
     EXPECT_FALSE(await(ConfirmDialog::show(nullptr, "No host", "", "OK")));
+}
+
+TEST_F(ConfirmDialogTest, OpensWithTheKitHeadingWhoseCloseButtonRefuses) {
+    QFuture<bool> answer = ask(true);
+    QPushButton* close = nullptr;
+    for (auto* b : panel()->findChildren<QPushButton*>())
+        if (b->accessibleName() == "Close Void this sale?") close = b;
+    ASSERT_NE(close, nullptr);
+    // The badge stands on the red tint of a destructive question.
+    const QImage badge =
+        control<QLabel>(panel(), QStringLiteral("confirmIcon"))->pixmap().toImage();
+    ASSERT_FALSE(badge.isNull());
+    EXPECT_EQ(badge.pixelColor(badge.width() / 2, 4).rgb(),
+              AppTheme::lightTheme().boxInk(MessageKind::Error).ground.rgb());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(await(answer));
+    EXPECT_TRUE(dialogs().routes().isEmpty());
 }
