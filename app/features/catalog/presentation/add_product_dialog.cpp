@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/task_launcher.h"
 #include "core/widgets/toggle_switch.h"
 #include "features/catalog/presentation/category_suggestion_field.h"
@@ -28,7 +29,6 @@ namespace {
 
 using form_parts::button;
 using form_parts::label;
-using form_parts::restyle;
 
 constexpr int kSideMargin = 20;
 constexpr int kColumnGap = 20;
@@ -37,7 +37,6 @@ constexpr int kColumnGap = 20;
 constexpr int kPricingWidth = 300;
 constexpr int kIdentityWidth =
     AddProductDialog::kWidth - 2 * kSideMargin - kColumnGap - kPricingWidth;
-constexpr int kMarginIconSize = 20;
 }  // namespace
 
 QFuture<std::optional<CreateProductCommand>> AddProductDialog::show(
@@ -162,19 +161,9 @@ QWidget* AddProductDialog::buildPricing() {
                       Qt::AlignTop);
     column->addLayout(prices);
 
-    marginCard_ = new QFrame(section);
+    marginCard_ = new NoticeBox(QStringLiteral("productMarginText"), section);
     marginCard_->setObjectName(QStringLiteral("productMarginCard"));
-    auto* cardRow = new QHBoxLayout(marginCard_);
-    cardRow->setContentsMargins(12, 10, 12, 10);
-    cardRow->setSpacing(10);
-    marginIcon_ = label({}, {}, marginCard_);
-    marginIcon_->setFixedSize(kMarginIconSize, kMarginIconSize);
-    cardRow->addWidget(marginIcon_, 0, Qt::AlignTop);
-    marginText_ = label({}, {}, marginCard_);
-    marginText_->setObjectName(QStringLiteral("productMarginText"));
-    marginText_->setAccessibleName(QStringLiteral("Margin"));
-    marginText_->setWordWrap(true);
-    cardRow->addWidget(marginText_, 1);
+    marginCard_->textLabel()->setAccessibleName(QStringLiteral("Margin"));
     column->addWidget(marginCard_);
 
     column->addWidget(addField(Field::Wholesale, QStringLiteral("productWholesale"), money));
@@ -214,21 +203,14 @@ QCoro::Task<> AddProductDialog::newCategory() {
 }
 
 void AddProductDialog::render() {
-    const AppTheme& theme = AppTheme::lightTheme();
     product_dialog_parts::showFields(*viewModel_, fields_, category_);
     const std::optional<AddProductViewModel::MarginCard> card = viewModel_->marginCard();
-    marginCard_->setVisible(card.has_value());
-    if (card) {
-        const bool loss = card->kind == AddProductViewModel::MarginCard::Kind::Loss;
-        const QIcon icon =
-            loss ? LineIcons::warning(theme.error) : LineIcons::trendUp(theme.success);
-        marginIcon_->setPixmap(icon.pixmap(kMarginIconSize, kMarginIconSize));
-        marginIcon_->setAccessibleName(loss ? QStringLiteral("Loss") : QStringLiteral("Profit"));
-        marginText_->setText(card->text);
-        restyle(marginCard_, "tone", loss ? QStringLiteral("error") : QStringLiteral("success"));
-        restyle(marginText_, "role",
-                loss ? QStringLiteral("errorNote") : QStringLiteral("successNote"));
-    }
+    if (!card)
+        marginCard_->clear();
+    else if (card->kind == AddProductViewModel::MarginCard::Kind::Loss)
+        marginCard_->setNotice(MessageKind::Error, card->text, &LineIcons::warning);
+    else
+        marginCard_->setNotice(MessageKind::Success, card->text, &LineIcons::trendUp);
     if (taxable_->isChecked() != viewModel_->isTaxable())
         taxable_->setChecked(viewModel_->isTaxable());
     picture_->setImagePath(viewModel_->imagePath());

@@ -19,6 +19,7 @@ class QScrollArea;
 
 namespace quillo {
 
+class NoticeBox;
 class CategorySuggestionField;
 class ProductFormField;
 class ProductImagePickerField;
@@ -55,9 +56,7 @@ private:
     CategorySuggestionField* category_;
     QPushButton* newCategory_;
     ProductImagePickerField* picture_;
-    QFrame* marginCard_;
-    QLabel* marginIcon_;
-    QLabel* marginText_;
+    NoticeBox* marginCard_;
     QCheckBox* taxable_;
     QWidget* body_;
     QScrollArea* bodyScroll_;
