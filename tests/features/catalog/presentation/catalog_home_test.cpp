@@ -275,8 +275,8 @@ TEST_F(CatalogHomeTest, ARowGrowsToShowEveryBadge) {
     EXPECT_EQ(rowRect(1).top(), rowRect(0).bottom() + 1);
     EXPECT_FALSE(screenshot("catalog_home", "badges_1100").isEmpty());
 
-    // As narrow as the window goes (its least width is just under 800).
-    resizeWindow(700, 600);
+    // As narrow as the window goes: its least width is just under 800.
+    resizeWindow(800, 600);
     settle();
     EXPECT_FALSE(home->list()->isWide());
     EXPECT_EQ(shown(0), (QStringList{"6150000000017", "Hampers & Gifts", "2 · Low stock", "BUNDLE",

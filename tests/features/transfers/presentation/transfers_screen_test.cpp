@@ -93,13 +93,9 @@ protected:
     QString text(QWidget* root, const char* name) {
         return control<QLabel>(root, QString::fromLatin1(name))->text();
     }
-    // Puts a POS hardware scope above everything the window holds, as the till's root does.
+    // Gives the window's hardware scope a service, as the till's root does.
     void underHardware(PosHardware* hardware) {
-        auto* scope = new PosHardwareScope(hardware);
-        QLayout* layout = window().layout();
-        layout->removeWidget(&messenger());
-        scope->setChild(&messenger());
-        layout->addWidget(scope);
+        hardwareScope().setHardware(hardware);
         settle();
     }
 };
