@@ -149,8 +149,9 @@ TEST_F(ShortcutBarOnHomeTest, ACashiersBarFollowsTheCartAndRunsTheScreensActions
 }
 
 TEST_F(ShortcutBarOnHomeTest, OnANarrowWindowTheChipsScrollSideways) {
-    resizeWindow(640, 720);
     showHomeForCashierWithShift();
+    // As narrow as the selling screen goes.
+    resizeWindow(window().minimumSizeHint().width(), 720);
     addRice();
     auto* scroll = control<QScrollArea>(bar(), QStringLiteral("shortcutScroll"));
     ASSERT_TRUE(bar()->isVisible());

@@ -10,10 +10,12 @@
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -101,6 +103,19 @@ void checkDialogsAt(const QWidget& root, const QString& where, QStringList& find
             const QRect area(route->mapTo(&root, QPoint(0, 0)), route->size());
             const int dx = qAbs((box.left() + box.right()) - (area.left() + area.right())) / 2;
             const int dy = qAbs((box.top() + box.bottom()) - (area.top() + area.bottom())) / 2;
+            // The barrier dims all that lies under the dialog; an undimmed strip reads as a
+            // page still in reach.
+            const QRegion undimmed = QRegion(window) - QRegion(area & window);
+            if (route->isVisibleTo(&root) && !undimmed.isEmpty()) {
+                const QRect strip = undimmed.boundingRect();
+                findings << QStringLiteral(
+                                "dialog %1 at %2 leaves %3,%4 %5x%6 of the window undimmed")
+                                .arg(nameOf(panel), where)
+                                .arg(strip.x())
+                                .arg(strip.y())
+                                .arg(strip.width())
+                                .arg(strip.height());
+            }
             if (dx > kCentreTolerance || dy > kCentreTolerance)
                 findings << QStringLiteral(
                                 "dialog %1 at %2 is %3 px across and %4 px down off "
@@ -110,6 +125,23 @@ void checkDialogsAt(const QWidget& root, const QString& where, QStringList& find
                                 .arg(dy);
         }
     }
+}
+
+QString boxText(const QRect& box) {
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height());
+}
+
+// Where each visible widget outside the bar lies in the window.
+QHash<const QWidget*, QRect> placesOutside(const QWidget& root, const QWidget* bar) {
+    QHash<const QWidget*, QRect> places;
+    for (const QWidget* w : root.findChildren<QWidget*>())
+        if (w != bar && !bar->isAncestorOf(w) && w->isVisibleTo(&root))
+            places.insert(w, QRect(w->mapTo(&root, QPoint(0, 0)), w->size()));
+    return places;
 }
 
 void flushLayouts() {
@@ -265,23 +297,64 @@ QStringList eatenAmpersandFindings(const QWidget& root) {
     return findings;
 }
 
-QStringList lookFindings(QWidget& root) {
-    QStringList findings = clippedTextFindings(root);
+QStringList windowSizeFindings(const QWidget& window, QSize asked) {
+    if (window.width() <= asked.width() && window.height() <= asked.height()) return {};
+    const QSize needed = window.minimumSize().expandedTo(window.minimumSizeHint());
+    return {QStringLiteral("window asked for %1x%2 is %3x%4: its layout needs %5x%6")
+                .arg(asked.width())
+                .arg(asked.height())
+                .arg(window.width())
+                .arg(window.height())
+                .arg(needed.width())
+                .arg(needed.height())};
+}
+
+QStringList barMoveFindings(QWidget& root) {
+    QStringList findings;
+    for (QWidget* bar : root.findChildren<QWidget*>(QStringLiteral("messageBar"))) {
+        if (!showing(bar, &root)) continue;
+        const QHash<const QWidget*, QRect> withBar = placesOutside(root, bar);
+        bar->hide();
+        flushLayouts();
+        const QHash<const QWidget*, QRect> without = placesOutside(root, bar);
+        bar->show();
+        flushLayouts();
+        for (auto it = without.cbegin(); it != without.cend(); ++it) {
+            const QWidget* w = it.key();
+            const auto shown = withBar.constFind(w);
+            if (shown == withBar.cend() || *shown == it.value()) continue;
+            // Only the outermost widget that moved: its children went with it.
+            const QWidget* up = w->parentWidget();
+            if (up && up != &root && without.value(up) != withBar.value(up)) continue;
+            findings << QStringLiteral("message bar moves %1 from %2 to %3")
+                            .arg(nameOf(w), boxText(it.value()), boxText(*shown));
+        }
+    }
+    return findings;
+}
+
+QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
+    QStringList findings;
+    if (asked) findings << windowSizeFindings(root, *asked);
+    findings << clippedTextFindings(root);
     findings << eatenAmpersandFindings(root);
     findings << coveredButtonFindings(root);
     findings << blankDropDownFindings(root);
+    findings << barMoveFindings(root);
     findings << dialogPlacementFindings(root);
     bool dialogOpen = false;
     for (const DialogHost* host : root.findChildren<DialogHost*>())
         dialogOpen = dialogOpen || host->topRoute();
-    if (root.isWindow() && dialogOpen) {
+    if (root.isWindow()) {
         const QSize own = root.size();
         for (const QSize till : {QSize(1280, 720), QSize(1024, 600)}) {
             if (till == own) continue;
             root.resize(till);
             flushLayouts();
-            checkDialogsAt(root, QStringLiteral("%1x%2").arg(till.width()).arg(till.height()),
-                           findings);
+            if (!asked || till != *asked) findings << windowSizeFindings(root, till);
+            if (dialogOpen)
+                checkDialogsAt(root, QStringLiteral("%1x%2").arg(till.width()).arg(till.height()),
+                               findings);
         }
         root.resize(own);
         flushLayouts();

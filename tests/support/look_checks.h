@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QMap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -12,8 +15,12 @@ namespace quillo::test {
 // - no visible label, button or chip whose text needs more room than it has, and no text under
 //   12 px;
 // - no visible message bar over a button that a press would reach;
-// - every open dialog centred in its window within 2 px and wholly inside it, checked at the
-//   window's own size and at 1280 × 720 and 1024 × 600;
+// - every open dialog centred in its window within 2 px and wholly inside it, with its barrier
+//   dimming the whole window, checked at the window's own size and at 1280 × 720 and
+//   1024 × 600;
+// - a window no larger than the size it was asked for: one whose layout needs more grows past
+//   the screen, checked at the size the test asked for and at both till sizes;
+// - nothing moves when the message bar shows: the bar lies over the page, never pushes it;
 // - no visible drop-down whose arrow area is blank (the field would read as a text box);
 // - no visible button, check box, tab, group box, label with a buddy, nor any menu entry, whose
 //   text holds a single "&": such widgets take it for a shortcut mark and do not show it
@@ -24,9 +31,12 @@ QStringList coveredButtonFindings(const QWidget& root);
 QStringList dialogPlacementFindings(const QWidget& root);
 QStringList blankDropDownFindings(const QWidget& root);
 QStringList eatenAmpersandFindings(const QWidget& root);
-// All five; for a top-level window the dialog placement is also tried at both till sizes, and
-// the window is put back to its size afterwards.
-QStringList lookFindings(QWidget& root);
+QStringList windowSizeFindings(const QWidget& window, QSize asked);
+// Hides each showing message bar for a moment to see what it displaced.
+QStringList barMoveFindings(QWidget& root);
+// All of them, the window's size against `asked` where given; a top-level window is also tried
+// at both till sizes (its size, and the dialog placement), and put back to its size afterwards.
+QStringList lookFindings(QWidget& root, std::optional<QSize> asked = std::nullopt);
 
 // Screenshot states ("<screen>-<state>") that fail a check for a reason the screen's own rework
 // will remove, each with that reason. Keep it short: a state listed here that passes fails too.

@@ -28,7 +28,7 @@ ScreenFixture::ScreenFixture() : window_(std::make_unique<QWidget>()) {
     messenger_->setChild(dialogs_);
     navigator_ = new PageNavigator;
     dialogs_->setChild(navigator_);
-    window_->resize(1280, 720);
+    window_->resize(asked_);
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -56,7 +56,8 @@ void ScreenFixture::showRoot(QWidget* screen) {
 }
 
 void ScreenFixture::resizeWindow(int width, int height) {
-    window_->resize(width, height);
+    asked_ = QSize(width, height);
+    window_->resize(asked_);
     settle();
 }
 
@@ -69,7 +70,7 @@ void ScreenFixture::settle() {
 
 QString ScreenFixture::screenshot(const QString& screen, const QString& state) {
     settle();
-    const QString path = saveScreenshot(*window_, screen, state);
+    const QString path = saveScreenshot(*window_, screen, state, asked_);
     EXPECT_FALSE(path.isEmpty()) << "screenshot " << screen.toStdString();
     return path;
 }

@@ -54,6 +54,8 @@ private:
 
     std::shared_ptr<FakeTimerFactory> timers_ = std::make_shared<FakeTimerFactory>();
     std::unique_ptr<QWidget> window_;
+    // The look checks hold the window to the size the test last asked for.
+    QSize asked_{1280, 720};
     PosHardwareScope* hardwareScope_;
     Messenger* messenger_;
     DialogHost* dialogs_;

@@ -9,7 +9,8 @@
 
 namespace quillo::test {
 
-QString saveScreenshot(QWidget& widget, const QString& screen, const QString& state) {
+QString saveScreenshot(QWidget& widget, const QString& screen, const QString& state,
+                       std::optional<QSize> asked) {
     const QString folder = QStringLiteral(QUILLO_BUILD_DIR "/screenshots");
     QDir().mkpath(folder);
     const QString shot = screen + QLatin1Char('-') + state;
@@ -20,7 +21,7 @@ QString saveScreenshot(QWidget& widget, const QString& screen, const QString& st
         file.open(QIODevice::WriteOnly) && widget.grab().save(&file, "PNG") && file.commit();
 
     // Judged after the grab: the dialog check resizes the window and puts it back.
-    const QStringList findings = lookFindings(widget);
+    const QStringList findings = lookFindings(widget, asked);
     const auto known = knownLookExceptions().constFind(shot);
     if (known == knownLookExceptions().constEnd()) {
         if (!findings.isEmpty())

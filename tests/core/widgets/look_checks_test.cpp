@@ -2,8 +2,11 @@
 // beside the same widgets laid out well: a check that never fails would hold nothing.
 #include "support/look_checks.h"
 
+#include "core/domain/timer_factory.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/messenger.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -70,7 +73,7 @@ TEST(LookChecksTest, AMessageBarOverAButtonIsFound) {
                   "message bar covers 40 px x 40 px of button saveButton \"Save\"")});
 }
 
-TEST(LookChecksTest, ADialogOffCentreOrOutsideTheWindowIsFound) {
+TEST(LookChecksTest, ADialogOffCentreOrOutsideTheWindowOrAStripLeftUndimmedIsFound) {
     QWidget window;
     auto* host = new DialogHost(&window);
     host->setChild(new QWidget);
@@ -98,4 +101,82 @@ TEST(LookChecksTest, ADialogOffCentreOrOutsideTheWindowIsFound) {
         findingsMatching(test::dialogPlacementFindings(window), QStringLiteral("leaves the window"))
             .size(),
         1);
+
+    // The host 6 px down the window, as under a stray empty strip: the dialog centres itself
+    // again, and the strip above its barrier stays undimmed.
+    host->setGeometry(0, 6, 800, 594);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(test::dialogPlacementFindings(window),
+              QStringList{QStringLiteral(
+                  "dialog plantedDialog at 800x600 leaves 0,0 800x6 of the window undimmed")});
+}
+
+TEST(LookChecksTest, AWindowLargerThanAskedIsFound) {
+    // The page's own minimum is what grows a window past a small till screen.
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* page = new QWidget;
+    page->setMinimumHeight(560);
+    column->addWidget(page);
+    window.resize(1024, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(test::windowSizeFindings(window, QSize(1024, 600)), QStringList());
+    EXPECT_EQ(test::lookFindings(window, QSize(1024, 600)), QStringList());
+
+    page->setMinimumHeight(622);
+    window.resize(1024, 600);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_EQ(window.height(), 622);
+    EXPECT_EQ(test::windowSizeFindings(window, QSize(1024, 600)),
+              QStringList{
+                  QStringLiteral("window asked for 1024x600 is 1024x622: its layout needs 0x622")});
+    // Asked at the larger till size, the window is still tried at the small one.
+    window.resize(1280, 720);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(findingsMatching(test::lookFindings(window, QSize(1280, 720)),
+                               QStringLiteral("window asked for 1024x600 is 1024x622"))
+                  .size(),
+              1);
+    EXPECT_EQ(window.size(), QSize(1280, 720)) << "put back to its size";
+}
+
+TEST(LookChecksTest, APagePushedByTheMessageBarIsFound) {
+    // The messenger lays its bar over the page.
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* messenger = new Messenger(std::make_shared<FakeTimerFactory>());
+    column->addWidget(messenger);
+    auto* page = new QPushButton(QStringLiteral("Save"));
+    page->setObjectName(QStringLiteral("pageButton"));
+    messenger->setChild(page);
+    window.resize(600, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    messenger->showMessage(QStringLiteral("Printer error: the printer at 192.168.0.50 did not "
+                                          "answer in time; check its cable and power."),
+                           MessageKind::Error);
+    EXPECT_EQ(test::barMoveFindings(window), QStringList());
+
+    // A bar laid out above the page pushes it down.
+    QWidget pushed;
+    auto* stack = new QVBoxLayout(&pushed);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto* bar = new QLabel(QStringLiteral("Saved."));
+    bar->setObjectName(QStringLiteral("messageBar"));
+    bar->setFixedHeight(40);
+    stack->addWidget(bar);
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("pushedPage"));
+    stack->addWidget(body, 1);
+    pushed.resize(600, 300);
+    pushed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pushed));
+    EXPECT_EQ(test::barMoveFindings(pushed),
+              QStringList{
+                  QStringLiteral("message bar moves pushedPage from 0,0 600x300 to 0,40 600x260")});
+    EXPECT_TRUE(bar->isVisible()) << "the bar shows again";
 }

@@ -6,6 +6,7 @@
 #include "core/widgets/line_icons.h"
 #include "core/widgets/popup_menu.h"
 #include "core/widgets/product_photo.h"
+#include "core/widgets/row_button.h"
 #include "features/catalog/presentation/barcode_label_dialog.h"
 #include "features/catalog/presentation/catalogue_row_delegate.h"
 
@@ -157,19 +158,23 @@ QWidget* CatalogueList::buildPanel() {
     header_->setAttribute(Qt::WA_StyledBackground);
     auto* head = new QHBoxLayout(header_);
     head->setContentsMargins(CatalogueRowDelegate::kPad, 10, CatalogueRowDelegate::kPad, 10);
-    head->setSpacing(12);
+    head->setSpacing(CatalogueRowDelegate::kColumnGap);
     head->addWidget(headerLabel(QStringLiteral("PRODUCT"), header_), 1);
     auto* categoryHead = headerLabel(QStringLiteral("CATEGORY"), header_);
+    categoryHead->setObjectName(QStringLiteral("catalogueHeadCategory"));
     categoryHead->setFixedWidth(CatalogueRowDelegate::kCategoryWidth);
     head->addWidget(categoryHead);
     auto* stockHead = headerLabel(QStringLiteral("STOCK"), header_);
+    stockHead->setObjectName(QStringLiteral("catalogueHeadStock"));
     stockHead->setFixedWidth(CatalogueRowDelegate::kStockWidth);
     head->addWidget(stockHead);
     auto* priceHead = headerLabel(QStringLiteral("SELLING PRICE"), header_);
+    priceHead->setObjectName(QStringLiteral("catalogueHeadPrice"));
     priceHead->setFixedWidth(CatalogueRowDelegate::kPriceWidth);
     priceHead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     head->addWidget(priceHead);
-    head->addSpacing(CatalogueRowDelegate::kActions);
+    // A spacer takes no layout spacing beside it: the gap before the actions column is its own.
+    head->addSpacing(CatalogueRowDelegate::kColumnGap + CatalogueRowDelegate::kActions);
     column->addWidget(header_);
 
     rowsOrNone_ = new QStackedWidget(panel);
@@ -201,6 +206,22 @@ QWidget* CatalogueList::buildPanel() {
         if (actions_.onEdit) actions_.onEdit(viewModel_->shownAt(shownRow));
     });
     connect(delegate_, &CatalogueRowDelegate::actionsPressed, this, &CatalogueList::showActions);
+    // The painted "⋮" of the row in hand is a real button, for Tab and screen readers; as the
+    // theme's icon buttons go, it is a little larger than the painted circle it stands on.
+    auto* rowActions = new RowButton(
+        QStringLiteral("Product actions"), list_,
+        [this](const QModelIndex& index, const QRect& row) {
+            return index.isValid() ? delegate_->layout(row).actions.adjusted(-2, -2, 2, 2)
+                                   : QRect();
+        },
+        [this](const QModelIndex& index) { return viewModel_->shownAt(index.row()).name; });
+    rowActions->setObjectName(QStringLiteral("catalogueRowActions"));
+    rowActions->setText(QString());
+    rowActions->setProperty("variant", QStringLiteral("icon"));
+    rowActions->setIcon(LineIcons::moreVertical(AppTheme::lightTheme().secondaryText));
+    rowActions->setIconSize(QSize(20, 20));
+    connect(rowActions, &RowButton::pressedOn, this,
+            [this](const QModelIndex& index) { openActions(index.row()); });
     rowsOrNone_->addWidget(list_);
     rowsOrNone_->addWidget(buildNoMatch());
     column->addWidget(rowsOrNone_, 1);

@@ -209,13 +209,14 @@ CatalogueRowDelegate::Layout CatalogueRowDelegate::layout(const QRect& row) cons
     l.photo = QRect(row.left() + kPad, mid - kPhoto / 2, kPhoto, kPhoto);
     l.actions = QRect(row.right() - kPad - kActions + 1, mid - kActions / 2, kActions, kActions);
     const int priceWidth = wide_ ? kPriceWidth : 120;
-    l.price =
-        QRect(l.actions.left() - 12 - priceWidth, row.top() + 8, priceWidth, row.height() - 16);
+    l.price = QRect(l.actions.left() - kColumnGap - priceWidth, row.top() + 8, priceWidth,
+                    row.height() - 16);
     int textRight = l.price.left() - 16;
     if (wide_) {
-        l.stock = QRect(l.price.left() - 12 - kStockWidth, row.top(), kStockWidth, row.height());
-        l.category =
-            QRect(l.stock.left() - 12 - kCategoryWidth, row.top(), kCategoryWidth, row.height());
+        l.stock =
+            QRect(l.price.left() - kColumnGap - kStockWidth, row.top(), kStockWidth, row.height());
+        l.category = QRect(l.stock.left() - kColumnGap - kCategoryWidth, row.top(), kCategoryWidth,
+                           row.height());
         textRight = l.category.left() - 16;
     }
     l.text = QRect(l.photo.right() + 1 + kGap, row.top() + 10,

@@ -24,6 +24,8 @@ public:
     static constexpr int kStockWidth = 170;
     static constexpr int kPriceWidth = 140;
     static constexpr int kActions = 36;
+    // Between the category, stock, price and actions columns.
+    static constexpr int kColumnGap = 12;
     // The least heights of a row; a row whose name and badges need more grows.
     static constexpr int kWideHeight = 76;
     static constexpr int kNarrowHeight = 92;

@@ -31,8 +31,11 @@ OrderDelegate::OrderDelegate(const LiveListModel<PurchaseOrder>* rows,
 
 QRect OrderDelegate::receiveButton(const QRect& row) {
     constexpr int kWidth = 140;
-    return {row.right() - kInset - kWidth + 1, row.top() + kSecondLineTop, kWidth,
-            kSecondLineHeight};
+    // As tall as the themed button that stands on it (36 px inside a 1 px border), centred on
+    // the second line.
+    constexpr int kHeight = 38;
+    return {row.right() - kInset - kWidth + 1,
+            row.top() + kSecondLineTop - (kHeight - kSecondLineHeight) / 2, kWidth, kHeight};
 }
 
 QSize OrderDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

@@ -8,6 +8,7 @@
 #include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/row_button.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/purchasing/application/purchasing_repository.h"
@@ -116,6 +117,20 @@ QWidget* PurchasingScreen::buildOrdersTab() {
                               QStringLiteral("Purchase orders"), orderRows_, this);
     orders_->setItemDelegate(new OrderDelegate(
         orderRows_, [this](int row) { startReceipt(row); }, orders_));
+    // The painted "Receive (GRN)" of the order in hand is a real button, for Tab and screen
+    // readers.
+    auto* receiveRow = new RowButton(
+        QStringLiteral("Receive (GRN)"), orders_,
+        [this](const QModelIndex& index, const QRect& row) {
+            return PurchasingScreenViewModel::isReceived(orderRows_->rowAt(index.row()))
+                       ? QRect()
+                       : OrderDelegate::receiveButton(row);
+        },
+        [this](const QModelIndex& index) { return orderRows_->rowAt(index.row()).orderNumber; });
+    receiveRow->setObjectName(QStringLiteral("orderReceiveRow"));
+    receiveRow->setProperty("variant", QStringLiteral("outlined"));
+    connect(receiveRow, &RowButton::pressedOn, this,
+            [this](const QModelIndex& index) { startReceipt(index.row()); });
     // Enter on a pending order presses its painted "Receive (GRN)" button from the keyboard.
     connect(orders_, &QListView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid() &&

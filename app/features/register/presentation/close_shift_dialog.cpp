@@ -137,7 +137,6 @@ QWidget* CloseShiftDialog::buildForm(const std::function<void()>& cancel) {
         auto* label = new QLabel(rows[i].first, summaryBox);
         summary_[i] = new QLabel(summaryBox);
         summary_[i]->setObjectName(QStringLiteral("closeShiftFigure%1").arg(i));
-        summary_[i]->setAccessibleName(rows[i].first);
         summary_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (last) {
             QFont bold = label->font();
@@ -220,7 +219,11 @@ void CloseShiftDialog::render() {
     if (vm.isLoading() || failed) return;
 
     const auto rows = vm.summaryRows();
-    for (int i = 0; i < kSummaryRows; ++i) summary_[i]->setText(rows[i].second);
+    for (int i = 0; i < kSummaryRows; ++i) {
+        summary_[i]->setText(rows[i].second);
+        // Read on its own, a figure still says what it is.
+        summary_[i]->setAccessibleName(rows[i].first + u' ' + rows[i].second);
+    }
     const bool onCount = vm.errorField() == CloseShiftViewModel::Field::Counted;
     counted_->setError(parts::errorIf(vm.error(), onCount).value_or(QString()));
     parts::showState(error_, parts::errorIf(vm.error(), !onCount), submit_, vm.buttonLabel(),

@@ -239,7 +239,7 @@ ReportTable ReportTabModel::productPerformance(const std::vector<ProductSalesMet
     int rank = 0;
     for (const ProductSalesMetric& p : products)
         table.rows.push_back({
-            {.text = QString::number(++rank), .tone = ReportTone::muted},
+            {.text = QString::number(++rank), .tone = ReportTone::muted, .rightAligned = true},
             {.text = p.productName, .semiBold = true},
             {.text = p.categoryName},
             right(Money::formatInt(p.quantitySold)),

@@ -2,6 +2,22 @@
 
 namespace quillo {
 
+namespace {
+
+// The caption broken at the space nearest its middle; a "/" stays at the end of its line
+// ("Opened /" over "Closed").
+QString reportTableTwoLines(const QString& caption) {
+    int best = -1;
+    for (int i = 0; i + 1 < caption.size(); ++i)
+        if (caption.at(i) == u' ' && caption.at(i + 1) != u'/' &&
+            (best < 0 || qAbs(2 * i - caption.size()) < qAbs(2 * best - caption.size())))
+            best = i;
+    if (best < 0) return caption;
+    return caption.left(best) + u'\n' + caption.mid(best + 1);
+}
+
+}  // namespace
+
 ReportTableModel::ReportTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ReportTableModel::setTable(ReportTable table) {
@@ -18,6 +34,13 @@ const ReportCell& ReportTableModel::cell(const QModelIndex& index) const {
 bool ReportTableModel::isRightAligned(int column) const {
     return !table_.rows.empty() &&
            table_.rows.front().at(static_cast<std::size_t>(column)).rightAligned;
+}
+
+void ReportTableModel::setHeadersWrapped(bool wrapped) {
+    if (headersWrapped_ == wrapped) return;
+    headersWrapped_ = wrapped;
+    if (!table_.headers.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(table_.headers.size()) - 1);
 }
 
 int ReportTableModel::rowCount(const QModelIndex& parent) const {
@@ -47,7 +70,10 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= table_.headers.size()) return {};
-    if (role == Qt::DisplayRole) return table_.headers.at(section);
+    if (role == Qt::DisplayRole)
+        return headersWrapped_ ? reportTableTwoLines(table_.headers.at(section))
+                               : table_.headers.at(section);
+    if (role == Qt::AccessibleTextRole) return table_.headers.at(section);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (isRightAligned(section) ? Qt::AlignRight : Qt::AlignLeft));

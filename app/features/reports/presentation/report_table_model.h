@@ -16,6 +16,8 @@ public:
     void setTable(ReportTable table);
     const ReportCell& cell(const QModelIndex& index) const;
     bool isRightAligned(int column) const;
+    // Where the table is short of width, each caption of more than one word shows on two lines.
+    void setHeadersWrapped(bool wrapped);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,6 +26,7 @@ public:
 
 private:
     ReportTable table_;
+    bool headersWrapped_ = false;
 };
 
 }  // namespace quillo

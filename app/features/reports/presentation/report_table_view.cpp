@@ -11,6 +11,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace quillo {
 
@@ -151,7 +153,7 @@ ReportTableView::ReportTableView(const QString& name, QWidget* parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && model_->cell(index).action) emit actionTriggered(index.row());
     });
@@ -162,14 +164,6 @@ ReportTableView::ReportTableView(const QString& name, QWidget* parent)
 
 void ReportTableView::setTable(ReportTable table) {
     model_->setTable(std::move(table));
-    // Figures and badges keep their width; names and texts share the rest.
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        const bool fixed = model_->rowCount() > 0 &&
-                           (model_->isRightAligned(c) || model_->cell(model_->index(0, c)).badge ||
-                            model_->cell(model_->index(0, c)).action);
-        horizontalHeader()->setSectionResizeMode(
-            c, fixed ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
-    }
     for (int r = 0; r < model_->rowCount(); ++r) {
         bool tall = false;
         for (int c = 0; c < model_->columnCount(); ++c) {
@@ -178,6 +172,72 @@ void ReportTableView::setTable(ReportTable table) {
         }
         setRowHeight(r, tall ? kDoubleRow : kSingleRow);
     }
+    fitColumns();
+}
+
+void ReportTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void ReportTableView::fitColumns() {
+    const int columns = model_->columnCount();
+    const int room = width() - 2 * frameWidth();
+    if (columns == 0 || room <= 0) return fitHeight();
+    QHeaderView* header = horizontalHeader();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // Every row counts, not only those in view: a long name further down is not cut either.
+    const auto needed = [&] {
+        std::vector<int> widths(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            int width = header->sectionSizeHint(c);
+            for (int r = 0; r < model_->rowCount(); ++r)
+                width =
+                    std::max(width, itemDelegate()->sizeHint(option, model_->index(r, c)).width());
+            widths[static_cast<std::size_t>(c)] = width;
+        }
+        return widths;
+    };
+    const auto total = [](const std::vector<int>& widths) {
+        return std::accumulate(widths.begin(), widths.end(), 0);
+    };
+    model_->setHeadersWrapped(false);
+    std::vector<int> widths = needed();
+    if (total(widths) > room) {
+        model_->setHeadersWrapped(true);
+        widths = needed();
+    }
+    // Figures, badges and the action keep their width; the texts share what is left in
+    // proportion to what they need.
+    std::vector<bool> shares(static_cast<std::size_t>(columns));
+    int shared = 0;
+    for (int c = 0; c < columns; ++c) {
+        const bool text = model_->rowCount() == 0 ||
+                          (!model_->isRightAligned(c) && !model_->cell(model_->index(0, c)).badge &&
+                           !model_->cell(model_->index(0, c)).action);
+        shares[static_cast<std::size_t>(c)] = text;
+        if (text) shared += widths[static_cast<std::size_t>(c)];
+    }
+    if (shared == 0) {
+        std::fill(shares.begin(), shares.end(), true);
+        shared = total(widths);
+    }
+    const int spare = room - total(widths);
+    int given = 0;
+    int last = -1;
+    for (int c = 0; c < columns; ++c) {
+        if (!shares[static_cast<std::size_t>(c)]) continue;
+        int& width = widths[static_cast<std::size_t>(c)];
+        const int more = static_cast<int>(qint64(spare) * width / shared);
+        width += more;
+        given += more;
+        last = c;
+    }
+    if (last >= 0) widths[static_cast<std::size_t>(last)] += spare - given;
+    for (int c = 0; c < columns; ++c)
+        header->resizeSection(
+            c, std::max(header->minimumSectionSize(), widths[static_cast<std::size_t>(c)]));
     fitHeight();
 }
 

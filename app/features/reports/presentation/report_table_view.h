@@ -10,7 +10,9 @@ class ReportTableModel;
 
 // A report table drawn in the house style: no grid, padded cells, a second grey line where a
 // cell has one, badges, and the Z report button of the drawer audit. It is as tall as its rows,
-// so the tab around it does the scrolling.
+// so the tab around it does the scrolling. Columns take the width their captions and cells need;
+// the text columns share what is left, and where the width is short the captions go on two
+// lines before any text is cut.
 class ReportTableView : public QTableView {
     Q_OBJECT
 public:
@@ -23,7 +25,11 @@ signals:
     // The action cell of the row was pressed.
     void actionTriggered(int row);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitColumns();
     void fitHeight();
 
     ReportTableModel* model_;

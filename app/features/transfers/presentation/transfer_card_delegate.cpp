@@ -20,7 +20,8 @@ constexpr int kPadding = 14;
 constexpr int kHeader = 28;
 constexpr int kLine = 22;
 constexpr int kDivider = 11;
-constexpr int kButtonHeight = 36;
+// As tall as the themed buttons that stand on the card in hand (36 px inside a 1 px border).
+constexpr int kButtonHeight = 38;
 constexpr int kButtonGap = 10;
 constexpr int kIcon = 16;
 

@@ -8,6 +8,7 @@
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_button.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/transfers/presentation/create_transfer_dialog.h"
@@ -29,6 +30,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace quillo {
 
@@ -248,16 +251,49 @@ QWidget* TransfersScreen::buildPage(QListView** list, QStackedWidget** stack, bo
         if (!TransfersScreenViewModel::canReceive(transfer, incoming)) return;
         TaskLauncher::run(this, nullptr, &TransfersScreen::receive, "receive transfer", transfer);
     };
-    view->setItemDelegate(new TransferCardDelegate(
-        {.transferAt = transferAt,
-         .canReceive =
-             [incoming](const StockTransferRecord& transfer) {
-                 return TransfersScreenViewModel::canReceive(transfer, incoming);
-             },
-         .openWaybill = waybill,
-         .receive = receive},
-        view));
+    auto canReceive = [incoming](const StockTransferRecord& transfer) {
+        return TransfersScreenViewModel::canReceive(transfer, incoming);
+    };
+    view->setItemDelegate(new TransferCardDelegate({.transferAt = transferAt,
+                                                    .canReceive = canReceive,
+                                                    .openWaybill = waybill,
+                                                    .receive = receive},
+                                                   view));
     new CardKeys(view, waybill, receive);
+    // The painted buttons of the card in hand are real ones, for Tab and screen readers. Each
+    // new one goes first after the list, so Tab meets them left to right as they read.
+    auto describe = [transferAt](const QModelIndex& index) {
+        const StockTransferRecord& transfer = transferAt(index.row());
+        return transfer.transferNumber + QStringLiteral(" to ") + transfer.destinationBranchName;
+    };
+    const auto rowButton = [&](const QString& text, const QString& name, const char* variant,
+                               const QIcon& icon,
+                               std::function<QRect(const QModelIndex&, const QRect&)> place,
+                               std::function<void(int)> press) {
+        auto* button = new RowButton(text, view, std::move(place), describe);
+        button->setObjectName(prefix + name);
+        button->setProperty("variant", QString::fromLatin1(variant));
+        button->setIcon(icon);
+        connect(button, &RowButton::pressedOn, this,
+                [press](const QModelIndex& index) { press(index.row()); });
+    };
+    rowButton(
+        QStringLiteral("Receive Goods into Stock"), QStringLiteral("ReceiveRow"), "filled",
+        LineIcons::box(theme.surface),
+        [view, transferAt, canReceive](const QModelIndex& index, const QRect& row) {
+            return canReceive(transferAt(index.row()))
+                       ? TransferCardDelegate::receiveRect(row, view->font())
+                       : QRect();
+        },
+        receive);
+    rowButton(
+        QStringLiteral("Waybill Note"), QStringLiteral("WaybillRow"), "outlined",
+        LineIcons::printer(theme.primary),
+        [view, transferAt, canReceive](const QModelIndex& index, const QRect& row) {
+            return TransferCardDelegate::waybillRect(row, view->font(),
+                                                     canReceive(transferAt(index.row())));
+        },
+        waybill);
 
     auto* empty = new QWidget;
     empty->setObjectName(prefix + QStringLiteral("Empty"));

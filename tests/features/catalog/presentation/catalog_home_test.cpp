@@ -6,6 +6,7 @@
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
+#include "core/widgets/row_button.h"
 #include "features/catalog/application/catalog_sample_data.h"
 #include "features/catalog/application/category_repository.h"
 #include "features/catalog/application/product_repository.h"
@@ -21,6 +22,8 @@
 #include "support/temp_folder.h"
 #include "support/widget_driver.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
@@ -193,6 +196,22 @@ TEST_F(CatalogHomeTest, TheListFiltersShowsEachStateAndPrintsLabelsOfWhatItShows
     EXPECT_FALSE(control<QWidget>(home, "resetFilters")->isVisible());
     EXPECT_EQ(control<QComboBox>(home, "catalogueCategory")->count(), 4)
         << "All categories, then Beverages…, Dairy, Grains";
+    {
+        // Each caption sits over its column: starts with it, or ends with it for the price.
+        QListView* list = home->list()->list();
+        auto* delegate = static_cast<CatalogueRowDelegate*>(list->itemDelegate());
+        const CatalogueRowDelegate::Layout row =
+            delegate->layout(list->visualRect(list->model()->index(0, 0))
+                                 .translated(list->viewport()->mapTo(&window(), QPoint(0, 0))));
+        const auto span = [&](const char* name) {
+            auto* caption = control<QLabel>(home, QString::fromLatin1(name));
+            const QPoint left = caption->mapTo(&window(), QPoint(0, 0));
+            return std::pair(left.x(), left.x() + caption->width() - 1);
+        };
+        EXPECT_EQ(span("catalogueHeadCategory").first, row.category.left());
+        EXPECT_EQ(span("catalogueHeadStock").first, row.stock.left());
+        EXPECT_EQ(span("catalogueHeadPrice").second, row.price.right());
+    }
     EXPECT_FALSE(screenshot("catalog_home", "list").isEmpty());
 
     resizeWindow(1024, 600);
@@ -275,8 +294,8 @@ TEST_F(CatalogHomeTest, ARowGrowsToShowEveryBadge) {
     EXPECT_EQ(rowRect(1).top(), rowRect(0).bottom() + 1);
     EXPECT_FALSE(screenshot("catalog_home", "badges_1100").isEmpty());
 
-    // As narrow as the window goes (its least width is just under 800).
-    resizeWindow(700, 600);
+    // As narrow as the window goes: its least width is just under 800.
+    resizeWindow(800, 600);
     settle();
     EXPECT_FALSE(home->list()->isWide());
     EXPECT_EQ(shown(0), (QStringList{"6150000000017", "Hampers & Gifts", "2 · Low stock", "BUNDLE",
@@ -353,6 +372,31 @@ TEST_F(CatalogHomeTest, DeactivatingAsksFirstAndTheRowLeaves) {
     ASSERT_TRUE(click(dialog(), "confirmButton"));
     waitForRows(1);
     EXPECT_EQ(listModel()->shownAt(0).name, "Milo 400g");
+}
+
+TEST_F(CatalogHomeTest, ARowsActionsButtonIsReachedByTabAndOpensItsMenu) {
+    create(QStringLiteral("Peak Milk 400g"), QStringLiteral("Dairy"), 12, 3);
+    create(QStringLiteral("Milo 400g"), QStringLiteral("Beverages"), 8, 3);
+    open();
+    waitForRows(2);
+    QListView* list = home->list()->list();
+    auto* more = control<RowButton>(home, QStringLiteral("catalogueRowActions"));
+    pumpUntil([&] { return more->isVisible(); });
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), more);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(more);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text(QAccessible::Name), "Product actions");
+    EXPECT_EQ(read->text(QAccessible::Description), listModel()->shownAt(1).name);
+    EXPECT_TRUE(list->visualRect(list->model()->index(1, 0)).contains(more->geometry()));
+
+    QTest::keyClick(more, Qt::Key_Space);
+    settle();
+    ASSERT_NE(actionsMenu(), nullptr);
+    EXPECT_EQ(actionsMenu()->accessibleName(), "Actions for " + listModel()->shownAt(1).name);
+    actionsMenu()->close();
 }
 
 TEST_F(CatalogHomeTest, SampleCatalogueLoadsOnceAndWaitsForABackupToEnd) {

@@ -3,6 +3,7 @@
 #include "core/database/stock_queries.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/row_button.h"
 #include "features/catalog/application/product_repository.h"
 #include "features/catalog/catalog_test_support.h"
 #include "features/purchasing/application/purchasing_repository.h"
@@ -12,6 +13,7 @@
 #include "support/test_store.h"
 #include "support/widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
@@ -129,8 +131,18 @@ TEST_F(PurchasingScreenTest, SuppliersOrdersAndGoodsReceivedThroughTheScreen) {
     messenger().hideCurrent();
     EXPECT_FALSE(screenshot("purchasing_screen", "orders").isEmpty());
 
-    // Receive (GRN), pressed where the row draws its button.
+    // Receive (GRN) is reached from the list by Tab, named for screen readers, where the row
+    // draws it.
     const QRect row = orders()->visualRect(orders()->model()->index(0, 0));
+    orders()->setFocus();
+    QTest::keyClick(orders(), Qt::Key_Tab);
+    auto* receiveRow = control<RowButton>(screen, QStringLiteral("orderReceiveRow"));
+    EXPECT_EQ(QApplication::focusWidget(), receiveRow);
+    EXPECT_EQ(receiveRow->accessibleName(), "Receive (GRN)");
+    EXPECT_EQ(receiveRow->accessibleDescription(),
+              orders()->model()->index(0, 0).data().toString().section(u',', 0, 0));
+    EXPECT_EQ(receiveRow->geometry(), OrderDelegate::receiveButton(row));
+    // Pressed where the row draws its button.
     QTest::mouseClick(orders()->viewport(), Qt::LeftButton, {},
                       OrderDelegate::receiveButton(row).center());
     waitForDialog();

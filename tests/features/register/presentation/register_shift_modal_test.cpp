@@ -9,6 +9,7 @@
 #include "support/test_store.h"
 #include "support/widget_driver.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +162,17 @@ TEST_F(RegisterShiftModalTest, CloseShowsTheVarianceWhileTypingAndCloses) {
               "Cash Shortage (-)");
     EXPECT_EQ(control<QLabel>(top(), QStringLiteral("closeShiftVarianceAmount"))->text(),
               "₦250.00");
+    // A screen reader hears every figure, not only its caption.
+    for (const QString& name :
+         {QStringLiteral("closeShiftFigure0"), QStringLiteral("closeShiftFigure6"),
+          QStringLiteral("closeShiftVarianceAmount")}) {
+        auto* figure = control<QLabel>(top(), name);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(figure);
+        ASSERT_TRUE(read) << name.toStdString();
+        EXPECT_TRUE(read->text(QAccessible::Name).contains(figure->text()))
+            << name.toStdString() << " reads \"" << read->text(QAccessible::Name).toStdString()
+            << "\" for \"" << figure->text().toStdString() << "\"";
+    }
     typeInto(top(), QStringLiteral("closeShiftNotes"), QStringLiteral("Short by a note"));
     screenshot(QStringLiteral("register_shift"), QStringLiteral("close"));
     typeInto(top(), QStringLiteral("countedCashField"), QString());

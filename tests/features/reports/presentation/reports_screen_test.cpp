@@ -12,7 +12,9 @@
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 
+#include <QAbstractItemDelegate>
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -46,12 +48,48 @@ protected:
         settle();
     }
     QLabel* label(const QString& name) { return control<QLabel>(screen, name); }
+    // The captions and cells that their columns cut, and tables wider than their place, on the
+    // tab in view.
+    QStringList cutColumns() {
+        QStringList cut;
+        for (ReportTableView* table : screen->findChildren<ReportTableView*>()) {
+            if (!table->isVisible()) continue;
+            const QHeaderView* header = table->horizontalHeader();
+            const ReportTableModel* model = table->reportModel();
+            QStyleOptionViewItem option;
+            option.initFrom(table);
+            int across = 0;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                int needed = header->sectionSizeHint(c);
+                for (int r = 0; r < model->rowCount(); ++r)
+                    needed = std::max(
+                        needed,
+                        table->itemDelegate()->sizeHint(option, model->index(r, c)).width());
+                const int has = table->columnWidth(c);
+                across += has;
+                if (has < needed)
+                    cut << QStringLiteral("%1 column \"%2\" needs %3 px, has %4")
+                               .arg(table->objectName(),
+                                    model->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole)
+                                        .toString())
+                               .arg(needed)
+                               .arg(has);
+            }
+            if (across > table->viewport()->width())
+                cut << QStringLiteral("%1 is %2 px across in %3")
+                           .arg(table->objectName())
+                           .arg(across)
+                           .arg(table->viewport()->width());
+        }
+        return cut;
+    }
     // Every tab saved as a shop owner would look at it.
     void shootTabs(const QString& state) {
         const QStringList names{"eod", "profit_and_loss", "drawer_audit", "product_performance",
                                 "voids_and_discounts"};
         for (int i = 0; i < names.size(); ++i) {
             showTab(i);
+            EXPECT_EQ(cutColumns(), QStringList()) << (names[i] + state).toStdString();
             screenshot(QStringLiteral("reports_screen"), names[i] + state);
         }
         showTab(0);
@@ -96,6 +134,11 @@ TEST_F(ReportsScreenTest, FiveTabsOfADayAndTheirLook) {
     EXPECT_EQ(byStaff->reportModel()->index(0, 0).data().toString(), "Ada");
 
     shootTabs(QString());
+    // The rank takes the width of its figures; the names have the room.
+    showTab(3);
+    auto* ranked = control<ReportTableView>(screen, "productPerformanceTable");
+    ASSERT_NE(ranked, nullptr);
+    EXPECT_LE(ranked->columnWidth(0), 48) << "a one-digit rank";
     resizeWindow(1024, 600);
     shootTabs(QStringLiteral("_narrow"));
 }

@@ -6,6 +6,7 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/pos_hardware_scope.h"
+#include "core/widgets/row_button.h"
 #include "core/widgets/task_launcher.h"
 #include "features/transfers/application/transfer_waybill_encoder.h"
 #include "features/transfers/presentation/transfer_card_delegate.h"
@@ -16,6 +17,8 @@
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -93,13 +96,9 @@ protected:
     QString text(QWidget* root, const char* name) {
         return control<QLabel>(root, QString::fromLatin1(name))->text();
     }
-    // Puts a POS hardware scope above everything the window holds, as the till's root does.
+    // Gives the window's hardware scope a service, as the till's root does.
     void underHardware(PosHardware* hardware) {
-        auto* scope = new PosHardwareScope(hardware);
-        QLayout* layout = window().layout();
-        layout->removeWidget(&messenger());
-        scope->setChild(&messenger());
-        layout->addWidget(scope);
+        hardwareScope().setHardware(hardware);
         settle();
     }
 };
@@ -219,6 +218,57 @@ TEST_F(TransfersScreenTest, ListsEveryStatusFiltersAndReceivesAtTheDestination) 
     messenger().hideCurrent();
     screenshot("transfers_screen", "incoming_received");
     expectNoDanglingReferences(store.db());
+}
+
+TEST_F(TransfersScreenTest, ACardsButtonsAreReachedByTabAndPressedByKeyboard) {
+    addProduct("rice", "Mama Gold Rice 5kg", 100, 2500);
+    const StockTransferRecord incoming =
+        dispatch(kLekki, "Lekki Phase 1 Retail Store", kHq, "Central Warehouse (Ikeja HQ)",
+                 {line("rice", "Mama Gold Rice 5kg", 5)});
+    toLekki({line("rice", "Mama Gold Rice 5kg", 2)});
+    open();
+    showTab(true);
+    waitForRows(true, 1);
+    QListView* view = list(true);
+    auto* waybill = control<RowButton>(screen, QStringLiteral("incomingWaybillRow"));
+    auto* receive = control<RowButton>(screen, QStringLiteral("incomingReceiveRow"));
+    pumpUntil([&] { return waybill->isVisible() && receive->isVisible(); });
+    // Each stands where the card paints it.
+    const QRect row = view->visualRect(view->model()->index(0, 0));
+    EXPECT_EQ(receive->geometry(), TransferCardDelegate::receiveRect(row, view->font()));
+    EXPECT_EQ(waybill->geometry(), TransferCardDelegate::waybillRect(row, view->font(), true));
+
+    view->setFocus();
+    const auto tabTo = [&](const QString& name) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(focused);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text(QAccessible::Name), name);
+        EXPECT_EQ(read->text(QAccessible::Description),
+                  incoming.transferNumber + " to Central Warehouse (Ikeja HQ)");
+    };
+    tabTo(QStringLiteral("Waybill Note"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(waitForDialog(QStringLiteral("waybillDialog")));
+    dialogs().topRoute()->dismiss();
+    settle();
+
+    view->setFocus();
+    tabTo(QStringLiteral("Waybill Note"));
+    tabTo(QStringLiteral("Receive Goods into Stock"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(waitForDialog(QStringLiteral("receiveTransferDialog")));
+    dialogs().topRoute()->dismiss();
+    settle();
+
+    // A card sent from here has its waybill button and no receive button.
+    showTab(false);
+    waitForRows(false, 1);
+    auto* outgoingWaybill = control<RowButton>(screen, QStringLiteral("outgoingWaybillRow"));
+    pumpUntil([&] { return outgoingWaybill->isVisible(); });
+    EXPECT_FALSE(control<RowButton>(screen, QStringLiteral("outgoingReceiveRow"))->isVisible());
 }
 
 TEST_F(TransfersScreenTest, ARefusedSwitchLeavesTheScreenAsItWas) {
