@@ -2,7 +2,7 @@
 
 #include "core/backup/backup_maintenance.h"
 #include "features/auth/domain/staff_permission.h"
-#include "shell/till_services.h"
+#include "shell/models/till_services.h"
 
 #include <qcoro/qcorofuture.h>
 

@@ -7,7 +7,7 @@
 #include "features/catalog/presentation/catalog_home.h"
 #include "features/catalog/presentation/catalog_import_screen.h"
 #include "features/catalog/presentation/categories_screen.h"
-#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/models/checkout_session.h"
 #include "features/checkout/presentation/sync_monitor_modal.h"
 #include "features/inventory/presentation/batch_expiry_screen.h"
 #include "features/inventory/presentation/inventory_screen.h"
@@ -17,7 +17,7 @@
 #include "features/settings/presentation/settings_screen.h"
 #include "features/transfers/presentation/transfers_screen.h"
 #include "shell/checkout_navigation.h"
-#include "shell/shortcut_keys.h"
+#include "shell/models/shortcut_keys.h"
 #include "shell/store_hub_context.h"
 
 #include <qcoro/qcorofuture.h>
@@ -29,10 +29,10 @@ namespace {
 
 using P = StaffPermission;
 
-const QString kPointOfSale = QStringLiteral("POINT OF SALE");
-const QString kCatalogue = QStringLiteral("CATALOGUE & MERCHANDISING");
-const QString kInventory = QStringLiteral("INVENTORY & SUPPLY CHAIN");
-const QString kBusiness = QStringLiteral("BUSINESS & SETTINGS");
+const QString& kPointOfSale = StoreHubSection::kPointOfSale;
+const QString& kCatalogue = StoreHubSection::kCatalogue;
+const QString& kInventory = StoreHubSection::kInventory;
+const QString& kBusiness = StoreHubSection::kBusiness;
 
 QCoro::Task<> stayOnRegister(StoreHubContext) {
     co_return;
