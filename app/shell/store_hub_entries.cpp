@@ -160,32 +160,17 @@ QCoro::Task<> openSettings(StoreHubContext hub) {
                                                   access));
 }
 
-// The monitor's manual run asks again: the staff member may have changed since it opened.
-QCoro::Task<> requireSync(QPointer<CheckoutSession> session) {
-    if (!session) throw StateError(QStringLiteral("The selling screen has closed."));
-    auto checking = session->requireAccess(P::sync);
-    co_await checking;
-}
-
+// The monitor's manual run asks the sync's guard again: the staff member may have changed since
+// it opened.
 QCoro::Task<> openSyncMonitor(StoreHubContext hub) {
     if (!hub.anchor()) co_return;
-    QPointer<CheckoutSession> session(&hub.session());
-    auto closing = SyncMonitorModal::show(hub.anchor(), hub.services().sync,
-                                          [session] { return requireSync(session); });
+    SyncService* sync = &hub.services().sync;
+    auto closing =
+        SyncMonitorModal::show(hub.anchor(), *sync, [sync] { return sync->enforceAccess(); });
     co_await closing;
 }
 
 }  // namespace
-
-const std::vector<StoreHubSection>& storeHubSections() {
-    static const std::vector<StoreHubSection> sections{
-        {kPointOfSale, {P::checkout, P::customers, P::sales, P::returns}},
-        {kCatalogue, {P::catalogue, P::promotions}},
-        {kInventory, {P::inventory, P::transfers, P::purchasing}},
-        {kBusiness, {P::staff, P::reports, P::settings, P::sync}},
-    };
-    return sections;
-}
 
 // clang-format off
 const std::vector<StoreHubEntry>& storeHubEntries() {
