@@ -47,11 +47,11 @@ class SyncService;
 class UserActivity;
 
 // The selling screen's state and its rules: the cart and its tender, the open shift, the
-// configuration and the catalogue. Its parts do the rest: the staff session (sign-in, approvals,
-// the idle lock), the scans, the sale's completion, the printer's actions between sales and the
-// customer display. It reaches the window only through its ports, so it runs without widgets.
-// Every change goes through one update, which tells the screen and republishes the customer
-// display.
+// configuration and the catalogue. Its parts do the rest (the staff session, the scans, the
+// sale's completion, the printer's actions between sales, the customer display), each seeing it
+// through the part's own small Host. It reaches the window only through its ports, so it runs
+// without widgets. Every change goes through one update, which tells the screen and republishes
+// the customer display.
 class CheckoutSession : public QObject,
                         private CustomerDisplayFeed::Host,
                         private StaffSession::Host,
