@@ -2,7 +2,7 @@
 
 #include "core/backup/backup_maintenance.h"
 #include "features/auth/domain/staff_permission.h"
-#include "shell/till_services.h"
+#include "shell/models/till_services.h"
 
 #include <qcoro/qcorofuture.h>
 
@@ -49,6 +49,8 @@ const Row kRows[] = {
     {[](TillServices& s) -> Guard& { return s.repositories.checkout.discountGuard; }, P::discounts, Check::approvalOnly},
     {[](TillServices& s) -> Guard& { return s.repositories.checkout.customerGuard; }, P::customers, Check::access},
     {[](TillServices& s) -> Guard& { return s.localBackup.authorize; }, P::backups, Check::permission},
+    {[](TillServices& s) -> Guard& { return s.sync.accessGuard; }, P::sync, Check::access},
+    {[](TillServices& s) -> Guard& { return s.sampleCatalogue.accessGuard; }, P::catalogue, Check::access},
 };
 // clang-format on
 

@@ -8,7 +8,7 @@
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/user_activity_detector.h"
 #include "shell/checkout_home_screen.h"
-#include "shell/till_services.h"
+#include "shell/models/till_services.h"
 
 #include <QLocale>
 #include <QVBoxLayout>

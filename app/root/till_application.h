@@ -7,7 +7,7 @@
 #include "core/hardware/pos_hardware.h"
 #include "core/platform/platform_services.h"
 #include "root/access_guards.h"
-#include "shell/till_services.h"
+#include "shell/models/till_services.h"
 
 #include <qcoro/qcorotask.h>
 #include <QObject>

@@ -20,12 +20,12 @@
 #include "features/sales/presentation/receipt_screen.h"
 #include "shell/checkout_key_handler.h"
 #include "shell/checkout_navigation.h"
+#include "shell/models/shortcut_hints.h"
+#include "shell/models/till_services.h"
 #include "shell/shortcut_bar.h"
-#include "shell/shortcut_hints.h"
 #include "shell/store_hub_context.h"
 #include "shell/store_hub_drawer.h"
 #include "shell/store_hub_entries.h"
-#include "shell/till_services.h"
 #include "shell/update_banner.h"
 
 #include <qcoro/qcorofuture.h>

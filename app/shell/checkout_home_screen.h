@@ -2,7 +2,7 @@
 
 #include "core/models/live_list_model.h"
 #include "features/checkout/presentation/checkout_ports.h"
-#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/models/checkout_session.h"
 #include "features/checkout/presentation/navigation_actions.h"
 
 #include <qcoro/qcorotask.h>

@@ -3,8 +3,8 @@
 #include "core/backup/backup_maintenance.h"
 #include "core/idle/user_activity.h"
 #include "core/widgets/page_navigator.h"
-#include "features/checkout/presentation/checkout_session.h"
-#include "shell/shortcut_keys.h"
+#include "features/checkout/presentation/models/checkout_session.h"
+#include "shell/models/shortcut_keys.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/widgets/messenger.h"
-#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/models/checkout_session.h"
 #include "features/customers/presentation/customers_screen.h"
 #include "features/sales/presentation/process_return_entry.h"
 #include "features/sales/presentation/sales_history_screen.h"

@@ -2,7 +2,7 @@
 
 #include "core/widgets/page_navigator.h"
 #include "features/auth/presentation/permission_gate.h"
-#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/models/checkout_session.h"
 
 namespace quillo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/auth/domain/staff_permission.h"
-#include "shell/till_services.h"
+#include "shell/models/till_services.h"
 
 #include <qcoro/qcorotask.h>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
-#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/models/checkout_session.h"
 #include "shell/checkout_navigation.h"
 #include "shell/store_hub_context.h"
 

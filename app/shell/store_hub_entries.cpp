@@ -7,7 +7,7 @@
 #include "features/catalog/presentation/catalog_home.h"
 #include "features/catalog/presentation/catalog_import_screen.h"
 #include "features/catalog/presentation/categories_screen.h"
-#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/models/checkout_session.h"
 #include "features/checkout/presentation/sync_monitor_modal.h"
 #include "features/inventory/presentation/batch_expiry_screen.h"
 #include "features/inventory/presentation/inventory_screen.h"
@@ -17,7 +17,7 @@
 #include "features/settings/presentation/settings_screen.h"
 #include "features/transfers/presentation/transfers_screen.h"
 #include "shell/checkout_navigation.h"
-#include "shell/shortcut_keys.h"
+#include "shell/models/shortcut_keys.h"
 #include "shell/store_hub_context.h"
 
 #include <qcoro/qcorofuture.h>
@@ -29,10 +29,10 @@ namespace {
 
 using P = StaffPermission;
 
-const QString kPointOfSale = QStringLiteral("POINT OF SALE");
-const QString kCatalogue = QStringLiteral("CATALOGUE & MERCHANDISING");
-const QString kInventory = QStringLiteral("INVENTORY & SUPPLY CHAIN");
-const QString kBusiness = QStringLiteral("BUSINESS & SETTINGS");
+const QString& kPointOfSale = StoreHubSection::kPointOfSale;
+const QString& kCatalogue = StoreHubSection::kCatalogue;
+const QString& kInventory = StoreHubSection::kInventory;
+const QString& kBusiness = StoreHubSection::kBusiness;
 
 QCoro::Task<> stayOnRegister(StoreHubContext) {
     co_return;
@@ -160,32 +160,17 @@ QCoro::Task<> openSettings(StoreHubContext hub) {
                                                   access));
 }
 
-// The monitor's manual run asks again: the staff member may have changed since it opened.
-QCoro::Task<> requireSync(QPointer<CheckoutSession> session) {
-    if (!session) throw StateError(QStringLiteral("The selling screen has closed."));
-    auto checking = session->requireAccess(P::sync);
-    co_await checking;
-}
-
+// The monitor's manual run asks the sync's guard again: the staff member may have changed since
+// it opened.
 QCoro::Task<> openSyncMonitor(StoreHubContext hub) {
     if (!hub.anchor()) co_return;
-    QPointer<CheckoutSession> session(&hub.session());
-    auto closing = SyncMonitorModal::show(hub.anchor(), hub.services().sync,
-                                          [session] { return requireSync(session); });
+    SyncService* sync = &hub.services().sync;
+    auto closing =
+        SyncMonitorModal::show(hub.anchor(), *sync, [sync] { return sync->enforceAccess(); });
     co_await closing;
 }
 
 }  // namespace
-
-const std::vector<StoreHubSection>& storeHubSections() {
-    static const std::vector<StoreHubSection> sections{
-        {kPointOfSale, {P::checkout, P::customers, P::sales, P::returns}},
-        {kCatalogue, {P::catalogue, P::promotions}},
-        {kInventory, {P::inventory, P::transfers, P::purchasing}},
-        {kBusiness, {P::staff, P::reports, P::settings, P::sync}},
-    };
-    return sections;
-}
 
 // clang-format off
 const std::vector<StoreHubEntry>& storeHubEntries() {

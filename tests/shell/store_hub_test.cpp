@@ -177,6 +177,23 @@ TEST_F(StoreHubScreenTest, TheSyncBadgeAndTheHubEntryBothOpenTheSyncMonitor) {
                        "yet. Link it before syncing."));
 }
 
+TEST_F(StoreHubScreenTest, TheMonitorsManualRunAsksTheTillsGuardAgain) {
+    showHomeForManagerWithShift();
+    openHub();
+    click(drawer(), QStringLiteral("hubEntryCloudSyncMonitor"));
+    waitForDialog("syncMonitorDialog");
+    // The member lost the right while the monitor was open.
+    store.sync([](Conn& c) {
+        StaffUsersCompanion change;
+        change.role = QStringLiteral("cashier");
+        c.updateById(change, QStringLiteral("mgr"));
+    });
+    click(dialog(), QStringLiteral("syncNowButton"));
+    waitForMessage(
+        QStringLiteral("Bad state: Access denied: Cloud sync monitor. Ask an administrator to "
+                       "update your permissions."));
+}
+
 TEST_F(StoreHubScreenTest, NobodySignedInShowsOnlyTheNoAccessText) {
     showHome();
     waitForDialog("pinLoginDialog");

@@ -4,6 +4,7 @@
 #include "core/database/stock_queries.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
+#include "core/domain/permission_enforcement.h"
 #include "core/domain/stream.h"
 #include "core/domain/timer_factory.h"
 #include "core/sync/cloud_link_repository.h"
@@ -34,8 +35,9 @@ class DataProtection;
 // pushes the oldest unacknowledged outbox rows and then pulls product updates and version
 // notices. Runs come every 60 seconds, after each sale and on demand; never two at once, and none
 // while a backup has paused the service. Network trouble comes back as a failed result, never as
-// an exception. Lives on the UI thread for the life of the process.
-class SyncService : public QObject {
+// an exception. Lives on the UI thread for the life of the process. Its access guard is for a run
+// that staff ask for: the till's own runs need nobody's permission.
+class SyncService : public QObject, public PermissionEnforcement {
     Q_OBJECT
 public:
     using ClientFactory = std::function<std::unique_ptr<SyncClient>(const CloudLink&)>;

@@ -198,6 +198,8 @@ QCoro::Task<int> CatalogSampleData::syncAuthenticBarcodes() {
 }
 
 QCoro::Task<CatalogSampleData::Seeding> CatalogSampleData::seedSampleProducts() {
+    QCoro::Task<> access = enforceAccess();
+    co_await access;
     QCoro::Task<int> aligning = syncAuthenticBarcodes();
     co_await std::move(aligning);
     const QString folder = getImagesDirectory();

@@ -4,6 +4,7 @@
 #include "core/database/product_change_recorder.h"
 #include "core/domain/clock.h"
 #include "core/domain/id_generator.h"
+#include "core/domain/permission_enforcement.h"
 #include "core/domain/timer_factory.h"
 #include "core/platform/http_getter.h"
 #include "features/catalog/domain/catalog_sample_item.h"
@@ -18,9 +19,10 @@
 namespace quillo {
 
 // Fills a new shop's catalogue with the sample products and keeps the barcodes of products
-// named like a sample product in line with the sample list. It writes the store directly and
-// has no access guard: the catalogue screen checks its own guard before seeding.
-class CatalogSampleData {
+// named like a sample product in line with the sample list. It writes the store directly; its
+// access guard holds the seeding, which staff ask for, and not the barcode alignment the till
+// runs at start-up before anyone signs in.
+class CatalogSampleData : public PermissionEnforcement {
 public:
     // A larger picture would make every backup of the store fail.
     static constexpr qint64 kMaxPictureBytes = 8'388'608;
@@ -45,11 +47,12 @@ public:
     CatalogSampleData(const CatalogSampleData&) = delete;
     CatalogSampleData& operator=(const CatalogSampleData&) = delete;
 
-    // Inserts every sample product that no product matches by barcode or exact name, each with
-    // its opening stock and one product event in its own transaction. It does not wait for the
-    // network: a product starts with its picture from the folder, else with the picture's web
-    // address, and the missing pictures are downloaded afterwards; each one that arrives whole
-    // becomes the product's picture, one that fails or takes too long leaves the address.
+    // After the access guard, inserts every sample product that no product matches by barcode or
+    // exact name, each with its opening stock and one product event in its own transaction. It does
+    // not wait for the network: a product starts with its picture from the folder, else with the
+    // picture's web address, and the missing pictures are downloaded afterwards; each one that
+    // arrives whole becomes the product's picture, one that fails or takes too long leaves the
+    // address.
     QCoro::Task<Seeding> seedSampleProducts();
     // Finishes when every picture of the last seeding has arrived or been given up.
     QFuture<void> picturesFetched() const { return picturesFetched_; }

@@ -8,7 +8,7 @@
 #include "core/widgets/toggle_switch.h"
 #include "features/catalog/presentation/category_suggestion_field.h"
 #include "features/catalog/presentation/create_category_dialog.h"
-#include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/models/product_category_choices.h"
 #include "features/catalog/presentation/product_dialog_parts.h"
 #include "features/catalog/presentation/product_form_field.h"
 #include "features/catalog/presentation/product_image_picker_field.h"

@@ -61,12 +61,10 @@ QCoro::Task<std::optional<Notice>> CatalogHomeViewModel::deactivate(CatalogProdu
 }
 
 QCoro::Task<Notice> CatalogHomeViewModel::loadSamples() {
-    // Both outlive the screen; this object may not, once the guard has been awaited.
+    // The seeding outlives the screen; this object may not, once the guard has been awaited.
     CatalogSampleData& samples = services_.sampleCatalogue;
     Notice notice;
     try {
-        QCoro::Task<> checking = services_.products.enforceAccess();
-        co_await checking;
         QCoro::Task<CatalogSampleData::Seeding> seeding = samples.seedSampleProducts();
         const CatalogSampleData::Seeding seeded = co_await seeding;
         notice = Notice{samplesLoadedText(seeded.inserted, seeded.picturesToFetch == 0),

@@ -4,7 +4,7 @@
 #include "core/domain/message_kind.h"
 #include "core/models/live_list_model.h"
 #include "features/catalog/domain/barcode_label_item.h"
-#include "features/catalog/presentation/catalogue_filter.h"
+#include "features/catalog/presentation/models/catalogue_filter.h"
 
 #include <QObject>
 #include <QString>

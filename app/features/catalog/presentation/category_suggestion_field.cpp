@@ -1,6 +1,6 @@
 #include "features/catalog/presentation/category_suggestion_field.h"
 
-#include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/models/product_category_choices.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -2,7 +2,7 @@
 
 #include "core/database/rows.h"
 #include "features/catalog/domain/naira_text.h"
-#include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/models/product_category_choices.h"
 #include "features/catalog/presentation/product_form_view_model.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "features/catalog/presentation/product_form_view_model.h"
 
-#include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/models/product_category_choices.h"
 
 namespace quillo {
 

@@ -5,7 +5,7 @@
 #include "core/domain/money.h"
 #include "features/checkout/application/hold_cart_repository.h"
 #include "features/checkout/presentation/cart_panel_ports.h"
-#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/models/checkout_session.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QLocale>

@@ -11,7 +11,7 @@
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/task_launcher.h"
 #include "features/auth/presentation/staff_chip.h"
-#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/models/checkout_session.h"
 #include "features/register/application/z_report_service.h"
 #include "features/register/presentation/register_shift_modal.h"
 #include "features/register/presentation/z_report_dialog.h"

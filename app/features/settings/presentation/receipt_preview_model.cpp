@@ -2,8 +2,8 @@
 
 #include "core/domain/money.h"
 #include "core/domain/tax_split.h"
-#include "features/settings/presentation/settings_form_buffer.h"
-#include "features/settings/presentation/settings_numbers.h"
+#include "features/settings/presentation/models/settings_form_buffer.h"
+#include "features/settings/presentation/models/settings_numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/presentation/settings_form_buffer.h"
+#include "features/settings/presentation/models/settings_form_buffer.h"
 
 #include <QIcon>
 #include <QScrollArea>

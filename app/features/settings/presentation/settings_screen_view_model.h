@@ -6,7 +6,7 @@
 #include "core/hardware/pos_hardware.h"
 #include "core/hardware/receipt_print_document.h"
 #include "features/settings/domain/store_config.h"
-#include "features/settings/presentation/settings_form_buffer.h"
+#include "features/settings/presentation/models/settings_form_buffer.h"
 
 #include <qcoro/qcorotask.h>
 #include <QList>

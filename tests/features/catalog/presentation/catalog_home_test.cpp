@@ -54,10 +54,13 @@ protected:
     CatalogHome* home = nullptr;
 
     void SetUp() override {
-        products.accessGuard = [this]() -> QCoro::Task<> {
+        // The lock part of the till's guards, on the catalogue and on the seeding.
+        const PermissionEnforcement::AccessGuard locked = [this]() -> QCoro::Task<> {
             maintenance.requireNormalAccess();
             co_return;
         };
+        products.accessGuard = locked;
+        samples.accessGuard = locked;
         showRoot(new QWidget);
     }
     void open() {

@@ -2,7 +2,7 @@
 #include "features/catalog/catalog_test_support.h"
 #include "features/catalog/presentation/add_product_view_model.h"
 #include "features/catalog/presentation/edit_product_view_model.h"
-#include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/models/product_category_choices.h"
 #include "support/sequence_id_generator.h"
 
 #include <gtest/gtest.h>

@@ -141,6 +141,52 @@ TEST_F(CheckoutSessionTest, GuardsRefuseWithTheirOwnTexts) {
     EXPECT_EQ(count("sales"), 0);
 }
 
+// A run of the sync and the sample products are asked for by staff: the till's guards hold them
+// like any other write, with the maintenance lock first.
+TEST_F(CheckoutSessionTest, TheManualSyncAndTheSampleSeedingPassTheGuards) {
+    struct Case {
+        const char* what;
+        StaffUser* member;
+        bool locked;
+        QString sync;
+        QString seeding;
+    };
+    const QString passed = QStringLiteral("(passed)");
+    const QString noSync = QStringLiteral(
+        "Bad state: Access denied: Cloud sync monitor. Ask an administrator to update your "
+        "permissions.");
+    const QString noCatalogue = QStringLiteral(
+        "Bad state: Access denied: Product catalogue. Ask an administrator to update your "
+        "permissions.");
+    const QString locked =
+        QStringLiteral("Bad state: Store data is locked for backup/restore. Please wait.");
+    StaffUser manager =
+        addStaff(QStringLiteral("mo"), QStringLiteral("Mo Bello"), QStringLiteral("manager"));
+    Case cases[] = {
+        {"cashier", &cashier, false, noSync, noCatalogue},
+        {"inventory clerk", &clerk, false, noSync, passed},
+        {"manager", &manager, false, passed, passed},
+        {"manager during a backup", &manager, true, locked, locked},
+    };
+    startSignedIn(cashier);
+    const qint64 products = count("products");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ports.signInAnswers.push_back(*c.member);
+        await(session->switchStaff());
+        if (c.locked) maintenance.begin();
+        EXPECT_EQ(failureOf(sync.enforceAccess()), c.sync);
+        // A refused seeding writes nothing; an allowed one is left to the catalogue's own tests.
+        if (c.seeding == passed) {
+            EXPECT_EQ(failureOf(sampleCatalogue.enforceAccess()), passed);
+        } else {
+            EXPECT_EQ(failureOf(sampleCatalogue.seedSampleProducts()), c.seeding);
+            EXPECT_EQ(count("products"), products);
+        }
+        if (c.locked) maintenance.finish(true);
+    }
+}
+
 TEST_F(CheckoutSessionTest, AddingStopsAtTheStockOnHand) {
     addProduct(QStringLiteral("salt"), QStringLiteral("Salt"), 10'000, 0);
     startSignedIn(cashier);

@@ -1,6 +1,6 @@
 #include "features/settings/presentation/receipt_preview_model.h"
 
-#include "features/settings/presentation/settings_form_buffer.h"
+#include "features/settings/presentation/models/settings_form_buffer.h"
 
 #include <gtest/gtest.h>
 

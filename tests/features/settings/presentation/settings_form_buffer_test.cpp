@@ -1,7 +1,7 @@
-#include "features/settings/presentation/settings_form_buffer.h"
+#include "features/settings/presentation/models/settings_form_buffer.h"
 
+#include "features/settings/presentation/models/settings_numbers.h"
 #include "features/settings/presentation/settings_fixture.h"
-#include "features/settings/presentation/settings_numbers.h"
 #include "features/settings/store_config_samples.h"
 #include "support/print_qstring.h"
 

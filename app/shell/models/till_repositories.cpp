@@ -1,4 +1,4 @@
-#include "shell/till_repositories.h"
+#include "shell/models/till_repositories.h"
 
 namespace quillo {
 

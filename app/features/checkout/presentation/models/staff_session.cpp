@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/staff_session.h"
+#include "features/checkout/presentation/models/staff_session.h"
 
 #include "core/backup/backup_maintenance.h"
 #include "core/domain/errors.h"
@@ -9,7 +9,6 @@
 #include "features/auth/domain/permission_rules.h"
 #include "features/auth/domain/staff_role.h"
 #include "features/checkout/presentation/checkout_ports.h"
-#include "features/checkout/presentation/checkout_session.h"
 #include "features/register/application/register_shift_repository.h"
 
 #include <qcoro/qcorofuture.h>
@@ -36,16 +35,18 @@ bool isSupervisorRole(const QString& role) {
 
 }  // namespace
 
-StaffSession::StaffSession(CheckoutSession& session, CheckoutPorts& ports, StaffRepository& staff,
+StaffSession::StaffSession(Host& sale, CheckoutPorts& ports, StaffRepository& staff,
                            RegisterShiftRepository& registerShifts, BackupMaintenance& maintenance,
-                           UserActivity& userActivity, SignedInStaff& signedIn)
-    : session_(session),
+                           UserActivity& userActivity, SignedInStaff& signedIn,
+                           std::shared_ptr<TimerFactory> timers)
+    : sale_(sale),
       ports_(ports),
       staff_(staff),
       registerShifts_(registerShifts),
       maintenance_(maintenance),
       userActivity_(userActivity),
-      signedIn_(signedIn) {}
+      signedIn_(signedIn),
+      timers_(std::move(timers)) {}
 
 void StaffSession::start() {
     started_ = true;
@@ -55,7 +56,7 @@ void StaffSession::start() {
     signedIn_.setApproval([this](StaffPermission permission) { return approve(permission); });
     // The timer listens to the activity itself; its reset needs no listener of its own.
     idleTimer_ = std::make_unique<IdleTimer>(
-        userActivity_, [this] { lockForIdle(); }, session_.environment().timers);
+        userActivity_, [this] { lockForIdle(); }, timers_);
 
     staffSubscription_ = staff_.watchStaff().listen(
         this,
@@ -91,7 +92,8 @@ void StaffSession::setAutoLock(std::chrono::minutes timeout) {
 }
 
 void StaffSession::signIn(std::optional<StaffUser> member) {
-    session_.update([&] { signedIn_.set(std::move(member)); });
+    signedIn_.set(std::move(member));
+    sale_.announceChange();
 }
 
 std::optional<QString> StaffSession::staffId() const {
@@ -101,7 +103,7 @@ std::optional<QString> StaffSession::staffId() const {
 
 // Whether the till's settings ask for a supervisor's PIN for the permission.
 bool StaffSession::pinRequiredFor(StaffPermission permission) const {
-    const std::optional<StoreConfig>& config = session_.config();
+    const std::optional<StoreConfig>& config = sale_.config();
     if (permission == StaffPermission::returns) return config ? config->requirePinForReturns : true;
     if (permission == StaffPermission::discounts)
         return config ? config->requirePinForDiscounts : true;
@@ -189,7 +191,7 @@ QCoro::Task<> StaffSession::promptOpenShiftIfNeeded() {
         auto opening = ports_.openShift(*member());
         const std::optional<RegisterShift> opened = co_await opening;
         if (!self || !opened) co_return;
-        session_.setActiveShift(opened);
+        sale_.setActiveShift(opened);
     } catch (const std::exception& error) {
         if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), MessageKind::Error);
     }
@@ -198,10 +200,10 @@ QCoro::Task<> StaffSession::promptOpenShiftIfNeeded() {
 QCoro::Task<> StaffSession::lockForIdle() {
     QPointer<StaffSession> self(this);
     if (!ports_.isShown() || idleLockShowing_ || !member()) co_return;
-    if (!session_.isProcessing() && !maintenance_.busy() && !maintenance_.stagedRestore()) {
+    if (!sale_.isProcessing() && !maintenance_.busy() && !maintenance_.stagedRestore()) {
         idleLockShowing_ = true;
         const StaffUser remembered = *member();
-        const std::optional<StoreConfig>& config = session_.config();
+        const std::optional<StoreConfig>& config = sale_.config();
         const int minutes = config ? config->autoLockMinutes : 0;
         const QString prompt =
             QStringLiteral(

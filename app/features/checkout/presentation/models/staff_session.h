@@ -2,8 +2,10 @@
 
 #include "core/database/rows.h"
 #include "core/domain/stream.h"
+#include "core/domain/timer_factory.h"
 #include "core/idle/idle_timer.h"
 #include "features/auth/domain/staff_permission.h"
+#include "features/settings/domain/store_config.h"
 
 #include <qcoro/qcorotask.h>
 #include <QColor>
@@ -18,7 +20,6 @@ namespace quillo {
 
 class BackupMaintenance;
 class CheckoutPorts;
-class CheckoutSession;
 class RegisterShiftRepository;
 class SignedInStaff;
 class StaffRepository;
@@ -36,10 +37,23 @@ public:
     static inline const QString kLockTitle = QStringLiteral("Terminal locked");
     static inline const QColor kLockBarrier = QColor::fromRgba(0xF20F172A);
 
+    // What the staff session reads and changes of the sale around it.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual const std::optional<StoreConfig>& config() const = 0;
+        // A sale being charged holds the idle lock off.
+        virtual bool isProcessing() const = 0;
+        virtual void setActiveShift(std::optional<RegisterShift> shift) = 0;
+        // The signed-in member changed: the screen and the customer display hear of it.
+        virtual void announceChange() = 0;
+    };
+
     // The repositories and services are owned by the composition root and outlive this.
-    StaffSession(CheckoutSession& session, CheckoutPorts& ports, StaffRepository& staff,
+    StaffSession(Host& sale, CheckoutPorts& ports, StaffRepository& staff,
                  RegisterShiftRepository& registerShifts, BackupMaintenance& maintenance,
-                 UserActivity& userActivity, SignedInStaff& signedIn);
+                 UserActivity& userActivity, SignedInStaff& signedIn,
+                 std::shared_ptr<TimerFactory> timers);
 
     // Signs out, installs the approval on the holder, starts the idle timer and follows the
     // staff list so that a disabled member is signed out.
@@ -71,13 +85,14 @@ private:
     std::optional<QString> staffId() const;
     void signIn(std::optional<StaffUser> member);
 
-    CheckoutSession& session_;
+    Host& sale_;
     CheckoutPorts& ports_;
     StaffRepository& staff_;
     RegisterShiftRepository& registerShifts_;
     BackupMaintenance& maintenance_;
     UserActivity& userActivity_;
     SignedInStaff& signedIn_;
+    std::shared_ptr<TimerFactory> timers_;
     std::unique_ptr<IdleTimer> idleTimer_;
     bool started_ = false;
     bool idleLockShowing_ = false;

@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/models/checkout_session.h"
 
 #include "core/backup/auto_backup_scheduler.h"
 #include "core/backup/backup_maintenance.h"
@@ -11,6 +11,7 @@
 #include "features/catalog/application/category_repository.h"
 #include "features/catalog/application/product_repository.h"
 #include "features/checkout/domain/sale_calculation.h"
+#include "features/checkout/presentation/models/plain_error.h"
 #include "features/promotions/application/promotions_repository.h"
 #include "features/register/application/register_shift_repository.h"
 #include "features/settings/application/store_settings_repository.h"
@@ -44,9 +45,9 @@ CheckoutSession::CheckoutSession(Services services, CheckoutPorts& ports, Enviro
       ports_(ports),
       environment_(std::move(environment)),
       promotionEngine_(*environment_.clock),
-      displayFeed_(*this, ports),
+      displayFeed_(*this, ports, environment_.displayLauncher, environment_.timers),
       staffSession_(*this, ports, services_.staff, services_.registerShifts, services_.maintenance,
-                    services_.userActivity, services_.signedIn),
+                    services_.userActivity, services_.signedIn, environment_.timers),
       scanResolution_(*this, ports, services_.products),
       saleCompletion_(*this, ports, displayFeed_, services_.checkout, services_.sales,
                       services_.loyalty, services_.sync),
@@ -248,11 +249,12 @@ void CheckoutSession::startNextSale() {
 }
 
 QString CheckoutSession::plainError(const std::exception& error) {
-    QString text = displayTextOf(error);
-    for (const QString& prefix : {QStringLiteral("Bad state: "), QStringLiteral("Exception: ")}) {
-        if (text.startsWith(prefix)) return text.mid(prefix.size());
-    }
-    return text;
+    return plainErrorText(error);
+}
+
+void CheckoutSession::announceChange() {
+    emit changed();
+    displayFeed_.publish();
 }
 
 bool CheckoutSession::add(const CatalogProduct& product) {

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/settings_numbers.h"
+#include "features/settings/presentation/models/settings_numbers.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "features/settings/presentation/settings_form_buffer.h"
+#include "features/settings/presentation/models/settings_form_buffer.h"
 
-#include "features/settings/presentation/settings_numbers.h"
+#include "features/settings/presentation/models/settings_numbers.h"
 
 namespace quillo {
 

@@ -1,4 +1,4 @@
-#include "shell/shortcut_hints.h"
+#include "shell/models/shortcut_hints.h"
 
 namespace quillo {
 

@@ -10,11 +10,11 @@
 #include "features/checkout/domain/payment_line.h"
 #include "features/checkout/domain/sale_calculation.h"
 #include "features/checkout/presentation/checkout_ports.h"
-#include "features/checkout/presentation/customer_display_feed.h"
-#include "features/checkout/presentation/printer_actions.h"
-#include "features/checkout/presentation/sale_completion.h"
-#include "features/checkout/presentation/scan_resolution.h"
-#include "features/checkout/presentation/staff_session.h"
+#include "features/checkout/presentation/models/customer_display_feed.h"
+#include "features/checkout/presentation/models/printer_actions.h"
+#include "features/checkout/presentation/models/sale_completion.h"
+#include "features/checkout/presentation/models/scan_resolution.h"
+#include "features/checkout/presentation/models/staff_session.h"
 #include "features/customer_display/application/customer_display_host.h"
 #include "features/promotions/domain/promotion_engine.h"
 #include "features/promotions/domain/promotion_evaluation.h"
@@ -47,12 +47,17 @@ class SyncService;
 class UserActivity;
 
 // The selling screen's state and its rules: the cart and its tender, the open shift, the
-// configuration and the catalogue. Its parts do the rest: the staff session (sign-in, approvals,
-// the idle lock), the scans, the sale's completion, the printer's actions between sales and the
-// customer display. It reaches the window only through its ports, so it runs without widgets.
-// Every change goes through one update, which tells the screen and republishes the customer
-// display.
-class CheckoutSession : public QObject {
+// configuration and the catalogue. Its parts do the rest (the staff session, the scans, the
+// sale's completion, the printer's actions between sales, the customer display), each seeing it
+// through the part's own small Host. It reaches the window only through its ports, so it runs
+// without widgets. Every change goes through one update, which tells the screen and republishes
+// the customer display.
+class CheckoutSession : public QObject,
+                        private CustomerDisplayFeed::Host,
+                        private StaffSession::Host,
+                        private ScanResolution::Host,
+                        private SaleCompletion::Host,
+                        private PrinterActions::Host {
     Q_OBJECT
 public:
     // Owned by the composition root; they outlive the session.
@@ -93,21 +98,23 @@ public:
     void dispose();
 
     // State.
-    const std::vector<CheckoutLine>& cart() const { return cart_; }
-    const std::optional<StaffUser>& currentStaff() const { return staffSession_.member(); }
-    const std::optional<RegisterShift>& activeShift() const { return activeShift_; }
-    std::optional<QString> shiftId() const;
-    const std::optional<Customer>& customer() const { return customer_; }
-    const std::optional<std::vector<PaymentLine>>& splitPayments() const { return splitPayments_; }
-    PaymentMethod paymentMethod() const { return paymentMethod_; }
+    const std::vector<CheckoutLine>& cart() const override { return cart_; }
+    const std::optional<StaffUser>& currentStaff() const override { return staffSession_.member(); }
+    const std::optional<RegisterShift>& activeShift() const override { return activeShift_; }
+    std::optional<QString> shiftId() const override;
+    const std::optional<Customer>& customer() const override { return customer_; }
+    const std::optional<std::vector<PaymentLine>>& splitPayments() const override {
+        return splitPayments_;
+    }
+    PaymentMethod paymentMethod() const override { return paymentMethod_; }
     qint64 pointsToRedeem() const { return pointsToRedeem_; }
-    const std::optional<StoreConfig>& config() const { return config_; }
+    const std::optional<StoreConfig>& config() const override { return config_; }
     // The configuration as the pages this screen opens read it: the one in hand, else loaded.
-    std::function<QFuture<std::optional<StoreConfig>>()> configLoader() const;
-    bool taxInclusive() const { return taxInclusive_; }
-    bool isProcessing() const { return saleCompletion_.isProcessing(); }
+    std::function<QFuture<std::optional<StoreConfig>>()> configLoader() const override;
+    bool taxInclusive() const override { return taxInclusive_; }
+    bool isProcessing() const override { return saleCompletion_.isProcessing(); }
     bool idleLockShowing() const { return staffSession_.idleLockShowing(); }
-    const std::optional<CatalogueRows>& catalogue() const { return catalogue_; }
+    const std::optional<CatalogueRows>& catalogue() const override { return catalogue_; }
     const std::optional<QString>& updateVersion() const { return updateVersion_; }
     const std::optional<QString>& updateUrl() const { return updateUrl_; }
     // The last code handed to the scan resolution, for the header's scanner badge.
@@ -115,31 +122,31 @@ public:
     const Environment& environment() const { return environment_; }
     CustomerDisplayHost& customerDisplay() { return displayFeed_.host(); }
 
-    bool hasPermission(StaffPermission permission) const {
+    bool hasPermission(StaffPermission permission) const override {
         return staffSession_.hasPermission(permission);
     }
     // The cart priced as a sale would be.
-    PromotionEvaluation evaluateCart() const;
+    PromotionEvaluation evaluateCart() const override;
     // What the tenders must cover: the stored total of the priced cart.
     qint64 amountDueKobo() const;
-    qint64 amountDueKobo(const PromotionEvaluation& evaluation) const;
+    qint64 amountDueKobo(const PromotionEvaluation& evaluation) const override;
     // The cart's lines taxed one by one and summed, as the stored sale and its receipt carry them.
-    SaleCalculation storedAmounts() const;
-    qint64 vatBasisPoints() const;
-    qint64 salesTaxBasisPoints() const;
+    SaleCalculation storedAmounts() const override;
+    qint64 vatBasisPoints() const override;
+    qint64 salesTaxBasisPoints() const override;
 
     // Edits that need no approval.
     void setPaymentMethod(PaymentMethod method);
     void setCustomer(std::optional<Customer> customer);
-    void setSplitPayments(std::optional<std::vector<PaymentLine>> payments);
+    void setSplitPayments(std::optional<std::vector<PaymentLine>> payments) override;
     void setPointsToRedeem(qint64 points);
     void setTaxInclusive(bool taxInclusive);
     // Parking empties the cart and resuming merges into it: neither is a void, so neither asks
     // for approval or leaves a void record.
     void setCart(std::vector<CheckoutLine> cart);
-    void setActiveShift(std::optional<RegisterShift> shift);
+    void setActiveShift(std::optional<RegisterShift> shift) override;
     // After a completed sale: an empty cart paid in cash, with no customer, tenders or points.
-    void startNextSale();
+    void startNextSale() override;
 
     // Access.
     QCoro::Task<bool> mayAccess(StaffPermission permission) {
@@ -150,11 +157,13 @@ public:
         return staffSession_.requireAccess(permission);
     }
     QCoro::Task<> switchStaff() { return staffSession_.switchStaff(); }
-    QCoro::Task<> promptOpenShiftIfNeeded() { return staffSession_.promptOpenShiftIfNeeded(); }
+    QCoro::Task<> promptOpenShiftIfNeeded() override {
+        return staffSession_.promptOpenShiftIfNeeded();
+    }
     void onAutoBackupStatus(const AutoBackupStatus& status);
 
     // Sale actions.
-    bool add(const CatalogProduct& product);
+    bool add(const CatalogProduct& product) override;
     QCoro::Task<> remove(QString productId, bool removeAll = false);
     QCoro::Task<> clearCart();
     QCoro::Task<> completeSale() { return saleCompletion_.completeSale(); }
@@ -175,19 +184,19 @@ public:
     // The failure's text without a leading "Bad state: " (or "Exception: ").
     static QString plainError(const std::exception& error);
 
-    // The one way the session's state changes, its parts' included: the change, then the
-    // screen and the customer display hear of it.
+    // The one way the session's state changes: the change, then the screen and the customer
+    // display hear of it. The parts change their own state and announce it through their host.
     template <typename Change>
     void update(Change change) {
         change();
-        emit changed();
-        displayFeed_.publish();
+        announceChange();
     }
 
 signals:
     void changed();
 
 private:
+    void announceChange() override;
     void applyConfig(const StoreConfig& config);
     QCoro::Task<> loadInitialConfig();
     QCoro::Task<bool> approveVoid();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/domain/catalogue_rows.h"
+#include "features/settings/domain/store_config.h"
+
 #include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QString>
@@ -9,7 +12,6 @@
 namespace quillo {
 
 class CheckoutPorts;
-class CheckoutSession;
 class ProductRepository;
 
 // Scans: a code from the scanner or the search box resolves to a product of the session's
@@ -18,8 +20,20 @@ class ProductRepository;
 class ScanResolution : public QObject {
     Q_OBJECT
 public:
+    // The sale a scan goes into.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual const std::optional<StoreConfig>& config() const = 0;
+        virtual const std::optional<CatalogueRows>& catalogue() const = 0;
+        // One more unit in the cart; false, with the refusal shown, when stock runs out.
+        virtual bool add(const CatalogProduct& product) = 0;
+        // The last scan changed: the screen hears of it.
+        virtual void announceChange() = 0;
+    };
+
     // The repository is owned by the composition root and outlives this.
-    ScanResolution(CheckoutSession& session, CheckoutPorts& ports, ProductRepository& products);
+    ScanResolution(Host& sale, CheckoutPorts& ports, ProductRepository& products);
 
     // The last code handed to the resolution, for the header's scanner badge.
     const std::optional<QString>& lastScan() const { return lastScan_; }
@@ -30,7 +44,7 @@ public:
 private:
     QCoro::Task<> resolveScannedCode(QString code);
 
-    CheckoutSession& session_;
+    Host& sale_;
     CheckoutPorts& ports_;
     ProductRepository& products_;
     std::optional<QString> lastScan_;

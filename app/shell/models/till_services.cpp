@@ -1,4 +1,4 @@
-#include "shell/till_services.h"
+#include "shell/models/till_services.h"
 
 #include "core/backup/backup_maintenance.h"
 

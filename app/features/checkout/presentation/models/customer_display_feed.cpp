@@ -1,7 +1,6 @@
-#include "features/checkout/presentation/customer_display_feed.h"
+#include "features/checkout/presentation/models/customer_display_feed.h"
 
 #include "features/checkout/presentation/checkout_ports.h"
-#include "features/checkout/presentation/checkout_session.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -21,12 +20,13 @@ std::optional<QString> firstName(const std::optional<Customer>& customer) {
 
 }  // namespace
 
-CustomerDisplayFeed::CustomerDisplayFeed(CheckoutSession& session, CheckoutPorts& ports)
-    : session_(session), ports_(ports) {}
+CustomerDisplayFeed::CustomerDisplayFeed(Host& sale, CheckoutPorts& ports,
+                                         CustomerDisplayHost::Launcher launcher,
+                                         std::shared_ptr<TimerFactory> timers)
+    : sale_(sale), ports_(ports), launcher_(std::move(launcher)), timers_(std::move(timers)) {}
 
 void CustomerDisplayFeed::start() {
-    const CheckoutSession::Environment& environment = session_.environment();
-    host_ = std::make_unique<CustomerDisplayHost>(environment.displayLauncher, environment.timers);
+    host_ = std::make_unique<CustomerDisplayHost>(launcher_, timers_);
 }
 
 void CustomerDisplayFeed::dispose() {
@@ -34,7 +34,7 @@ void CustomerDisplayFeed::dispose() {
 }
 
 CustomerDisplayState CustomerDisplayFeed::idleState() const {
-    const std::optional<StoreConfig>& config = session_.config();
+    const std::optional<StoreConfig>& config = sale_.config();
     CustomerDisplayState state;
     state.mode = CustomerDisplayMode::idle;
     state.storeName = config ? config->storeName : QString();
@@ -42,35 +42,35 @@ CustomerDisplayState CustomerDisplayFeed::idleState() const {
 }
 
 CustomerDisplayState CustomerDisplayFeed::saleState(const PromotionEvaluation& evaluation) const {
-    const std::optional<StoreConfig>& config = session_.config();
+    const std::optional<StoreConfig>& config = sale_.config();
     CustomerDisplayState state;
     state.mode = CustomerDisplayMode::sale;
     state.storeName = config ? config->storeName : QString();
-    for (const CheckoutLine& line : session_.cart())
+    for (const CheckoutLine& line : sale_.cart())
         state.lines.push_back(
             CustomerDisplayLine{line.product.name, line.quantity, line.product.sellingPriceKobo});
     state.subtotalKobo = evaluation.netKobo;
     state.discountKobo = evaluation.discountKobo;
     // The taxes and total the stored sale carries, so the display agrees with cart and receipt.
-    const SaleCalculation stored = session_.storedAmounts();
+    const SaleCalculation stored = sale_.storedAmounts();
     state.vatKobo = stored.vatKobo;
     state.salesTaxKobo = stored.salesTaxKobo;
     state.totalKobo = stored.saleTotalKobo(evaluation.discountKobo);
     state.vatRatePercent = config ? (config->vatEnabled ? config->vatRatePercent : 0) : 7.5;
     state.salesTaxRatePercent = config && config->salesTaxEnabled ? config->salesTaxRatePercent : 0;
     state.salesTaxLabel = config ? config->salesTaxLabel : QStringLiteral("Sales Tax");
-    state.customerName = firstName(session_.customer());
+    state.customerName = firstName(sale_.customer());
     return state;
 }
 
 void CustomerDisplayFeed::publish() {
     if (!host_ || !host_->isRunning()) return;
-    if (session_.cart().empty()) {
+    if (sale_.cart().empty()) {
         if (host_->showingThanks()) return;
         host_->show(idleState());
         return;
     }
-    host_->show(saleState(session_.evaluateCart()));
+    host_->show(saleState(sale_.evaluateCart()));
 }
 
 void CustomerDisplayFeed::thank(const PromotionEvaluation& evaluation) {

@@ -15,7 +15,7 @@
 #include "features/register/application/z_report_service.h"
 #include "features/settings/application/store_settings_repository.h"
 #include "features/settings/domain/store_config.h"
-#include "shell/till_repositories.h"
+#include "shell/models/till_repositories.h"
 
 #include <QString>
 

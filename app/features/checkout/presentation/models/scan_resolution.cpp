@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/scan_resolution.h"
+#include "features/checkout/presentation/models/scan_resolution.h"
 
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
@@ -6,7 +6,6 @@
 #include "features/catalog/application/product_repository.h"
 #include "features/checkout/domain/scanned_code_lookup.h"
 #include "features/checkout/presentation/checkout_ports.h"
-#include "features/checkout/presentation/checkout_session.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QPointer>
@@ -19,9 +18,8 @@ using namespace std::chrono_literals;
 
 }  // namespace
 
-ScanResolution::ScanResolution(CheckoutSession& session, CheckoutPorts& ports,
-                               ProductRepository& products)
-    : session_(session), ports_(ports), products_(products) {}
+ScanResolution::ScanResolution(Host& sale, CheckoutPorts& ports, ProductRepository& products)
+    : sale_(sale), ports_(ports), products_(products) {}
 
 QCoro::Task<> ScanResolution::processScannedBarcode(QString code) {
     // Nothing awaits a scan: its failure is shown here.
@@ -39,18 +37,19 @@ QCoro::Task<> ScanResolution::resolveScannedCode(QString code) {
     if (!ports_.isShown() || code.isEmpty()) co_return;
     const QString scanned = code.trimmed();
     // The header's badge shows the code even when it turns out unknown.
-    session_.update([&] { lastScan_ = scanned; });
+    lastScan_ = scanned;
+    sale_.announceChange();
     const std::optional<CatalogProduct> product =
-        ScannedCodeLookup::find(session_.catalogue().value_or(CatalogueRows{}), scanned);
+        ScannedCodeLookup::find(sale_.catalogue().value_or(CatalogueRows{}), scanned);
     if (!product) {
         auto linking = showUnknownBarcodeDialog(scanned);
         co_await linking;
         co_return;
     }
-    const std::optional<StoreConfig>& config = session_.config();
+    const std::optional<StoreConfig>& config = sale_.config();
     if (!config || config->enableScannerSound) ports_.click();
     // A refused unit keeps its own message: announcing the scan over it would hide the refusal.
-    if (!session_.add(*product)) co_return;
+    if (!sale_.add(*product)) co_return;
     ports_.hideMessage();
     ports_.showTicked(QStringLiteral("Scanned: ") + product->name + QStringLiteral(" • ") +
                           Money::formatNaira(product->sellingPriceKobo),
@@ -60,7 +59,7 @@ QCoro::Task<> ScanResolution::resolveScannedCode(QString code) {
 QCoro::Task<> ScanResolution::showUnknownBarcodeDialog(QString code) {
     QPointer<ScanResolution> self(this);
     ports_.alert();
-    auto choosing = ports_.linkUnknownCode(code, session_.catalogue().value_or(CatalogueRows{}));
+    auto choosing = ports_.linkUnknownCode(code, sale_.catalogue().value_or(CatalogueRows{}));
     const std::optional<CatalogProduct> product = co_await choosing;
     if (!self || !product || !ports_.isShown()) co_return;
     try {
@@ -75,7 +74,7 @@ QCoro::Task<> ScanResolution::showUnknownBarcodeDialog(QString code) {
     }
     if (!self) co_return;
     // The code is linked either way; a refused unit keeps its own message.
-    if (!session_.add(*product) || !ports_.isShown()) co_return;
+    if (!sale_.add(*product) || !ports_.isShown()) co_return;
     ports_.showMessage(QStringLiteral("Barcode ") + code + QStringLiteral(" linked to \"") +
                            product->name + QStringLiteral("\" and added to cart!"),
                        MessageKind::Success);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/checkout/presentation/navigation_actions.h"
+#include "shell/models/shortcut_keys.h"
 #include "shell/shortcut_hint.h"
-#include "shell/shortcut_keys.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "features/catalog/presentation/product_category_choices.h"
+#include "features/catalog/presentation/models/product_category_choices.h"
 
 #include "core/domain/log.h"
 #include "features/catalog/application/category_repository.h"

@@ -1,6 +1,6 @@
-#include "shell/shortcut_keys.h"
+#include "shell/models/shortcut_keys.h"
 
-#include "features/checkout/presentation/checkout_session.h"
+#include "features/checkout/presentation/models/checkout_session.h"
 
 namespace quillo {
 

@@ -1,4 +1,4 @@
-#include "features/catalog/presentation/catalogue_filter.h"
+#include "features/catalog/presentation/models/catalogue_filter.h"
 
 #include <QSet>
 

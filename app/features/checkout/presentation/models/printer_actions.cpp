@@ -1,12 +1,12 @@
-#include "features/checkout/presentation/printer_actions.h"
+#include "features/checkout/presentation/models/printer_actions.h"
 
 #include "core/backup/backup_maintenance.h"
 #include "core/domain/errors.h"
 #include "core/hardware/pos_hardware.h"
 #include "features/auth/application/staff_repository.h"
 #include "features/checkout/presentation/checkout_ports.h"
-#include "features/checkout/presentation/checkout_session.h"
-#include "features/checkout/presentation/staff_session.h"
+#include "features/checkout/presentation/models/plain_error.h"
+#include "features/checkout/presentation/models/staff_session.h"
 #include "features/sales/application/receipt_printing_service.h"
 #include "features/sales/application/sales_repository.h"
 
@@ -17,10 +17,10 @@ namespace quillo {
 
 namespace {}  // namespace
 
-PrinterActions::PrinterActions(CheckoutSession& session, CheckoutPorts& ports,
-                               StaffSession& staffSession, BackupMaintenance& maintenance,
-                               StaffRepository& staff, SalesRepository& sales)
-    : session_(session),
+PrinterActions::PrinterActions(Host& till, CheckoutPorts& ports, StaffSession& staffSession,
+                               BackupMaintenance& maintenance, StaffRepository& staff,
+                               SalesRepository& sales)
+    : till_(till),
       ports_(ports),
       staffSession_(staffSession),
       maintenance_(maintenance),
@@ -31,19 +31,19 @@ QCoro::Task<> PrinterActions::reprintLastReceipt() {
     QPointer<PrinterActions> self(this);
     try {
         maintenance_.requireNormalAccess();
-        if (!session_.currentStaff())
+        if (!till_.currentStaff())
             throw StateError(QStringLiteral("Sign in to reprint a receipt."));
         // Reprinting hands out a copy of a sale: the same permission as selling.
         auto permitted =
-            staff_.requirePermission(session_.currentStaff()->id, StaffPermission::checkout);
+            staff_.requirePermission(till_.currentStaff()->id, StaffPermission::checkout);
         co_await permitted;
         if (!self) co_return;
         PosHardware* hardware = ports_.hardware();
         if (!hardware || !hardware->isConfigured())
             throw StateError(QStringLiteral(
                 "No receipt printer is set up. Configure it in Store & POS Settings."));
-        const std::optional<QString> shift = session_.shiftId();
-        const QString staff = session_.currentStaff()->id;
+        const std::optional<QString> shift = till_.shiftId();
+        const QString staff = till_.currentStaff()->id;
         auto finding = sales_.latestSale(shift);
         const std::optional<Sale> sale = co_await finding;
         if (!self) co_return;
@@ -52,7 +52,7 @@ QCoro::Task<> PrinterActions::reprintLastReceipt() {
                 shift
                     ? QStringLiteral("No sales in this shift yet, so there is nothing to reprint.")
                     : QStringLiteral("There is no receipt to reprint yet."));
-        const ReceiptPrintingService printing(sales_, hardware->printer(), session_.configLoader());
+        const ReceiptPrintingService printing(sales_, hardware->printer(), till_.configLoader());
         auto printingReceipt =
             printing.printReceipt(sale->id, ReceiptPrintOptions{.reprint = true});
         co_await printingReceipt;
@@ -64,7 +64,7 @@ QCoro::Task<> PrinterActions::reprintLastReceipt() {
                            MessageKind::Success);
     } catch (const std::exception& error) {
         if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Not reprinted: ") + CheckoutSession::plainError(error),
+        ports_.showMessage(QStringLiteral("Not reprinted: ") + plainErrorText(error),
                            MessageKind::Error);
     }
 }
@@ -81,10 +81,9 @@ QCoro::Task<> PrinterActions::openDrawerNoSale() {
         auto approving = staffSession_.requireApproval(StaffPermission::cashDrawer, false);
         co_await approving;
         if (!self) co_return;
-        if (!session_.currentStaff())
-            throw StateError(QStringLiteral("Sign in to open the drawer."));
-        const QString staff = session_.currentStaff()->id;
-        const std::optional<QString> shift = session_.shiftId();
+        if (!till_.currentStaff()) throw StateError(QStringLiteral("Sign in to open the drawer."));
+        const QString staff = till_.currentStaff()->id;
+        const std::optional<QString> shift = till_.shiftId();
         hardware = ports_.hardware();
         if (!hardware) co_return;
         auto opening = hardware->openDrawer();

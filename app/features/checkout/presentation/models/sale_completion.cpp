@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/sale_completion.h"
+#include "features/checkout/presentation/models/sale_completion.h"
 
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
@@ -6,8 +6,7 @@
 #include "core/sync/sync_service.h"
 #include "features/checkout/application/checkout_repository.h"
 #include "features/checkout/presentation/checkout_ports.h"
-#include "features/checkout/presentation/checkout_session.h"
-#include "features/checkout/presentation/customer_display_feed.h"
+#include "features/checkout/presentation/models/customer_display_feed.h"
 #include "features/loyalty/application/loyalty_service.h"
 #include "features/sales/application/receipt_printing_service.h"
 #include "features/sales/application/sales_repository.h"
@@ -19,10 +18,10 @@ namespace quillo {
 
 namespace {}  // namespace
 
-SaleCompletion::SaleCompletion(CheckoutSession& session, CheckoutPorts& ports,
-                               CustomerDisplayFeed& display, CheckoutRepository& checkout,
-                               SalesRepository& sales, LoyaltyService& loyalty, SyncService& sync)
-    : session_(session),
+SaleCompletion::SaleCompletion(Host& sale, CheckoutPorts& ports, CustomerDisplayFeed& display,
+                               CheckoutRepository& checkout, SalesRepository& sales,
+                               LoyaltyService& loyalty, SyncService& sync)
+    : sale_(sale),
       ports_(ports),
       display_(display),
       checkout_(checkout),
@@ -31,12 +30,13 @@ SaleCompletion::SaleCompletion(CheckoutSession& session, CheckoutPorts& ports,
       sync_(sync) {}
 
 void SaleCompletion::setProcessing(bool processing) {
-    session_.update([&] { processing_ = processing; });
+    processing_ = processing;
+    sale_.announceChange();
 }
 
 QCoro::Task<> SaleCompletion::completeSale() {
     QPointer<SaleCompletion> self(this);
-    CheckoutSession& session = session_;
+    Host& session = sale_;
     if (!session.activeShift()) {
         auto prompting = session.promptOpenShiftIfNeeded();
         co_await prompting;
@@ -155,7 +155,7 @@ QCoro::Task<> SaleCompletion::dispatchSaleHardware(PaymentMethod method,
     QPointer<SaleCompletion> self(this);
     PosHardware* hardware = ports_.hardware();
     if (!hardware) co_return;
-    const std::optional<StoreConfig>& config = session_.config();
+    const std::optional<StoreConfig>& config = sale_.config();
     const bool autoPrint = config && config->autoPrintReceipt;
     QStringList tenderMethods;
     for (const PaymentLine& tender : tenders) tenderMethods << tender.method.name();
@@ -164,10 +164,10 @@ QCoro::Task<> SaleCompletion::dispatchSaleHardware(PaymentMethod method,
     try {
         if (autoPrint) {
             const ReceiptPrintingService printing(sales_, hardware->printer(),
-                                                  session_.configLoader());
+                                                  sale_.configLoader());
             ReceiptPrintOptions options;
             if (openDrawer) options.drawerKick = hardware->drawerKick();
-            if (session_.currentStaff()) options.cashierName = session_.currentStaff()->fullName;
+            if (sale_.currentStaff()) options.cashierName = sale_.currentStaff()->fullName;
             auto printingReceipt = printing.printReceipt(saleId, options);
             co_await printingReceipt;
         } else {
