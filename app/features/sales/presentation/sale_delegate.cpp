@@ -25,17 +25,17 @@ using sales_history_card_parts::scaled;
 
 constexpr int kSaleRowHeight = 92;
 
-QRect returnIconRect(const QRect& row) {
-    const QRect card = cardRect(row);
-    return QRect(card.right() - 16 - 36, card.center().y() - 18, 36, 36);
-}
-
 QRect viewReceiptRect(const QRect& row) {
-    const QRect icon = returnIconRect(row);
+    const QRect icon = SaleDelegate::returnIconRect(row);
     return QRect(icon.left() - 12 - 124, icon.center().y() - 16, 124, 32);
 }
 
 }  // namespace
+
+QRect SaleDelegate::returnIconRect(const QRect& row) {
+    const QRect card = cardRect(row);
+    return QRect(card.right() - 16 - 36, card.center().y() - 18, 36, 36);
+}
 
 SaleDelegate::SaleDelegate(const LiveListModel<Sale>* rows, std::function<void(int)> open,
                            std::function<void(int)> startReturn, QObject* parent)

@@ -19,6 +19,9 @@ public:
     SaleDelegate(const LiveListModel<Sale>* rows, std::function<void(int)> open,
                  std::function<void(int)> startReturn, QObject* parent);
 
+    // Where a row paints its return icon.
+    static QRect returnIconRect(const QRect& row);
+
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -7,6 +7,7 @@
 #include "core/widgets/line_icons.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
+#include "core/widgets/row_button.h"
 #include "core/widgets/row_list_view.h"
 #include "features/sales/presentation/process_return_entry.h"
 #include "features/sales/presentation/receipt_screen.h"
@@ -164,6 +165,26 @@ QWidget* SalesHistoryScreen::buildSalesTab() {
         salesList_));
     connect(salesList_, &QListView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid()) openReceipt(index.row());
+    });
+    // The painted return icon of the sale in hand is a real button, for Tab and screen readers;
+    // as the theme's icon buttons go, a little larger than the icon's painted square.
+    auto* returnRow = new RowButton(
+        sales_history_card_parts::kProcessReturn, salesList_,
+        [](const QModelIndex& index, const QRect& row) {
+            return index.isValid() ? SaleDelegate::returnIconRect(row).adjusted(-2, -2, 2, 2)
+                                   : QRect();
+        },
+        [this](const QModelIndex& index) {
+            return viewModel_->sales()->rowAt(index.row()).receiptNumber;
+        });
+    returnRow->setObjectName(QStringLiteral("saleReturnRow"));
+    returnRow->setText(QString());
+    returnRow->setToolTip(sales_history_card_parts::kProcessReturn);
+    returnRow->setProperty("variant", QStringLiteral("icon"));
+    returnRow->setIcon(LineIcons::undo(AppTheme::lightTheme().error));
+    returnRow->setIconSize(QSize(22, 22));
+    connect(returnRow, &RowButton::pressedOn, this, [this](const QModelIndex& index) {
+        processReturn(viewModel_->sales()->rowAt(index.row()).receiptNumber);
     });
     column->addWidget(salesList_, 1);
     salesStack_->addWidget(page);

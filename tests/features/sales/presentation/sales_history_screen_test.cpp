@@ -2,6 +2,7 @@
 
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
+#include "core/widgets/row_button.h"
 #include "features/returns/application/returns_repository.h"
 #include "features/sales/application/sales_repository.h"
 #include "features/sales/presentation/receipt_screen.h"
@@ -11,6 +12,7 @@
 #include "support/test_store.h"
 #include "support/widget_driver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QStackedWidget>
@@ -138,6 +140,16 @@ TEST_F(SalesHistoryScreenTest, CardsOpenTheirReceiptReturnAndCreditNote) {
     pressRow(QStringLiteral("saleList"), 0, 4 + 16 + 18);
     closeReturnDialog(QStringLiteral("R-1"));
     EXPECT_EQ(navigator().topPage(), nullptr);
+    // From the list, Tab reaches the icon as a named button; Space presses it.
+    auto* sales = control<QListView>(screen, QStringLiteral("saleList"));
+    auto* returnRow = control<RowButton>(screen, QStringLiteral("saleReturnRow"));
+    sales->setFocus();
+    QTest::keyClick(sales, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), returnRow);
+    EXPECT_EQ(returnRow->accessibleName(), "Process Return");
+    EXPECT_EQ(returnRow->accessibleDescription(), "R-1");
+    QTest::keyClick(returnRow, Qt::Key_Space);
+    closeReturnDialog(QStringLiteral("R-1"));
 
     // "View Receipt" pushes the receipt with the history's shift, cashier and returns flag.
     pressRow(QStringLiteral("saleList"), 0, 16 + 36 + 12 + 60);
