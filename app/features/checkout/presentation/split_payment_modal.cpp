@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/money_field.h"
 #include "features/checkout/presentation/tender_icons.h"
 
 #include <QHBoxLayout>
@@ -195,11 +196,11 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     row.icon->setFixedWidth(kTenderIconSize);
     auto* caption = new QLabel(label, row.box);
     caption->setMinimumWidth(180);
-    row.amount = new QLineEdit(row.box);
+    auto* money = new MoneyField(row.box);
+    row.amount = money->edit();
     row.amount->setObjectName(key + QStringLiteral("Amount"));
     row.amount->setAccessibleName(label);
     row.amount->setPlaceholderText(QStringLiteral("0"));
-    row.amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     caption->setBuddy(row.amount);
     connect(row.amount, &QLineEdit::textEdited, this,
             [this, tender](const QString& text) { viewModel_->setText(tender, text); });
@@ -213,7 +214,7 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
             [this, tender] { viewModel_->fillRest(tender); });
     line->addWidget(row.icon);
     line->addWidget(caption);
-    line->addWidget(row.amount, 1);
+    line->addWidget(money, 1);
     line->addWidget(row.fillRest);
     column->addLayout(line);
     row.hint = new QLabel(row.box);
