@@ -15,6 +15,8 @@ namespace quillo::test {
 // - every open dialog centred in its window within 2 px and wholly inside it, checked at the
 //   window's own size and at 1280 × 720 and 1024 × 600;
 // - no visible drop-down whose arrow area is blank (the field would read as a text box);
+// - no field (text field, drop-down, spin box) and button with text (not a chip) side by side
+//   on one row at different heights;
 // - no visible button, check box, tab, group box, label with a buddy, nor any menu entry, whose
 //   text holds a single "&": such widgets take it for a shortcut mark and do not show it
 //   (literalCaption() of the kit gives the text that shows as written).
@@ -24,7 +26,8 @@ QStringList coveredButtonFindings(const QWidget& root);
 QStringList dialogPlacementFindings(const QWidget& root);
 QStringList blankDropDownFindings(const QWidget& root);
 QStringList eatenAmpersandFindings(const QWidget& root);
-// All five; for a top-level window the dialog placement is also tried at both till sizes, and
+QStringList unevenRowFindings(const QWidget& root);
+// All six; for a top-level window the dialog placement is also tried at both till sizes, and
 // the window is put back to its size afterwards.
 QStringList lookFindings(QWidget& root);
 
