@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace quillo {
 
+class FieldError;
 class ProgressSpinner;
 
 // Where the receiving store counts an incoming shipment line by line and books it into stock.
@@ -50,7 +51,7 @@ private:
     QWidget* table_;
     std::vector<LineFields> lineFields_;
     QLineEdit* receivedBy_;
-    QLabel* receivedByError_;
+    FieldError* receivedByError_;
     QLineEdit* notes_;
     QPushButton* cancel_;
     QPushButton* accept_;
