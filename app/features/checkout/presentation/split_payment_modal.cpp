@@ -23,8 +23,6 @@ constexpr int kMaxWidth = 540;
 constexpr int kTenderIconSize = 20;
 // A row's icon and the gap after it.
 constexpr int kTenderIconColumn = kTenderIconSize + 10;
-// Fields and the buttons beside them share one height: the theme's button with its border.
-constexpr int kTenderRowHeight = 38;
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -208,8 +206,6 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     row.fillRest->setObjectName(key + QStringLiteral("FillRest"));
     row.fillRest->setAccessibleName(QStringLiteral("Fill Rest: ") + label);
     row.fillRest->setProperty("variant", QStringLiteral("outlined"));
-    row.fillRest->setFixedHeight(kTenderRowHeight);
-    row.amount->setFixedHeight(kTenderRowHeight);
     connect(row.fillRest, &QPushButton::clicked, this,
             [this, tender] { viewModel_->fillRest(tender); });
     line->addWidget(row.icon);
