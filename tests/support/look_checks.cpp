@@ -5,6 +5,7 @@
 #include "core/widgets/toggle_switch.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegion>
@@ -333,6 +335,49 @@ QStringList barMoveFindings(QWidget& root) {
     return findings;
 }
 
+QStringList unevenRowFindings(const QWidget& root) {
+    // Side by side: their spans overlap by at least half the shorter one's height and at most
+    // this gap lies between them.
+    constexpr int kBeside = 24;
+    QList<const QWidget*> fields;
+    for (const QWidget* w : root.findChildren<QWidget*>()) {
+        const bool field = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                           qobject_cast<const QAbstractSpinBox*>(w);
+        // The text line inside a drop-down or spin box is part of that control.
+        const QWidget* up = w->parentWidget();
+        const bool inner =
+            qobject_cast<const QLineEdit*>(w) && up &&
+            (qobject_cast<const QComboBox*>(up) || qobject_cast<const QAbstractSpinBox*>(up));
+        if (field && !inner && showing(w, &root)) fields << w;
+    }
+    QStringList findings;
+    for (const QPushButton* button : root.findChildren<QPushButton*>()) {
+        // A chip is a pill of its own height, in a row of chips rather than beside a field.
+        if (button->text().isEmpty() || button->property("chip").toBool() ||
+            !showing(button, &root))
+            continue;
+        const QRect b(button->mapTo(&root, QPoint(0, 0)), button->size());
+        for (const QWidget* field : fields) {
+            // Beside each other in one row: the field lies inside the button's own panel (a
+            // field of the next column lies in another).
+            if (field->isAncestorOf(button) || !button->parentWidget()->isAncestorOf(field))
+                continue;
+            const QRect f(field->mapTo(&root, QPoint(0, 0)), field->size());
+            const int overlap = std::min(b.bottom(), f.bottom()) - std::max(b.top(), f.top()) + 1;
+            const int gap = std::max(b.left() - f.right(), f.left() - b.right()) - 1;
+            if (overlap * 2 < std::min(b.height(), f.height()) || gap > kBeside ||
+                b.height() == f.height())
+                continue;
+            findings << QStringLiteral("button %1 is %2 px high beside field %3 of %4 px")
+                            .arg(nameOf(button))
+                            .arg(b.height())
+                            .arg(nameOf(field))
+                            .arg(f.height());
+        }
+    }
+    return findings;
+}
+
 QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
     QStringList findings;
     if (asked) findings << windowSizeFindings(root, *asked);
@@ -340,6 +385,7 @@ QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
     findings << eatenAmpersandFindings(root);
     findings << coveredButtonFindings(root);
     findings << blankDropDownFindings(root);
+    findings << unevenRowFindings(root);
     findings << barMoveFindings(root);
     findings << dialogPlacementFindings(root);
     bool dialogOpen = false;

@@ -22,6 +22,8 @@ namespace quillo::test {
 //   the screen, checked at the size the test asked for and at both till sizes;
 // - nothing moves when the message bar shows: the bar lies over the page, never pushes it;
 // - no visible drop-down whose arrow area is blank (the field would read as a text box);
+// - no field (text field, drop-down, spin box) and button with text (not a chip) side by side
+//   on one row at different heights;
 // - no visible button, check box, tab, group box, label with a buddy, nor any menu entry, whose
 //   text holds a single "&": such widgets take it for a shortcut mark and do not show it
 //   (literalCaption() of the kit gives the text that shows as written).
@@ -31,6 +33,7 @@ QStringList coveredButtonFindings(const QWidget& root);
 QStringList dialogPlacementFindings(const QWidget& root);
 QStringList blankDropDownFindings(const QWidget& root);
 QStringList eatenAmpersandFindings(const QWidget& root);
+QStringList unevenRowFindings(const QWidget& root);
 QStringList windowSizeFindings(const QWidget& window, QSize asked);
 // Hides each showing message bar for a moment to see what it displaced.
 QStringList barMoveFindings(QWidget& root);

@@ -178,6 +178,7 @@ QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QComboBox:focus { border: 1.5px solid %primary; }
+QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox { min-height: %fieldContentpx; }
 QPlainTextEdit[readOnly="true"], QTextEdit[readOnly="true"],
 QPlainTextEdit[readOnly="true"]:focus, QTextEdit[readOnly="true"]:focus {
     background: %background; color: %secondary; border: 1px solid %border;
@@ -261,6 +262,7 @@ QCalendarWidget QTableView { border: none; border-radius: 0; selection-backgroun
 QCalendarWidget QTableView::item { padding: 0; }
 QPushButton[variant="tonal"] { background: %primaryContainer; color: %primary; font-weight: 600; border: none; }
 QPushButton[variant="tonal"]:hover { background: %border; }
+QPushButton[variant="filled"], QPushButton[variant="success"], QPushButton[variant="text"], QPushButton[variant="destructive"], QPushButton[variant="tonal"] { border: 1px solid transparent; border-left: none; border-right: none; }
 QPushButton[iconOnly="true"] { padding: 0 10px; min-width: 20px; }
 QPushButton[fab="true"] { min-height: 48px; border-radius: 24px; padding: 0 22px; font-size: 15px; }
 QPushButton[variant="navItem"] { background: transparent; border: none; border-radius: 8px; padding: 0; min-height: 46px; }
@@ -312,6 +314,8 @@ QPushButton[variant="link"]:hover { text-decoration: underline; }
         .replace(QStringLiteral("%background"), background.name())
         .replace(QStringLiteral("%border"), border.name())
         .replace(QStringLiteral("%radius"), QString::number(cardRadius))
+        // The field's 6 px padding and 1 px border above and below make up the rest.
+        .replace(QStringLiteral("%fieldContent"), QString::number(kControlHeight - 14))
         .replace(QStringLiteral("%hint"), hint.name())
         .replace(QStringLiteral("%secondary"), secondaryText.name())
         .replace(QStringLiteral("%switchOff"), switchOff.name())

@@ -32,6 +32,11 @@ namespace quillo {
 // preview).
 class AppTheme {
 public:
+    // The outer height of a text field, drop-down or spin box, equal to a button's (its 36 px
+    // least height and 1 px border, on the filled variants a transparent one above and below), so
+    // that a field and the button beside it line up.
+    static constexpr int kControlHeight = 38;
+
     // Text and the ground it sits on, for things drawn outside the style sheet (message bars).
     struct Ink {
         QColor text;

@@ -1,7 +1,7 @@
 #include "core/widgets/date_picker_dialog.h"
 
 #include "core/domain/date_formats.h"
-#include "core/theme/app_theme.h"
+#include "core/widgets/day_calendar.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 
@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,29 +104,15 @@ DatePickerDialog::DatePickerDialog(const QString& title, Limits limits, QDate fi
     render();
 }
 
-QCalendarWidget* DatePickerDialog::calendar(const QString& name, const QString& caption,
-                                            Limits limits, QDate selected, bool showCaption) {
+DayCalendar* DatePickerDialog::calendar(const QString& name, const QString& caption, Limits limits,
+                                        QDate selected, bool showCaption) {
     auto* box = new QWidget(this);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     if (showCaption) column->addWidget(form_parts::label(caption, QStringLiteral("hint"), box));
-    auto* calendar = new QCalendarWidget(box);
+    auto* calendar = new DayCalendar(caption, box);
     calendar->setObjectName(name);
-    calendar->setAccessibleName(caption);
-    // The month bar in the theme's colour, not the platform's blue.
-    QPalette palette = calendar->palette();
-    palette.setColor(QPalette::Highlight, AppTheme::lightTheme().primary);
-    palette.setColor(QPalette::HighlightedText, AppTheme::lightTheme().surface);
-    calendar->setPalette(palette);
-    calendar->setGridVisible(false);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    // Weekends in the ordinary text colour: nothing about a Saturday is an alert here.
-    QTextCharFormat weekend;
-    weekend.setForeground(AppTheme::lightTheme().text);
-    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
-    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     if (limits.firstDay.isValid()) calendar->setMinimumDate(limits.firstDay);
     if (limits.lastDay.isValid()) calendar->setMaximumDate(limits.lastDay);
     calendar->setSelectedDate(selected);
@@ -165,6 +150,9 @@ void DatePickerDialog::render() {
     summary_->setText(last_ ? formatDate(picked.first) + QStringLiteral(" - ") +
                                   formatDate(picked.last)
                             : formatDate(picked.first));
+    if (!last_) return;
+    first_->markSpan(picked.first, picked.last);
+    last_->markSpan(picked.first, picked.last);
 }
 
 }  // namespace quillo

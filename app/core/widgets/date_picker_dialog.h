@@ -8,11 +8,12 @@
 #include <functional>
 #include <optional>
 
-class QCalendarWidget;
 class QLabel;
 class QPushButton;
 
 namespace quillo {
+
+class DayCalendar;
 
 // The first and last day of a range, both included.
 struct DayRange {
@@ -50,12 +51,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QCalendarWidget* calendar(const QString& name, const QString& caption, Limits limits,
-                              QDate selected, bool showCaption = true);
+    DayCalendar* calendar(const QString& name, const QString& caption, Limits limits,
+                          QDate selected, bool showCaption = true);
     void render();
 
-    QCalendarWidget* first_;
-    QCalendarWidget* last_ = nullptr;
+    DayCalendar* first_;
+    DayCalendar* last_ = nullptr;
     QLabel* summary_;
     QPushButton* apply_;
 };

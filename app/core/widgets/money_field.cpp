@@ -27,6 +27,8 @@ MoneyField::MoneyField(QWidget* parent) : QWidget(parent) {
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("moneyEdit"));
     edit_->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhNoPredictiveText);
+    // Amounts line up on their last digit, as on a receipt, however many digits they have.
+    edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Digits, grouping commas and one decimal point; the reader decides what they mean.
     edit_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\s*[0-9,]*(\\.[0-9]*)?\\s*")), edit_));

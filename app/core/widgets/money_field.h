@@ -12,8 +12,9 @@ namespace quillo {
 
 class FieldError;
 
-// A naira amount field: the "₦" sign inside the field, a numeric keyboard hint, and an error
-// line under it that shows only while there is an error. It reads what was typed with the typed
+// The one naira amount field of every screen: the "₦" sign inside the field on the left, the
+// amount right-aligned, a numeric keyboard hint, and an error line under it that shows only while
+// there is an error. It reads what was typed with the typed
 // amount rule of the domain core, never with the system locale.
 class MoneyField : public QWidget {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
     explicit MoneyField(QWidget* parent = nullptr);
 
     QLineEdit* edit() const { return edit_; }
+    FieldError* errorLine() const { return error_; }
     QString text() const;
     void setText(const QString& text);
     // The amount as "1234.50" (no grouping, so that it reads back unchanged).

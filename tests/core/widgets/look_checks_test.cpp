@@ -7,7 +7,9 @@
 #include "core/widgets/messenger.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -179,4 +181,46 @@ TEST(LookChecksTest, APagePushedByTheMessageBarIsFound) {
               QStringList{
                   QStringLiteral("message bar moves pushedPage from 0,0 600x300 to 0,40 600x260")});
     EXPECT_TRUE(bar->isVisible()) << "the bar shows again";
+}
+
+TEST(LookChecksTest, AFieldAndAButtonOfDifferentHeightsOnOneRowAreFound) {
+    QWidget window;
+    auto* amount = new QLineEdit(&window);
+    amount->setObjectName(QStringLiteral("cashAmount"));
+    auto* fillRest = new QPushButton(QStringLiteral("Fill Rest"), &window);
+    fillRest->setObjectName(QStringLiteral("cashFillRest"));
+    auto* category = new QComboBox(&window);
+    category->setObjectName(QStringLiteral("category"));
+    auto* create = new QPushButton(QStringLiteral("New"), &window);
+    create->setObjectName(QStringLiteral("newCategory"));
+    // A button on the next row is not beside the field above it, whatever its height; nor is a
+    // field of the next column, each column laid out in a panel of its own.
+    auto* column = new QWidget(&window);
+    auto* save = new QPushButton(QStringLiteral("Save"), column);
+    save->setObjectName(QStringLiteral("saveButton"));
+    auto* nextColumn = new QWidget(&window);
+    auto* wholesale = new QLineEdit(nextColumn);
+    wholesale->setObjectName(QStringLiteral("wholesale"));
+    window.resize(600, 300);
+    amount->setGeometry(10, 10, 300, 36);
+    fillRest->setGeometry(320, 10, 100, 36);
+    category->setGeometry(10, 60, 300, 36);
+    create->setGeometry(316, 60, 80, 36);
+    column->setGeometry(10, 100, 120, 44);
+    save->setGeometry(0, 0, 120, 44);
+    nextColumn->setGeometry(140, 100, 200, 40);
+    wholesale->setGeometry(0, 0, 200, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(test::unevenRowFindings(window), QStringList());
+
+    amount->setGeometry(10, 13, 300, 30);
+    create->setGeometry(316, 57, 80, 42);
+    const QStringList findings = test::unevenRowFindings(window);
+    EXPECT_EQ(findings,
+              QStringList({QStringLiteral("button cashFillRest is 36 px high beside field "
+                                          "cashAmount of 30 px"),
+                           QStringLiteral("button newCategory is 42 px high beside field "
+                                          "category of 36 px")}))
+        << findings.join(u'\n').toStdString();
 }

@@ -1,5 +1,7 @@
 #include "core/widgets/money_field.h"
 
+#include "core/widgets/field_error.h"
+
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 
@@ -7,6 +9,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -56,4 +60,35 @@ TEST_F(MoneyFieldTest, ShowsAnErrorLineOnlyWhileThereIsAnError) {
     field->setError({});
     EXPECT_FALSE(line->isVisible());
     EXPECT_EQ(field->error(), "");
+}
+
+TEST_F(MoneyFieldTest, TheSignStandsInsideTheFieldAndTheAmountToTheRight) {
+    field->setKobo(250000);
+    settle();
+    QLineEdit* edit = field->edit();
+    auto* sign = control<QLabel>(field, QStringLiteral("moneyPrefix"));
+    EXPECT_EQ(sign->parentWidget(), edit);
+    EXPECT_TRUE(edit->rect().contains(sign->geometry())) << "the sign sits inside the frame";
+    EXPECT_TRUE(edit->alignment() & Qt::AlignRight) << "amounts line up on their last digit";
+}
+
+TEST_F(MoneyFieldTest, AnAmountSetByTheProgramClearsItsStaleError) {
+    const struct {
+        const char* how;
+        std::function<void()> set;
+    } sets[] = {{"setKobo", [this] { field->setKobo(750); }},
+                {"setText", [this] { field->setText(QStringLiteral("12.00")); }}};
+    for (const auto& [how, set] : sets) {
+        SCOPED_TRACE(how);
+        field->setText(QString());
+        field->setError(QStringLiteral("Valid cost required"));
+        ASSERT_EQ(field->error(), "Valid cost required");
+        set();
+        EXPECT_EQ(field->error(), "");
+        EXPECT_FALSE(field->edit()->property("invalid").toBool());
+        // Saving checks the form again and shows whatever error still stands.
+        FieldError::recheck(field);
+        EXPECT_EQ(field->error(), "Valid cost required");
+        field->setError({});
+    }
 }

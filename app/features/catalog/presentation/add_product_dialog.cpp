@@ -92,8 +92,8 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
 }
 
 ProductFormField* AddProductDialog::addField(Field field, const QString& name,
-                                             Qt::InputMethodHints hints) {
-    return product_dialog_parts::bindField(this, viewModel_, fields_, field, name, hints);
+                                             ProductFormField::Kind kind) {
+    return product_dialog_parts::bindField(this, viewModel_, fields_, field, name, kind);
 }
 
 QWidget* AddProductDialog::buildIdentity() {
@@ -103,7 +103,7 @@ QWidget* AddProductDialog::buildIdentity() {
     column->setSpacing(10);
     column->addWidget(
         label(QStringLiteral("Product Identity"), QStringLiteral("section"), section));
-    column->addWidget(addField(Field::Name, QStringLiteral("productName"), Qt::ImhNone));
+    column->addWidget(addField(Field::Name, QStringLiteral("productName")));
 
     QLabel* categoryCaption =
         label(AddProductViewModel::label(Field::Category), QStringLiteral("fieldLabel"), section);
@@ -126,8 +126,7 @@ QWidget* AddProductDialog::buildIdentity() {
     column->addLayout(categoryRow);
 
     auto* barcodeRow = new QHBoxLayout;
-    barcodeRow->addWidget(addField(Field::Barcode, QStringLiteral("productBarcode"), Qt::ImhNone),
-                          1);
+    barcodeRow->addWidget(addField(Field::Barcode, QStringLiteral("productBarcode")), 1);
     auto* generate = button(QStringLiteral("Generate"), QStringLiteral("productGenerateBarcode"),
                             QStringLiteral("outlined"), section);
     generate->setToolTip(QStringLiteral("Auto-generate 12-digit barcode"));
@@ -153,8 +152,8 @@ QWidget* AddProductDialog::buildPricing() {
     column->setSpacing(10);
     column->addWidget(
         label(QStringLiteral("Pricing & Inventory"), QStringLiteral("section"), section));
-    const Qt::InputMethodHints money = Qt::ImhFormattedNumbersOnly;
-    const Qt::InputMethodHints count = Qt::ImhDigitsOnly;
+    constexpr auto money = ProductFormField::Kind::Money;
+    constexpr auto count = ProductFormField::Kind::Count;
     auto* prices = new QHBoxLayout;
     prices->addWidget(addField(Field::Cost, QStringLiteral("productCost"), money), 1, Qt::AlignTop);
     prices->addWidget(addField(Field::Selling, QStringLiteral("productSelling"), money), 1,

@@ -4,6 +4,7 @@
 #include "features/catalog/domain/create_product_command.h"
 #include "features/catalog/presentation/add_product_view_model.h"
 #include "features/catalog/presentation/product_dialog_services.h"
+#include "features/catalog/presentation/product_form_field.h"
 
 #include <qcoro/qcorotask.h>
 #include <QFrame>
@@ -21,7 +22,6 @@ namespace quillo {
 
 class NoticeBox;
 class CategorySuggestionField;
-class ProductFormField;
 class ProductImagePickerField;
 
 // "Add New Product": collects and checks a new product; the catalogue screen saves it.
@@ -45,7 +45,8 @@ public:
 private:
     QWidget* buildIdentity();
     QWidget* buildPricing();
-    ProductFormField* addField(Field field, const QString& name, Qt::InputMethodHints hints);
+    ProductFormField* addField(Field field, const QString& name,
+                               ProductFormField::Kind kind = ProductFormField::Kind::Text);
     QCoro::Task<> newCategory();
     void render();
 

@@ -97,7 +97,7 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
     auto* bodyColumn = new QVBoxLayout(frame.body);
     bodyColumn->setContentsMargins(20, 4, 20, 12);
     bodyColumn->setSpacing(14);
-    bodyColumn->addWidget(addField(Field::Name, QStringLiteral("productName"), Qt::ImhNone));
+    bodyColumn->addWidget(addField(Field::Name, QStringLiteral("productName")));
     auto* sections = new WrapRow(kSectionsSideBySide, frame.body);
     sections->add(buildDetails());
     sections->add(buildPricing());
@@ -113,8 +113,8 @@ EditProductDialog::EditProductDialog(CatalogProduct product, ProductDialogServic
 }
 
 ProductFormField* EditProductDialog::addField(Field field, const QString& name,
-                                              Qt::InputMethodHints hints, const QString& prefix) {
-    return product_dialog_parts::bindField(this, viewModel_, fields_, field, name, hints, prefix);
+                                              ProductFormField::Kind kind) {
+    return product_dialog_parts::bindField(this, viewModel_, fields_, field, name, kind);
 }
 
 QWidget* EditProductDialog::buildDetails() {
@@ -174,11 +174,10 @@ QWidget* EditProductDialog::buildPricing() {
     column->setSpacing(10);
     column->addWidget(
         label(QStringLiteral("Pricing & inventory"), QStringLiteral("section"), section));
-    const Qt::InputMethodHints money = Qt::ImhFormattedNumbersOnly;
-    const QString naira = QStringLiteral("₦ ");
+    constexpr auto money = ProductFormField::Kind::Money;
     auto* prices = new WrapRow(kPricesSideBySide, section);
-    prices->add(addField(Field::Cost, QStringLiteral("productCost"), money, naira));
-    prices->add(addField(Field::Selling, QStringLiteral("productSelling"), money, naira));
+    prices->add(addField(Field::Cost, QStringLiteral("productCost"), money));
+    prices->add(addField(Field::Selling, QStringLiteral("productSelling"), money));
     column->addWidget(prices);
 
     marginHint_ = label(EditProductViewModel::kEnterValidPrices, QStringLiteral("hint"), section);
@@ -212,9 +211,9 @@ QWidget* EditProductDialog::buildPricing() {
     panelRow->addLayout(panelText, 1);
     column->addWidget(marginPanel_);
 
-    column->addWidget(addField(Field::Wholesale, QStringLiteral("productWholesale"), money, naira));
-    column->addWidget(
-        addField(Field::ReorderLevel, QStringLiteral("productReorderLevel"), Qt::ImhDigitsOnly));
+    column->addWidget(addField(Field::Wholesale, QStringLiteral("productWholesale"), money));
+    column->addWidget(addField(Field::ReorderLevel, QStringLiteral("productReorderLevel"),
+                               ProductFormField::Kind::Count));
     auto* thresholdHelp =
         label(QStringLiteral("Flag this product when stock reaches this quantity."),
               QStringLiteral("hint"), section);

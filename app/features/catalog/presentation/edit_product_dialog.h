@@ -5,6 +5,7 @@
 #include "features/catalog/domain/update_product_command.h"
 #include "features/catalog/presentation/edit_product_view_model.h"
 #include "features/catalog/presentation/product_dialog_services.h"
+#include "features/catalog/presentation/product_form_field.h"
 
 #include <qcoro/qcorotask.h>
 #include <QFrame>
@@ -20,7 +21,6 @@ class QPushButton;
 namespace quillo {
 
 class CategorySuggestionField;
-class ProductFormField;
 class ProductImagePickerField;
 
 // "Edit Product": changes a product's details, prices and stock rule; the catalogue screen
@@ -45,8 +45,8 @@ public:
 private:
     QWidget* buildDetails();
     QWidget* buildPricing();
-    ProductFormField* addField(Field field, const QString& name, Qt::InputMethodHints hints,
-                               const QString& prefix = {});
+    ProductFormField* addField(Field field, const QString& name,
+                               ProductFormField::Kind kind = ProductFormField::Kind::Text);
     QCoro::Task<> newCategory();
     void render();
 

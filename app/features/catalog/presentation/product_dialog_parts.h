@@ -68,9 +68,8 @@ template <class ViewModel>
 ProductFormField* bindField(QWidget* dialog, ViewModel* viewModel,
                             std::map<typename ViewModel::Field, ProductFormField*>& fields,
                             typename ViewModel::Field field, const QString& name,
-                            Qt::InputMethodHints hints, const QString& prefix = {}) {
-    auto* shown = new ProductFormField(name, ViewModel::label(field), dialog, prefix);
-    shown->edit()->setInputMethodHints(hints);
+                            ProductFormField::Kind kind) {
+    auto* shown = new ProductFormField(name, ViewModel::label(field), dialog, kind);
     shown->setText(viewModel->text(field));
     QObject::connect(
         shown->edit(), &QLineEdit::textEdited, viewModel,

@@ -2,6 +2,7 @@
 
 #include "core/widgets/field_error.h"
 #include "core/widgets/literal_caption.h"
+#include "core/widgets/money_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,12 +12,14 @@
 namespace quillo {
 
 ProductFormField::ProductFormField(const QString& objectName, const QString& label, QWidget* parent,
-                                   const QString& prefix)
+                                   Kind kind)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    edit_ = new QLineEdit(this);
+    MoneyField* money = kind == Kind::Money ? new MoneyField(this) : nullptr;
+    edit_ = money ? money->edit() : new QLineEdit(this);
+    if (kind == Kind::Count) edit_->setInputMethodHints(Qt::ImhDigitsOnly);
     edit_->setObjectName(objectName);
     edit_->setAccessibleName(label);
     // A bracketed note at the end of a caption ("[Optional Trade Price]") is set lighter beside
@@ -39,21 +42,16 @@ ProductFormField::ProductFormField(const QString& objectName, const QString& lab
     } else {
         column->addWidget(label_);
     }
-    if (prefix.isEmpty()) {
-        column->addWidget(edit_);
+    if (money) {
+        column->addWidget(money);
+        error_ = money->errorLine();
     } else {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(4);
-        auto* unit = new QLabel(prefix.trimmed(), this);
-        unit->setProperty("role", QStringLiteral("prefix"));
-        row->addWidget(unit);
-        row->addWidget(edit_, 1);
-        column->addLayout(row);
+        column->addWidget(edit_);
+        error_ = new FieldError(edit_, this);
+        column->addWidget(error_);
     }
-    error_ = new FieldError(edit_, this);
     error_->setObjectName(objectName + QStringLiteral("Error"));
     error_->setAccessibleName(label + QStringLiteral(" error"));
-    column->addWidget(error_);
 }
 
 QString ProductFormField::errorText() const {

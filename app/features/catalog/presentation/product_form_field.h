@@ -11,13 +11,15 @@ namespace quillo {
 
 class FieldError;
 
-// One field of the product dialogs: its label, the text field (with an optional unit prefix such
-// as "₦ ") and the error line under it, shown only while there is an error.
+// One field of the product dialogs: its label, the text field and the error line under it, shown
+// only while there is an error. A price is the kit's money field, sign inside.
 class ProductFormField : public QWidget {
     Q_OBJECT
 public:
+    enum class Kind { Text, Count, Money };
+
     ProductFormField(const QString& objectName, const QString& label, QWidget* parent = nullptr,
-                     const QString& prefix = {});
+                     Kind kind = Kind::Text);
 
     QLineEdit* edit() const { return edit_; }
     QLabel* label() const { return label_; }

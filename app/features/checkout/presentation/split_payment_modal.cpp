@@ -7,6 +7,7 @@
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/notice_box.h"
+#include "core/widgets/money_field.h"
 #include "features/checkout/presentation/tender_icons.h"
 
 #include <QHBoxLayout>
@@ -24,8 +25,6 @@ constexpr int kMaxWidth = 540;
 constexpr int kTenderIconSize = 20;
 // A row's icon and the gap after it.
 constexpr int kTenderIconColumn = kTenderIconSize + 10;
-// Fields and the buttons beside them share one height: the theme's button with its border.
-constexpr int kTenderRowHeight = 38;
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -182,11 +181,11 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     row.icon->setFixedWidth(kTenderIconSize);
     auto* caption = new QLabel(label, row.box);
     caption->setMinimumWidth(180);
-    row.amount = new QLineEdit(row.box);
+    auto* money = new MoneyField(row.box);
+    row.amount = money->edit();
     row.amount->setObjectName(key + QStringLiteral("Amount"));
     row.amount->setAccessibleName(label);
     row.amount->setPlaceholderText(QStringLiteral("0"));
-    row.amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     caption->setBuddy(row.amount);
     connect(row.amount, &QLineEdit::textEdited, this,
             [this, tender](const QString& text) { viewModel_->setText(tender, text); });
@@ -194,13 +193,11 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     row.fillRest->setObjectName(key + QStringLiteral("FillRest"));
     row.fillRest->setAccessibleName(QStringLiteral("Fill Rest: ") + label);
     row.fillRest->setProperty("variant", QStringLiteral("outlined"));
-    row.fillRest->setFixedHeight(kTenderRowHeight);
-    row.amount->setFixedHeight(kTenderRowHeight);
     connect(row.fillRest, &QPushButton::clicked, this,
             [this, tender] { viewModel_->fillRest(tender); });
     line->addWidget(row.icon);
     line->addWidget(caption);
-    line->addWidget(row.amount, 1);
+    line->addWidget(money, 1);
     line->addWidget(row.fillRest);
     column->addLayout(line);
     row.hint = new QLabel(row.box);

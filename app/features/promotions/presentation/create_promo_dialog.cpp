@@ -155,7 +155,7 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
     fields_->setAutoFillBackground(false);
     auto* form = new QVBoxLayout(fields_);
     form->setContentsMargins(0, 0, 4, 0);
-    form->setSpacing(10);
+    form->setSpacing(6);
     scroll_->setWidget(fields_);
     column->addWidget(scroll_, 1);
 

@@ -4,6 +4,7 @@
 #include "core/domain/money.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/notice_box.h"
@@ -144,9 +145,8 @@ QWidget* CreateTransferDialog::buildForm() {
     column->addWidget(
         form_parts::fieldCaption(QStringLiteral("Destination Branch *"), destination_, form));
     column->addWidget(destination_);
-    destinationError_ = parts::fieldError(column, form, QStringLiteral("transferDestinationError"));
-    connect(destination_, &QComboBox::activated, this,
-            [this] { parts::showFieldError(destinationError_, nullptr, std::nullopt); });
+    destinationError_ =
+        parts::fieldError(column, form, QStringLiteral("transferDestinationError"), destination_);
     column->addSpacing(6);
 
     auto* people = new QHBoxLayout;
@@ -167,9 +167,8 @@ QWidget* CreateTransferDialog::buildForm() {
                                           QStringLiteral("Dispatched By *"),
                                           TransferDispatchForm{}.dispatchedBy);
     dispatchedBy_->setAccessibleName(QStringLiteral("Dispatched By"));
-    dispatchedByError_ = parts::fieldError(left, form, QStringLiteral("transferDispatchedByError"));
-    connect(dispatchedBy_, &QLineEdit::textEdited, this,
-            [this] { parts::showFieldError(dispatchedByError_, dispatchedBy_, std::nullopt); });
+    dispatchedByError_ =
+        parts::fieldError(left, form, QStringLiteral("transferDispatchedByError"), dispatchedBy_);
     QVBoxLayout* right = half(officer);
     notes_ = parts::captionedField(right, form, QStringLiteral("transferNotes"),
                                    QStringLiteral("Transfer Purpose / Notes"), {},
@@ -258,8 +257,8 @@ void CreateTransferDialog::render() {
     origin_->setVisible(vm.origin().has_value());
     error_->setNotice(MessageKind::Error, vm.error().value_or(QString()));
     const CreateTransferViewModel::FieldErrors& errors = vm.fieldErrors();
-    parts::showFieldError(destinationError_, nullptr, errors.destination);
-    parts::showFieldError(dispatchedByError_, dispatchedBy_, errors.dispatchedBy);
+    destinationError_->setError(errors.destination.value_or(QString()));
+    dispatchedByError_->setError(errors.dispatchedBy.value_or(QString()));
     parts::showBusy(dispatch_, kDispatch, kDispatching, LineIcons::truck(Qt::white),
                     vm.isSubmitting());
     dispatch_->setEnabled(!vm.isSubmitting() && !vm.isLoading());
@@ -368,7 +367,9 @@ TransferDispatchForm CreateTransferDialog::form() const {
 }
 
 void CreateTransferDialog::submit() {
+    // The form is checked before the first wait, so its verdict stands by now.
     viewModel_->dispatch(form());
+    FieldError::recheck(this);
 }
 
 }  // namespace quillo

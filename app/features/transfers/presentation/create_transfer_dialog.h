@@ -19,6 +19,7 @@ class QWidget;
 namespace quillo {
 
 class NoticeBox;
+class FieldError;
 class ProgressSpinner;
 
 // Puts a shipment together from the current store to another branch and dispatches it in one
@@ -52,11 +53,11 @@ private:
     QWidget* form_;
     QLabel* origin_;
     QComboBox* destination_;
-    QLabel* destinationError_;
+    FieldError* destinationError_;
     QLineEdit* driver_;
     QLineEdit* vehicle_;
     QLineEdit* dispatchedBy_;
-    QLabel* dispatchedByError_;
+    FieldError* dispatchedByError_;
     QLineEdit* notes_;
     QComboBox* product_;
     QLineEdit* quantity_;

@@ -3,6 +3,7 @@
 #include "core/domain/log.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/notice_box.h"
@@ -108,10 +109,8 @@ ReceiveTransferDialog::ReceiveTransferDialog(ReceiveTransferViewModel* viewModel
                                         QStringLiteral("Received By (Staff / Supervisor Name) *"),
                                         ReceiveTransferViewModel::kDefaultReceiver);
     receivedBy_->setAccessibleName(QStringLiteral("Received By (Staff / Supervisor Name)"));
-    receivedByError_ =
-        parts::fieldError(left, this, QStringLiteral("receiveTransferReceivedByError"));
-    connect(receivedBy_, &QLineEdit::textEdited, this,
-            [this] { parts::showFieldError(receivedByError_, receivedBy_, std::nullopt); });
+    receivedByError_ = parts::fieldError(
+        left, this, QStringLiteral("receiveTransferReceivedByError"), receivedBy_);
     left->addStretch(1);
     people->addLayout(left, 1);
     auto* right = new QVBoxLayout;
@@ -205,7 +204,7 @@ QSize ReceiveTransferDialog::sizeHint() const {
 void ReceiveTransferDialog::render() {
     const ReceiveTransferViewModel& vm = *viewModel_;
     error_->setNotice(MessageKind::Error, vm.error().value_or(QString()));
-    parts::showFieldError(receivedByError_, receivedBy_, vm.receiverError());
+    receivedByError_->setError(vm.receiverError().value_or(QString()));
     parts::showBusy(accept_, kAccept, kConfirming, LineIcons::box(Qt::white), vm.isSubmitting());
     accepting_->setVisible(vm.isSubmitting());
     cancel_->setEnabled(!vm.isSubmitting());
@@ -215,7 +214,9 @@ void ReceiveTransferDialog::submit() {
     std::vector<LineCountDraft> counts;
     for (const LineFields& fields : lineFields_)
         counts.push_back({fields.received->text(), fields.damaged->text(), fields.reason->text()});
+    // The form is checked before the first wait, so its verdict stands by now.
     viewModel_->accept(receivedBy_->text(), notes_->text(), std::move(counts));
+    FieldError::recheck(this);
 }
 
 }  // namespace quillo

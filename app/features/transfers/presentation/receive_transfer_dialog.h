@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace quillo {
 
+class FieldError;
 class NoticeBox;
 class ProgressSpinner;
 
@@ -51,7 +52,7 @@ private:
     QWidget* table_;
     std::vector<LineFields> lineFields_;
     QLineEdit* receivedBy_;
-    QLabel* receivedByError_;
+    FieldError* receivedByError_;
     QLineEdit* notes_;
     QPushButton* cancel_;
     QPushButton* accept_;

@@ -1,6 +1,7 @@
 #include "features/transfers/presentation/transfer_dialog_parts.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 
@@ -35,21 +36,12 @@ QLineEdit* captionedField(QBoxLayout* column, QWidget* parent, const QString& na
     return field;
 }
 
-QLabel* fieldError(QBoxLayout* column, QWidget* parent, const QString& objectName) {
-    QLabel* line = form_parts::label({}, QStringLiteral("error"), parent);
+FieldError* fieldError(QBoxLayout* column, QWidget* parent, const QString& objectName,
+                       QWidget* field) {
+    auto* line = new FieldError(field, parent);
     line->setObjectName(objectName);
-    line->setVisible(false);
     column->addWidget(line);
     return line;
-}
-
-void showFieldError(QLabel* line, QLineEdit* field, const std::optional<QString>& text) {
-    line->setText(text.value_or(QString()));
-    line->setVisible(text.has_value());
-    if (!field || field->property("invalid").toBool() == text.has_value()) return;
-    field->setProperty("invalid", text.has_value());
-    field->style()->unpolish(field);
-    field->style()->polish(field);
 }
 
 void showBusy(QPushButton* button, const QString& idle, const QString& busyText, const QIcon& icon,

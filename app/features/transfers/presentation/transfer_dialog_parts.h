@@ -14,6 +14,8 @@ class QWidget;
 
 namespace quillo {
 
+class FieldError;
+
 // The pieces the transfer dialogs share, so that they look alike.
 namespace transfer_dialog_parts {
 
@@ -24,9 +26,9 @@ QPushButton* addHeader(QBoxLayout* column, QWidget* parent, QIcon (*icon)(const 
 QLineEdit* captionedField(QBoxLayout* column, QWidget* parent, const QString& name,
                           const QString& caption, const QString& text = {},
                           const QString& hint = {});
-// The small red line under a field; hidden while there is no error.
-QLabel* fieldError(QBoxLayout* column, QWidget* parent, const QString& objectName);
-void showFieldError(QLabel* line, QLineEdit* field, const std::optional<QString>& text);
+// The kit's error line under `field`, added to the column.
+FieldError* fieldError(QBoxLayout* column, QWidget* parent, const QString& objectName,
+                       QWidget* field);
 // A button's text and icon as its action's state says.
 void showBusy(QPushButton* button, const QString& idle, const QString& busyText, const QIcon& icon,
               bool busy);

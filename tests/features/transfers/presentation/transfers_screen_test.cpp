@@ -4,6 +4,7 @@
 #include "core/models/live_list_model.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/row_button.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -443,4 +445,56 @@ TEST_F(TransfersScreenTest, TheWaybillPrintsItsBytesAndSaysWhyItCannot) {
     waitForMessage(QStringLiteral("Waybill sent to printer successfully."));
     EXPECT_EQ(messenger().currentKind(), MessageKind::Success);
     EXPECT_EQ(dialog(), waybill);
+}
+
+TEST_F(TransfersScreenTest, AFieldErrorGoesWhenTheProgramChangesItsField) {
+    addProduct("rice", "Mama Gold Rice 5kg", 8, 2500);
+    dispatch(kLekki, "Lekki Phase 1 Retail Store", kHq, "Central Warehouse (Ikeja HQ)",
+             {line("rice", "Mama Gold Rice 5kg", 5)});
+    open();
+    const auto shownError = [](QWidget* root, const char* name) {
+        return control<FieldError>(root, QString::fromLatin1(name))->shownError();
+    };
+
+    ASSERT_TRUE(click(screen, QStringLiteral("dispatchNewTransfer")));
+    QWidget* create = waitForDialog(QStringLiteral("createTransferDialog"));
+    auto* destination = control<QComboBox>(create, QStringLiteral("transferDestination"));
+    pumpUntil([&] {
+        return control<QComboBox>(create, QStringLiteral("transferProduct"))->count() == 1 &&
+               destination->count() == 3;
+    });
+    auto* dispatchedBy = control<QLineEdit>(create, QStringLiteral("transferDispatchedBy"));
+    dispatchedBy->clear();
+    ASSERT_TRUE(click(create, QStringLiteral("createTransferDispatch")));
+    settle();
+    EXPECT_EQ(shownError(create, "transferDestinationError"), "Destination branch is required");
+    EXPECT_EQ(shownError(create, "transferDispatchedByError"), "Dispatcher name required");
+
+    destination->setCurrentIndex(0);
+    dispatchedBy->setText(QStringLiteral("Musa Ibrahim"));
+    EXPECT_EQ(shownError(create, "transferDestinationError"), "");
+    EXPECT_EQ(shownError(create, "transferDispatchedByError"), "");
+    EXPECT_FALSE(destination->property("invalid").toBool());
+    // Adding a line redraws the form: the errors about the old values stay gone.
+    control<QComboBox>(create, QStringLiteral("transferProduct"))->setCurrentIndex(0);
+    typeInto(create, QStringLiteral("transferQuantity"), QStringLiteral("2"));
+    ASSERT_TRUE(click(create, QStringLiteral("transferAddLine")));
+    settle();
+    EXPECT_EQ(shownError(create, "transferDestinationError"), "");
+    EXPECT_EQ(shownError(create, "transferDispatchedByError"), "");
+    ASSERT_TRUE(click(create, QStringLiteral("createTransferCancel")));
+    settle();
+
+    showTab(true);
+    waitForRows(true, 1);
+    pressReceive(0);
+    QWidget* receive = waitForDialog(QStringLiteral("receiveTransferDialog"));
+    auto* receivedBy = control<QLineEdit>(receive, QStringLiteral("receiveTransferReceivedBy"));
+    receivedBy->clear();
+    ASSERT_TRUE(click(receive, QStringLiteral("receiveTransferAccept")));
+    settle();
+    EXPECT_EQ(shownError(receive, "receiveTransferReceivedByError"), "Receiver name is required");
+    receivedBy->setText(QStringLiteral("Bola Ade"));
+    EXPECT_EQ(shownError(receive, "receiveTransferReceivedByError"), "");
+    EXPECT_FALSE(receivedBy->property("invalid").toBool());
 }
