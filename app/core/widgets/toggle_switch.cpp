@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kGap = 12;
 // Tall enough to hit with a finger on a touch till.
-constexpr int kRowHeight = 36;
+constexpr int kSwitchRowHeight = 36;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ QSize ToggleSwitch::sizeHint() const {
     const QString shown = text();
     const int textWidth =
         shown.isEmpty() ? 0 : fontMetrics().horizontalAdvance(shownCaption(shown)) + kGap;
-    return {textWidth + kTrackSize.width() + 4, qMax(kRowHeight, fontMetrics().height() + 8)};
+    return {textWidth + kTrackSize.width() + 4, qMax(kSwitchRowHeight, fontMetrics().height() + 8)};
 }
 
 QSize ToggleSwitch::minimumSizeHint() const {

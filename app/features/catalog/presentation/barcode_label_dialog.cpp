@@ -27,7 +27,7 @@ namespace quillo {
 namespace {
 
 constexpr QSize kMaxSize(720, 680);
-constexpr int kRowHeight = 56;
+constexpr int kLabelRowHeight = 56;
 constexpr int kStepButton = 30;
 constexpr int kCountWidth = 44;
 
@@ -74,7 +74,7 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {option.rect.width(), kRowHeight};
+        return {option.rect.width(), kLabelRowHeight};
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option,

@@ -16,7 +16,7 @@ namespace quillo {
 
 namespace {
 
-constexpr int kRowHeight = 72;
+constexpr int kCategoryRowHeight = 72;
 constexpr int kAction = 36;
 
 QRect deleteRect(const QRect& row) {
@@ -57,7 +57,7 @@ CategoryDelegate::CategoryDelegate(CategoriesScreen* screen, QObject* parent)
     : QStyledItemDelegate(parent), screen_(screen) {}
 
 QSize CategoryDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {0, kRowHeight};
+    return {0, kCategoryRowHeight};
 }
 
 void CategoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,

@@ -14,7 +14,7 @@ namespace quillo {
 
 namespace {
 
-constexpr int kRowHeight = 56;
+constexpr int kBatchRowHeight = 56;
 
 void text(QPainter* p, const QRect& r, const QString& shown, const QColor& colour, bool bold,
           int flags = Qt::AlignLeft | Qt::AlignVCenter, const QFont* font = nullptr) {
@@ -48,7 +48,7 @@ QRect BatchRowDelegate::writeOffButton(const QModelIndex& index, const QRect& ro
 }
 
 QSize BatchRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), kRowHeight};
+    return {option.rect.width(), kBatchRowHeight};
 }
 
 void BatchRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
