@@ -28,7 +28,7 @@ QLineEdit* pinField(QWidget* parent, const QString& name, const QString& label) 
     field->setAccessibleName(label);
     field->setEchoMode(QLineEdit::Password);
     // The bullet, whatever the platform style would draw.
-    field->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    field->setProperty("pin", true);
     field->setMaxLength(4);
     field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhSensitiveData |
                                Qt::ImhNoPredictiveText);
@@ -96,11 +96,7 @@ ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<vo
                             this);
     note->setObjectName(QStringLiteral("changePinNote"));
     note->setWordWrap(true);
-    QColor amber = theme.warning;
-    amber.setAlpha(46);
-    note->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; "
-                                       "padding: 10px;")
-                            .arg(amber.name(QColor::HexArgb), theme.text.name()));
+    note->setProperty("role", QStringLiteral("warningNote"));
     column->addWidget(note);
 
     newPin_ = pinField(this, QStringLiteral("newPinField"), QStringLiteral("New 4-digit PIN"));
@@ -139,7 +135,7 @@ ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<vo
     saving_ = new ProgressSpinner(18, 2.5, save_);
     saving_->setObjectName(QStringLiteral("changePinSaving"));
     saving_->setAccessibleName(QStringLiteral("Saving PIN"));
-    saving_->setColor(Qt::white);
+    saving_->setColor(AppTheme::lightTheme().onFill);
     inside->addWidget(saving_, 0, Qt::AlignCenter);
     connect(save_, &QPushButton::clicked, this, &ChangePinDialog::save);
     actions->addWidget(save_);

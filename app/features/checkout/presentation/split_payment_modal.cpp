@@ -268,7 +268,7 @@ void SplitPaymentModal::render() {
             w->style()->unpolish(w);
             w->style()->polish(w);
         }
-        statusIcon_->setPixmap(icon(theme.boxInk(kind).text).pixmap(20, 20));
+        statusIcon_->setPixmap(icon(theme.boxInk(toneOf(kind)).text).pixmap(20, 20));
     }
     allocated_->setText(viewModel_->allocatedText());
     complete_->setEnabled(viewModel_->canComplete());

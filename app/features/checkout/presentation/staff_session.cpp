@@ -4,6 +4,7 @@
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/idle/user_activity.h"
+#include "core/theme/app_theme.h"
 #include "features/auth/application/signed_in_staff.h"
 #include "features/auth/application/staff_repository.h"
 #include "features/auth/domain/permission_rules.h"
@@ -212,7 +213,7 @@ QCoro::Task<> StaffSession::lockForIdle() {
         std::optional<StaffUser> unlocked;
         try {
             while (!unlocked) {
-                auto asking = ports_.signIn(prompt, kLockTitle, kLockBarrier);
+                auto asking = ports_.signIn(prompt, kLockTitle, AppTheme::lightTheme().lockScrim);
                 unlocked = co_await asking;
                 if (!self) co_return;
                 if (!ports_.isShown()) break;

@@ -34,7 +34,6 @@ public:
     static inline const QString kSwitchTitle = QStringLiteral("Switch Staff / Unlock");
     static inline const QString kSwitchPrompt = QStringLiteral("Enter your 4-digit PIN");
     static inline const QString kLockTitle = QStringLiteral("Terminal locked");
-    static inline const QColor kLockBarrier = QColor::fromRgba(0xF20F172A);
 
     // The repositories and services are owned by the composition root and outlive this.
     StaffSession(CheckoutSession& session, CheckoutPorts& ports, StaffRepository& staff,

@@ -257,8 +257,8 @@ void CreateTransferDialog::render() {
     const CreateTransferViewModel::FieldErrors& errors = vm.fieldErrors();
     parts::showFieldError(destinationError_, nullptr, errors.destination);
     parts::showFieldError(dispatchedByError_, dispatchedBy_, errors.dispatchedBy);
-    parts::showBusy(dispatch_, kDispatch, kDispatching, LineIcons::truck(Qt::white),
-                    vm.isSubmitting());
+    parts::showBusy(dispatch_, kDispatch, kDispatching,
+                    LineIcons::truck(AppTheme::lightTheme().onFill), vm.isSubmitting());
     dispatch_->setEnabled(!vm.isSubmitting() && !vm.isLoading());
     dispatching_->setVisible(vm.isSubmitting());
     cancel_->setEnabled(!vm.isSubmitting());

@@ -204,7 +204,8 @@ void ReceiveTransferDialog::render() {
     const ReceiveTransferViewModel& vm = *viewModel_;
     parts::showError(error_, vm.error());
     parts::showFieldError(receivedByError_, receivedBy_, vm.receiverError());
-    parts::showBusy(accept_, kAccept, kConfirming, LineIcons::box(Qt::white), vm.isSubmitting());
+    parts::showBusy(accept_, kAccept, kConfirming, LineIcons::box(AppTheme::lightTheme().onFill),
+                    vm.isSubmitting());
     accepting_->setVisible(vm.isSubmitting());
     cancel_->setEnabled(!vm.isSubmitting());
 }
