@@ -285,7 +285,9 @@ void CheckoutHomeScreen::hideMessage() {
 }
 
 QFuture<std::optional<StaffUser>> CheckoutHomeScreen::signIn(QString prompt, QString title,
-                                                             std::optional<QColor> barrier) {
+                                                             bool hidesScreen) {
+    std::optional<QColor> barrier;
+    if (hidesScreen) barrier = AppTheme::lightTheme().lockScrim;
     return PinLoginDialog::showLogin(this, services_.repositories.staff, std::move(prompt),
                                      std::move(title), barrier);
 }

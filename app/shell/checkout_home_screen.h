@@ -62,7 +62,7 @@ private:
                     MessageKind kind) override;
     void hideMessage() override;
     QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,
-                                             std::optional<QColor> barrier) override;
+                                             bool hidesScreen) override;
     QFuture<bool> approve(StaffPermission permission, QString requesterId) override;
     QFuture<std::optional<RegisterShift>> openShift(StaffUser staff) override;
     QFuture<std::optional<std::vector<PaymentLine>>> allocateSplit(std::optional<Customer> customer,

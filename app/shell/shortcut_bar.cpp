@@ -47,10 +47,7 @@ ShortcutBar::ShortcutBar(QWidget* parent) : QFrame(parent) {
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The bar's own ground shows through the scrolling parts.
-    scroll_->setStyleSheet(
-        QStringLiteral("QScrollArea#shortcutScroll, QWidget#shortcutStrip,"
-                       " QScrollArea#shortcutScroll > QWidget#qt_scrollarea_viewport"
-                       " { background: transparent; }"));
+    scroll_->setProperty("clear", true);
     // A wheel turned over the chips moves them sideways.
     scroll_->viewport()->installEventFilter(this);
     auto* strip = new QWidget;

@@ -129,8 +129,7 @@ QWidget* StoreHubDrawer::buildHeader() {
     auto* store = form_parts::label(model_.storeName(), {}, header);
     store->setObjectName(QStringLiteral("hubStoreName"));
     store->setAccessibleName(QStringLiteral("Store name"));
-    store->setStyleSheet(
-        QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(theme.surface.name()));
+    store->setProperty("role", QStringLiteral("brandTitle"));
     top->addWidget(store, 1);
     auto* closeButton = new QPushButton(header);
     closeButton->setObjectName(QStringLiteral("hubCloseButton"));
@@ -152,11 +151,11 @@ QWidget* StoreHubDrawer::buildHeader() {
     auto* name = form_parts::label(model_.staffName(), {}, header);
     name->setObjectName(QStringLiteral("hubStaffName"));
     name->setAccessibleName(QStringLiteral("Signed-in staff"));
-    name->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(theme.surface.name()));
+    name->setProperty("role", QStringLiteral("brandName"));
     auto* role = form_parts::label(model_.staffRole(), {}, header);
     role->setObjectName(QStringLiteral("hubStaffRole"));
     role->setAccessibleName(QStringLiteral("Staff role"));
-    role->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(theme.surface.name()));
+    role->setProperty("role", QStringLiteral("brandNote"));
     who->addWidget(name);
     who->addWidget(role);
     staffRow->addLayout(who, 1);
@@ -208,10 +207,9 @@ QWidget* StoreHubDrawer::buildList() {
 
     const std::vector<StoreHubViewModel::Section>& sections = model_.sections();
     for (std::size_t s = 0; s < sections.size(); ++s) {
-        auto* caption = form_parts::label(sections[s].caption, QStringLiteral("hint"), content);
+        auto* caption =
+            form_parts::label(sections[s].caption, QStringLiteral("sectionCaption"), content);
         caption->setObjectName(QStringLiteral("hubSection%1").arg(s));
-        caption->setStyleSheet(
-            QStringLiteral("font-size: 12px; font-weight: 700; padding: 8px 8px 2px 8px;"));
         column->addWidget(caption);
         for (const int index : sections[s].entries) {
             const StoreHubEntry& entry = model_.entry(index);
@@ -235,8 +233,7 @@ QWidget* StoreHubDrawer::buildList() {
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
             auto* titleLabel = form_parts::label(title, QStringLiteral("navTitle"), item);
-            auto* subtitle = form_parts::label(entry.subtitle, QStringLiteral("hint"), item);
-            subtitle->setStyleSheet(QStringLiteral("font-size: 12px;"));
+            auto* subtitle = form_parts::label(entry.subtitle, QStringLiteral("navNote"), item);
             for (QLabel* l : {titleLabel, subtitle}) {
                 l->setAttribute(Qt::WA_TransparentForMouseEvents);
                 texts->addWidget(l);
@@ -275,8 +272,7 @@ QWidget* StoreHubDrawer::buildFooter() {
     if (model_.showsShiftButton()) {
         auto* shift = new QPushButton(QStringLiteral("Shift Options"), footer);
         shift->setObjectName(QStringLiteral("hubShiftButton"));
-        shift->setProperty("variant", QStringLiteral("text"));
-        shift->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+        shift->setProperty("variant", QStringLiteral("textDanger"));
         connect(shift, &QPushButton::clicked, this, [this] {
             const std::function<void()> act = actions_.shiftOptions;
             close();

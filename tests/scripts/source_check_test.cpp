@@ -96,6 +96,27 @@ TEST(SourceCheckTest, AreasUseOnlyTheAllowedPartsOfEachOther) {
                    });
 }
 
+// Only the theme names colours: a screen's style sheet, a colour in a string, a colour built from
+// numbers or text, a Qt colour by name and a tone enum of its own are each refused elsewhere in
+// app/, core included; the theme itself, tests, comments, "#123" and Qt::transparent pass.
+TEST(SourceCheckTest, OnlyTheThemeNamesColours) {
+    const QString badge = QStringLiteral("app/features/demo/presentation/demo_badge.cpp");
+    expectFindings(QStringLiteral("source_check_theme"),
+                   {
+                       "app/core/pdf/demo_page.cpp:3: theme-colours",
+                       badge + ":5: theme-colours",
+                       badge + ":6: theme-colours",
+                       badge + ":9: theme-colours",
+                       badge + ":10: theme-colours",
+                       badge + ":11: theme-colours",
+                       badge + ":12: theme-colours",
+                       badge + ":13: theme-colours",
+                       badge + ":14: theme-colours",
+                       badge + ":14: theme-colours",
+                       badge + ":15: theme-colours",
+                   });
+}
+
 TEST(SourceCheckTest, RealTreeKeepsEveryRule) {
     const CheckRun run = check(QStringLiteral(QUILLO_TEST_DATA_DIR "/../.."));
     EXPECT_EQ(run.exitCode, 0);

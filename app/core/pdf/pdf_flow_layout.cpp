@@ -1,8 +1,8 @@
 #include "core/pdf/pdf_flow_layout.h"
 
 #include "core/hardware/printable_ascii.h"
+#include "core/theme/paper_ink.h"
 
-#include <QColor>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -43,12 +43,12 @@ constexpr double kRowRuleWidth = 0.5;
 // Measuring the same text twice may differ in the last decimals.
 constexpr double kWidthSlack = 0.01;
 
-const QColor kAccent(0x0F, 0x76, 0x6E);
-const QColor kGrey(0x61, 0x61, 0x61);
-const QColor kSummaryBackground(0xF5, 0xF5, 0xF5);
-const QColor kHeaderBackground(0xEE, 0xEE, 0xEE);
-const QColor kTopRule(0xBD, 0xBD, 0xBD);
-const QColor kRowRule(0xE0, 0xE0, 0xE0);
+using paper_ink::kAccent;
+using paper_ink::kGrey;
+using paper_ink::kHeaderBackground;
+using paper_ink::kRowRule;
+using paper_ink::kSummaryBackground;
+using paper_ink::kTopRule;
 
 double lineHeight(const QFont& font, QPaintDevice* device) {
     return QFontMetricsF(font, device).height();
@@ -257,7 +257,7 @@ std::shared_ptr<MeasuredTable> measure(const PdfTable& table, QPaintDevice* devi
 
 void paintRow(QPainter& p, const MeasuredTable& m, const std::vector<QStringList>& cells,
               const QFont& font, double top) {
-    p.setPen(Qt::black);
+    p.setPen(paper_ink::kText);
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const QRectF box(m.columnX[c] + kCellPadX, top + kCellPadY,
                          m.columnWidth[c] - 2 * kCellPadX, 0);
@@ -347,7 +347,7 @@ void paintSummary(QPainter& p, const MeasuredSummary& m, const QRectF& box) {
         p.setPen(kGrey);
         drawLines(p, m.labels[i], m.labelFont, QRectF(x, box.top() + kSummaryPadding, width, 0),
                   Qt::AlignLeft);
-        p.setPen(Qt::black);
+        p.setPen(paper_ink::kText);
         drawLines(p, m.values[i], m.valueFont, QRectF(x, box.top() + m.valueTop, width, 0),
                   Qt::AlignLeft);
     }
@@ -471,7 +471,7 @@ int PdfFlowLayout::paint(PdfDocument& document) const {
             makeRoom(m.height);
             const QRectF box(kMarginSide, y + text->above, kContentWidth,
                              m.height - text->above - text->below);
-            const QColor colour = text->accent ? kAccent : text->grey ? kGrey : QColor(Qt::black);
+            const QColor colour = text->accent ? kAccent : text->grey ? kGrey : paper_ink::kText;
             pages.back().push_back([lines = m.lines, font = m.font, box, colour](QPainter& p) {
                 p.setPen(colour);
                 drawLines(p, lines, font, box, Qt::AlignLeft);
@@ -512,7 +512,7 @@ int PdfFlowLayout::paint(PdfDocument& document) const {
         if (i > 0) document.writer().newPage();
         double top = kMarginTop + headerHeight - leftHeight;
         if (!storeName.isEmpty()) {
-            p.setPen(Qt::black);
+            p.setPen(paper_ink::kText);
             drawLines(p, {storeName}, storeFont, QRectF(kMarginSide, top, kContentWidth, 0),
                       Qt::AlignLeft);
             top += lineHeight(storeFont, device);

@@ -25,6 +25,10 @@ const AppTheme& AppTheme::lightTheme() {
         .border = QColor(0xE2, 0xE8, 0xF0),
         .hint = QColor(0x94, 0xA3, 0xB8),
         .switchOff = QColor(0xCB, 0xD5, 0xE1),
+        .onFill = QColor(Qt::white),
+        .scrim = QColor(0, 0, 0, 138),
+        .lockScrim = QColor(0x0F, 0x17, 0x2A, 0xF2),
+        .shadow = QColor(0x0F, 0x17, 0x2A, 18),
         .cardRadius = 12,
     };
     return kLight;
@@ -41,10 +45,10 @@ QPalette AppTheme::palette() const {
         p.setColor(group, QPalette::Button, surface);
         p.setColor(group, QPalette::ButtonText, text);
         p.setColor(group, QPalette::Highlight, primary);
-        p.setColor(group, QPalette::HighlightedText, Qt::white);
+        p.setColor(group, QPalette::HighlightedText, onFill);
         p.setColor(group, QPalette::PlaceholderText, hint);
         p.setColor(group, QPalette::ToolTipBase, text);
-        p.setColor(group, QPalette::ToolTipText, Qt::white);
+        p.setColor(group, QPalette::ToolTipText, onFill);
         p.setColor(group, QPalette::Link, primary);
         // Frames and rules the platform draws from these would otherwise come out black or grey.
         p.setColor(group, QPalette::Light, surface);
@@ -76,52 +80,112 @@ QColor tinted(const QColor& colour, qreal strength) {
 
 }  // namespace
 
-AppTheme::Ink AppTheme::barInk(MessageKind kind) const {
-    switch (kind) {
-        case MessageKind::Error:
-            return {.text = Qt::white, .ground = error};
-        case MessageKind::Warning:
-            return {.text = text, .ground = warning};
-        case MessageKind::Success:
-            return {.text = Qt::white, .ground = success};
-        case MessageKind::Accent:
-            return {.text = Qt::white, .ground = primary};
-        case MessageKind::Default:
-            break;
+namespace {
+
+// A yellower amber than the warning text, still dark enough for text on white, so that a batch
+// near its expiry date stands apart from one close to it.
+const QColor kNearExpiryText(0xA1, 0x62, 0x07);
+// The ground of a plain message bar: darker than any page, so the bar stands out.
+const QColor kPlainBar(0x1E, 0x29, 0x3B);
+
+}  // namespace
+
+QColor AppTheme::textInk(Tone tone) const {
+    switch (tone) {
+        case Tone::neutral:
+            return text;
+        case Tone::muted:
+            return secondaryText;
+        case Tone::accent:
+            return primary;
+        case Tone::info:
+            return info;
+        case Tone::success:
+            return success;
+        case Tone::warning:
+            return warningText;
+        case Tone::critical:
+        case Tone::expired:
+            return error;
+        case Tone::expiringSoon:
+            return critical;
+        case Tone::nearExpiry:
+            return kNearExpiryText;
     }
-    return {.text = Qt::white, .ground = QColor(0x1E, 0x29, 0x3B)};
+    return text;
 }
 
-AppTheme::Ink AppTheme::boxInk(MessageKind kind) const {
-    switch (kind) {
-        case MessageKind::Error:
+AppTheme::Ink AppTheme::barInk(Tone tone) const {
+    switch (tone) {
+        case Tone::neutral:
+            return {.text = onFill, .ground = kPlainBar};
+        case Tone::muted:
+            return {.text = onFill, .ground = secondaryText};
+        case Tone::accent:
+            return {.text = onFill, .ground = primary};
+        case Tone::info:
+            return {.text = onFill, .ground = info};
+        case Tone::success:
+            return {.text = onFill, .ground = success};
+        // Amber is too light for white text: it carries the dark ink.
+        case Tone::warning:
+        case Tone::nearExpiry:
+            return {.text = text, .ground = warning};
+        case Tone::critical:
+        case Tone::expired:
+            return {.text = onFill, .ground = error};
+        case Tone::expiringSoon:
+            return {.text = onFill, .ground = critical};
+    }
+    return {.text = onFill, .ground = kPlainBar};
+}
+
+AppTheme::Ink AppTheme::boxInk(Tone tone) const {
+    switch (tone) {
+        case Tone::critical:
+        case Tone::expired:
             return {.text = error.darker(135), .ground = tinted(error, 0.08)};
-        case MessageKind::Warning:
+        case Tone::warning:
+        case Tone::nearExpiry:
             return {.text = warningText.darker(130), .ground = tinted(warning, 0.12)};
-        case MessageKind::Success:
+        case Tone::expiringSoon:
+            return {.text = critical.darker(130), .ground = tinted(critical, 0.10)};
+        case Tone::success:
             return {.text = success.darker(130), .ground = tinted(success, 0.10)};
-        case MessageKind::Accent:
+        case Tone::accent:
             return {.text = primary.darker(130), .ground = tinted(primary, 0.10)};
-        case MessageKind::Default:
+        case Tone::info:
+            return {.text = info.darker(130), .ground = tinted(info, 0.08)};
+        case Tone::muted:
+            return {.text = secondaryText, .ground = background};
+        case Tone::neutral:
             break;
     }
     return {.text = text, .ground = background};
 }
 
-AppTheme::Ink AppTheme::expiryInk(ExpiryRole role) const {
-    switch (role) {
-        case ExpiryRole::expired:
-            return {.text = error, .ground = tinted(error, 0.12)};
-        case ExpiryRole::critical:
-            return {.text = critical, .ground = tinted(critical, 0.14)};
-        case ExpiryRole::nearExpiry:
-            // A yellower amber than warningText, still dark enough for text on white, so that it
-            // stands apart from the critical orange.
-            return {.text = QColor(0xA1, 0x62, 0x07), .ground = tinted(warning, 0.16)};
-        case ExpiryRole::safe:
+AppTheme::Ink AppTheme::badgeInk(Tone tone) const {
+    // The box's dark ink: the tone's own text colour does not read on a tint of itself.
+    const QColor ink = boxInk(tone).text;
+    switch (tone) {
+        case Tone::neutral:
+        case Tone::muted:
+            return {.text = textInk(tone), .ground = border};
+        case Tone::warning:
+            return {.text = ink, .ground = tinted(warning, 0.16)};
+        case Tone::nearExpiry:
+            // Yellower than a warning, so that it stands apart from a batch close to expiry.
+            return {.text = kNearExpiryText.darker(125), .ground = tinted(warning, 0.22)};
+        case Tone::expiringSoon:
+            return {.text = ink, .ground = tinted(critical, 0.14)};
+        case Tone::accent:
+        case Tone::info:
+        case Tone::success:
+        case Tone::critical:
+        case Tone::expired:
             break;
     }
-    return {.text = success, .ground = tinted(success, 0.12)};
+    return {.text = ink, .ground = tinted(barInk(tone).ground, 0.12)};
 }
 
 QString AppTheme::styleSheet() const {
@@ -171,6 +235,7 @@ QLabel[role="body"] { font-size: 15px; color: %text; }
 QLabel[role="prefix"] { font-size: 15px; font-weight: 600; color: %secondary; background: transparent; }
 QLabel[role="state"] { font-size: 16px; color: %secondary; }
 QLabel[role="keyCap"] { font-size: 12px; font-weight: 700; color: %secondary; background: %background; border: 1px solid %border; border-radius: 4px; padding: 0 5px; }
+QLabel[role="figure"] { font-size: 20px; font-weight: 700; color: %text; }
 QLabel[role="countBadge"] { font-size: 12px; font-weight: 700; color: %primary; background: %primaryContainer; border-radius: 10px; padding: 1px 8px; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
     background: %surface; color: %text; border: 1px solid %border; border-radius: 8px; padding: 6px 10px;
@@ -229,12 +294,6 @@ QMenu::item:disabled { color: %hint; }
 QMenu::separator { height: 1px; background: %border; margin: 4px 8px; }
 QProgressBar { background: %border; border: none; border-radius: 4px; color: %text; text-align: center; }
 QProgressBar::chunk { background: %primary; border-radius: 4px; }
-QFrame[statusBox="success"] { background: %boxSuccessGround; border: 1px solid %boxSuccessEdge; border-radius: 8px; }
-QFrame[statusBox="success"] QLabel { color: %boxSuccessInk; background: %boxSuccessGround; font-weight: 600; }
-QFrame[statusBox="warning"] { background: %boxWarningGround; border: 1px solid %boxWarningEdge; border-radius: 8px; }
-QFrame[statusBox="warning"] QLabel { color: %boxWarningInk; background: %boxWarningGround; font-weight: 600; }
-QFrame[statusBox="error"] { background: %boxErrorGround; border: 1px solid %boxErrorEdge; border-radius: 8px; }
-QFrame[statusBox="error"] QLabel { color: %boxErrorInk; background: %boxErrorGround; font-weight: 600; }
 QLabel[role="subject"] { font-size: 17px; font-weight: 700; color: %text; background: %boxWarningGround; border: 1px solid %boxWarningEdge; border-radius: 8px; padding: 2px 12px; }
 QFrame[tone="error"] { background: %errorTint; border: 1px solid %error; border-radius: 8px; }
 QFrame[tone="success"] { background: %successTint; border: 1px solid %successBorder; border-radius: 8px; }
@@ -289,25 +348,71 @@ QLabel[role="totalDue"] { font-size: 20px; font-weight: 700; color: %text; }
 QLabel[role="lineName"] { font-size: 14px; font-weight: 600; color: %text; }
 QLabel[role="lineNote"] { font-size: 12px; color: %secondary; }
 QLabel[role="lineAmount"] { font-size: 14px; font-weight: 700; color: %text; }
+QLabel[role="strong"] { font-weight: 700; color: %text; }
+QLabel[role="iconTile"] { background: %primaryContainer; border-radius: 8px; }
+QLabel[role="warningNote"] { color: %text; background: %boxWarningGround; border-radius: 8px; padding: 10px; }
+QLabel[role="brandTitle"] { font-size: 18px; font-weight: 700; color: %onFill; background: %primary; }
+QLabel[role="brandName"] { font-weight: 600; color: %onFill; background: %primary; }
+QLabel[role="brandNote"] { font-size: 12px; color: %onFill; background: %primary; }
+QLabel[role="sectionCaption"] { font-size: 12px; font-weight: 700; color: %secondary; padding: 8px 8px 2px 8px; }
+QLabel[role="navNote"] { font-size: 12px; color: %secondary; }
+QFrame[filled="true"] { background: %primary; border: none; border-radius: %radiuspx; }
+QWidget[ground="page"] { background: %background; }
+QWidget[ground="surface"] { background: %surface; }
+QWidget[ground="surface"] QScrollArea { border: none; }
+QListView[ground="page"] { border: none; background: %background; }
+QScrollArea[clear="true"], QScrollArea[clear="true"] > QWidget, QScrollArea[clear="true"] > QWidget > QWidget { background: transparent; border: none; }
+QLineEdit[pin="true"] { lineedit-password-character: 8226; }
+QPushButton[variant="textDanger"] { background: transparent; color: %error; font-weight: 600; border: none; }
+QPushButton[variant="textDanger"]:hover { background: %errorTint; }
+QPushButton[variant="text"][compact="true"] { padding: 0 8px; }
+QPushButton[variant="text"][compact="true"][keyCapRoom="true"] { padding: 0 40px 0 6px; }
 QPushButton[variant="link"] { min-height: 0; padding: 0; text-align: left; background: transparent; border: none; color: %primary; font-weight: 600; }
 QPushButton[variant="link"]:hover { text-decoration: underline; }
 )");
     QString out = sheet;
-    const struct {
-        const char* name;
-        MessageKind kind;
-        QColor colour;
-    } boxes[] = {{"Success", MessageKind::Success, success},
-                 {"Warning", MessageKind::Warning, warning},
-                 {"Error", MessageKind::Error, error}};
-    for (const auto& box : boxes) {
-        const Ink ink = boxInk(box.kind);
-        const QString token = QStringLiteral("%box") + QLatin1String(box.name);
-        out.replace(token + QStringLiteral("Ground"), ink.ground.name())
-            .replace(token + QStringLiteral("Ink"), ink.text.name())
-            .replace(token + QStringLiteral("Edge"), tinted(box.colour, 0.45).name());
+    // The rules by tone come last, so that a tone wins over its role's colour: a frame's
+    // "statusBox" (its labels take the tone's dark ink; "error" too, for a refusal), a label's or
+    // button's "ink", a button's "statusChip" and a label's "badge".
+    const auto statusBox = [this](const QString& key, Tone tone) {
+        const Ink ink = boxInk(tone);
+        return QStringLiteral(
+                   "QFrame[statusBox=\"%1\"] { background: %2; border: 1px solid %3; "
+                   "border-radius: 8px; }\n"
+                   "QFrame[statusBox=\"%1\"] QLabel { color: %4; background: %2; "
+                   "font-weight: 600; }\n")
+            .arg(key, ink.ground.name(), tinted(barInk(tone).ground, 0.45).name(), ink.text.name());
+    };
+    out += statusBox(QStringLiteral("error"), Tone::critical);
+    for (const Tone tone : kTones) {
+        const QString key = QLatin1String(toneKey(tone));
+        out += statusBox(key, tone);
+        const Ink badge = badgeInk(tone);
+        out += QStringLiteral("QLabel[ink=\"%1\"], QPushButton[ink=\"%1\"] { color: %2; }\n")
+                   .arg(key, textInk(tone).name());
+        out += QStringLiteral(
+                   "QPushButton[statusChip=\"%1\"] { color: %2; border: 1px solid %3; "
+                   "background: %4; padding-right: 14px; }\n")
+                   .arg(key, badge.text.name(), barInk(tone).ground.name(), badge.ground.name());
+        const Ink bar = barInk(tone);
+        out += QStringLiteral(
+                   "QWidget[messageBar=\"%1\"] { background: %2; border-radius: 8px; }\n"
+                   "QWidget[messageBar=\"%1\"] QLabel { color: %3; background: %2; "
+                   "font-size: 14px; }\n"
+                   "QWidget[messageBar=\"%1\"] QPushButton { color: %3; background: %2; "
+                   "border: 1px solid %3; font-weight: 600; min-height: 30px; padding: 0 12px; "
+                   "border-radius: 6px; }\n"
+                   "QWidget[messageBar=\"%1\"] QPushButton#messageDismiss { border: none; "
+                   "min-width: 30px; padding: 0; }\n")
+                   .arg(key, bar.ground.name(), bar.text.name());
+        out += QStringLiteral(
+                   "QLabel[badge=\"%1\"] { color: %2; background: %3; font-size: 12px; "
+                   "font-weight: 700; border-radius: 10px; padding: 2px 10px; }\n")
+                   .arg(key, badge.text.name(), badge.ground.name());
     }
-    out.replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
+    out.replace(QStringLiteral("%boxWarningGround"), boxInk(Tone::warning).ground.name())
+        .replace(QStringLiteral("%boxWarningEdge"), tinted(warning, 0.45).name())
+        .replace(QStringLiteral("%primaryContainer"), primaryContainer.name())
         .replace(QStringLiteral("%primaryHover"), primary.darker(115).name())
         .replace(QStringLiteral("%primary"), primary.name())
         .replace(QStringLiteral("%surface"), surface.name())
@@ -332,7 +437,9 @@ QPushButton[variant="link"]:hover { text-decoration: underline; }
         .replace(QStringLiteral("%success"), success.name())
         .replace(QStringLiteral("%warningText"), warningText.name())
         .replace(QStringLiteral("%critical"), critical.name())
+        .replace(QStringLiteral("%onFill"), onFill.name())
         .replace(QStringLiteral("%text"), text.name());
+    out += QStringLiteral("QPushButton[statusChip][withArrow=\"true\"] { padding-right: 30px; }\n");
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/domain/message_kind.h"
+#include "core/theme/tone.h"
 
 #include <QColor>
 #include <QPalette>
@@ -43,10 +43,6 @@ public:
         QColor ground;
     };
 
-    // How near a batch is to its expiry date. Each state keeps its own colour, so a batch's state
-    // reads without its word: expired red, critical orange, near expiry amber, safe green.
-    enum class ExpiryRole { expired, critical, nearExpiry, safe };
-
     QColor primary;
     QColor primaryContainer;
     QColor error;
@@ -72,19 +68,29 @@ public:
     QColor hint;
     // The track of a switch that is off, and the handle of a scroll bar.
     QColor switchOff;
+    // Text and icons on a filled colour: a filled button, a message bar, a selected tile.
+    QColor onFill;
+    // The veil laid over a screen behind a dialog, the near-opaque one over a locked till, and the
+    // soft shadow under a paper preview.
+    QColor scrim;
+    QColor lockScrim;
+    QColor shadow;
     int cardRadius;
 
     static const AppTheme& lightTheme();
 
     QPalette palette() const;
     QString styleSheet() const;
-    // The message bar of each kind.
-    Ink barInk(MessageKind kind) const;
-    // A status box of each kind (ready, still short, over): dark text on a pale tint of the
-    // kind's colour, so the state reads at a glance and the text stays easy to read.
-    Ink boxInk(MessageKind kind) const;
-    // An expiry state: its text and bar colour, and the pale ground of its badge.
-    Ink expiryInk(ExpiryRole role) const;
+    // Text that carries a tone on a light ground (a figure, a status word, a line of a list).
+    QColor textInk(Tone tone) const;
+    // A solid mark of a tone (a message bar, a dot, a stripe) and the text drawn on it.
+    Ink barInk(Tone tone) const;
+    // A status box (ready, still short, over): dark text on a pale tint of the tone's colour, so
+    // the state reads at a glance and the text stays easy to read.
+    Ink boxInk(Tone tone) const;
+    // A small badge or pill: the tone's text on a paler ground of its colour. The expiry states
+    // each keep their own colour, so a batch's state reads without its word.
+    Ink badgeInk(Tone tone) const;
     // Sets the palette, the style sheet and the kit's control style on a top-level screen.
     void applyTo(QWidget* root) const;
 };

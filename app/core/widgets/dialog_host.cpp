@@ -1,5 +1,7 @@
 #include "core/widgets/dialog_host.h"
 
+#include "core/theme/app_theme.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,7 +27,9 @@ QList<QWidget*> focusChainOf(QWidget* root) {
 }  // namespace
 
 DialogRoute::DialogRoute(bool barrierDismissible, QWidget* parent)
-    : QWidget(parent), barrierDismissible_(barrierDismissible) {
+    : QWidget(parent),
+      barrierDismissible_(barrierDismissible),
+      barrierColor_(AppTheme::lightTheme().scrim) {
     setObjectName(QStringLiteral("dialogRoute"));
     setFocusPolicy(Qt::StrongFocus);
 }

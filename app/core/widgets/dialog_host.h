@@ -58,7 +58,7 @@ private:
     QPushButton* defaultButton() const;
 
     bool barrierDismissible_;
-    QColor barrierColor_ = QColor(0, 0, 0, 138);
+    QColor barrierColor_;
     bool closed_ = false;
     QPointer<QWidget> content_;
     QPointer<QWidget> focusBefore_;

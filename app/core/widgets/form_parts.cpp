@@ -74,7 +74,7 @@ DialogHeading dialogHeading(QWidget* dialog, QBoxLayout* column, QIcon (*icon)(c
                             MessageKind meaning, const QString& title, const QString& subtitle) {
     constexpr int kBadge = 44;
     const AppTheme& theme = AppTheme::lightTheme();
-    const AppTheme::Ink ink = theme.boxInk(meaning);
+    const AppTheme::Ink ink = theme.boxInk(toneOf(meaning));
     // Drawn at twice the size, so the circle stays smooth on a high-density screen.
     QPixmap pixmap(kBadge * 2, kBadge * 2);
     pixmap.fill(Qt::transparent);
@@ -140,6 +140,10 @@ void restyle(QWidget* widget, const char* property, const QString& value) {
     widget->setProperty(property, value);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+}
+
+void setInk(QLabel* label, Tone tone) {
+    restyle(label, "ink", QLatin1String(toneKey(tone)));
 }
 
 QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm) {

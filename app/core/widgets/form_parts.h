@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/message_kind.h"
+#include "core/theme/tone.h"
 
 #include <QString>
 #include <Qt>
@@ -66,6 +67,9 @@ QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, cons
 // Sets a property the style sheet matches ("variant", "role", "tone") and has the widget drawn
 // again by the sheet; nothing happens when it already has that value.
 void restyle(QWidget* widget, const char* property, const QString& value);
+
+// Has the theme draw a label's text in a tone's ink.
+void setInk(QLabel* label, Tone tone);
 
 // Cancel left of the dialog's own action, both on the right of the bottom row; a dialog that only
 // tells something passes no cancel.

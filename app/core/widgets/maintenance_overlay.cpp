@@ -65,11 +65,9 @@ public:
     explicit Panel(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("maintenancePanel"));
         setFocusPolicy(Qt::StrongFocus);
-        // A style sheet, not the palette: the root's style sheet would override a palette.
+        // The theme's sheet, not the palette: the root's style sheet would override a palette.
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("QWidget#maintenancePanel, QWidget#maintenancePage "
-                                     "{ background: %1; } QScrollArea { border: none; }")
-                          .arg(AppTheme::lightTheme().surface.name()));
+        setProperty("ground", QStringLiteral("surface"));
     }
 
 protected:
@@ -110,6 +108,7 @@ MaintenanceOverlay::MaintenanceOverlay(BackupMaintenance& maintenance, QWidget* 
     panelLayout->addWidget(scroll);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("maintenancePage"));
+    page->setProperty("ground", QStringLiteral("surface"));
     page->setAttribute(Qt::WA_StyledBackground);
     scroll->setWidget(page);
     auto* column = new QVBoxLayout(page);

@@ -3,6 +3,7 @@
 #include "core/domain/errors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/progress_spinner.h"
 
@@ -26,20 +27,6 @@ constexpr int kBarMargin = 16;
 constexpr int kBarGap = 8;
 // Narrower than this, a bar beside the buttons reads badly; it rises above them instead.
 constexpr int kBarMinWidth = 320;
-
-QString barStyle(MessageKind kind) {
-    const AppTheme::Ink ink = AppTheme::lightTheme().barInk(kind);
-    const QString background = ink.ground.name();
-    const QString foreground = ink.text.name();
-    return QStringLiteral(
-               "QWidget#messageBar { background: %1; border-radius: 8px; }"
-               "QLabel#messageText { color: %2; font-size: 14px; }"
-               "QPushButton#messageAction { color: %2; background: transparent; border: 1px solid "
-               "%2; font-weight: 600; min-height: 30px; padding: 0 12px; border-radius: 6px; }"
-               "QPushButton#messageDismiss { background: transparent; border: none; min-height: "
-               "30px; min-width: 30px; padding: 0; }")
-        .arg(background, foreground);
-}
 
 }  // namespace
 
@@ -76,7 +63,7 @@ Messenger::Messenger(std::shared_ptr<TimerFactory> timers, QWidget* parent)
     dismiss_->setObjectName(QStringLiteral("messageDismiss"));
     dismiss_->setAccessibleName(QStringLiteral("Dismiss"));
     dismiss_->setToolTip(QStringLiteral("Dismiss"));
-    dismiss_->setIcon(LineIcons::close(Qt::white));
+    dismiss_->setIcon(LineIcons::close(AppTheme::lightTheme().onFill));
     row->addWidget(dismiss_);
     action_->hide();
     dismiss_->hide();
@@ -114,13 +101,13 @@ void Messenger::showBar(const QString& text, MessageKind kind, MessageIcon icon,
     expiry_.reset();
     kind_ = kind;
     iconShown_ = icon;
-    const QColor foreground = AppTheme::lightTheme().barInk(kind).text;
+    const QColor foreground = AppTheme::lightTheme().barInk(toneOf(kind)).text;
     if (icon == MessageIcon::Tick) icon_->setPixmap(LineIcons::check(foreground).pixmap(18, 18));
     icon_->setVisible(icon == MessageIcon::Tick);
     spinner_->setColor(foreground);
     spinner_->setVisible(icon == MessageIcon::Spinner);
     onAction_ = std::move(onAction);
-    bar_->setStyleSheet(barStyle(kind));
+    form_parts::restyle(bar_, "messageBar", QLatin1String(toneKey(toneOf(kind))));
     label_->setText(text);
     label_->setAccessibleName(text);
     action_->setText(actionLabel);

@@ -54,7 +54,7 @@ void ToggleSwitch::paintTrack(QPainter* painter, const QRectF& track, bool on, b
     painter->drawRoundedRect(track, radius, radius);
     const qreal knob = track.height() - 6;
     const qreal x = on ? track.right() - 3 - knob : track.left() + 3;
-    painter->setBrush(Qt::white);
+    painter->setBrush(AppTheme::lightTheme().onFill);
     painter->drawEllipse(QRectF(x, track.top() + 3, knob, knob));
     painter->restore();
 }

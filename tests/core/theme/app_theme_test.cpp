@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -100,15 +101,45 @@ TEST(AppThemeTest, NamedTextColoursReadOnTheLightGrounds) {
     EXPECT_GE(contrast(theme.primary, theme.primaryContainer), 4.5);
 }
 
-TEST(AppThemeTest, MessageBarsStatusBoxesAndFilledButtonsCarryReadableText) {
+// Every tone, in each of its uses, carries text that reads on the ground it comes with.
+TEST(AppThemeTest, EveryToneReadsInEveryUse) {
     const AppTheme& theme = AppTheme::lightTheme();
-    for (const MessageKind kind : {MessageKind::Default, MessageKind::Error, MessageKind::Warning,
-                                   MessageKind::Success, MessageKind::Accent}) {
-        const AppTheme::Ink ink = theme.barInk(kind);
-        EXPECT_GE(contrast(ink.text, ink.ground), 4.5) << "bar kind " << int(kind);
-        const AppTheme::Ink box = theme.boxInk(kind);
-        EXPECT_GE(contrast(box.text, box.ground), 4.5) << "status box kind " << int(kind);
+    for (const Tone tone : kTones) {
+        SCOPED_TRACE(toneKey(tone));
+        for (const QColor& ground : {theme.surface, theme.background})
+            EXPECT_GE(contrast(theme.textInk(tone), ground), 4.5) << "text on a page";
+        const struct {
+            const char* use;
+            AppTheme::Ink ink;
+        } uses[] = {{"bar", theme.barInk(tone)},
+                    {"status box", theme.boxInk(tone)},
+                    {"badge", theme.badgeInk(tone)}};
+        for (const auto& use : uses)
+            EXPECT_GE(contrast(use.ink.text, use.ink.ground), 4.5) << use.use;
     }
+}
+
+// A batch's expiry state reads without its word: each state has its own text and badge colours,
+// and a notice's kind looks the same as its tone.
+TEST(AppThemeTest, ExpiryStatesKeepTheirOwnColoursAndKindsMapToTones) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    QSet<QRgb> texts;
+    QSet<QRgb> badges;
+    for (const Tone tone : {Tone::expired, Tone::expiringSoon, Tone::nearExpiry, Tone::success}) {
+        texts.insert(theme.textInk(tone).rgb());
+        badges.insert(theme.badgeInk(tone).ground.rgb());
+    }
+    EXPECT_EQ(texts.size(), 4);
+    EXPECT_EQ(badges.size(), 4);
+    const struct {
+        MessageKind kind;
+        Tone tone;
+    } kinds[] = {{MessageKind::Default, Tone::neutral},
+                 {MessageKind::Error, Tone::critical},
+                 {MessageKind::Warning, Tone::warning},
+                 {MessageKind::Success, Tone::success},
+                 {MessageKind::Accent, Tone::accent}};
+    for (const auto& k : kinds) EXPECT_EQ(toneOf(k.kind), k.tone) << int(k.kind);
 }
 
 TEST(AppThemeTest, PlaceholderGreyIsUsedForNothingButPlaceholdersAndDisabledText) {

@@ -1,7 +1,9 @@
 #include "core/widgets/messenger.h"
 #include "core/domain/errors.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -65,10 +67,14 @@ TEST_F(MessengerTest, ANewMessageReplacesTheOneShowingAndGetsItsOwnTime) {
 }
 
 TEST_F(MessengerTest, FailuresShowTheirOwnTextInRed) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    theme.applyTo(&window);
     messenger->showFailure(StateError(QStringLiteral("No open shift.")));
     EXPECT_EQ(messenger->currentText(), QStringLiteral("Bad state: No open shift."));
     EXPECT_EQ(messenger->currentKind(), MessageKind::Error);
-    EXPECT_TRUE(bar()->styleSheet().contains(QStringLiteral("#dc2626")));
+    // The theme draws the bar in the critical tone: its ground at the left edge, halfway down.
+    const QImage shot = bar()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, shot.height() / 2), theme.barInk(Tone::critical).ground);
     messenger->hideCurrent();
     EXPECT_FALSE(messenger->isShowing());
     EXPECT_EQ(Messenger::of(messenger->child()), messenger);

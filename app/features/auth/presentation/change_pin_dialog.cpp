@@ -29,7 +29,7 @@ QLineEdit* pinField(QWidget* parent, const QString& name, const QString& label) 
     field->setAccessibleName(label);
     field->setEchoMode(QLineEdit::Password);
     // The bullet, whatever the platform style would draw.
-    field->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    field->setProperty("pin", true);
     field->setMaxLength(4);
     field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhSensitiveData |
                                Qt::ImhNoPredictiveText);
@@ -121,7 +121,7 @@ ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<vo
     saving_ = new ProgressSpinner(18, 2.5, save_);
     saving_->setObjectName(QStringLiteral("changePinSaving"));
     saving_->setAccessibleName(QStringLiteral("Saving PIN"));
-    saving_->setColor(Qt::white);
+    saving_->setColor(AppTheme::lightTheme().onFill);
     inside->addWidget(saving_, 0, Qt::AlignCenter);
     connect(save_, &QPushButton::clicked, this, &ChangePinDialog::save);
     column->addLayout(form_parts::actionRow(back_, save_));

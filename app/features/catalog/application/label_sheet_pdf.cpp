@@ -4,6 +4,7 @@
 #include "core/hardware/printable_ascii.h"
 #include "core/pdf/code128_painter.h"
 #include "core/pdf/pdf_document.h"
+#include "core/theme/paper_ink.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -58,11 +59,11 @@ void paintLabel(QPainter& p, const BarcodeLabelItem& item, const QRectF& cell,
                                        -PdfDocument::mm(kPadXMm), -PdfDocument::mm(kPadYMm));
     double y = inner.top();
     if (!storeName.trimmed().isEmpty()) {
-        p.setPen(QColor(0x75, 0x75, 0x75));
+        p.setPen(paper_ink::kLabelGrey);
         y += drawLines(p, printableAscii(storeName.toUpper()), PdfDocument::font(6),
                        QRectF(inner.left(), y, inner.width(), inner.bottom() - y), 1);
     }
-    p.setPen(Qt::black);
+    p.setPen(paper_ink::kText);
     y += drawLines(p, printableAscii(item.name), PdfDocument::font(8, true),
                    QRectF(inner.left(), y, inner.width(), inner.bottom() - y), 2);
     QString price = item.formattedPrice();
@@ -77,7 +78,7 @@ void paintLabel(QPainter& p, const BarcodeLabelItem& item, const QRectF& cell,
     const double barsHeight = cell.height() * kBarcodeHeightShare;
     const QRectF bars(inner.left(), inner.bottom() - codeMetrics.height() - barsHeight,
                       inner.width(), barsHeight);
-    p.setBrush(Qt::black);
+    p.setBrush(paper_ink::kText);
     paintCode128(p, bars, code.toLatin1());
     p.setFont(codeFont);
     p.drawText(QRectF(inner.left(), bars.bottom(), inner.width(), codeMetrics.height()),

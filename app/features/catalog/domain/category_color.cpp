@@ -3,7 +3,7 @@
 namespace quillo {
 
 QColor categoryColor(const std::optional<QString>& hex) {
-    static const QColor kFallback(0x0F, 0x76, 0x6E);
+    static const QColor kFallback = QColor::fromRgba(kCategoryFallback);
     if (!hex) return kFallback;
     QString digits = *hex;
     digits.remove(QLatin1Char('#'));

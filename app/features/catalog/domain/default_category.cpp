@@ -1,5 +1,7 @@
 #include "features/catalog/domain/default_category.h"
 
+#include "core/theme/category_palette.h"
+
 #include <array>
 
 namespace quillo {
@@ -7,13 +9,13 @@ namespace quillo {
 namespace {
 
 constexpr std::array<DefaultCategory, 7> kDefaultCategories{{
-    {"GROC", "#16A34A", "Groceries & Staples"},
-    {"BEV", "#0284C7", "Beverages & Drinks"},
-    {"SNK", "#D97706", "Snacks & Confectionery"},
-    {"DAIRY", "#2563EB", "Dairy & Refrigerated"},
-    {"CARE", "#9333EA", "Toiletries & Personal Care"},
-    {"CLEAN", "#0D9488", "Household & Cleaning"},
-    {"BAKE", "#EA580C", "Bakery & Fresh Foods"},
+    {"GROC", kCategoryPalette[0], "Groceries & Staples"},
+    {"BEV", kCategoryPalette[1], "Beverages & Drinks"},
+    {"SNK", kCategoryPalette[2], "Snacks & Confectionery"},
+    {"DAIRY", kCategoryPalette[3], "Dairy & Refrigerated"},
+    {"CARE", kCategoryPalette[4], "Toiletries & Personal Care"},
+    {"CLEAN", kCategoryPalette[5], "Household & Cleaning"},
+    {"BAKE", kCategoryPalette[6], "Bakery & Fresh Foods"},
 }};
 
 }  // namespace

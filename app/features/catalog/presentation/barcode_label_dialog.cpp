@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/barcode_label_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/paper_ink.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
@@ -47,7 +48,7 @@ protected:
         for (int w : kWidths) total += w * 2;
         int x = (width() - total) / 2;
         for (std::size_t i = 0; i < std::size(kWidths); ++i) {
-            if (i % 2 == 0) p.fillRect(x, 0, kWidths[i] * 2, height(), Qt::black);
+            if (i % 2 == 0) p.fillRect(x, 0, kWidths[i] * 2, height(), paper_ink::kText);
             x += kWidths[i] * 2;
         }
     }

@@ -49,8 +49,8 @@ CatalogHome::CatalogHome(Services services, QWidget* parent)
                                LineIcons::category(theme.primary), QStringLiteral("outlined"));
     import_ = headerButton(QStringLiteral("catalogueImport"), kImport,
                            LineIcons::upload(theme.primary), QStringLiteral("outlined"));
-    add_ = headerButton(QStringLiteral("addProduct"), kAddProduct, LineIcons::plus(Qt::white),
-                        QStringLiteral("filled"));
+    add_ = headerButton(QStringLiteral("addProduct"), kAddProduct,
+                        LineIcons::plus(AppTheme::lightTheme().onFill), QStringLiteral("filled"));
     more_ = new QPushButton(this);
     more_->setObjectName(QStringLiteral("catalogueMoreActions"));
     more_->setProperty("variant", QStringLiteral("icon"));
@@ -128,8 +128,8 @@ QWidget* CatalogHome::buildEmptyState() {
     buttons->setObjectName(QStringLiteral("emptyButtons"));
     buttons->setSpacing(12);
     buttons->addStretch(1);
-    auto* addManually =
-        new QPushButton(LineIcons::plus(Qt::white), QStringLiteral("Add Product Manually"), box);
+    auto* addManually = new QPushButton(LineIcons::plus(AppTheme::lightTheme().onFill),
+                                        QStringLiteral("Add Product Manually"), box);
     addManually->setObjectName(QStringLiteral("emptyAddProduct"));
     addManually->setProperty("variant", QStringLiteral("filled"));
     connect(addManually, &QPushButton::clicked, this,

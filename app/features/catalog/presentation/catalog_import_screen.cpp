@@ -66,7 +66,7 @@ public:
         QFont bold = option.font;
         bold.setBold(true);
         painter->setFont(bold);
-        painter->setPen(Qt::white);
+        painter->setPen(AppTheme::lightTheme().onFill);
         painter->drawText(icon, Qt::AlignCenter, QStringLiteral("!"));
 
         // The row number places the issue; the message, what to fix, is the text to read.

@@ -29,23 +29,6 @@ QColor secondaryInk() {
     return AppTheme::lightTheme().secondaryText;
 }
 
-QColor toneColour(MessageKind tone) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    switch (tone) {
-        case MessageKind::Error:
-            return theme.error;
-        case MessageKind::Warning:
-            return theme.warningText;
-        case MessageKind::Success:
-            return theme.success.darker(120);
-        case MessageKind::Accent:
-            return theme.primary;
-        case MessageKind::Default:
-            break;
-    }
-    return secondaryInk();
-}
-
 QFont badgeFont(const QFont& base) {
     QFont font = base;
     font.setPixelSize(12);
@@ -67,20 +50,16 @@ int badgeWidth(const QString& text, const QFont& font) {
 }
 
 void paintBadge(QPainter* p, const QRect& box, const Badge& badge, const QFont& font) {
-    const AppTheme& theme = AppTheme::lightTheme();
+    // A badge without a kind is a plain note: grey, not the body text's black.
+    const Tone tone = badge.tone == MessageKind::Default ? Tone::muted : toneOf(badge.tone);
+    const AppTheme::Ink ink = AppTheme::lightTheme().badgeInk(tone);
     if (badge.filled) {
-        QColor ground = badge.tone == MessageKind::Default ? theme.border : toneColour(badge.tone);
-        if (badge.tone != MessageKind::Default) ground.setAlpha(28);
         QPainterPath pill;
         pill.addRoundedRect(QRectF(box), 6, 6);
-        p->fillPath(pill, badge.tone == MessageKind::Default ? theme.background : ground);
-        if (badge.tone == MessageKind::Default) {
-            p->setPen(theme.border);
-            p->drawPath(pill);
-        }
+        p->fillPath(pill, ink.ground);
     }
     p->setFont(font);
-    p->setPen(toneColour(badge.tone));
+    p->setPen(ink.text);
     const int inset = badge.filled ? 8 : 0;
     p->drawText(box.adjusted(inset, 0, -inset, 0), Qt::AlignVCenter | Qt::AlignLeft,
                 QFontMetrics(font).elidedText(badge.text, Qt::ElideRight, box.width() - 2 * inset));

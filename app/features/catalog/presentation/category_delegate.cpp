@@ -95,8 +95,8 @@ void CategoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, shownName);
     int tagX = nameBox.right() + 10;
     if (!category.isActive)
-        tagX = drawTag(p, {tagX, nameBox.top() + 1}, QStringLiteral("INACTIVE"), theme.hint,
-                       option.font)
+        tagX = drawTag(p, {tagX, nameBox.top() + 1}, QStringLiteral("INACTIVE"),
+                       theme.secondaryText, option.font)
                    .right() +
                6;
     if (category.code && !category.code->isEmpty())

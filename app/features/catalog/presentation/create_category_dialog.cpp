@@ -50,7 +50,8 @@ protected:
         p.setBrush(color_);
         p.drawEllipse(disc);
         if (isChecked()) {
-            p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(QPen(AppTheme::lightTheme().onFill, 2.5, Qt::SolidLine, Qt::RoundCap,
+                          Qt::RoundJoin));
             const QPointF c = disc.center();
             const QPointF check[] = {c + QPointF(-6, 0), c + QPointF(-2, 4), c + QPointF(6, -4)};
             p.drawPolyline(check, 3);
@@ -95,7 +96,7 @@ protected:
                 p.setBrush(color_);
                 p.setPen(Qt::NoPen);
                 p.drawEllipse(icon);
-                p.setPen(Qt::white);
+                p.setPen(AppTheme::lightTheme().onFill);
                 p.drawText(icon, Qt::AlignCenter, QStringLiteral("!"));
             }
         }
@@ -262,7 +263,7 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     auto* inner = new QHBoxLayout(submit_);
     inner->setContentsMargins(0, 0, 0, 0);
     spinner_ = new ProgressSpinner(18, 2.5, submit_);
-    spinner_->setColor(Qt::white);
+    spinner_->setColor(AppTheme::lightTheme().onFill);
     inner->addWidget(spinner_, 0, Qt::AlignCenter);
     buttons->addWidget(submit_);
     column->addLayout(buttons);

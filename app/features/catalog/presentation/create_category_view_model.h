@@ -2,6 +2,7 @@
 
 #include "core/database/rows.h"
 #include "core/domain/clock.h"
+#include "core/theme/category_palette.h"
 
 #include <qcoro/qcorotask.h>
 #include <QColor>
@@ -22,7 +23,7 @@ class CreateCategoryViewModel : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxCodeLength = 8;
-    static inline const QString kDefaultColorHex = QStringLiteral("#16A34A");
+    static inline const QString kDefaultColorHex = QString::fromLatin1(kCategoryPalette[0]);
     static inline const QString kNameMessage =
         QStringLiteral("Please enter a category name (min 2 characters)");
 

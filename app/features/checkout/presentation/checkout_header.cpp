@@ -5,6 +5,7 @@
 #include "core/hardware/pos_hardware.h"
 #include "core/sync/sync_service.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
@@ -30,24 +31,6 @@ namespace {
 
 using Vm = CheckoutHeaderViewModel;
 
-QColor toneColour(MessageKind tone) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    switch (tone) {
-        case MessageKind::Accent:
-            return theme.primary;
-        case MessageKind::Error:
-            return theme.error;
-        case MessageKind::Warning:
-            return theme.warning;
-        case MessageKind::Success:
-            return theme.success;
-        case MessageKind::Default:
-            break;
-    }
-    return theme.hint;
-}
-
-const QString kFlatPadding = QStringLiteral("padding: 0 8px;");
 // Between the bar's groups (brand, status badges, staff and shift, quick buttons, hub), on top of
 // the row's spacing.
 // The row's 8 and these 4 make 12: at 1450 px, where the labelled quick buttons first show, the
@@ -59,7 +42,7 @@ QPushButton* flatButton(const char* name, QWidget* parent) {
     b->setObjectName(QString::fromLatin1(name));
     b->setProperty("variant", QStringLiteral("text"));
     // The bar is crowded at every width: its flat buttons keep a narrow padding.
-    b->setStyleSheet(kFlatPadding);
+    b->setProperty("compact", true);
     return b;
 }
 
@@ -76,13 +59,11 @@ QLabel* trailingMark(QPushButton* button, int margin = 8) {
     return mark;
 }
 
-// A new sheet polishes the widget again: only when it changes, since every resize renders.
-void restyle(QWidget* widget, const QString& sheet) {
-    if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
-}
-
-void tint(QPushButton* button, const QColor& colour) {
-    restyle(button, kFlatPadding + QStringLiteral(" color: %1;").arg(colour.name()));
+// A badge's text and icon in its tone; a badge without a kind stays grey yet readable.
+void tint(QPushButton* button, MessageKind kind, QIcon (*icon)(const QColor&)) {
+    const Tone tone = kind == MessageKind::Default ? Tone::muted : toneOf(kind);
+    button->setIcon(icon(AppTheme::lightTheme().textInk(tone)));
+    form_parts::restyle(button, "ink", QLatin1String(toneKey(tone)));
 }
 
 }  // namespace
@@ -200,7 +181,6 @@ QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& ke
         b->setText(label);
         // The key drawn as a cap inside the button's right end, as on the shortcut bar.
         constexpr int kCapMargin = 6;
-        constexpr int kCapGap = 4;
         QLabel* cap = trailingMark(b, kCapMargin);
         cap->setObjectName(QString::fromLatin1(name) + QStringLiteral("Key"));
         cap->setText(key);
@@ -213,9 +193,8 @@ QPushButton* CheckoutHeader::quickButton(const QString& label, const QString& ke
         // before the window's style sheet reaches it.
         const int capWidth = QFontMetrics(capFont).horizontalAdvance(key) + 14;
         cap->setFixedSize(capWidth, 20);
-        // A selector, so the padding stays on the button and does not reach the cap.
-        b->setStyleSheet(QStringLiteral("QPushButton { padding: 0 %1px 0 6px; }")
-                             .arg(capWidth + kCapMargin + kCapGap));
+        // The theme keeps the label clear of the cap.
+        b->setProperty("keyCapRoom", true);
     }
     const AppTheme& theme = AppTheme::lightTheme();
     b->setIcon(label == QLatin1String("Customers")       ? LineIcons::people(theme.text)
@@ -245,20 +224,16 @@ void CheckoutHeader::render() {
     const bool wide = width == Vm::Width::wide;
 
     const Vm::Badge sync = Vm::syncBadge(viewModel_->syncStatus());
-    const QColor syncColour = toneColour(sync.tone);
-    syncBadge_->setIcon(LineIcons::cloud(syncColour));
     syncBadge_->setText(wide ? sync.label : QString());
     syncBadge_->setToolTip(QStringLiteral("Sync: ") + sync.label);
     syncBadge_->setAccessibleName(QStringLiteral("Sync: ") + sync.label);
-    tint(syncBadge_, syncColour);
+    tint(syncBadge_, sync.tone, &LineIcons::cloud);
 
-    const QColor scanColour =
-        toneColour(viewModel_->lastScan() ? MessageKind::Success : MessageKind::Default);
-    scannerBadge_->setIcon(LineIcons::scanner(scanColour));
     scannerBadge_->setText(viewModel_->scannerLabel(width));
     scannerBadge_->setToolTip(viewModel_->scannerTooltip());
     scannerBadge_->setAccessibleName(viewModel_->scannerTooltip());
-    tint(scannerBadge_, scanColour);
+    tint(scannerBadge_, viewModel_->lastScan() ? MessageKind::Success : MessageKind::Default,
+         &LineIcons::scanner);
 
     staffChip_->setStaff(s.currentStaff());
     staffChip_->setSize(narrow ? StaffChipSize::tiny
@@ -270,20 +245,12 @@ void CheckoutHeader::render() {
     const QString floatText = shift ? Money::formatNaira(shift->openingFloatKobo) : QString();
     shiftChip_->setText(Vm::shiftChipText(shift.has_value(), floatText, width));
     const AppTheme& theme = AppTheme::lightTheme();
-    shiftChip_->setIcon(shift ? LineIcons::padlockOpen(theme.success)
-                              : LineIcons::padlock(theme.warningText));
     // Green while a shift is open, amber without one: the chip's border and ground carry it.
-    const QColor shiftInk = shift ? theme.success : theme.warningText;
-    const QColor shiftTone = shift ? theme.success : theme.warning;
-    restyle(
-        shiftChip_,
-        QStringLiteral("QPushButton { color: %1; border: 1px solid %2; background: rgba(%3, %4, "
-                       "%5, 0.12); padding-right: %6px; }")
-            .arg(shiftInk.name(), shiftTone.name())
-            .arg(shiftTone.red())
-            .arg(shiftTone.green())
-            .arg(shiftTone.blue())
-            .arg(shift ? 30 : 14));
+    const Tone shiftTone = shift ? Tone::success : Tone::warning;
+    const QColor shiftInk = theme.badgeInk(shiftTone).text;
+    shiftChip_->setIcon(shift ? LineIcons::padlockOpen(shiftInk) : LineIcons::padlock(shiftInk));
+    form_parts::restyle(shiftChip_, "statusChip", QLatin1String(toneKey(shiftTone)));
+    form_parts::restyle(shiftChip_, "withArrow", shift ? QStringLiteral("true") : QString());
     shiftArrow_->setPixmap(LineIcons::chevronDown(shiftInk).pixmap(14, 14));
     shiftArrow_->setVisible(shift.has_value());
     shiftChip_->setToolTip(shift ? QStringLiteral("Cash Drawer Options") : QString());

@@ -6,7 +6,6 @@
 #include "features/auth/domain/staff_permission.h"
 #include "features/checkout/domain/payment_line.h"
 
-#include <QColor>
 #include <QFuture>
 #include <QString>
 
@@ -46,9 +45,9 @@ public:
                             std::function<void()> onAction, MessageKind kind) = 0;
     virtual void hideMessage() = 0;
 
-    // The PIN sign-in dialog (no cancel); a barrier colour hides what lies behind it.
+    // The PIN sign-in dialog (no cancel); over a locked till it hides what lies behind it.
     virtual QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,
-                                                     std::optional<QColor> barrier) = 0;
+                                                     bool hidesScreen) = 0;
     // A supervisor's PIN approval on behalf of the requester.
     virtual QFuture<bool> approve(StaffPermission permission, QString requesterId) = 0;
     // The open-shift dialog; none when no shift was opened.

@@ -17,23 +17,6 @@ namespace {
 
 constexpr int kPad = 10;
 
-QColor badgeColour(MessageKind tone) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    switch (tone) {
-        case MessageKind::Error:
-            return theme.error;
-        case MessageKind::Warning:
-            return theme.warning;
-        case MessageKind::Accent:
-            return theme.primary;
-        case MessageKind::Default:
-            return theme.hint;
-        case MessageKind::Success:
-            break;
-    }
-    return theme.success;
-}
-
 // A local picture, scaled once per size and kept in the pixmap cache; web addresses and files
 // that do not load show the placeholder.
 std::optional<QPixmap> picture(const std::optional<QString>& path, QSize size) {
@@ -101,8 +84,11 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                           smallMetrics.height() + 4);
     QPainterPath pill;
     pill.addRoundedRect(badgeRect, badgeRect.height() / 2.0, badgeRect.height() / 2.0);
-    painter->fillPath(pill, badgeColour(badge.tone));
-    painter->setPen(theme.surface);
+    // A stock badge without a kind (nothing left) is grey, never the black of a plain bar.
+    const AppTheme::Ink badgeInk =
+        theme.barInk(badge.tone == MessageKind::Default ? Tone::muted : toneOf(badge.tone));
+    painter->fillPath(pill, badgeInk.ground);
+    painter->setPen(badgeInk.text);
     painter->drawText(badgeRect, Qt::AlignCenter, badge.text);
 
     QRect text = option.rect.adjusted(kPad, photo.height() + 6, -kPad, -kPad);

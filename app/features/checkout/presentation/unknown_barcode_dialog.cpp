@@ -120,7 +120,7 @@ UnknownBarcodeDialog::UnknownBarcodeDialog(QString code, CatalogueRows catalogue
         form_parts::button(QString(assignText).replace(QLatin1Char('&'), QStringLiteral("&&")),
                            QStringLiteral("unknownBarcodeAssign"), QStringLiteral("filled"), this);
     assign_->setAccessibleName(assignText);
-    QIcon linkIcon = LineIcons::link(Qt::white);
+    QIcon linkIcon = LineIcons::link(AppTheme::lightTheme().onFill);
     linkIcon.addPixmap(LineIcons::link(theme.hint).pixmap(QSize(24, 24)), QIcon::Disabled);
     assign_->setIcon(linkIcon);
     // Not the default button: a scanner's digits typed into the drop-down pick a product by its

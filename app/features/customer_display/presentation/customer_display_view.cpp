@@ -255,10 +255,7 @@ QWidget* CustomerDisplayView::buildSale() {
     totalsLayout->addLayout(totalRows_);
     auto* totalBox = new QFrame(totals_);
     totalBox->setObjectName(QStringLiteral("totalBox"));
-    totalBox->setStyleSheet(
-        QStringLiteral("QFrame#totalBox { background: %1; border-radius: %2px; }")
-            .arg(theme.primary.name())
-            .arg(theme.cardRadius));
+    totalBox->setProperty("filled", true);
     auto* boxLayout = new QVBoxLayout(totalBox);
     boxLayout->setContentsMargins(24, 16, 24, 16);
     boxLayout->setSpacing(4);
@@ -333,8 +330,6 @@ void CustomerDisplayView::showSale(const CustomerDisplayState& state) {
             auto* divider = new QFrame(lineList_);
             divider->setFrameShape(QFrame::HLine);
             divider->setFixedHeight(1);
-            divider->setStyleSheet(
-                QStringLiteral("background: %1; border: none;").arg(theme.border.name()));
             lineRows_->addWidget(divider);
         }
         auto* rowWidget = new QWidget(lineList_);

@@ -13,22 +13,6 @@ constexpr int kMargin = 14;
 constexpr int kBadgeSize = 40;
 constexpr int kShortestTitle = 64;
 
-QColor colourOf(MessageKind tone, const AppTheme& theme) {
-    switch (tone) {
-        case MessageKind::Success:
-            return theme.success;
-        case MessageKind::Error:
-            return theme.error;
-        case MessageKind::Warning:
-            return theme.warning;
-        case MessageKind::Accent:
-            return theme.primary;
-        case MessageKind::Default:
-            break;
-    }
-    return theme.text;
-}
-
 }  // namespace
 
 AccountRowDelegate::AccountRowDelegate(std::function<AccountRow(int row)> rowAt, QObject* parent)
@@ -72,7 +56,7 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     int right = r.right() - kMargin;
     if (!row.marker.isEmpty()) {
         painter->setFont(bold);
-        painter->setPen(row.highlighted ? theme.primary : theme.hint);
+        painter->setPen(row.highlighted ? theme.primary : theme.secondaryText);
         const int width = boldMetrics.horizontalAdvance(row.marker) + 4;
         painter->drawText(QRect(right - width, r.top(), width, r.height()),
                           Qt::AlignRight | Qt::AlignVCenter, row.marker);
@@ -84,7 +68,7 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                           4;
         const bool twoLines = !row.figureDetail.isEmpty();
         painter->setFont(bold);
-        painter->setPen(colourOf(row.figureTone, theme));
+        painter->setPen(theme.textInk(toneOf(row.figureTone)));
         painter->drawText(QRect(right - width, twoLines ? r.top() + 10 : r.top(), width,
                                 twoLines ? 22 : r.height()),
                           Qt::AlignRight | Qt::AlignVCenter, row.figure);
@@ -113,13 +97,11 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const int width = smallMetrics.horizontalAdvance(badge.text) + 12;
         if (x + width > right) break;
         const QRect chip(x, titleRect.top() + 2, width, 18);
-        QColor tint = badge.tone == MessageKind::Default ? theme.hint : colourOf(badge.tone, theme);
-        QColor fill = tint;
-        fill.setAlpha(32);
+        const AppTheme::Ink ink = theme.badgeInk(toneOf(badge.tone));
         painter->setPen(Qt::NoPen);
-        painter->setBrush(fill);
+        painter->setBrush(ink.ground);
         painter->drawRoundedRect(chip, 9, 9);
-        painter->setPen(badge.tone == MessageKind::Default ? theme.text : tint);
+        painter->setPen(ink.text);
         painter->drawText(chip, Qt::AlignCenter, badge.text);
         x = chip.right() + 1 + 6;
     }

@@ -10,9 +10,9 @@
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "core/widgets/toggle_switch.h"
+#include "features/inventory/presentation/batch_expiry_tone.h"
 #include "features/inventory/presentation/batch_row_delegate.h"
 #include "features/inventory/presentation/receive_batch_dialog.h"
-#include "features/inventory/presentation/stock_tone_colour.h"
 #include "features/inventory/presentation/write_off_batch_dialog.h"
 
 #include <qcoro/qcorofuture.h>
@@ -318,7 +318,7 @@ void BatchExpiryScreen::render() {
         cardValues_.at(i)->setText(card.value);
         cardValues_.at(i)->setAccessibleName(card.title + QLatin1Char(' ') + card.value);
         QPalette pal = cardValues_.at(i)->palette();
-        pal.setColor(QPalette::WindowText, stockToneColour(card.accent));
+        pal.setColor(QPalette::WindowText, AppTheme::lightTheme().textInk(card.accent));
         cardValues_.at(i)->setPalette(pal);
         cardFootnotes_.at(i)->setText(card.footnote);
     }

@@ -129,9 +129,7 @@ BatchExpiryScreenViewModel::Row BatchExpiryScreenViewModel::rowOf(
     row.batchNumber = batch.batchNumber;
     row.expiryDate = formatDateWithMonthName(batch.expiryDate);
     row.daysText = daysText(days);
-    row.daysTone = days <= 0    ? StockTone::danger
-                   : days <= 30 ? StockTone::critical
-                                : StockTone::muted;
+    row.daysTone = days <= 0 ? Tone::critical : days <= 30 ? Tone::expiringSoon : Tone::muted;
     row.daysBold = days <= 30;
     row.status = status;
     switch (status) {
@@ -155,10 +153,10 @@ BatchExpiryScreenViewModel::Row BatchExpiryScreenViewModel::rowOf(
                    ? 0
                    : std::clamp(double(batch.quantityRemaining) / double(batch.quantityReceived),
                                 0.0, 1.0);
-    row.barTone = depleted ? StockTone::muted : days > 30 ? StockTone::normal : StockTone::critical;
+    row.barTone = depleted ? Tone::muted : days > 30 ? Tone::accent : Tone::expiringSoon;
     row.unitCost = naira(batch.costPriceKobo);
     row.risk = QStringLiteral("Risk: ") + naira(batch.quantityRemaining * batch.costPriceKobo);
-    row.riskTone = atRisk ? StockTone::danger : StockTone::muted;
+    row.riskTone = atRisk ? Tone::critical : Tone::muted;
     return row;
 }
 
@@ -166,23 +164,23 @@ QList<BatchExpiryScreenViewModel::Card> BatchExpiryScreenViewModel::cards() cons
     if (!summary_) return {};
     const BatchExpiryAuditSummary& s = *summary_;
     const qint64 atRisk = s.expiredValueKobo + s.criticalValueKobo;
-    const auto count = [](qint64 n, StockTone tone) { return n >= 1 ? tone : StockTone::normal; };
+    const auto count = [](qint64 n, Tone tone) { return n >= 1 ? tone : Tone::neutral; };
     return {
         {QStringLiteral("Capital at Risk (Expired + Critical)"), naira(atRisk),
          QStringLiteral("Expired: ") + naira(s.expiredValueKobo) + QStringLiteral(" | Critical: ") +
              naira(s.criticalValueKobo),
-         atRisk >= 1 ? StockTone::danger : StockTone::success, std::nullopt},
+         atRisk >= 1 ? Tone::critical : Tone::success, std::nullopt},
         {QStringLiteral("Expired (≤0 Days)"), QString::number(s.expiredCount),
-         QStringLiteral("Immediate write-off"), count(s.expiredCount, StockTone::danger),
+         QStringLiteral("Immediate write-off"), count(s.expiredCount, Tone::critical),
          BatchExpiryStatus::expired},
         {QStringLiteral("Critical (≤30 Days)"), QString::number(s.criticalCount),
-         QStringLiteral("Discount / Promo alert"), count(s.criticalCount, StockTone::critical),
+         QStringLiteral("Discount / Promo alert"), count(s.criticalCount, Tone::expiringSoon),
          BatchExpiryStatus::critical},
         {QStringLiteral("Warning (31-90 Days)"), QString::number(s.nearExpiryCount),
-         QStringLiteral("Monitor stock movement"), count(s.nearExpiryCount, StockTone::warning),
+         QStringLiteral("Monitor stock movement"), count(s.nearExpiryCount, Tone::nearExpiry),
          BatchExpiryStatus::nearExpiry},
         {QStringLiteral("Safe (>90 Days)"), QString::number(s.safeCount),
-         QStringLiteral("Adequate shelf-life"), StockTone::success, BatchExpiryStatus::safe},
+         QStringLiteral("Adequate shelf-life"), Tone::success, BatchExpiryStatus::safe},
     };
 }
 

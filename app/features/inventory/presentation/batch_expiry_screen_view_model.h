@@ -28,17 +28,17 @@ public:
         QString batchNumber;
         QString expiryDate;
         QString daysText;
-        StockTone daysTone = StockTone::muted;
+        Tone daysTone = Tone::muted;
         bool daysBold = false;
         QString statusText;
         BatchExpiryStatus status = BatchExpiryStatus::safe;
         QString quantity;
         bool depleted = false;
         double fill = 0;
-        StockTone barTone = StockTone::muted;
+        Tone barTone = Tone::muted;
         QString unitCost;
         QString risk;
-        StockTone riskTone = StockTone::muted;
+        Tone riskTone = Tone::muted;
     };
 
     // One audit card.
@@ -46,7 +46,7 @@ public:
         QString title;
         QString value;
         QString footnote;
-        StockTone accent = StockTone::normal;
+        Tone accent = Tone::neutral;
         std::optional<BatchExpiryStatus> filter{};
     };
 

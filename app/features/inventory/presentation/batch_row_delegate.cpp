@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/row_button.h"
 #include "features/inventory/presentation/batch_expiry_screen_view_model.h"
-#include "features/inventory/presentation/stock_tone_colour.h"
+#include "features/inventory/presentation/batch_expiry_tone.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -92,13 +92,13 @@ void BatchRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
     c = cell(r, 2);
     text(p, upper(c), row.expiryDate, theme.text, false);
-    text(p, lower(c), row.daysText, stockToneColour(row.daysTone), row.daysBold);
+    text(p, lower(c), row.daysText, theme.textInk(row.daysTone), row.daysBold);
 
     c = cell(r, 3);
     QFont badgeFont = option.font;
     badgeFont.setPixelSize(12);
     badgeFont.setBold(true);
-    const AppTheme::Ink badgeInk = theme.expiryInk(expiryRoleOf(row.status));
+    const AppTheme::Ink badgeInk = theme.badgeInk(expiryToneOf(row.status));
     const int badgeWidth =
         std::min(c.width(), QFontMetrics(badgeFont).horizontalAdvance(row.statusText) + 16);
     const QRect badge(c.left(), r.center().y() - 12, badgeWidth, 24);
@@ -115,15 +115,14 @@ void BatchRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setBrush(theme.border);
     p->drawRoundedRect(bar, 3, 3);
     if (row.fill > 0) {
-        p->setBrush(row.barTone == StockTone::normal ? theme.primary
-                                                     : stockToneColour(row.barTone));
+        p->setBrush(theme.barInk(row.barTone).ground);
         p->drawRoundedRect(QRectF(bar.left(), bar.top(), bar.width() * row.fill, bar.height()), 3,
                            3);
     }
 
     c = cell(r, 5);
     text(p, upper(c), row.unitCost, theme.text, false);
-    text(p, lower(c), row.risk, stockToneColour(row.riskTone), false);
+    text(p, lower(c), row.risk, AppTheme::lightTheme().textInk(row.riskTone), false);
 
     c = cell(r, 6);
     if (row.depleted) {

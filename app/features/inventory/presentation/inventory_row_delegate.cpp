@@ -75,7 +75,7 @@ void InventoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         const QRect badge(onHand.right() - figureWidth - 10 - badgeWidth, r.center().y() - 11,
                           badgeWidth, 22);
         if (badge.left() >= onHand.left()) {
-            const AppTheme::Ink ink = theme.boxInk(MessageKind::Error);
+            const AppTheme::Ink ink = theme.boxInk(Tone::critical);
             p->setPen(Qt::NoPen);
             p->setBrush(ink.ground);
             p->drawRoundedRect(badge, 11, 11);

@@ -22,7 +22,7 @@ InventoryScreenViewModel::InventoryScreenViewModel(Services services, QObject* p
                   case StockTrailingBoldRole:
                       return true;
                   case StockTrailingToneRole:
-                      return int(isLowStock(product) ? StockTone::danger : StockTone::normal);
+                      return int(isLowStock(product) ? Tone::critical : Tone::neutral);
                   case StockCategoryRole:
                       return product.categoryName.value_or(QStringLiteral("Uncategorised"));
                   case StockReorderRole:

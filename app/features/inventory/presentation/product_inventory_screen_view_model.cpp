@@ -34,7 +34,7 @@ ProductInventoryScreenViewModel::ProductInventoryScreenViewModel(Services servic
                   case StockTrailingRole:
                       return movementTime(m);
                   case StockTrailingToneRole:
-                      return int(StockTone::muted);
+                      return int(Tone::muted);
                   case StockIconRole:
                       return int(m.quantityDelta > 0 ? StockIcon::added : StockIcon::removed);
                   default:

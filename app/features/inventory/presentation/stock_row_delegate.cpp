@@ -2,8 +2,8 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
+#include "features/inventory/presentation/batch_expiry_tone.h"
 #include "features/inventory/presentation/stock_row_roles.h"
-#include "features/inventory/presentation/stock_tone_colour.h"
 
 #include <QPainter>
 
@@ -51,7 +51,7 @@ void StockRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QRect trailingRect(r.right() - kMargin - trailingWidth, r.top(), trailingWidth,
                              r.height());
     p->setFont(trailingFont);
-    p->setPen(stockToneColour(StockTone(index.data(StockTrailingToneRole).toInt())));
+    p->setPen(AppTheme::lightTheme().textInk(Tone(index.data(StockTrailingToneRole).toInt())));
     p->drawText(trailingRect, Qt::AlignVCenter | Qt::AlignRight, trailing);
 
     const int textWidth = trailingRect.left() - 16 - left;

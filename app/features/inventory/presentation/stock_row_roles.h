@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/tone.h"
+
 #include <Qt>
 
 namespace quillo {
@@ -9,15 +11,13 @@ enum StockRowRole {
     StockSubtitleRole = Qt::UserRole + 16,  // clear of the list models' own roles
     StockTrailingRole,
     StockTrailingBoldRole,
-    StockTrailingToneRole,  // a StockTone
+    StockTrailingToneRole,  // a Tone
     StockIconRole,          // a StockIcon
     StockCategoryRole,      // the inventory list's columns: category, reorder level, low flag
     StockReorderRole,
     StockLowRole,
 };
 
-// Colours by meaning; the painter maps them to the theme.
-enum class StockTone { normal, muted, danger, critical, warning, success };
 enum class StockIcon { none, added, removed };
 
 }  // namespace quillo

@@ -1,5 +1,6 @@
 #include "features/promotions/presentation/create_promo_dialog.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/field_error.h"
@@ -148,8 +149,7 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The card shows through the scrolling part.
     scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral(
-        "QScrollArea#createPromoScroll, QWidget#createPromoFields { background: transparent; }"));
+    scroll_->setProperty("clear", true);
     fields_ = new QWidget(scroll_);
     fields_->setObjectName(QStringLiteral("createPromoFields"));
     fields_->setAutoFillBackground(false);
@@ -215,7 +215,7 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
     saving_ = new ProgressSpinner(18, 2.5, create_);
     saving_->setObjectName(QStringLiteral("promoSaving"));
     saving_->setAccessibleName(QStringLiteral("Creating promotion"));
-    saving_->setColor(Qt::white);
+    saving_->setColor(AppTheme::lightTheme().onFill);
     inside->addWidget(saving_, 0, Qt::AlignCenter);
     connect(create_, &QPushButton::pressed, this, [this] { FieldError::recheck(this); });
     connect(create_, &QPushButton::clicked, viewModel_, [vm = viewModel_] { vm->create(); });

@@ -106,7 +106,7 @@ void PromotionCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int width = right - left;
     for (int i = 0; i < lines.size(); ++i) {
         painter->setFont(i == 0 ? summary : option.font);
-        painter->setPen(i == 0 ? theme.primary : theme.hint);
+        painter->setPen(i == 0 ? theme.primary : theme.secondaryText);
         const QFontMetrics metrics(painter->font());
         painter->drawText(QRect(left, top, width, kLine), Qt::AlignLeft | Qt::AlignVCenter,
                           metrics.elidedText(lines[i], Qt::ElideRight, width));

@@ -95,8 +95,7 @@ PromotionsScreen::PromotionsScreen(Services services, QWidget* parent)
         QStringLiteral("Space switches the current promotion on or off; Delete removes it."));
     list_->setUniformItemSizes(false);
     list_->setMouseTracking(true);
-    list_->setStyleSheet(QStringLiteral("QListView { border: none; background: %1; }")
-                             .arg(AppTheme::lightTheme().background.name()));
+    list_->setProperty("ground", QStringLiteral("page"));
     auto toggle = [this](int row) { startToggle(row); };
     auto remove = [this](int row) { startDelete(row); };
     list_->setItemDelegate(new PromotionCardDelegate(rows, toggle, remove, list_));

@@ -143,7 +143,7 @@ QWidget* PurchasingScreen::buildOrdersTab() {
                                      QStringLiteral("No purchase orders recorded yet.")));
     newOrder_ = button(QStringLiteral("New Purchase Order"), QStringLiteral("newPurchaseOrder"),
                        QStringLiteral("filled"), this);
-    newOrder_->setIcon(LineIcons::plus(Qt::white));
+    newOrder_->setIcon(LineIcons::plus(AppTheme::lightTheme().onFill));
     connect(newOrder_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, newOrder_, &PurchasingScreen::newOrder, "new purchase order");
     });
@@ -168,7 +168,7 @@ QWidget* PurchasingScreen::buildSuppliersTab() {
                                      QStringLiteral("No suppliers recorded yet.")));
     addSupplier_ = button(QStringLiteral("Add Supplier"), QStringLiteral("addSupplier"),
                           QStringLiteral("filled"), this);
-    addSupplier_->setIcon(LineIcons::plus(Qt::white));
+    addSupplier_->setIcon(LineIcons::plus(AppTheme::lightTheme().onFill));
     connect(addSupplier_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, addSupplier_, &PurchasingScreen::addSupplier, "add supplier");
     });

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/field_error.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
 #include "core/widgets/notice_box.h"
@@ -22,19 +23,6 @@ namespace parts = shift_dialog_parts;
 namespace {
 
 constexpr int kSummaryRows = 7;
-
-QColor toneColour(CloseShiftViewModel::VarianceTone tone) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    switch (tone) {
-        case CloseShiftViewModel::VarianceTone::Balanced:
-            return theme.success;
-        case CloseShiftViewModel::VarianceTone::Shortage:
-            return theme.error;
-        case CloseShiftViewModel::VarianceTone::Overage:
-            return theme.warning;
-    }
-    return theme.text;
-}
 
 }  // namespace
 
@@ -117,9 +105,8 @@ QWidget* CloseShiftDialog::buildForm(const std::function<void()>& cancel) {
 
     auto* summaryBox = new QFrame(box);
     summaryBox->setObjectName(QStringLiteral("closeShiftSummary"));
-    summaryBox->setStyleSheet(QStringLiteral("#closeShiftSummary { background: %1; border: 1px "
-                                             "solid %2; border-radius: 8px; }")
-                                  .arg(theme.background.name(), theme.border.name()));
+    summaryBox->setProperty("card", true);
+    summaryBox->setProperty("muted", true);
     auto* grid = new QGridLayout(summaryBox);
     grid->setContentsMargins(14, 10, 14, 10);
     grid->setVerticalSpacing(6);
@@ -237,13 +224,7 @@ void CloseShiftDialog::renderVariance() {
         viewModel_->variance(counted_->text());
     variance_->setVisible(variance.has_value());
     if (!variance) return;
-    const QColor colour = toneColour(variance->tone);
-    QColor tint = colour;
-    tint.setAlpha(30);
-    variance_->setStyleSheet(
-        QStringLiteral("#closeShiftVariance { background: %1; border: 1px solid %2; "
-                       "border-radius: 8px; } QLabel { color: %2; font-weight: 600; }")
-            .arg(tint.name(QColor::HexArgb), colour.name()));
+    form_parts::restyle(variance_, "statusBox", QLatin1String(toneKey(variance->tone)));
     varianceLabel_->setText(variance->label);
     varianceAmount_->setText(variance->amount);
 }

@@ -33,11 +33,10 @@ std::optional<CloseShiftViewModel::Variance> CloseShiftViewModel::variance(
     if (!counted) return std::nullopt;
     const qint64 difference = counted->kobo - expectedCashKobo_;
     const QString amount = Money::formatNaira(difference < 0 ? -difference : difference);
-    if (difference == 0)
-        return Variance{QStringLiteral("Drawer Balanced"), amount, VarianceTone::Balanced};
+    if (difference == 0) return Variance{QStringLiteral("Drawer Balanced"), amount, Tone::success};
     if (difference < 0)
-        return Variance{QStringLiteral("Cash Shortage (-)"), amount, VarianceTone::Shortage};
-    return Variance{QStringLiteral("Cash Overage (+)"), amount, VarianceTone::Overage};
+        return Variance{QStringLiteral("Cash Shortage (-)"), amount, Tone::critical};
+    return Variance{QStringLiteral("Cash Overage (+)"), amount, Tone::warning};
 }
 
 QString CloseShiftViewModel::buttonLabel() const {

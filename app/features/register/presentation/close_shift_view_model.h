@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/rows.h"
+#include "core/theme/tone.h"
 #include "features/register/application/register_shift_repository.h"
 #include "features/register/domain/shift_summary.h"
 
@@ -22,12 +23,11 @@ public:
     static inline const QString kInvalidCount =
         QStringLiteral("Please enter physical counted cash amount.");
 
-    enum class VarianceTone { Balanced, Shortage, Overage };
     struct Variance {
         QString label;
         // The difference's size, as naira text.
         QString amount;
-        VarianceTone tone;
+        Tone tone;
     };
 
     CloseShiftViewModel(RegisterShiftRepository& shifts, RegisterShift shift,

@@ -117,7 +117,7 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
     print_ = new QPushButton(this);
     print_->setObjectName(QStringLiteral("zReportPrintButton"));
     print_->setProperty("variant", QStringLiteral("filled"));
-    print_->setIcon(LineIcons::printer(Qt::white));
+    print_->setIcon(LineIcons::printer(AppTheme::lightTheme().onFill));
     connect(print_, &QPushButton::clicked, viewModel_, [this] { viewModel_->print(); });
     actions->addWidget(print_);
     column->addLayout(actions);
@@ -151,7 +151,7 @@ void ZReportDialog::render() {
 
     // The button keeps the width of its longest label, so the retry is never cut.
     int widest = 0;
-    print_->setIcon(LineIcons::printer(Qt::white));
+    print_->setIcon(LineIcons::printer(AppTheme::lightTheme().onFill));
     for (const QString& label :
          {ZReportDialogViewModel::kPrintLabel, ZReportDialogViewModel::kRetryLabel}) {
         print_->setText(label);
@@ -160,7 +160,7 @@ void ZReportDialog::render() {
     print_->setMinimumWidth(widest);
     print_->setText(vm.printLabel());
     print_->setEnabled(vm.canPrint());
-    print_->setIcon(vm.isPrinting() ? QIcon() : LineIcons::printer(Qt::white));
+    print_->setIcon(vm.isPrinting() ? QIcon() : LineIcons::printer(AppTheme::lightTheme().onFill));
     printing_->setVisible(vm.isPrinting());
 }
 

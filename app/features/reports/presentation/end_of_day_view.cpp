@@ -93,7 +93,7 @@ void EndOfDayView::setReport(const EndOfDayReport& report) {
     badgeFont.setBold(true);
     badgeFont.setPixelSize(12);
     badgeLabel->setFont(badgeFont);
-    ReportFigureCard::paintTone(badgeLabel, badge.tone);
+    form_parts::setInk(badgeLabel, badge.tone);
     drawer->addWidget(badgeLabel);
     for (const ReportFigure& row : ReportTabModel::reconciliation(report))
         drawer->addWidget(figureRow(row, drawerCard));

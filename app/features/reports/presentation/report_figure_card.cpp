@@ -1,6 +1,7 @@
 #include "features/reports/presentation/report_figure_card.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 
 #include <QHBoxLayout>
@@ -8,32 +9,6 @@
 #include <QVBoxLayout>
 
 namespace quillo {
-
-QColor ReportFigureCard::colourOf(ReportTone tone) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    // The theme's signal colours are made for fills; text takes them darker, to stay readable.
-    switch (tone) {
-        case ReportTone::normal:
-            return theme.text;
-        case ReportTone::muted:
-            return theme.hint.darker(160);
-        case ReportTone::positive:
-            return theme.success.darker(125);
-        case ReportTone::negative:
-            return theme.error.darker(110);
-        case ReportTone::warning:
-            return theme.warning.darker(165);
-        case ReportTone::accent:
-            return theme.primary;
-    }
-    return theme.text;
-}
-
-void ReportFigureCard::paintTone(QLabel* label, ReportTone tone) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colourOf(tone));
-    label->setPalette(palette);
-}
 
 ReportFigureCard::ReportFigureCard(const QString& name, QWidget* parent) : QFrame(parent) {
     setObjectName(name);
@@ -46,7 +21,7 @@ ReportFigureCard::ReportFigureCard(const QString& name, QWidget* parent) : QFram
     caption_->setObjectName(name + QStringLiteral("Caption"));
     caption_->setTextFormat(Qt::PlainText);
     caption_->setWordWrap(true);
-    paintTone(caption_, ReportTone::muted);
+    form_parts::setInk(caption_, Tone::muted);
     column->addWidget(caption_);
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
@@ -72,8 +47,8 @@ void ReportFigureCard::setFigure(const ReportFigure& figure) {
     QFont font = value_->font();
     font.setPixelSize(figure.emphasised ? 24 : 20);
     value_->setFont(font);
-    paintTone(value_, figure.tone);
-    const QColor colour = colourOf(figure.tone);
+    form_parts::setInk(value_, figure.tone);
+    const QColor colour = AppTheme::lightTheme().textInk(figure.tone);
     if (figure.checkMark || figure.warningMark) {
         const QIcon icon = figure.checkMark ? LineIcons::check(colour) : LineIcons::warning(colour);
         mark_->setPixmap(icon.pixmap(20, 20));

@@ -2,7 +2,6 @@
 
 #include "features/reports/presentation/report_tab_model.h"
 
-#include <QColor>
 #include <QFrame>
 
 class QLabel;
@@ -16,11 +15,6 @@ public:
     explicit ReportFigureCard(const QString& name, QWidget* parent = nullptr);
     void setFigure(const ReportFigure& figure);
     QLabel* value() const { return value_; }
-
-    // The text colour of a tone, from the theme, dark enough to read on white.
-    static QColor colourOf(ReportTone tone);
-    // Paints a label's text in the tone's colour.
-    static void paintTone(QLabel* label, ReportTone tone);
 
 private:
     QLabel* caption_;

@@ -24,19 +24,19 @@ QString absoluteNaira(qint64 kobo) {
     return text;
 }
 
-ReportTone amberWhenAny(qint64 amount) {
-    return amount >= 1 ? ReportTone::warning : ReportTone::muted;
+Tone amberWhenAny(qint64 amount) {
+    return amount >= 1 ? Tone::warning : Tone::muted;
 }
 
-ReportTone gainTone(qint64 kobo) {
-    return kobo >= 0 ? ReportTone::positive : ReportTone::negative;
+Tone gainTone(qint64 kobo) {
+    return kobo >= 0 ? Tone::success : Tone::critical;
 }
 
-ReportTone marginTone(double percent) {
-    return percent >= kHealthyMargin ? ReportTone::positive : ReportTone::warning;
+Tone marginTone(double percent) {
+    return percent >= kHealthyMargin ? Tone::success : Tone::warning;
 }
 
-ReportCell right(QString text, ReportTone tone = ReportTone::normal) {
+ReportCell right(QString text, Tone tone = Tone::neutral) {
     return {.text = std::move(text), .tone = tone, .rightAligned = true};
 }
 
@@ -65,9 +65,9 @@ QString ReportTabModel::signedNaira(qint64 kobo) {
     return absoluteNaira(kobo);
 }
 
-ReportTone ReportTabModel::varianceTone(qint64 kobo) {
-    if (kobo == 0) return ReportTone::positive;
-    return kobo < 0 ? ReportTone::negative : ReportTone::accent;
+Tone ReportTabModel::varianceTone(qint64 kobo) {
+    if (kobo == 0) return Tone::success;
+    return kobo < 0 ? Tone::critical : Tone::accent;
 }
 
 std::vector<ReportFigure> ReportTabModel::endOfDayCards(const EndOfDayReport& r) {
@@ -79,7 +79,7 @@ std::vector<ReportFigure> ReportTabModel::endOfDayCards(const EndOfDayReport& r)
          .tone = amberWhenAny(r.discountKobo)},
         {.label = QStringLiteral("Net Revenue"),
          .value = naira(r.grandTotalKobo),
-         .tone = ReportTone::accent,
+         .tone = Tone::accent,
          .emphasised = true},
         {.label = QStringLiteral("Cash Drawer Variance"),
          .value = variance > 0 ? QLatin1Char('+') + naira(variance) : naira(variance),
@@ -118,8 +118,8 @@ std::vector<ReportFigure> ReportTabModel::salesTotals(const EndOfDayReport& r) {
 
 ReportFigure ReportTabModel::reconciliationBadge(const EndOfDayReport& r) {
     if (r.varianceKobo != 0)
-        return {.label = QStringLiteral("VARIANCE DETECTED"), .tone = ReportTone::negative};
-    return {.label = QStringLiteral("BALANCED"), .tone = ReportTone::positive};
+        return {.label = QStringLiteral("VARIANCE DETECTED"), .tone = Tone::critical};
+    return {.label = QStringLiteral("BALANCED"), .tone = Tone::success};
 }
 
 std::vector<ReportFigure> ReportTabModel::reconciliation(const EndOfDayReport& r) {
@@ -127,10 +127,10 @@ std::vector<ReportFigure> ReportTabModel::reconciliation(const EndOfDayReport& r
         {.label = QStringLiteral("Opening Float"), .value = absoluteNaira(r.totalFloatKobo)},
         {.label = QStringLiteral("Cash Sales"),
          .value = absoluteNaira(r.cashSalesKobo),
-         .tone = ReportTone::positive},
+         .tone = Tone::success},
         {.label = QStringLiteral("Cash In (Customer Repayments / Pay-Ins)"),
          .value = absoluteNaira(r.cashInKobo),
-         .tone = ReportTone::positive},
+         .tone = Tone::success},
         {.label = QStringLiteral("Cash Out (Supplier Payments / Drops)"),
          .value = absoluteNaira(r.cashOutKobo)},
         {.label = QStringLiteral("Expected Cash in Drawer"),
@@ -171,14 +171,14 @@ std::vector<ReportFigure> ReportTabModel::statement(const ProfitAndLossReport& r
          .value = absoluteNaira(r.grossRevenueKobo)},
         {.label = QStringLiteral("   Less: Promotional & VIP Discounts"),
          .value = less(r.discountsKobo),
-         .tone = ReportTone::negative},
+         .tone = Tone::critical},
         {.label = QStringLiteral("2. Net Sales Revenue"),
          .value = absoluteNaira(r.netRevenueKobo),
          .bold = true,
          .dividerAbove = true},
         {.label = QStringLiteral("   Less: Cost of Goods Sold (Direct Inventory Cost)"),
          .value = less(r.cogsKobo),
-         .tone = ReportTone::negative},
+         .tone = Tone::critical},
         {.label = QStringLiteral("3. GROSS PROFIT"),
          .value = absoluteNaira(r.grossProfitKobo),
          .tone = gainTone(r.grossProfitKobo),
@@ -219,9 +219,7 @@ ReportTable ReportTabModel::drawerAudit(const std::vector<ShiftDrawerAuditRow>& 
             right(naira(row.expectedCashKobo)),
             right(naira(row.countedCashKobo)),
             right(signedNaira(row.cashDifferenceKobo), varianceTone(row.cashDifferenceKobo)),
-            {.text = row.status,
-             .tone = open ? ReportTone::accent : ReportTone::muted,
-             .badge = true},
+            {.text = row.status, .tone = open ? Tone::accent : Tone::muted, .badge = true},
             {.text = open ? QStringLiteral("X report") : QStringLiteral("Z report"),
              .action = true,
              .tooltip = open ? QStringLiteral("X report (shift still open)")
@@ -239,7 +237,7 @@ ReportTable ReportTabModel::productPerformance(const std::vector<ProductSalesMet
     int rank = 0;
     for (const ProductSalesMetric& p : products)
         table.rows.push_back({
-            {.text = QString::number(++rank), .tone = ReportTone::muted, .rightAligned = true},
+            {.text = QString::number(++rank), .tone = Tone::muted, .rightAligned = true},
             {.text = p.productName, .semiBold = true},
             {.text = p.categoryName},
             right(Money::formatInt(p.quantitySold)),
@@ -298,7 +296,7 @@ ReportTable ReportTabModel::voidsByStaff(const std::vector<CartVoidEntry>& voids
     for (const Total& t : totals)
         table.rows.push_back({{.text = t.name, .semiBold = true},
                               right(Money::formatInt(t.items)),
-                              right(naira(t.value), ReportTone::warning)});
+                              right(naira(t.value), Tone::warning)});
     return table;
 }
 
@@ -308,7 +306,7 @@ ReportTable ReportTabModel::voidLog(const std::vector<CartVoidEntry>& voids) {
     for (const CartVoidEntry& entry : voids) {
         const QString items = itemsRemoved(entry);
         table.rows.push_back({
-            {.text = formatDateTime(entry.occurredAt), .tone = ReportTone::muted},
+            {.text = formatDateTime(entry.occurredAt), .tone = Tone::muted},
             {.text = entry.staffName},
             {.text = entry.cleared ? QStringLiteral("Cleared cart: ") + items : items,
              .semiBold = entry.cleared,
@@ -329,10 +327,10 @@ ReportTable ReportTabModel::discountedSales(const std::vector<Sale>& sales) {
                                      ? *sale.customerName
                                      : QStringLiteral("Walk-in");
         table.rows.push_back({
-            {.text = formatDateTime(sale.completedAt), .tone = ReportTone::muted},
+            {.text = formatDateTime(sale.completedAt), .tone = Tone::muted},
             {.text = sale.receiptNumber, .semiBold = true},
             {.text = customer},
-            right(naira(sale.discountKobo), ReportTone::warning),
+            right(naira(sale.discountKobo), Tone::warning),
             right(naira(sale.totalKobo)),
         });
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/rows.h"
+#include "core/theme/tone.h"
 #include "features/reports/domain/cart_void_entry.h"
 #include "features/reports/domain/end_of_day_report.h"
 #include "features/reports/domain/product_sales_metric.h"
@@ -14,16 +15,11 @@
 
 namespace quillo {
 
-// What a figure's colour says: amber a non-zero void, discount or thin margin; grey a zero one;
-// green a balanced drawer, a gain or a healthy margin; red a shortage or a loss; teal an overage
-// and an open shift.
-enum class ReportTone { normal, muted, positive, negative, warning, accent };
-
 // One cell of a report table: its text, an optional grey second line, and how it is drawn.
 struct ReportCell {
     QString text{};
     QString detail{};
-    ReportTone tone = ReportTone::normal;
+    Tone tone = Tone::neutral;
     bool bold = false;
     bool semiBold = false;
     bool badge = false;
@@ -44,7 +40,7 @@ struct ReportTable {
 struct ReportFigure {
     QString label{};
     QString value{};
-    ReportTone tone = ReportTone::normal;
+    Tone tone = Tone::neutral;
     bool bold = false;
     // Drawn larger than the rest (the net revenue, the gross profit).
     bool emphasised = false;
@@ -76,7 +72,7 @@ public:
     // absolute amount.
     static QString signedNaira(qint64 kobo);
     // Green at 0, red below, teal above.
-    static ReportTone varianceTone(qint64 kobo);
+    static Tone varianceTone(qint64 kobo);
 
     static std::vector<ReportFigure> endOfDayCards(const EndOfDayReport& report);
     static std::vector<PaymentShare> paymentShares(const EndOfDayReport& report);

@@ -63,7 +63,7 @@ QFrame* ReportTabPage::addSection(const QString& name, const QString& title,
     if (!subtitle.isEmpty()) {
         auto* sub = form_parts::label(subtitle, {}, card);
         sub->setWordWrap(true);
-        ReportFigureCard::paintTone(sub, ReportTone::muted);
+        form_parts::setInk(sub, Tone::muted);
         layout->addWidget(sub);
     }
     *body = new QVBoxLayout;
@@ -81,11 +81,9 @@ QWidget* ReportTabPage::figureRow(const ReportFigure& figure, QWidget* parent) {
         auto* rule = new QFrame(holder);
         rule->setFrameShape(QFrame::HLine);
         rule->setFixedHeight(figure.heavyDivider ? 3 : 1);
+        const AppTheme& theme = AppTheme::lightTheme();
         QPalette palette = rule->palette();
-        palette.setColor(
-            QPalette::WindowText,
-            ReportFigureCard::colourOf(figure.heavyDivider ? ReportTone::normal : ReportTone::muted)
-                .lighter(figure.heavyDivider ? 100 : 220));
+        palette.setColor(QPalette::WindowText, figure.heavyDivider ? theme.text : theme.border);
         rule->setPalette(palette);
         outer->addWidget(rule);
     }
@@ -102,8 +100,8 @@ QWidget* ReportTabPage::figureRow(const ReportFigure& figure, QWidget* parent) {
         if (figure.emphasised) font.setPixelSize(18);
         l->setFont(font);
     }
-    ReportFigureCard::paintTone(value, figure.tone);
-    if (figure.emphasised) ReportFigureCard::paintTone(label, figure.tone);
+    form_parts::setInk(value, figure.tone);
+    if (figure.emphasised) form_parts::setInk(label, figure.tone);
     row->addWidget(label, 1);
     row->addWidget(value);
     outer->addLayout(row);
@@ -122,7 +120,7 @@ QWidget* ReportTabPage::emptyText(const QString& name, const QString& text, QWid
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    ReportFigureCard::paintTone(label, ReportTone::muted);
+    form_parts::setInk(label, Tone::muted);
     column->addWidget(label);
     return holder;
 }

@@ -2,7 +2,6 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
-#include "features/reports/presentation/report_figure_card.h"
 #include "features/reports/presentation/report_table_model.h"
 
 #include <QHeaderView>
@@ -72,7 +71,7 @@ public:
         QFont font = option.font;
         font.setBold(cell.bold);
         if (cell.semiBold) font.setWeight(QFont::DemiBold);
-        const QColor colour = ReportFigureCard::colourOf(cell.tone);
+        const QColor colour = AppTheme::lightTheme().textInk(cell.tone);
         const Qt::Alignment horizontal = cell.rightAligned ? Qt::AlignRight : Qt::AlignLeft;
 
         if (cell.badge) {
@@ -83,13 +82,12 @@ public:
             const int width = metrics.horizontalAdvance(cell.text) + 16;
             const int x = cell.rightAligned ? area.right() - width : area.left();
             const QRect badge(x, option.rect.center().y() - 11, width, 22);
-            QColor fill = colour;
-            fill.setAlpha(28);
+            const AppTheme::Ink ink = AppTheme::lightTheme().badgeInk(cell.tone);
             p->setPen(Qt::NoPen);
-            p->setBrush(fill);
+            p->setBrush(ink.ground);
             p->drawRoundedRect(badge, 11, 11);
             p->setFont(small);
-            p->setPen(colour);
+            p->setPen(ink.text);
             p->drawText(badge, Qt::AlignCenter, cell.text);
             p->restore();
             return;
@@ -112,7 +110,7 @@ public:
         }
         if (!cell.detail.isEmpty()) {
             p->setFont(detailFont);
-            p->setPen(ReportFigureCard::colourOf(ReportTone::muted));
+            p->setPen(AppTheme::lightTheme().textInk(Tone::muted));
             p->drawText(QRect(area.left(), y + 2, area.width(), detailMetrics.height()),
                         horizontal | Qt::AlignVCenter,
                         detailMetrics.elidedText(cell.detail, Qt::ElideRight, area.width()));

@@ -98,7 +98,7 @@ QWidget* printPreview(DialogResult<bool> result, const QString& text) {
     auto* send =
         form_parts::button(QStringLiteral("Send to Thermal Printer"),
                            QStringLiteral("zReportPreviewSend"), QStringLiteral("filled"), card);
-    send->setIcon(LineIcons::printer(Qt::white));
+    send->setIcon(LineIcons::printer(AppTheme::lightTheme().onFill));
     send->setDefault(true);
     column->addLayout(form_parts::actionRow(close, send));
     QObject::connect(close, &QPushButton::clicked, card, [result] { result.complete(false); });
@@ -128,7 +128,7 @@ ReportsScreen::ReportsScreen(Services services, QWidget* parent)
     addAction(print_);
     export_ = form_parts::button(QStringLiteral("Export"), QStringLiteral("exportReports"),
                                  QStringLiteral("filled"), this);
-    export_->setIcon(LineIcons::download(Qt::white));
+    export_->setIcon(LineIcons::download(AppTheme::lightTheme().onFill));
     export_->setToolTip(QStringLiteral("Export reports"));
     export_->setAccessibleDescription(QStringLiteral("Export reports"));
     addAction(export_);

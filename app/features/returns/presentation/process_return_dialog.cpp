@@ -166,7 +166,7 @@ QWidget* ProcessReturnDialog::buildSearchRow() {
     row->addWidget(searching_);
     find_ = button(QStringLiteral("Find Sale"), QStringLiteral("returnFindSale"),
                    QStringLiteral("filled"), box);
-    find_->setIcon(LineIcons::search(Qt::white));
+    find_->setIcon(LineIcons::search(AppTheme::lightTheme().onFill));
     find_->setMinimumHeight(40);
     connect(find_, &QPushButton::clicked, this, &ProcessReturnDialog::search);
     row->addWidget(find_);
@@ -337,7 +337,7 @@ QWidget* ProcessReturnDialog::buildFooter() {
     row->addWidget(submitting_);
     complete_ =
         button(QString(), QStringLiteral("returnComplete"), QStringLiteral("filled"), footer);
-    complete_->setIcon(LineIcons::check(Qt::white));
+    complete_->setIcon(LineIcons::check(AppTheme::lightTheme().onFill));
     complete_->setMinimumHeight(44);
     connect(complete_, &QPushButton::clicked, this, [this] { model_->submit(); });
     row->addWidget(complete_);
@@ -495,7 +495,8 @@ void ProcessReturnDialog::render() {
     const ReturnDraftModel& model = *model_;
     searching_->setVisible(model.isSearching());
     find_->setEnabled(!model.isSearching() && !model.isSubmitting());
-    find_->setIcon(model.isSearching() ? QIcon() : LineIcons::search(Qt::white));
+    find_->setIcon(model.isSearching() ? QIcon()
+                                       : LineIcons::search(AppTheme::lightTheme().onFill));
 
     error_->setNotice(MessageKind::Error, model.errorText().value_or(QString()));
 
@@ -533,7 +534,8 @@ void ProcessReturnDialog::render() {
     complete_->setText(model.submitLabel());
     complete_->setAccessibleName(model.submitLabel());
     complete_->setEnabled(model.canSubmit());
-    complete_->setIcon(model.isSubmitting() ? QIcon() : LineIcons::check(Qt::white));
+    complete_->setIcon(model.isSubmitting() ? QIcon()
+                                            : LineIcons::check(AppTheme::lightTheme().onFill));
     submitting_->setVisible(model.isSubmitting());
     // The sale's choices hold still while the return is stored.
     pages_->setEnabled(!model.isSubmitting());

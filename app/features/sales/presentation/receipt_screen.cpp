@@ -305,7 +305,7 @@ ReceiptScreen::ReceiptScreen(Services services, QString saleId, std::optional<QS
     auto* done = new QPushButton(QStringLiteral("Back to Register"), this);
     done->setObjectName(QStringLiteral("receiptDone"));
     done->setProperty("variant", QStringLiteral("success"));
-    done->setIcon(LineIcons::check(Qt::white));
+    done->setIcon(LineIcons::check(AppTheme::lightTheme().onFill));
     done->setToolTip(QStringLiteral("Done / Back to Register"));
     done->setAccessibleDescription(QStringLiteral("Done / Back to Register"));
     const auto backToRegister = [this] {
@@ -384,7 +384,7 @@ void ReceiptScreen::render() {
         printButton_ = new QPushButton(QStringLiteral("Print Receipt"), content);
         printButton_->setObjectName(QStringLiteral("receiptPrint"));
         printButton_->setProperty("variant", QStringLiteral("filled"));
-        printButton_->setIcon(LineIcons::printer(Qt::white));
+        printButton_->setIcon(LineIcons::printer(AppTheme::lightTheme().onFill));
         connect(printButton_, &QPushButton::clicked, this, &ReceiptScreen::print);
         actions->addWidget(printButton_);
         if (vm.allowReturns()) {

@@ -20,16 +20,17 @@ using sales_history_card_parts::scaled;
 
 constexpr int kReturnRowHeight = 84;
 
-QColor refundColour(RefundMethod method, const AppTheme& theme) {
+// How a refund was paid: cash back, credit kept in the store, or a card payment reversed.
+Tone refundMethodTone(RefundMethod method) {
     switch (method) {
         case RefundMethod::cash:
-            return theme.success;
+            return Tone::success;
         case RefundMethod::storeCredit:
-            return theme.primary;
+            return Tone::accent;
         case RefundMethod::cardReversal:
-            return theme.warning;
+            return Tone::warning;
     }
-    return theme.hint;
+    return Tone::muted;
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void ReturnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     painter->drawText(QRect(left, card.top() + 12, numberWidth, 24),
                       Qt::AlignLeft | Qt::AlignVCenter, record.returnNumber);
     drawTag(painter, scaled(option.font, 0.85, true), left + numberWidth + 10, card.top() + 14,
-            record.refundMethod.label(), refundColour(record.refundMethod, theme));
+            record.refundMethod.label(), refundMethodTone(record.refundMethod));
 
     const QRect chevron(card.right() - 16 - 24, card.center().y() - 12, 24, 24);
     painter->setFont(bold);

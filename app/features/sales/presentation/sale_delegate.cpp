@@ -67,10 +67,10 @@ void SaleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                       Qt::AlignLeft | Qt::AlignVCenter, sale.receiptNumber);
     int tagLeft = left + numberWidth + 10;
     tagLeft = drawTag(painter, small, tagLeft, card.top() + 16,
-                      SalesHistoryViewModel::paymentTag(sale), theme.primary) +
+                      SalesHistoryViewModel::paymentTag(sale), Tone::accent) +
               8;
     if (const auto customer = SalesHistoryViewModel::customerTag(sale))
-        drawTag(painter, small, tagLeft, card.top() + 16, *customer, theme.success);
+        drawTag(painter, small, tagLeft, card.top() + 16, *customer, Tone::success);
 
     painter->setFont(option.font);
     painter->setPen(theme.secondaryText);

@@ -24,15 +24,14 @@ QFont scaled(const QFont& base, qreal factor, bool bold) {
 }
 
 int drawTag(QPainter* painter, const QFont& font, int left, int top, const QString& text,
-            const QColor& colour) {
+            Tone tone) {
     const QFontMetrics metrics(font);
     const QRect tag(left, top, metrics.horizontalAdvance(text) + 16, 20);
-    QColor tint = colour;
-    tint.setAlpha(36);
+    const AppTheme::Ink ink = AppTheme::lightTheme().badgeInk(tone);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(tint);
+    painter->setBrush(ink.ground);
     painter->drawRoundedRect(tag, 10, 10);
-    painter->setPen(colour.darker(120));
+    painter->setPen(ink.text);
     painter->setFont(font);
     painter->drawText(tag, Qt::AlignCenter, text);
     return tag.right();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/tone.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -21,9 +23,9 @@ inline const QString kProcessReturn = QStringLiteral("Process Return");
 // The card of one sale, inset from the row's edges.
 QRect cardRect(const QRect& row);
 QFont scaled(const QFont& base, qreal factor, bool bold);
-// A rounded tag in a tint of its colour; returns where it ended.
+// A rounded badge in its tone's colours; returns where it ended.
 int drawTag(QPainter* painter, const QFont& font, int left, int top, const QString& text,
-            const QColor& colour);
+            Tone tone);
 void drawCard(QPainter* painter, const QRect& card, const AppTheme& theme);
 
 }  // namespace sales_history_card_parts

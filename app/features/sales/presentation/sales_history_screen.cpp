@@ -35,7 +35,7 @@ QListView* listView(const QString& name, const QString& accessible, QAbstractIte
     QListView* view = makeRowListView(name, accessible, model, parent);
     // Every row of a list has one height: the view need not measure 100,000 of them.
     view->setUniformItemSizes(true);
-    view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    view->setProperty("cards", true);
     view->setMouseTracking(true);
     return view;
 }
@@ -101,7 +101,7 @@ SalesHistoryScreen::SalesHistoryScreen(Services services, std::optional<QString>
         auto* startReturn = new QPushButton(kProcessReturn, this);
         startReturn->setObjectName(QStringLiteral("historyProcessReturn"));
         startReturn->setProperty("variant", QStringLiteral("filled"));
-        startReturn->setIcon(LineIcons::undo(Qt::white));
+        startReturn->setIcon(LineIcons::undo(AppTheme::lightTheme().onFill));
         connect(startReturn, &QPushButton::clicked, this, [this] { processReturn(std::nullopt); });
         addAction(startReturn);
     }

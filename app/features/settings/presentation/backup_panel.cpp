@@ -42,7 +42,7 @@ BackupPanel::BackupPanel(LocalBackupService& backups, FileDialogs& dialogs, bool
 
     auto* title =
         text(QStringLiteral("Local Backup & Restore"), QStringLiteral("backupTitle"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    title->setProperty("role", QStringLiteral("strong"));
     column->addWidget(title);
     column->addWidget(text(
         QStringLiteral("Save products, sales, stock, staff permissions, saved store settings and "
@@ -63,8 +63,8 @@ BackupPanel::BackupPanel(LocalBackupService& backups, FileDialogs& dialogs, bool
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    create_ =
-        new QPushButton(LineIcons::download(Qt::white), QStringLiteral("Create backup"), this);
+    create_ = new QPushButton(LineIcons::download(AppTheme::lightTheme().onFill),
+                              QStringLiteral("Create backup"), this);
     create_->setObjectName(QStringLiteral("createBackupButton"));
     create_->setProperty("variant", "filled");
     buttons->addWidget(create_);

@@ -35,7 +35,7 @@ ReceiptPreviewPane::ReceiptPreviewPane(SettingsScreenViewModel* model, QWidget* 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     auto* title = new QLabel(QStringLiteral("Live Receipt Preview"), head);
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    title->setProperty("role", QStringLiteral("strong"));
     titles->addWidget(title);
     paper_ = new QLabel(head);
     paper_->setObjectName(QStringLiteral("previewPaperWidth"));

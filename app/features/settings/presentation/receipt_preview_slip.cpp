@@ -146,9 +146,10 @@ public:
         const QRect box(left_ + (width_ - w) / 2, y_, w, metrics.height() + 10);
         if (p_) {
             p_->setPen(Qt::NoPen);
-            p_->setBrush(theme.success.lighter(190));
+            const AppTheme::Ink badge = theme.badgeInk(Tone::success);
+            p_->setBrush(badge.ground);
             p_->drawRoundedRect(box, 6, 6);
-            const QColor ink = theme.success.darker(150);
+            const QColor ink = badge.text;
             LineIcons::check(ink).paint(p_, QRect(box.left() + 8, box.center().y() - 7, 14, 14));
             p_->setPen(ink);
             p_->setFont(font);
@@ -252,7 +253,7 @@ void ReceiptPreviewSlip::paintEvent(QPaintEvent*) {
     const QPolygonF outline = ReceiptPreviewModel::tornEdge(QSizeF(width(), height()));
     // A soft shadow: the outline again, offset and faint, under the paper.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(15, 23, 42, 18));
+    painter.setBrush(theme.shadow);
     painter.drawPolygon(outline.translated(0, 2));
     painter.setBrush(theme.surface);
     painter.drawPolygon(outline);

@@ -77,9 +77,7 @@ QWidget* buildPanel(DialogResult<bool> result, const BackupSummary& summary,
     scroll->setObjectName(QStringLiteral("restoreTexts"));
     scroll->setFrameShape(QFrame::NoFrame);
     // The card shows through: the texts sit on the dialog, not on a box of their own.
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea#restoreTexts, QScrollArea#restoreTexts > "
-                       "QWidget > QWidget { background: transparent; }"));
+    scroll->setProperty("clear", true);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(texts);

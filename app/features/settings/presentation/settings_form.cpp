@@ -116,7 +116,6 @@ public:
 
 QWidget* SettingsForm::sectionHeader(const QIcon& icon, const QString& title,
                                      const QString& subtitle) {
-    const AppTheme& theme = AppTheme::lightTheme();
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 8, 0, 4);
@@ -125,8 +124,7 @@ QWidget* SettingsForm::sectionHeader(const QIcon& icon, const QString& title,
     mark->setAlignment(Qt::AlignCenter);
     mark->setFixedSize(36, 36);
     mark->setPixmap(icon.pixmap(20, 20));
-    mark->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 8px;").arg(theme.primaryContainer.name()));
+    mark->setProperty("role", QStringLiteral("iconTile"));
     row->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -148,7 +146,6 @@ QFrame* SettingsForm::card(QVBoxLayout** column) {
 QFrame* SettingsForm::divider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::lightTheme().border.name()));
     return line;
 }
 
@@ -359,8 +356,7 @@ SettingsFormList::SettingsFormList(QWidget* parent) : QScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("settingsFormContent"));
-    content->setStyleSheet(QStringLiteral("QWidget#settingsFormContent { background: %1; }")
-                               .arg(AppTheme::lightTheme().background.name()));
+    content->setProperty("ground", QStringLiteral("page"));
     column_ = new QVBoxLayout(content);
     column_->setSpacing(12);
     column_->setContentsMargins(32, 20, 32, 32);

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/literal_caption.h"
 #include "core/widgets/messenger.h"
@@ -57,7 +58,7 @@ SettingsScreen::SettingsScreen(Services services, Access access, QWidget* parent
     save_ = titleButton(QStringLiteral("Save Settings"), QStringLiteral("saveSettings"),
                         QStringLiteral("filled"));
     // A small spinner at the start of the button while a save or reset runs.
-    saveSpinner_ = SettingsForm::buttonSpinner(save_, Qt::white);
+    saveSpinner_ = SettingsForm::buttonSpinner(save_, AppTheme::lightTheme().onFill);
     saveSpinner_->setObjectName(QStringLiteral("savingSpinner"));
     defaults_->setIcon(LineIcons::restart(AppTheme::lightTheme().primary));
     addAction(discard_);
@@ -162,7 +163,6 @@ QWidget* SettingsScreen::buildBody(const Services& services) {
 
     auto* divider = new QFrame(editingPage_);
     divider->setFrameShape(QFrame::VLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::lightTheme().border.name()));
     divider_ = divider;
     row->addWidget(divider_);
     previewPane_ = new ReceiptPreviewPane(viewModel_, editingPage_);
@@ -184,16 +184,15 @@ void SettingsScreen::resizeEvent(QResizeEvent* event) {
 void SettingsScreen::follow() {
     const SettingsScreenViewModel& model = *viewModel_;
     const bool unsaved = model.hasUnsavedChanges();
-    const AppTheme& theme = AppTheme::lightTheme();
     setSubtitle(model.statusText());
-    subtitleLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
-                                       .arg((unsaved ? theme.warningText : theme.success).name()));
+    subtitleLabel()->setProperty("role", QStringLiteral("fieldNote"));
+    form_parts::setInk(subtitleLabel(), unsaved ? Tone::warning : Tone::success);
     discard_->setVisible(unsaved);
     save_->setEnabled(!model.isSaving());
     save_->setText(model.isSaving() ? QStringLiteral("Saving…") : QStringLiteral("Save Settings"));
     saveSpinner_->setVisible(model.isSaving());
     // The spinner takes the icon's place while saving.
-    save_->setIcon(model.isSaving() ? QIcon() : LineIcons::save(Qt::white));
+    save_->setIcon(model.isSaving() ? QIcon() : LineIcons::save(AppTheme::lightTheme().onFill));
 
     body_->setCurrentWidget(model.isLoading() ? loadingPage_ : editingPage_);
     const bool wide = isWideLayout();

@@ -82,8 +82,7 @@ QWidget* StationAndSystemTab::autoBackupCard() {
     const AppTheme& theme = AppTheme::lightTheme();
     QVBoxLayout* column = nullptr;
     QFrame* card = SettingsForm::card(&column);
-    auto* title = wrapped(QStringLiteral("Automatic Backups"), {}, card);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    auto* title = wrapped(QStringLiteral("Automatic Backups"), QStringLiteral("section"), card);
     column->addWidget(title);
     column->addWidget(wrapped(QStringLiteral("Once a day, after the till has been idle for 2 "
                                              "minutes, so sales are never interrupted."),
@@ -167,8 +166,8 @@ QWidget* StationAndSystemTab::databaseCard() {
     row->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = wrapped(QStringLiteral("Local SQLite Database (quillo.sqlite)"), {}, card);
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    auto* title = wrapped(QStringLiteral("Local SQLite Database (quillo.sqlite)"),
+                          QStringLiteral("strong"), card);
     texts->addWidget(title);
     texts->addWidget(wrapped(QStringLiteral("All products, transactions, shifts & logs are stored "
                                             "locally with zero cloud dependency required."),
@@ -176,10 +175,7 @@ QWidget* StationAndSystemTab::databaseCard() {
     row->addLayout(texts, 1);
     auto* badge = new QLabel(QStringLiteral("HEALTHY"), card);
     badge->setObjectName(QStringLiteral("databaseBadge"));
-    badge->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; font-weight: 700; "
-                       "font-size: 12px; padding: 4px 10px; border-radius: 10px;")
-            .arg(theme.success.lighter(190).name(), theme.success.darker(150).name()));
+    badge->setProperty("badge", QLatin1String(toneKey(Tone::success)));
     row->addWidget(badge, 0, Qt::AlignTop);
     column->addLayout(row);
 
@@ -213,7 +209,7 @@ void StationAndSystemTab::follow() {
     const bool running = model.isAutoBackupRunning();
     backUpNow_->setText(model.backUpNowLabel());
     backUpNow_->setEnabled(model.canBackUpNow());
-    backUpNow_->setIcon(running ? QIcon() : LineIcons::download(Qt::white));
+    backUpNow_->setIcon(running ? QIcon() : LineIcons::download(AppTheme::lightTheme().onFill));
     backUpSpinner_->setVisible(running);
 }
 

@@ -259,8 +259,8 @@ void CreateTransferDialog::render() {
     const CreateTransferViewModel::FieldErrors& errors = vm.fieldErrors();
     destinationError_->setError(errors.destination.value_or(QString()));
     dispatchedByError_->setError(errors.dispatchedBy.value_or(QString()));
-    parts::showBusy(dispatch_, kDispatch, kDispatching, LineIcons::truck(Qt::white),
-                    vm.isSubmitting());
+    parts::showBusy(dispatch_, kDispatch, kDispatching,
+                    LineIcons::truck(AppTheme::lightTheme().onFill), vm.isSubmitting());
     dispatch_->setEnabled(!vm.isSubmitting() && !vm.isLoading());
     dispatching_->setVisible(vm.isSubmitting());
     cancel_->setEnabled(!vm.isSubmitting());

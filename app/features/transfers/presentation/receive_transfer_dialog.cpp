@@ -205,7 +205,8 @@ void ReceiveTransferDialog::render() {
     const ReceiveTransferViewModel& vm = *viewModel_;
     error_->setNotice(MessageKind::Error, vm.error().value_or(QString()));
     receivedByError_->setError(vm.receiverError().value_or(QString()));
-    parts::showBusy(accept_, kAccept, kConfirming, LineIcons::box(Qt::white), vm.isSubmitting());
+    parts::showBusy(accept_, kAccept, kConfirming, LineIcons::box(AppTheme::lightTheme().onFill),
+                    vm.isSubmitting());
     accepting_->setVisible(vm.isSubmitting());
     cancel_->setEnabled(!vm.isSubmitting());
 }

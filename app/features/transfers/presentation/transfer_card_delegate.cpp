@@ -40,25 +40,20 @@ int detailLines(const TransferCardModel& card) {
     return std::max(left, right);
 }
 
-QColor statusColour(TransferStatus status, const AppTheme& theme) {
+Tone transferStatusTone(TransferStatus status) {
     switch (status) {
         case TransferStatus::inTransit:
-            return theme.info;
+            return Tone::info;
         case TransferStatus::received:
-            return theme.success;
+            return Tone::success;
         case TransferStatus::partiallyReceived:
-            return theme.warning;
+            return Tone::warning;
         case TransferStatus::cancelled:
-            return theme.error;
+            return Tone::critical;
         case TransferStatus::draft:
             break;
     }
-    return theme.hint;
-}
-
-// Text on the chip's pale ground stays readable: the status colour, darkened.
-QColor chipText(const QColor& colour) {
-    return colour.darker(165);
+    return Tone::muted;
 }
 
 void paintButton(QPainter* painter, const QRect& area, const QString& text, const QIcon& icon,
@@ -73,7 +68,7 @@ void paintButton(QPainter* painter, const QRect& area, const QString& text, cons
     const int contentWidth = kIcon + 8 + textWidth;
     const int left = area.left() + (area.width() - contentWidth) / 2;
     icon.paint(painter, QRect(left, area.center().y() - kIcon / 2, kIcon, kIcon));
-    painter->setPen(filled ? QColor(Qt::white) : theme.primary);
+    painter->setPen(filled ? AppTheme::lightTheme().onFill : theme.primary);
     painter->drawText(QRect(left + kIcon + 8, area.top(), textWidth + 2, area.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, text);
 }
@@ -151,16 +146,14 @@ void TransferCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const int numberWidth = QFontMetrics(mono).horizontalAdvance(card.number);
     painter->drawText(QRect(left, top, numberWidth + 2, kHeader), Qt::AlignLeft | Qt::AlignVCenter,
                       card.number);
-    const QColor status = statusColour(card.status, theme);
+    const AppTheme::Ink status = theme.badgeInk(transferStatusTone(card.status));
     const int chipWidth = QFontMetrics(small).horizontalAdvance(card.statusText) + 20;
     const QRect chip(left + numberWidth + 12, top + (kHeader - 22) / 2, chipWidth, 22);
-    QColor ground = status;
-    ground.setAlpha(36);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(ground);
+    painter->setBrush(status.ground);
     painter->drawRoundedRect(chip, 11, 11);
     painter->setFont(small);
-    painter->setPen(chipText(status));
+    painter->setPen(status.text);
     painter->drawText(chip, Qt::AlignCenter, card.statusText);
     painter->setFont(base);
     painter->setPen(theme.secondaryText);
@@ -233,8 +226,8 @@ void TransferCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     paintButton(painter, waybillRect(option.rect, base, receivable), kWaybill,
                 LineIcons::printer(theme.primary), false, base, theme);
     if (receivable)
-        paintButton(painter, receiveRect(option.rect, base), kReceive, LineIcons::box(Qt::white),
-                    true, base, theme);
+        paintButton(painter, receiveRect(option.rect, base), kReceive,
+                    LineIcons::box(AppTheme::lightTheme().onFill), true, base, theme);
     painter->restore();
 }
 

@@ -104,7 +104,7 @@ TransfersScreen::TransfersScreen(Services services, QWidget* parent)
     dispatch_ =
         form_parts::button(QStringLiteral("Dispatch New Transfer"),
                            QStringLiteral("dispatchNewTransfer"), QStringLiteral("filled"), this);
-    dispatch_->setIcon(LineIcons::truck(Qt::white));
+    dispatch_->setIcon(LineIcons::truck(AppTheme::lightTheme().onFill));
     dispatch_->setEnabled(false);
     connect(dispatch_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, dispatch_, &TransfersScreen::dispatchTransfer, "dispatch transfer");
@@ -237,8 +237,7 @@ QWidget* TransfersScreen::buildPage(QListView** list, QStackedWidget** stack, bo
         rows, this);
     QListView* view = *list;
     view->setUniformItemSizes(false);
-    view->setStyleSheet(
-        QStringLiteral("QListView { border: none; background: %1; }").arg(theme.background.name()));
+    view->setProperty("ground", QStringLiteral("page"));
     view->setAccessibleDescription(
         incoming ? QStringLiteral("Enter opens the waybill; Space receives the shipment.")
                  : QStringLiteral("Enter opens the waybill."));

@@ -44,7 +44,7 @@ public:
     struct SignInRequest {
         QString prompt;
         QString title;
-        std::optional<QColor> barrier;
+        bool hidesScreen;
     };
     struct ApprovalRequest {
         StaffPermission permission;
@@ -66,8 +66,8 @@ public:
     }
     void hideMessage() override { ++hiddenMessages; }
     QFuture<std::optional<StaffUser>> signIn(QString prompt, QString title,
-                                             std::optional<QColor> barrier) override {
-        signIns.push_back({prompt, title, barrier});
+                                             bool hidesScreen) override {
+        signIns.push_back({prompt, title, hidesScreen});
         if (signInAnswers.empty()) return pendingSignIn.future();
         const std::optional<StaffUser> answer = signInAnswers.front();
         signInAnswers.pop_front();

@@ -253,7 +253,7 @@ TEST_F(CheckoutSessionTest, TheIdleLockWaitsForASaleBeingCompleted) {
     EXPECT_EQ(ports.signIns[1].prompt,
               QStringLiteral("Locked after 5 min without activity. Ada Obi or another staff "
                              "member: enter your PIN."));
-    EXPECT_EQ(ports.signIns[1].barrier, QColor::fromRgba(0xF20F172A));
+    EXPECT_TRUE(ports.signIns[1].hidesScreen);
 }
 
 TEST_F(CheckoutSessionTest, UnlockingAsAnotherMemberClosesEverythingAboveTheSellingScreen) {

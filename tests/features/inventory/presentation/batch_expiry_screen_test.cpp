@@ -9,10 +9,10 @@
 #include "core/widgets/toggle_switch.h"
 #include "features/inventory/domain/batch_receipt_input.h"
 #include "features/inventory/domain/batch_write_off_input.h"
+#include "features/inventory/presentation/batch_expiry_tone.h"
 #include "features/inventory/presentation/batch_row_delegate.h"
 #include "features/inventory/presentation/receive_batch_dialog.h"
 #include "features/inventory/presentation/stock_screen_fixture.h"
-#include "features/inventory/presentation/stock_tone_colour.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,10 +31,8 @@ using namespace quillo::test;
 namespace {
 
 using Status = BatchExpiryStatus;
-using Role = AppTheme::ExpiryRole;
-
-QColor inkOf(Role role) {
-    return AppTheme::lightTheme().expiryInk(role).text;
+QColor inkOf(Tone tone) {
+    return AppTheme::lightTheme().textInk(tone);
 }
 
 QCoro::Task<> refuseAccess() {
@@ -90,8 +88,8 @@ TEST_F(BatchExpiryScreenTest, EmptyStoreShowsTheEmptyStateAndGreenAudit) {
     EXPECT_EQ(labelText(screen, "batchEmptyTitle"), "No matching batch records found");
     EXPECT_TRUE(control<QWidget>(screen, "batchEmptyTitle")->isVisible());
     EXPECT_EQ(labelText(screen, "auditCapitalValue"), "₦0.00");
-    EXPECT_EQ(screen->viewModel()->cards().at(0).accent, StockTone::success);
-    EXPECT_EQ(screen->viewModel()->cards().at(1).accent, StockTone::normal);
+    EXPECT_EQ(screen->viewModel()->cards().at(0).accent, Tone::success);
+    EXPECT_EQ(screen->viewModel()->cards().at(1).accent, Tone::neutral);
     EXPECT_FALSE(screenshot("batch_expiry_screen", "empty").isEmpty());
 }
 
@@ -105,7 +103,7 @@ TEST_F(BatchExpiryScreenTest, EveryStatusWithItsTextsAndColours) {
     const auto today = rowOf("TODAY-1");
     EXPECT_EQ(today.daysText, "Expires Today");
     EXPECT_EQ(today.statusText, "EXPIRED");
-    EXPECT_EQ(today.daysTone, StockTone::danger);
+    EXPECT_EQ(today.daysTone, Tone::critical);
     EXPECT_TRUE(today.daysBold);
     EXPECT_EQ(labelText(screen, "auditExpiredValue"), "2") << "today counts as expired";
 
@@ -114,24 +112,24 @@ TEST_F(BatchExpiryScreenTest, EveryStatusWithItsTextsAndColours) {
     EXPECT_EQ(expired.expiryDate,
               QDateTime(clock->now().date().addDays(-3), QTime(0, 0)).toString("dd MMM yyyy"));
     EXPECT_EQ(expired.risk, "Risk: ₦3.00");
-    EXPECT_EQ(expired.riskTone, StockTone::danger);
+    EXPECT_EQ(expired.riskTone, Tone::critical);
     EXPECT_EQ(expired.category, "Dairy");
     const auto critical = rowOf("CRIT-1");
     EXPECT_EQ(critical.statusText, "CRITICAL");
     EXPECT_EQ(critical.daysText, "10 days left");
-    EXPECT_EQ(critical.daysTone, StockTone::critical);
-    EXPECT_EQ(critical.barTone, StockTone::critical);
+    EXPECT_EQ(critical.daysTone, Tone::expiringSoon);
+    EXPECT_EQ(critical.barTone, Tone::expiringSoon);
     const auto warning = rowOf("WARN-1");
     EXPECT_EQ(warning.statusText, "NEAR EXPIRY");
-    EXPECT_EQ(warning.daysTone, StockTone::muted);
+    EXPECT_EQ(warning.daysTone, Tone::muted);
     EXPECT_FALSE(warning.daysBold);
-    EXPECT_EQ(warning.riskTone, StockTone::muted);
+    EXPECT_EQ(warning.riskTone, Tone::muted);
     EXPECT_EQ(warning.category, "General FMCG");
     const auto safe = rowOf("SAFE-1");
     EXPECT_EQ(safe.statusText, "SAFE");
     EXPECT_EQ(safe.quantity, "12 / 20");
     EXPECT_DOUBLE_EQ(safe.fill, 0.6);
-    EXPECT_EQ(safe.barTone, StockTone::normal);
+    EXPECT_EQ(safe.barTone, Tone::accent);
 
     EXPECT_EQ(labelText(screen, "auditCapitalFootnote"), "Expired: ₦4.50 | Critical: ₦7.50");
     EXPECT_EQ(labelText(screen, "auditCapitalValue"), "₦12.00");
@@ -141,24 +139,24 @@ TEST_F(BatchExpiryScreenTest, EveryStatusWithItsTextsAndColours) {
         const char* batch;
         Status status;
         const char* card;
-        Role role;
+        Tone tone;
     };
-    const Shown states[] = {{"EXP-1", Status::expired, "auditExpiredValue", Role::expired},
-                            {"CRIT-1", Status::critical, "auditCriticalValue", Role::critical},
-                            {"WARN-1", Status::nearExpiry, "auditWarningValue", Role::nearExpiry},
-                            {"SAFE-1", Status::safe, "auditSafeValue", Role::safe}};
+    const Shown states[] = {{"EXP-1", Status::expired, "auditExpiredValue", Tone::expired},
+                            {"CRIT-1", Status::critical, "auditCriticalValue", Tone::expiringSoon},
+                            {"WARN-1", Status::nearExpiry, "auditWarningValue", Tone::nearExpiry},
+                            {"SAFE-1", Status::safe, "auditSafeValue", Tone::success}};
     QSet<QRgb> colours;
     for (const Shown& state : states) {
         SCOPED_TRACE(state.batch);
         EXPECT_EQ(rowOf(state.batch).status, state.status);
-        EXPECT_EQ(expiryRoleOf(state.status), state.role);
+        EXPECT_EQ(expiryToneOf(state.status), state.tone);
         EXPECT_EQ(control<QLabel>(screen, state.card)->palette().color(QPalette::WindowText),
-                  inkOf(state.role));
-        colours.insert(inkOf(state.role).rgb());
-        colours.insert(AppTheme::lightTheme().expiryInk(state.role).ground.rgb());
+                  inkOf(state.tone));
+        colours.insert(inkOf(state.tone).rgb());
+        colours.insert(AppTheme::lightTheme().badgeInk(state.tone).ground.rgb());
     }
     EXPECT_EQ(colours.size(), 8) << "four text colours and four badge grounds, all different";
-    EXPECT_EQ(stockToneColour(critical.daysTone), inkOf(Role::critical));
+    EXPECT_EQ(AppTheme::lightTheme().textInk(critical.daysTone), inkOf(Tone::expiringSoon));
     EXPECT_FALSE(screenshot("batch_expiry_screen", "all_statuses").isEmpty());
     resizeWindow(1024, 600);
     EXPECT_FALSE(screenshot("batch_expiry_screen", "all_statuses_small").isEmpty());
@@ -179,9 +177,9 @@ TEST_F(BatchExpiryScreenTest, ThreeExpiredBatchesGiveTheCapitalAtRisk) {
     for (const char* id : {"a", "b", "c"}) addBatch(id, "milk", -1, 2, 150);
     open();
     EXPECT_EQ(labelText(screen, "auditCapitalValue"), "₦9.00");
-    EXPECT_EQ(screen->viewModel()->cards().at(0).accent, StockTone::danger);
+    EXPECT_EQ(screen->viewModel()->cards().at(0).accent, Tone::critical);
     EXPECT_EQ(control<QLabel>(screen, "auditCapitalValue")->palette().color(QPalette::WindowText),
-              stockToneColour(StockTone::danger));
+              AppTheme::lightTheme().textInk(Tone::critical));
 }
 
 TEST_F(BatchExpiryScreenTest, CardsChipsSearchAndSwitchFilterTheTable) {
@@ -214,7 +212,7 @@ TEST_F(BatchExpiryScreenTest, CardsChipsSearchAndSwitchFilterTheTable) {
     const auto gone = rowOf("GONE-1");
     EXPECT_EQ(gone.quantity, "0 / 6");
     EXPECT_TRUE(gone.depleted);
-    EXPECT_EQ(gone.barTone, StockTone::muted);
+    EXPECT_EQ(gone.barTone, Tone::muted);
     EXPECT_EQ(gone.fill, 0);
 }
 

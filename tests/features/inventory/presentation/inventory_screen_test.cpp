@@ -40,8 +40,8 @@ protected:
     QString stockShown(const QString& name) {
         return rows()->index(rowOfName(name), 0).data(StockTrailingRole).toString();
     }
-    StockTone toneOf(const QString& name) {
-        return StockTone(rows()->index(rowOfName(name), 0).data(StockTrailingToneRole).toInt());
+    Tone toneOf(const QString& name) {
+        return Tone(rows()->index(rowOfName(name), 0).data(StockTrailingToneRole).toInt());
     }
     ProductInventoryScreen* openProduct(const QString& name) {
         screen->openRow(rowOfName(name));
@@ -85,7 +85,7 @@ TEST_F(InventoryScreenTest, LowStockIsRedByTheReorderLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(stockShown(c.name), QString::number(c.stock));
-        EXPECT_EQ(toneOf(c.name) == StockTone::danger, c.red);
+        EXPECT_EQ(toneOf(c.name) == Tone::critical, c.red);
         EXPECT_EQ(rows()->index(rowOfName(c.name), 0).data(StockLowRole).toBool(), c.red)
             << "a low figure carries its badge";
     }
@@ -221,8 +221,8 @@ TEST_F(InventoryScreenTest, BatchCardListsBatchesWithUnitsLeft) {
     };
     const AppTheme& theme = AppTheme::lightTheme();
     const Line lines[] = {
-        {"LOT-A", "Expired 0d ago", theme.expiryInk(AppTheme::ExpiryRole::expired).text},
-        {"LOT-B", "Expires in 12 days", theme.expiryInk(AppTheme::ExpiryRole::critical).text},
+        {"LOT-A", "Expired 0d ago", theme.textInk(Tone::expired)},
+        {"LOT-B", "Expires in 12 days", theme.textInk(Tone::expiringSoon)},
         {"LOT-C", "Expires in 200 days", theme.secondaryText},
     };
     for (const Line& line : lines) {

@@ -197,15 +197,14 @@ TEST_F(ShiftDialogViewModelsTest, CloseDialogFiguresAndLiveVariance) {
         QString counted;
         std::optional<QString> label;
         QString amount;
-        CloseShiftViewModel::VarianceTone tone;
+        Tone tone;
     };
-    using Tone = CloseShiftViewModel::VarianceTone;
     const Case cases[] = {
-        {"6250", "Drawer Balanced", "₦0.00", Tone::Balanced},
-        {"6,000.00", "Cash Shortage (-)", "₦250.00", Tone::Shortage},
-        {"6350", "Cash Overage (+)", "₦100.00", Tone::Overage},
-        {"", std::nullopt, {}, Tone::Balanced},
-        {"cash", std::nullopt, {}, Tone::Balanced},
+        {"6250", "Drawer Balanced", "₦0.00", Tone::success},
+        {"6,000.00", "Cash Shortage (-)", "₦250.00", Tone::critical},
+        {"6350", "Cash Overage (+)", "₦100.00", Tone::warning},
+        {"", std::nullopt, {}, Tone::success},
+        {"cash", std::nullopt, {}, Tone::success},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.counted.toStdString());

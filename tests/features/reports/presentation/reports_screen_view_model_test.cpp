@@ -280,21 +280,21 @@ TEST(ReportTabModelTest, EdgeCasesOfTheTabs) {
     loss.grossProfitKobo = -12'345;
     const ReportFigure card = ReportTabModel::profitAndLossCards(loss)[2];
     EXPECT_EQ(card.value, "-₦123.45");
-    EXPECT_EQ(card.tone, ReportTone::negative);
+    EXPECT_EQ(card.tone, Tone::critical);
     const ReportFigure last = ReportTabModel::statement(loss).back();
     EXPECT_EQ(last.label, "3. GROSS PROFIT");
     EXPECT_EQ(last.value, "₦123.45");
-    EXPECT_EQ(last.tone, ReportTone::negative);
+    EXPECT_EQ(last.tone, Tone::critical);
 
     // Variances: sign and colour.
     struct Variance {
         qint64 kobo;
         QString text;
-        ReportTone tone;
+        Tone tone;
     };
-    for (const Variance& v : {Variance{0, "₦0.00", ReportTone::positive},
-                              Variance{-1'250, "\u2212₦12.50", ReportTone::negative},
-                              Variance{700, "+₦7.00", ReportTone::accent}}) {
+    for (const Variance& v :
+         {Variance{0, "₦0.00", Tone::success}, Variance{-1'250, "\u2212₦12.50", Tone::critical},
+          Variance{700, "+₦7.00", Tone::accent}}) {
         EXPECT_EQ(ReportTabModel::signedNaira(v.kobo), v.text);
         EXPECT_EQ(ReportTabModel::varianceTone(v.kobo), v.tone);
     }
@@ -308,10 +308,10 @@ TEST(ReportTabModelTest, EdgeCasesOfTheTabs) {
           .status = "CLOSED"}});
     EXPECT_EQ(audit.rows[0][0].detail, "ID: 01234567");
     EXPECT_EQ(audit.rows[0][1].detail, "In progress");
-    EXPECT_EQ(audit.rows[0][7].tone, ReportTone::accent);
+    EXPECT_EQ(audit.rows[0][7].tone, Tone::accent);
     EXPECT_EQ(audit.rows[0][8].tooltip, "X report (shift still open)");
     EXPECT_EQ(audit.rows[1][1].detail, "13/03/2026 18:00");
-    EXPECT_EQ(audit.rows[1][7].tone, ReportTone::muted);
+    EXPECT_EQ(audit.rows[1][7].tone, Tone::muted);
     EXPECT_EQ(audit.rows[1][8].tooltip, "View / reprint Z report");
 
     // A walk-in discounted sale, and a cleared cart.
@@ -329,12 +329,10 @@ TEST(ReportTabModelTest, EdgeCasesOfTheTabs) {
     EXPECT_EQ(items.maxLines, 2);
 
     // Margins and amber figures.
-    EXPECT_EQ(ReportTabModel::profitAndLossCards({.marginPercent = 20.0})[3].tone,
-              ReportTone::positive);
-    EXPECT_EQ(ReportTabModel::profitAndLossCards({.marginPercent = 19.9})[3].tone,
-              ReportTone::warning);
+    EXPECT_EQ(ReportTabModel::profitAndLossCards({.marginPercent = 20.0})[3].tone, Tone::success);
+    EXPECT_EQ(ReportTabModel::profitAndLossCards({.marginPercent = 19.9})[3].tone, Tone::warning);
     EXPECT_EQ(ReportTabModel::endOfDayCards({.discountKobo = 1})[1].value, "\u2212₦0.01");
-    EXPECT_EQ(ReportTabModel::endOfDayCards({.discountKobo = 1})[1].tone, ReportTone::warning);
-    EXPECT_EQ(ReportTabModel::endOfDayCards({})[1].tone, ReportTone::muted);
-    EXPECT_EQ(ReportTabModel::voidCards({}, {})[0].tone, ReportTone::muted);
+    EXPECT_EQ(ReportTabModel::endOfDayCards({.discountKobo = 1})[1].tone, Tone::warning);
+    EXPECT_EQ(ReportTabModel::endOfDayCards({})[1].tone, Tone::muted);
+    EXPECT_EQ(ReportTabModel::voidCards({}, {})[0].tone, Tone::muted);
 }

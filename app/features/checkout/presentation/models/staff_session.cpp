@@ -160,7 +160,7 @@ QCoro::Task<> StaffSession::requireApproval(StaffPermission permission, bool req
 QCoro::Task<> StaffSession::signInAtStart() {
     QPointer<StaffSession> self(this);
     if (!member()) {
-        auto signingIn = ports_.signIn(signInPrompt(staff_.defaultPins()), kSignInTitle, {});
+        auto signingIn = ports_.signIn(signInPrompt(staff_.defaultPins()), kSignInTitle, false);
         const std::optional<StaffUser> signedIn = co_await signingIn;
         if (!self || !signedIn || !ports_.isShown()) co_return;
         signIn(signedIn);
@@ -171,7 +171,7 @@ QCoro::Task<> StaffSession::signInAtStart() {
 
 QCoro::Task<> StaffSession::switchStaff() {
     QPointer<StaffSession> self(this);
-    auto signingIn = ports_.signIn(kSwitchPrompt, kSwitchTitle, {});
+    auto signingIn = ports_.signIn(kSwitchPrompt, kSwitchTitle, false);
     const std::optional<StaffUser> signedIn = co_await signingIn;
     if (!self || !signedIn) co_return;
     signIn(signedIn);
@@ -214,7 +214,7 @@ QCoro::Task<> StaffSession::lockForIdle() {
         std::optional<StaffUser> unlocked;
         try {
             while (!unlocked) {
-                auto asking = ports_.signIn(prompt, kLockTitle, kLockBarrier);
+                auto asking = ports_.signIn(prompt, kLockTitle, true);
                 unlocked = co_await asking;
                 if (!self) co_return;
                 if (!ports_.isShown()) break;

@@ -35,7 +35,6 @@ public:
     static inline const QString kSwitchTitle = QStringLiteral("Switch Staff / Unlock");
     static inline const QString kSwitchPrompt = QStringLiteral("Enter your 4-digit PIN");
     static inline const QString kLockTitle = QStringLiteral("Terminal locked");
-    static inline const QColor kLockBarrier = QColor::fromRgba(0xF20F172A);
 
     // What the staff session reads and changes of the sale around it.
     class Host {

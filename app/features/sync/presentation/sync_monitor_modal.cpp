@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/sync_monitor_modal.h"
+#include "features/sync/presentation/sync_monitor_modal.h"
 
 #include "core/domain/log.h"
 #include "core/theme/app_theme.h"
@@ -25,45 +25,10 @@ namespace quillo {
 namespace {
 
 using Vm = SyncMonitorViewModel;
-using Tone = Vm::Tone;
 
 constexpr int kRowHeight = 62;
 constexpr int kChipHeight = 22;
 constexpr int kRowPadding = 14;
-
-QColor toneColour(Tone tone) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    switch (tone) {
-        case Tone::green:
-            return theme.success;
-        case Tone::amber:
-            return theme.warning;
-        case Tone::teal:
-            return theme.primary;
-        case Tone::indigo:
-            return theme.info;
-        case Tone::red:
-            return theme.error;
-        case Tone::grey:
-            return theme.hint;
-        case Tone::dark:
-            break;
-    }
-    return theme.text;
-}
-
-// Text in a tone, dark enough to read on white and on the tone's own pale chip.
-QColor readableTone(Tone tone) {
-    const AppTheme& theme = AppTheme::lightTheme();
-    switch (tone) {
-        case Tone::amber:
-            return theme.warningText;
-        case Tone::grey:
-            return theme.secondaryText;
-        default:
-            return toneColour(tone);
-    }
-}
 
 QIcon statusIcon(Vm::StatusIcon kind, const QColor& colour) {
     switch (kind) {
@@ -81,10 +46,6 @@ QIcon statusIcon(Vm::StatusIcon kind, const QColor& colour) {
             break;
     }
     return LineIcons::linkOff(colour);
-}
-
-void tint(QLabel* label, const QColor& colour, const QString& extra = {}) {
-    label->setStyleSheet(QStringLiteral("color: %1; %2").arg(colour.name(), extra));
 }
 
 // One outbox row: the event chip and the delivery chip on top, the aggregate id and the time it
@@ -114,8 +75,8 @@ public:
         const int chipTop = box.top() + 8;
         const Vm::Chip delivery = Vm::deliveryChip(row);
         const QIcon deliveryIcon = row.acknowledgedAt
-                                       ? LineIcons::check(readableTone(delivery.tone))
-                                       : LineIcons::clock(readableTone(delivery.tone));
+                                       ? LineIcons::check(theme.textInk(delivery.tone))
+                                       : LineIcons::clock(theme.textInk(delivery.tone));
         const int deliveryWidth = chipWidth(chipMetrics, delivery.text, true);
         paintChip(painter, QRect(box.right() - deliveryWidth, chipTop, deliveryWidth, kChipHeight),
                   delivery, &deliveryIcon);
@@ -158,17 +119,16 @@ private:
     // In the painter's current font.
     static void paintChip(QPainter* painter, const QRect& rect, const Vm::Chip& chip,
                           const QIcon* icon) {
-        QColor ground = toneColour(chip.tone);
-        ground.setAlpha(36);
+        const AppTheme::Ink ink = AppTheme::lightTheme().badgeInk(chip.tone);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(ground);
+        painter->setBrush(ink.ground);
         painter->drawRoundedRect(rect, rect.height() / 2.0, rect.height() / 2.0);
         QRect text = rect.adjusted(10, 0, -10, 0);
         if (icon) {
             icon->paint(painter, QRect(text.left(), rect.top() + 4, 14, 14));
             text.setLeft(text.left() + 18);
         }
-        painter->setPen(readableTone(chip.tone));
+        painter->setPen(ink.text);
         painter->drawText(
             text, Qt::AlignLeft | Qt::AlignVCenter,
             painter->fontMetrics().elidedText(chip.text, Qt::ElideRight, text.width()));
@@ -244,7 +204,7 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     setAside_ = new QLabel(this);
     setAside_->setObjectName(QStringLiteral("setAsideText"));
     setAside_->setWordWrap(true);
-    tint(setAside_, readableTone(Tone::red));
+    form_parts::setInk(setAside_, Tone::critical);
     setAside_->hide();
     column->addWidget(setAside_);
 
@@ -343,6 +303,7 @@ SyncMonitorModal::Card SyncMonitorModal::addCard(QLayout* row, const QString& ti
     column->addLayout(top);
     auto* value = new QLabel(card);
     value->setObjectName(name + QStringLiteral("Value"));
+    value->setProperty("role", QStringLiteral("figure"));
     column->addWidget(value);
     row->addWidget(card);
     return {value, icon};
@@ -351,24 +312,24 @@ SyncMonitorModal::Card SyncMonitorModal::addCard(QLayout* row, const QString& ti
 void SyncMonitorModal::render() {
     const AppTheme& theme = AppTheme::lightTheme();
     const SyncStatusSnapshot& s = viewModel_->snapshot();
-    const QString big = QStringLiteral("font-size: 20px; font-weight: 700;");
 
     const Vm::StatusCard status = Vm::statusCard(s.status);
     status_.value->setText(status.label);
-    tint(status_.value, readableTone(status.tone), big);
-    status_.icon->setPixmap(statusIcon(status.icon, toneColour(status.tone)).pixmap(20, 20));
+    form_parts::setInk(status_.value, status.tone);
+    status_.icon->setPixmap(
+        statusIcon(status.icon, theme.barInk(status.tone).ground).pixmap(20, 20));
 
     pending_.value->setText(QString::number(s.pending));
-    tint(pending_.value, readableTone(Vm::pendingTone(s.pending)), big);
+    form_parts::setInk(pending_.value, Vm::pendingTone(s.pending));
     pending_.icon->setPixmap(
-        LineIcons::clock(toneColour(Vm::pendingTone(s.pending))).pixmap(20, 20));
+        LineIcons::clock(theme.barInk(Vm::pendingTone(s.pending)).ground).pixmap(20, 20));
 
     total_.value->setText(QString::number(s.totalAcknowledged));
-    tint(total_.value, readableTone(Tone::teal), big);
+    form_parts::setInk(total_.value, Tone::accent);
     total_.icon->setPixmap(LineIcons::doneAll(theme.primary).pixmap(20, 20));
 
     lastSynced_.value->setText(Vm::lastSyncedText(s.lastSyncedAt));
-    tint(lastSynced_.value, theme.text, big);
+    form_parts::setInk(lastSynced_.value, Tone::neutral);
     lastSynced_.icon->setPixmap(LineIcons::clock(theme.text).pixmap(20, 20));
 
     const bool running = viewModel_->isRunning();

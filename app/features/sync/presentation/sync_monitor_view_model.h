@@ -5,6 +5,7 @@
 #include "core/domain/stream.h"
 #include "core/models/live_list_model.h"
 #include "core/sync/sync_models.h"
+#include "core/theme/tone.h"
 
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
@@ -26,18 +27,16 @@ public:
     // Throws the guard's refusal when the signed-in staff member may not sync.
     using AccessCheck = std::function<QCoro::Task<>()>;
 
-    // The colours of the monitor's cards and chips; the widget maps them to the theme.
-    enum class Tone { green, amber, teal, indigo, grey, red, dark };
     enum class StatusIcon { cloudDone, cloudUpload, sync, cloudOff, error, linkOff };
 
     struct Chip {
         QString text;
-        Tone tone = Tone::grey;
+        Tone tone = Tone::muted;
         bool operator==(const Chip&) const = default;
     };
     struct StatusCard {
         QString label;
-        Tone tone = Tone::green;
+        Tone tone = Tone::success;
         StatusIcon icon = StatusIcon::cloudDone;
         bool operator==(const StatusCard&) const = default;
     };

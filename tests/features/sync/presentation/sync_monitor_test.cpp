@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/sync_monitor_modal.h"
+#include "features/sync/presentation/sync_monitor_modal.h"
 
 #include "core/database/sync_outbox_store.h"
 #include "core/domain/errors.h"
@@ -24,7 +24,6 @@ namespace quillo::test {
 namespace {
 
 using Vm = SyncMonitorViewModel;
-using Tone = Vm::Tone;
 using Reply = FakeCloudServer::Reply;
 using json = nlohmann::ordered_json;
 
@@ -45,14 +44,14 @@ TEST(SyncMonitorRows, ChipsNameTheEventAndColourItByWhatItConcerns) {
         const char* text;
         Tone tone;
     } cases[] = {
-        {"PURCHASE_ORDER_CREATED", "PURCHASE ORDER CREATED", Tone::amber},
-        {"SUPPLIER_ADDED", "SUPPLIER ADDED", Tone::amber},
-        {"SALE_COMPLETED", "SALE COMPLETED", Tone::teal},
-        {"CUSTOMER_SALE_VOIDED", "CUSTOMER SALE VOIDED", Tone::teal},
-        {"CUSTOMER_CREATED", "CUSTOMER CREATED", Tone::indigo},
-        {"sale.created", "sale.created", Tone::grey},
-        {"customer.updated", "customer.updated", Tone::grey},
-        {"stock.levels", "stock.levels", Tone::grey},
+        {"PURCHASE_ORDER_CREATED", "PURCHASE ORDER CREATED", Tone::warning},
+        {"SUPPLIER_ADDED", "SUPPLIER ADDED", Tone::warning},
+        {"SALE_COMPLETED", "SALE COMPLETED", Tone::accent},
+        {"CUSTOMER_SALE_VOIDED", "CUSTOMER SALE VOIDED", Tone::accent},
+        {"CUSTOMER_CREATED", "CUSTOMER CREATED", Tone::info},
+        {"sale.created", "sale.created", Tone::muted},
+        {"customer.updated", "customer.updated", Tone::muted},
+        {"stock.levels", "stock.levels", Tone::muted},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Vm::eventChip(QString::fromLatin1(c.type)),
@@ -60,11 +59,11 @@ TEST(SyncMonitorRows, ChipsNameTheEventAndColourItByWhatItConcerns) {
             << c.type;
 
     EXPECT_EQ(Vm::deliveryChip(outboxRow("sale.created", 3, false)),
-              (Vm::Chip{QStringLiteral("Pending (x3)"), Tone::amber}));
+              (Vm::Chip{QStringLiteral("Pending (x3)"), Tone::warning}));
     EXPECT_EQ(Vm::deliveryChip(outboxRow("sale.created", 0, false)).text,
               QStringLiteral("Pending (x0)"));
     EXPECT_EQ(Vm::deliveryChip(outboxRow("sale.created", 2, true)),
-              (Vm::Chip{QStringLiteral("Acknowledged"), Tone::green}));
+              (Vm::Chip{QStringLiteral("Acknowledged"), Tone::success}));
     EXPECT_EQ(Vm::idText(outboxRow("sale.created", 0, false)), QStringLiteral("ID: agg-1"));
     EXPECT_EQ(Vm::recordedText(outboxRow("sale.created", 0, false)),
               QStringLiteral("Recorded: 2026-01-31 14:05:09"));
@@ -77,16 +76,16 @@ TEST(SyncMonitorCards, ShowTheStatusPendingCountAndLocalTime) {
         const char* label;
         Tone tone;
     } cases[] = {
-        {S::synced, "All Synced", Tone::green}, {S::pending, "Pending", Tone::amber},
-        {S::syncing, "Syncing…", Tone::teal},   {S::offline, "Offline", Tone::grey},
-        {S::error, "Error", Tone::red},         {S::notLinked, "Not Linked", Tone::grey},
+        {S::synced, "All Synced", Tone::success}, {S::pending, "Pending", Tone::warning},
+        {S::syncing, "Syncing…", Tone::accent},   {S::offline, "Offline", Tone::muted},
+        {S::error, "Error", Tone::critical},      {S::notLinked, "Not Linked", Tone::muted},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Vm::statusCard(c.status).label, QString::fromUtf8(c.label));
         EXPECT_EQ(Vm::statusCard(c.status).tone, c.tone) << c.label;
     }
-    EXPECT_EQ(Vm::pendingTone(0), Tone::green);
-    EXPECT_EQ(Vm::pendingTone(1), Tone::amber);
+    EXPECT_EQ(Vm::pendingTone(0), Tone::success);
+    EXPECT_EQ(Vm::pendingTone(1), Tone::warning);
     EXPECT_EQ(Vm::lastSyncedText(std::nullopt), QStringLiteral("Never"));
     const QDateTime at(QDate(2026, 1, 31), QTime(23, 7, 40), QTimeZone::utc());
     EXPECT_EQ(Vm::lastSyncedText(at), at.toLocalTime().toString(QStringLiteral("HH:mm")));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialog_host.h"
-#include "features/checkout/presentation/sync_monitor_view_model.h"
+#include "features/sync/presentation/sync_monitor_view_model.h"
 
 #include <qcoro/qcorotask.h>
 #include <QFrame>

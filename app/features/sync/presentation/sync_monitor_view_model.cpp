@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/sync_monitor_view_model.h"
+#include "features/sync/presentation/sync_monitor_view_model.h"
 
 #include "core/domain/date_formats.h"
 #include "core/domain/errors.h"
@@ -48,23 +48,23 @@ SyncMonitorViewModel::StatusCard SyncMonitorViewModel::statusCard(SyncConnection
     using S = SyncConnectionStatus;
     switch (status) {
         case S::synced:
-            return {QStringLiteral("All Synced"), Tone::green, StatusIcon::cloudDone};
+            return {QStringLiteral("All Synced"), Tone::success, StatusIcon::cloudDone};
         case S::pending:
-            return {QStringLiteral("Pending"), Tone::amber, StatusIcon::cloudUpload};
+            return {QStringLiteral("Pending"), Tone::warning, StatusIcon::cloudUpload};
         case S::syncing:
-            return {QStringLiteral("Syncing…"), Tone::teal, StatusIcon::sync};
+            return {QStringLiteral("Syncing…"), Tone::accent, StatusIcon::sync};
         case S::offline:
-            return {QStringLiteral("Offline"), Tone::grey, StatusIcon::cloudOff};
+            return {QStringLiteral("Offline"), Tone::muted, StatusIcon::cloudOff};
         case S::error:
-            return {QStringLiteral("Error"), Tone::red, StatusIcon::error};
+            return {QStringLiteral("Error"), Tone::critical, StatusIcon::error};
         case S::notLinked:
             break;
     }
-    return {QStringLiteral("Not Linked"), Tone::grey, StatusIcon::linkOff};
+    return {QStringLiteral("Not Linked"), Tone::muted, StatusIcon::linkOff};
 }
 
-SyncMonitorViewModel::Tone SyncMonitorViewModel::pendingTone(qint64 pending) {
-    return pending > 0 ? Tone::amber : Tone::green;
+Tone SyncMonitorViewModel::pendingTone(qint64 pending) {
+    return pending > 0 ? Tone::warning : Tone::success;
 }
 
 QString SyncMonitorViewModel::lastSyncedText(const std::optional<QDateTime>& at) {
@@ -76,18 +76,18 @@ QString SyncMonitorViewModel::lastSyncedText(const std::optional<QDateTime>& at)
 SyncMonitorViewModel::Chip SyncMonitorViewModel::eventChip(const QString& eventType) {
     QString text = eventType;
     text.replace(QLatin1Char('_'), QLatin1Char(' '));
-    const Tone tone = eventType.contains(QLatin1String("SALE"))       ? Tone::teal
-                      : eventType.contains(QLatin1String("CUSTOMER")) ? Tone::indigo
+    const Tone tone = eventType.contains(QLatin1String("SALE"))       ? Tone::accent
+                      : eventType.contains(QLatin1String("CUSTOMER")) ? Tone::info
                       : eventType.contains(QLatin1String("PURCHASE")) ||
                               eventType.contains(QLatin1String("SUPPLIER"))
-                          ? Tone::amber
-                          : Tone::grey;
+                          ? Tone::warning
+                          : Tone::muted;
     return {text, tone};
 }
 
 SyncMonitorViewModel::Chip SyncMonitorViewModel::deliveryChip(const SyncOutboxData& row) {
-    if (row.acknowledgedAt) return {QStringLiteral("Acknowledged"), Tone::green};
-    return {QStringLiteral("Pending (x%1)").arg(row.attemptCount), Tone::amber};
+    if (row.acknowledgedAt) return {QStringLiteral("Acknowledged"), Tone::success};
+    return {QStringLiteral("Pending (x%1)").arg(row.attemptCount), Tone::warning};
 }
 
 QString SyncMonitorViewModel::idText(const SyncOutboxData& row) {

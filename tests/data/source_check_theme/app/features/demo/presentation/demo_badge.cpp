@@ -1,0 +1,26 @@
+#include "core/theme/app_theme.h"
+
+namespace quillo {
+
+enum class BadgeTone { fine, late };
+enum class DemoColour { teal, amber };
+
+void paintDemoBadge(QLabel* label, QPainter* p, const AppTheme& theme, const QColor& given) {
+    label->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    const QString sheet = QStringLiteral("color: #0F766E;");
+    const QString veil = QStringLiteral("background: rgba(0, 0, 0, 0.2)");
+    p->setPen(QColor(0x12, 0x34, 0x56));
+    p->setBrush(QColor::fromRgb(1, 2, 3));
+    p->setPen(QColor("#334155"));
+    p->fillRect(QRect(0, 0, 4, 4), Qt::darkGray);
+    // Kept: a colour in a comment ("#FFFFFF", Qt::red), a number that is no colour, no colour at
+    // all, colours by meaning and a colour passed on.
+    const QString order = QStringLiteral("Order #123 of #4567890");
+    QPixmap pixmap(4, 4);
+    pixmap.fill(Qt::transparent);
+    p->setPen(theme.textInk(Tone::success));
+    p->setBrush(QColor(given));
+    label->setProperty("ink", QLatin1String(toneKey(Tone::warning)));
+}
+
+}  // namespace quillo
