@@ -7,9 +7,8 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/notice_box.h"
+#include "core/widgets/notice_card.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -33,43 +32,21 @@ StartupFailureScreen::StartupFailureScreen(const QString& failureText, const QSt
     const AppTheme& theme = AppTheme::lightTheme();
     theme.applyTo(this);
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(32, 32, 32, 32);
-    page->addStretch(1);
-
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("startupFailureCard"));
-    card->setProperty("card", true);
-    // A fixed width lets the wrapped text take the height it needs.
-    card->setFixedWidth(kFailureCardWidth);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(32, 28, 32, 28);
-    column->setSpacing(14);
-
-    auto* icon = form_parts::iconLabel(LineIcons::alert(theme.error), 56, card);
-    icon->setObjectName(QStringLiteral("startupFailureIcon"));
-    column->addWidget(icon);
-
-    auto* title =
-        form_parts::label(QStringLiteral("Startup needs attention"), QStringLiteral("title"), card);
-    title->setObjectName(QStringLiteral("startupFailureTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-
-    auto* text = form_parts::label(
+    auto* card = new NoticeCard(QStringLiteral("startupFailureCard"), kFailureCardWidth, this);
+    card->column()->setSpacing(14);
+    card->addIcon(LineIcons::alert(theme.error), 56, QStringLiteral("startupFailureIcon"));
+    card->addText(QStringLiteral("Startup needs attention"), QStringLiteral("title"),
+                  QStringLiteral("startupFailureTitle"));
+    QLabel* text = card->addText(
         failureText +
             QStringLiteral(
                 "\n\nThe store database was not opened. Recovery files are retained in:\n") +
             supportFolder,
-        QStringLiteral("body"), card);
-    text->setObjectName(QStringLiteral("startupFailureText"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
+        QStringLiteral("body"), QStringLiteral("startupFailureText"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    column->addWidget(text);
 
     refusal_ = new NoticeBox(QStringLiteral("startupFailureRefusal"), card);
-    column->addWidget(refusal_);
+    card->addContent(refusal_);
 
     // The way out that always works comes first; setting a staged restore aside is the choice
     // that needs reading first.
@@ -79,23 +56,17 @@ StartupFailureScreen::StartupFailureScreen(const QString& failureText, const QSt
     connect(close, &QPushButton::clicked, this, [this] {
         if (actions_.closeApp) actions_.closeApp();
     });
-    column->addSpacing(4);
-    column->addWidget(close, 0, Qt::AlignHCenter);
+    card->addAction(close);
     if (actions_.keepCurrentData) {
         auto* keep = form_parts::button(QStringLiteral("Keep current data and close app"),
                                         QStringLiteral("keepCurrentDataButton"),
                                         QStringLiteral("outlined"), card);
         keep->setMinimumWidth(240);
         connect(keep, &QPushButton::clicked, this, &StartupFailureScreen::keepCurrentData);
-        column->addWidget(keep, 0, Qt::AlignHCenter);
+        card->addAction(keep);
     }
 
-    auto* centred = new QHBoxLayout;
-    centred->addStretch(1);
-    centred->addWidget(card);
-    centred->addStretch(1);
-    page->addLayout(centred);
-    page->addStretch(1);
+    card->centreIn(this);
 }
 
 void StartupFailureScreen::keepCurrentData() {

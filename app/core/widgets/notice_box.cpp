@@ -77,7 +77,7 @@ void NoticeBox::setNotice(MessageKind kind, const QString& text, QIcon (*icon)(c
         w->style()->unpolish(w);
         w->style()->polish(w);
     }
-    icon_->setPixmap(icon(AppTheme::lightTheme().boxInk(shown).text).pixmap(20, 20));
+    icon_->setPixmap(icon(AppTheme::lightTheme().boxInk(toneOf(shown)).text).pixmap(20, 20));
     icon_->setAccessibleName(shown == MessageKind::Error     ? QStringLiteral("Error")
                              : shown == MessageKind::Success ? QStringLiteral("Done")
                                                              : QStringLiteral("Warning"));

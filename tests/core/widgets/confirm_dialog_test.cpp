@@ -81,7 +81,7 @@ TEST_F(ConfirmDialogTest, OpensWithTheKitHeadingWhoseCloseButtonRefuses) {
         control<QLabel>(panel(), QStringLiteral("confirmIcon"))->pixmap().toImage();
     ASSERT_FALSE(badge.isNull());
     EXPECT_EQ(badge.pixelColor(badge.width() / 2, 4).rgb(),
-              AppTheme::lightTheme().boxInk(MessageKind::Error).ground.rgb());
+              AppTheme::lightTheme().boxInk(Tone::critical).ground.rgb());
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_FALSE(await(answer));
     EXPECT_TRUE(dialogs().routes().isEmpty());

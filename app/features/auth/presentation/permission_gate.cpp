@@ -3,12 +3,12 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_card.h"
 #include "core/widgets/page_frame.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,23 +40,10 @@ PermissionGate::PermissionGate(StaffRepository& staff, std::optional<QString> st
 
     // A card with the lock, what is missing and who can grant it, and the way back.
     const AppTheme& theme = AppTheme::lightTheme();
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("permissionGateCard"));
-    card->setProperty("card", true);
-    // A fixed width lets the wrapped text take the height it needs.
-    card->setFixedWidth(kGateCardWidth);
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(32, 28, 32, 28);
-    cardColumn->setSpacing(12);
-    auto* icon = form_parts::iconLabel(LineIcons::padlock(theme.warningText), 48, card);
-    icon->setObjectName(QStringLiteral("permissionGateIcon"));
-    cardColumn->addWidget(icon);
-    auto* text = form_parts::label(PermissionGateViewModel::restrictedText(permission),
-                                   QStringLiteral("state"), card);
-    text->setObjectName(QStringLiteral("permissionGateText"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    cardColumn->addWidget(text);
+    auto* card = new NoticeCard(QStringLiteral("permissionGateCard"), kGateCardWidth);
+    card->addIcon(LineIcons::padlock(theme.warningText), 48, QStringLiteral("permissionGateIcon"));
+    card->addText(PermissionGateViewModel::restrictedText(permission), QStringLiteral("state"),
+                  QStringLiteral("permissionGateText"));
 
     auto* needed = new QFrame(card);
     needed->setObjectName(QStringLiteral("permissionGateNeeded"));
@@ -73,7 +60,7 @@ PermissionGate::PermissionGate(StaffRepository& staff, std::optional<QString> st
     neededDetail->setWordWrap(true);
     neededColumn->addWidget(neededName);
     neededColumn->addWidget(neededDetail);
-    cardColumn->addWidget(needed);
+    card->addContent(needed);
 
     auto* back = form_parts::button(QStringLiteral("Back"), QStringLiteral("permissionGateBack"),
                                     QStringLiteral("filled"), card);
@@ -82,19 +69,10 @@ PermissionGate::PermissionGate(StaffRepository& staff, std::optional<QString> st
     connect(back, &QPushButton::clicked, this, [this] {
         if (PageNavigator* navigator = PageNavigator::of(this)) navigator->close(this);
     });
-    cardColumn->addSpacing(4);
-    cardColumn->addWidget(back, 0, Qt::AlignHCenter);
+    card->addAction(back);
 
     auto* body = new QWidget;
-    auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(32, 32, 32, 32);
-    auto* centred = new QHBoxLayout;
-    centred->addStretch(1);
-    centred->addWidget(card);
-    centred->addStretch(1);
-    bodyColumn->addStretch(1);
-    bodyColumn->addLayout(centred);
-    bodyColumn->addStretch(1);
+    card->centreIn(body);
     auto* page = new PageFrame(PermissionGateViewModel::kRestrictedTitle, body, this);
     page->setObjectName(QStringLiteral("permissionGateRestricted"));
     page->setAccessibleName(PermissionGateViewModel::kRestrictedTitle);

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_header.h"
 #include "core/widgets/popup_menu.h"
 #include "core/widgets/product_photo.h"
 #include "core/widgets/row_button.h"
@@ -33,11 +34,6 @@ namespace {
 
 constexpr int kCategoryChoiceWidth = 248;
 constexpr int kStockChoiceWidth = 184;
-
-QLabel* headerLabel(const QString& text, QWidget* parent) {
-    auto* label = form_parts::label(text, QStringLiteral("columnHeader"), parent);
-    return label;
-}
 
 }  // namespace
 
@@ -152,29 +148,20 @@ QWidget* CatalogueList::buildPanel() {
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
 
-    header_ = new QWidget(panel);
-    header_->setObjectName(QStringLiteral("catalogueListHeader"));
-    header_->setProperty("listHeader", true);
-    header_->setAttribute(Qt::WA_StyledBackground);
-    auto* head = new QHBoxLayout(header_);
-    head->setContentsMargins(CatalogueRowDelegate::kPad, 10, CatalogueRowDelegate::kPad, 10);
-    head->setSpacing(CatalogueRowDelegate::kColumnGap);
-    head->addWidget(headerLabel(QStringLiteral("PRODUCT"), header_), 1);
-    auto* categoryHead = headerLabel(QStringLiteral("CATEGORY"), header_);
-    categoryHead->setObjectName(QStringLiteral("catalogueHeadCategory"));
-    categoryHead->setFixedWidth(CatalogueRowDelegate::kCategoryWidth);
-    head->addWidget(categoryHead);
-    auto* stockHead = headerLabel(QStringLiteral("STOCK"), header_);
-    stockHead->setObjectName(QStringLiteral("catalogueHeadStock"));
-    stockHead->setFixedWidth(CatalogueRowDelegate::kStockWidth);
-    head->addWidget(stockHead);
-    auto* priceHead = headerLabel(QStringLiteral("SELLING PRICE"), header_);
-    priceHead->setObjectName(QStringLiteral("catalogueHeadPrice"));
-    priceHead->setFixedWidth(CatalogueRowDelegate::kPriceWidth);
-    priceHead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    head->addWidget(priceHead);
+    header_ = new ListHeader(QStringLiteral("catalogueListHeader"), CatalogueRowDelegate::kPad,
+                             CatalogueRowDelegate::kPad, panel);
+    header_->setColumnGap(CatalogueRowDelegate::kColumnGap);
+    header_->addColumn(QStringLiteral("PRODUCT"), 1);
+    header_->addFixedColumn(QStringLiteral("CATEGORY"), CatalogueRowDelegate::kCategoryWidth)
+        ->setObjectName(QStringLiteral("catalogueHeadCategory"));
+    header_->addFixedColumn(QStringLiteral("STOCK"), CatalogueRowDelegate::kStockWidth)
+        ->setObjectName(QStringLiteral("catalogueHeadStock"));
+    header_
+        ->addFixedColumn(QStringLiteral("SELLING PRICE"), CatalogueRowDelegate::kPriceWidth,
+                         Qt::AlignRight | Qt::AlignVCenter)
+        ->setObjectName(QStringLiteral("catalogueHeadPrice"));
     // A spacer takes no layout spacing beside it: the gap before the actions column is its own.
-    head->addSpacing(CatalogueRowDelegate::kColumnGap + CatalogueRowDelegate::kActions);
+    header_->addBlank(CatalogueRowDelegate::kColumnGap + CatalogueRowDelegate::kActions);
     column->addWidget(header_);
 
     rowsOrNone_ = new QStackedWidget(panel);
@@ -295,8 +282,7 @@ void CatalogueList::applyWidths() {
     // The header lines up with the rows, which give up the scroll bar's width.
     const int scrollBar =
         list_->verticalScrollBar()->isVisible() ? list_->verticalScrollBar()->width() : 0;
-    header_->layout()->setContentsMargins(CatalogueRowDelegate::kPad, 10,
-                                          CatalogueRowDelegate::kPad + scrollBar, 10);
+    header_->setSides(CatalogueRowDelegate::kPad, CatalogueRowDelegate::kPad + scrollBar);
 }
 
 void CatalogueList::render() {

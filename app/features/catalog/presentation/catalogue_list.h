@@ -24,6 +24,7 @@ namespace quillo {
 
 class CatalogueRowDelegate;
 class HttpGetter;
+class ListHeader;
 class UrlOpener;
 
 // The catalogue's searchable, filterable list of active products: the toolbar, the summary with
@@ -85,7 +86,7 @@ private:
     QLabel* summary_;
     QPushButton* reset_;
     QPushButton* labels_;
-    QWidget* header_;
+    ListHeader* header_;
     QStackedWidget* rowsOrNone_;
     QListView* list_;
     CatalogueRowDelegate* delegate_;

@@ -4,6 +4,7 @@
 #include "core/widgets/chip_row.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_header.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/row_button.h"
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -194,15 +194,13 @@ QWidget* BatchExpiryScreen::buildTable() {
     auto* tableColumn = new QVBoxLayout(tableCard);
     tableColumn->setContentsMargins(1, 1, 1, 1);
     tableColumn->setSpacing(0);
-    auto* header = new QWidget(tableCard);
-    header->setObjectName(QStringLiteral("batchTableHeader"));
-    header->setProperty("listHeader", true);
-    header->setAttribute(Qt::WA_StyledBackground);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(BatchRowDelegate::kMargin, 10, BatchRowDelegate::kMargin, 10);
-    headerRow->setSpacing(0);
-    // A caption too long for a narrow column breaks only between its two halves: the
-    // no-break spaces hold each half together.
+    auto* header = new ListHeader(QStringLiteral("batchTableHeader"), BatchRowDelegate::kMargin,
+                                  BatchRowDelegate::kMargin, tableCard);
+    // Each caption over its column, whose cells keep 8 px clear on their right. A caption too
+    // long for a narrow column breaks only between its two halves: the no-break spaces hold each
+    // half together.
+    header->setCellPadding(8);
+    header->setWrapping(true);
     const QStringList headings = {QStringLiteral("PRODUCT & CATEGORY"),
                                   QStringLiteral("LOT / BATCH\u00A0#"),
                                   QStringLiteral("EXPIRY\u00A0& DAYS\u00A0LEFT"),
@@ -210,15 +208,10 @@ QWidget* BatchExpiryScreen::buildTable() {
                                   QStringLiteral("QTY REMAINING"),
                                   QStringLiteral("UNIT\u00A0COST / AT\u00A0RISK"),
                                   QStringLiteral("ACTIONS")};
-    for (int c = 0; c < headings.size(); ++c) {
-        QLabel* heading = form_parts::label(headings.at(c), QStringLiteral("columnHeader"), header);
-        if (c == headings.size() - 1) heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Each caption over its column, whose cells keep 8 px clear on their right.
-        heading->setContentsMargins(0, 0, 8, 0);
-        heading->setWordWrap(true);
-        heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        headerRow->addWidget(heading, BatchRowDelegate::kStretch[std::size_t(c)]);
-    }
+    for (int c = 0; c < headings.size(); ++c)
+        header->addColumn(headings.at(c), BatchRowDelegate::kStretch[std::size_t(c)],
+                          c == headings.size() - 1 ? Qt::AlignRight | Qt::AlignVCenter
+                                                   : Qt::AlignLeft | Qt::AlignVCenter);
     tableColumn->addWidget(header);
     table_ = makeRowListView(QStringLiteral("batchTable"), QStringLiteral("Batches"),
                              viewModel_->shown(), tableCard);
@@ -241,13 +234,7 @@ QWidget* BatchExpiryScreen::buildTable() {
     connect(writeOff_, &RowButton::pressedOn, this,
             [this](const QModelIndex& index) { writeOffRow(index.row()); });
     tableColumn->addWidget(table_, 1);
-    // The rows lose the scroll bar's width once it shows: the captions follow their columns.
-    connect(table_->verticalScrollBar(), &QScrollBar::rangeChanged, headerRow,
-            [this, headerRow](int, int most) {
-                const int bar = most > 0 ? table_->verticalScrollBar()->sizeHint().width() : 0;
-                headerRow->setContentsMargins(BatchRowDelegate::kMargin, 10,
-                                              BatchRowDelegate::kMargin + bar, 10);
-            });
+    header->followScrollBar(table_);
     pages_->addWidget(tableCard);
 
     auto* empty = new QWidget(pages_);

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_header.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/row_list_view.h"
@@ -11,11 +12,8 @@
 #include "features/inventory/presentation/product_inventory_screen.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -39,24 +37,17 @@ InventoryScreen::InventoryScreen(Services services, QWidget* parent)
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(1, 1, 1, 1);
     cardColumn->setSpacing(0);
-    auto* header = new QWidget(card);
-    header->setObjectName(QStringLiteral("inventoryHeader"));
-    header->setProperty("listHeader", true);
-    header->setAttribute(Qt::WA_StyledBackground);
-    auto* headerRow = new QHBoxLayout(header);
     const int chevronRoom = InventoryRowDelegate::kMargin + InventoryRowDelegate::kChevron;
-    headerRow->setContentsMargins(InventoryRowDelegate::kMargin, 10, chevronRoom, 10);
-    headerRow->setSpacing(0);
+    auto* header = new ListHeader(QStringLiteral("inventoryHeader"), InventoryRowDelegate::kMargin,
+                                  chevronRoom, card);
+    // Over its column, whose cells keep 12 px clear on their right; figures sit right.
+    header->setCellPadding(12);
     const QStringList captions = {QStringLiteral("PRODUCT"), QStringLiteral("CATEGORY"),
                                   QStringLiteral("REORDER AT"), QStringLiteral("ON HAND")};
-    for (int c = 0; c < captions.size(); ++c) {
-        QLabel* caption = form_parts::label(captions.at(c), QStringLiteral("columnHeader"), header);
-        // Over its column, whose cells keep 12 px clear on their right; figures sit right.
-        caption->setContentsMargins(0, 0, 12, 0);
-        if (c >= 2) caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        headerRow->addWidget(caption, InventoryRowDelegate::kStretch[std::size_t(c)]);
-    }
+    for (int c = 0; c < captions.size(); ++c)
+        header->addColumn(
+            captions.at(c), InventoryRowDelegate::kStretch[std::size_t(c)],
+            c >= 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     cardColumn->addWidget(header);
     list_ = makeRowListView(QStringLiteral("inventoryList"), QStringLiteral("Products in stock"),
                             viewModel_->rows(), card);
@@ -66,13 +57,7 @@ InventoryScreen::InventoryScreen(Services services, QWidget* parent)
     list_->setMouseTracking(true);
     list_->setCursor(Qt::PointingHandCursor);
     cardColumn->addWidget(list_, 1);
-    // The rows lose the scroll bar's width once it shows: the captions follow their columns.
-    connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, headerRow,
-            [this, headerRow, chevronRoom](int, int most) {
-                const int bar = most > 0 ? list_->verticalScrollBar()->sizeHint().width() : 0;
-                headerRow->setContentsMargins(InventoryRowDelegate::kMargin, 10, chevronRoom + bar,
-                                              10);
-            });
+    header->followScrollBar(list_);
 
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);

@@ -86,7 +86,6 @@ QWidget* CloseShiftDialog::buildFailure(const std::function<void()>& cancel) {
 }
 
 QWidget* CloseShiftDialog::buildForm(const std::function<void()>& cancel) {
-    const AppTheme& theme = AppTheme::lightTheme();
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("closeShiftForm"));
     auto* column = new QVBoxLayout(box);

@@ -303,7 +303,7 @@ TEST_F(SettingsScreenTest, TypingKeepsTheFieldAndResetAsksFirst) {
         for (int x = 0; x < drawn.width() && !amber; ++x)
             amber = drawn.pixelColor(x, y).alpha() == 255 &&
                     drawn.pixelColor(x, y).rgb() ==
-                        AppTheme::lightTheme().boxInk(MessageKind::Warning).text.rgb();
+                        AppTheme::lightTheme().boxInk(Tone::warning).text.rgb();
     EXPECT_TRUE(amber);
     screenshot("settings_screen", "reset_dialog");
     ASSERT_TRUE(click(dialog, QStringLiteral("confirmButton")));
