@@ -6,8 +6,8 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/messenger.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

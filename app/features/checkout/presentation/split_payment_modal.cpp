@@ -6,8 +6,8 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/notice_box.h"
 #include "core/widgets/money_field.h"
+#include "core/widgets/notice_box.h"
 #include "features/checkout/presentation/tender_icons.h"
 
 #include <QHBoxLayout>

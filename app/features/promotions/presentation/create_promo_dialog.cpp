@@ -172,12 +172,20 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
     types_->setChips(typeChips);
     form->addWidget(types_);
 
-    // A volume promotion shows its three fields in this order; the other types show subsets.
-    addField(Field::minimumQuantity, QStringLiteral("promoMinimumQuantity"), false);
-    addField(Field::percent, QStringLiteral("promoPercent"), false);
+    // A volume promotion shows its three fields in this order; the other types show subsets. The
+    // short counts pair up side by side, so the longest form fits the till without scrolling.
+    auto* countAndPercent = new QHBoxLayout;
+    countAndPercent->setSpacing(12);
+    form->addLayout(countAndPercent);
+    addField(Field::minimumQuantity, QStringLiteral("promoMinimumQuantity"), false,
+             countAndPercent);
+    addField(Field::percent, QStringLiteral("promoPercent"), false, countAndPercent);
     addField(Field::amount, QStringLiteral("promoAmount"), true);
-    addField(Field::buyQuantity, QStringLiteral("promoBuyQuantity"), false);
-    addField(Field::getQuantity, QStringLiteral("promoGetQuantity"), false);
+    auto* buyAndGet = new QHBoxLayout;
+    buyAndGet->setSpacing(12);
+    form->addLayout(buyAndGet);
+    addField(Field::buyQuantity, QStringLiteral("promoBuyQuantity"), false, buyAndGet);
+    addField(Field::getQuantity, QStringLiteral("promoGetQuantity"), false, buyAndGet);
 
     form->addWidget(form_parts::fieldLabel(QStringLiteral("Apply To"), fields_));
     targets_ = new ChipRow(fields_);
@@ -232,7 +240,7 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
     render();
 }
 
-void CreatePromoDialog::addField(Field field, const QString& name, bool money) {
+void CreatePromoDialog::addField(Field field, const QString& name, bool money, QBoxLayout* into) {
     auto* box = new QWidget(fields_);
     box->setObjectName(name + QStringLiteral("Row"));
     auto* layout = new QVBoxLayout(box);
@@ -263,7 +271,8 @@ void CreatePromoDialog::addField(Field field, const QString& name, bool money) {
     if (field == Field::percent) row.edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     row.edit->setText(viewModel_->form().text(field));
     label->setBuddy(row.edit);
-    static_cast<QVBoxLayout*>(fields_->layout())->addWidget(box);
+    if (into == nullptr) into = static_cast<QVBoxLayout*>(fields_->layout());
+    into->addWidget(box, 1, Qt::AlignTop);
     rows_.push_back(row);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,7 +49,9 @@ private:
         FieldError* error;
     };
 
-    void addField(PromotionForm::Field field, const QString& name, bool money);
+    // Adds the field's caption, line and error to `into` (the form's column when none).
+    void addField(PromotionForm::Field field, const QString& name, bool money,
+                  QBoxLayout* into = nullptr);
     FieldRow& row(PromotionForm::Field field);
     void render();
 
