@@ -5,6 +5,7 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
@@ -201,11 +202,7 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     total_ = addCard(cards, QStringLiteral("Total Synced"), QStringLiteral("totalSyncedCard"));
     lastSynced_ = addCard(cards, QStringLiteral("Last Synced"), QStringLiteral("lastSyncedCard"));
     column->addLayout(cards);
-    setAside_ = new QLabel(this);
-    setAside_->setObjectName(QStringLiteral("setAsideText"));
-    setAside_->setWordWrap(true);
-    form_parts::setInk(setAside_, Tone::critical);
-    setAside_->hide();
+    setAside_ = new NoticeBox(QStringLiteral("setAsideText"), this);
     column->addWidget(setAside_);
 
     auto* listHeading = new QHBoxLayout;
@@ -340,8 +337,7 @@ void SyncMonitorModal::render() {
     syncSpinner_->move(12, (syncButton_->height() - syncSpinner_->height()) / 2);
 
     const QString setAside = Vm::setAsideText(s);
-    setAside_->setText(setAside);
-    setAside_->setVisible(!setAside.isEmpty());
+    setAside_->setNotice(MessageKind::Error, setAside);
 
     const QString footer = viewModel_->footerText();
     footer_->setToolTip(footer);

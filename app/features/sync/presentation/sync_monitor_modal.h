@@ -14,6 +14,7 @@ class QStackedWidget;
 
 namespace quillo {
 
+class NoticeBox;
 class ProgressSpinner;
 class SyncService;
 
@@ -60,7 +61,7 @@ private:
     QLabel* outboxMessage_;
     QListView* outboxList_;
     QLabel* footer_;
-    QLabel* setAside_;
+    NoticeBox* setAside_;
 };
 
 }  // namespace quillo
