@@ -42,7 +42,7 @@ BackupPanel::BackupPanel(LocalBackupService& backups, FileDialogs& dialogs, bool
 
     auto* title =
         text(QStringLiteral("Local Backup & Restore"), QStringLiteral("backupTitle"), this);
-    title->setProperty("role", QStringLiteral("strong"));
+    title->setProperty("role", QStringLiteral("section"));
     column->addWidget(title);
     column->addWidget(text(
         QStringLiteral("Save products, sales, stock, staff permissions, saved store settings and "
