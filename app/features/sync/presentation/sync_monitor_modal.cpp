@@ -171,29 +171,11 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     column->setContentsMargins(20, 16, 20, 14);
     column->setSpacing(12);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(LineIcons::cloudSync(theme.primary).pixmap(32, 32));
-    header->addWidget(icon, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(form_parts::label(QStringLiteral("Cloud Synchronization"),
-                                        QStringLiteral("dialogTitle"), this));
-    auto* subtitle =
-        form_parts::label(QStringLiteral("Universal offline-first bi-directional sync engine"),
-                          QStringLiteral("hint"), this);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    auto* close = new QPushButton(this);
-    close->setObjectName(QStringLiteral("closeSyncMonitorButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setProperty("variant", QStringLiteral("icon"));
-    close->setIcon(LineIcons::close(theme.text));
-    connect(close, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    header->addWidget(close, 0, Qt::AlignTop);
-    column->addLayout(header);
+    const form_parts::DialogHeading top = form_parts::dialogHeading(
+        this, column, &LineIcons::cloudSync, MessageKind::Accent,
+        QStringLiteral("Cloud Synchronization"),
+        QStringLiteral("Universal offline-first bi-directional sync engine"));
+    top.close->setObjectName(QStringLiteral("closeSyncMonitorButton"));
 
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
