@@ -4,6 +4,7 @@
 #include "core/widgets/day_calendar.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -61,7 +62,7 @@ DatePickerDialog::DatePickerDialog(const QString& title, Limits limits, QDate fi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
-    column->addWidget(form_parts::label(title, QStringLiteral("dialogTitle"), this));
+    form_parts::dialogHeading(this, column, &LineIcons::calendar, MessageKind::Accent, title, {});
 
     summary_ = form_parts::label({}, QStringLiteral("body"), this);
     summary_->setObjectName(QStringLiteral("datePickerSummary"));
@@ -110,7 +111,7 @@ DayCalendar* DatePickerDialog::calendar(const QString& name, const QString& capt
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    if (showCaption) column->addWidget(form_parts::label(caption, QStringLiteral("hint"), box));
+    if (showCaption) column->addWidget(form_parts::fieldLabel(caption, box));
     auto* calendar = new DayCalendar(caption, box);
     calendar->setObjectName(name);
     if (limits.firstDay.isValid()) calendar->setMinimumDate(limits.firstDay);
