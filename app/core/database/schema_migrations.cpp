@@ -35,6 +35,12 @@ void createSpeedIndexes(Conn& conn) {
         "CREATE INDEX IF NOT EXISTS \"idx_sales_completed_at\" ON \"sales\" (\"completed_at\");"
         "CREATE INDEX IF NOT EXISTS \"idx_sale_payments_sale_id\" "
         "ON \"sale_payments\" (\"sale_id\");"));
+    // A sync run follows every sale: it counts the outbox rows not yet delivered and reads the
+    // oldest of them. The delivery time stands after the payload in a row, so without this every
+    // run read every payload the outbox holds, delivered, waiting or set aside.
+    conn.executeScript(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_sync_outbox_acknowledged_created\" "
+                       "ON \"sync_outbox\" (\"acknowledged_at\", \"created_at\");"));
 }
 
 namespace {
