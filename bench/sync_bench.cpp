@@ -90,12 +90,15 @@ BENCHMARK(BM_SyncStockStepUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime
 class AcceptingCloud final : public SyncClient {
 public:
     QCoro::Task<SyncPushResult> pushBatch(SyncBatchRequest request) override {
-        SyncPushResult result{.success = true};
+        SyncPushResult result;
+        result.success = true;
         for (const SyncOutboxItem& event : request.events) result.acknowledgedIds << event.id;
         co_return result;
     }
     QCoro::Task<SyncPullResult> pullDownstreamUpdates(std::optional<QString>) override {
-        co_return SyncPullResult{.success = true};
+        SyncPullResult result;
+        result.success = true;
+        co_return result;
     }
 };
 
