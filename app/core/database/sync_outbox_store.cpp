@@ -38,8 +38,8 @@ std::vector<SyncOutboxData> SyncOutboxStore::pending(Conn& conn, int limit,
             QStringLiteral("WHERE \"acknowledged_at\" IS NULL ORDER BY \"created_at\" ASC, "
                            "rowid ASC LIMIT ?"),
             {limit});
-    // The ids travel as one JSON array, however many there are. A row left out is not read past
-    // its id, which stands before the payload.
+    // The ids travel as one JSON array, however many there are; the delivery index holds the id,
+    // so a row left out is not read.
     nlohmann::ordered_json ids = nlohmann::ordered_json::array();
     for (const QString& id : leftOut) ids.push_back(id.toStdString());
     return conn.select<SyncOutboxData>(

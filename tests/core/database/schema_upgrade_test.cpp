@@ -412,5 +412,5 @@ TEST(SchemaUpgradeTest, OpeningACurrentFileMakesAMissingSpeedIndexAgain) {
                            "idx_returns_original_sale_id", "idx_sale_lines_sale_id",
                            "idx_sale_payments_sale_id", "idx_sales_completed_at",
                            "idx_sales_receipt_number", "idx_stock_movements_product_quantity",
-                           "idx_sync_outbox_acknowledged_created"}));
+                           "idx_sync_outbox_delivery", "idx_sync_outbox_event_type"}));
 }
