@@ -146,14 +146,19 @@ void syncRunAfterASale(benchmark::State& state, bool withSetAside) {
     double peakAboveStartMiB = 0;
     bool sent = true;
     for (auto _ : state) {
+        // The sale and the memory probe's own work stay out of the time.
         state.PauseTiming();
         addSale();
+        malloc_trim(0);
+        bench::resetPeak();
+        const qint64 start = bench::statusKiB("VmRSS");
         state.ResumeTiming();
-        const bench::PeakMemory peak = bench::measurePeak([&] {
-            const SyncPushResult result = test::await(sync.syncNow(), 600'000);
-            sent = sent && result.acknowledgedIds.size() == 1;
-        });
-        peakAboveStartMiB = std::max(peakAboveStartMiB, peak.aboveStartMiB);
+        const SyncPushResult result = test::await(sync.syncNow(), 600'000);
+        sent = sent && result.acknowledgedIds.size() == 1;
+        state.PauseTiming();
+        peakAboveStartMiB =
+            std::max(peakAboveStartMiB, (bench::statusKiB("VmHWM") - start) / 1024.0);
+        state.ResumeTiming();
     }
     if (!sent) state.SkipWithError("a sale was not sent");
     state.counters["peak_above_start_MiB"] = peakAboveStartMiB;
