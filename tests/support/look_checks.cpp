@@ -23,6 +23,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -378,6 +379,68 @@ QStringList unevenRowFindings(const QWidget& root) {
     return findings;
 }
 
+QStringList headingLevelFindings(const QWidget& root) {
+    // Within this many pixels: a title one pixel off its icon's middle reads as level.
+    constexpr int kLevel = 3;
+    QStringList findings;
+    for (const QLabel* badge : root.findChildren<QLabel*>()) {
+        if (!badge->property("headingBadge").toBool() || !showing(badge, &root)) continue;
+        const QWidget* heading = badge->parentWidget();
+        const auto titles = heading->findChildren<QLabel*>();
+        for (const QLabel* title : titles) {
+            if (title->property("role").toString() != QStringLiteral("dialogTitle") ||
+                !showing(title, &root))
+                continue;
+            // The title's block: the title and, when it shows, the line under it.
+            int top = title->mapTo(&root, QPoint(0, 0)).y();
+            int bottom = top + title->height();
+            for (const QLabel* line :
+                 title->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (line != title && showing(line, &root))
+                    bottom =
+                        std::max(bottom, line->mapTo(&root, QPoint(0, 0)).y() + line->height());
+            const int iconTop = badge->mapTo(&root, QPoint(0, 0)).y();
+            const int off = bottom - top <= badge->height()
+                                ? (top + bottom) / 2 - (iconTop + badge->height() / 2)
+                                : top - iconTop;
+            if (qAbs(off) > kLevel)
+                findings << QStringLiteral("dialog title %1 \"%2\" stands %3 px %4 its icon")
+                                .arg(nameOf(title), title->text().left(40))
+                                .arg(qAbs(off))
+                                .arg(off > 0 ? QStringLiteral("below") : QStringLiteral("above"));
+        }
+    }
+    return findings;
+}
+
+QStringList brokenTitleFindings(const QWidget& root) {
+    QStringList findings;
+    for (const QLabel* title : root.findChildren<QLabel*>()) {
+        if (title->property("role").toString() != QStringLiteral("dialogTitle") ||
+            !title->wordWrap() || !showing(title, &root) || readsAsRichText(title))
+            continue;
+        // Laid out as the label lays out its plain text.
+        const QString text = title->text();
+        QTextLayout layout(text, title->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        const int width = title->contentsRect().width() - 2 * title->margin() - 2 * title->indent();
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        for (int i = 1; i < layout.lineCount(); ++i) {
+            const int at = layout.lineAt(i).textStart();
+            if (at <= 0 || text.at(at - 1).isSpace()) continue;
+            const QString before = text.left(at).trimmed();
+            findings << QStringLiteral("dialog title %1 breaks inside a word: \"%2\" / \"%3\"")
+                            .arg(nameOf(title), before.right(20), text.mid(at).left(20));
+        }
+    }
+    return findings;
+}
+
 QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
     QStringList findings;
     if (asked) findings << windowSizeFindings(root, *asked);
@@ -388,6 +451,8 @@ QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
     findings << unevenRowFindings(root);
     findings << barMoveFindings(root);
     findings << dialogPlacementFindings(root);
+    findings << headingLevelFindings(root);
+    findings << brokenTitleFindings(root);
     bool dialogOpen = false;
     for (const DialogHost* host : root.findChildren<DialogHost*>())
         dialogOpen = dialogOpen || host->topRoute();

@@ -27,6 +27,10 @@ namespace quillo::test {
 // - no visible button, check box, tab, group box, label with a buddy, nor any menu entry, whose
 //   text holds a single "&": such widgets take it for a shortcut mark and do not show it
 //   (literalCaption() of the kit gives the text that shows as written).
+// - no dialog title off its icon: the title and its line stand centred on the icon beside them,
+//   or start at its top when they are taller, whatever height the dialog has;
+// - no dialog title broken after a hyphen or inside a word or number: a wrapped title breaks
+//   only at a space ("80mm Thermal Z-" / "Report Preview" is a finding).
 // Each finding is one line naming the control and what is wrong.
 QStringList clippedTextFindings(const QWidget& root);
 QStringList coveredButtonFindings(const QWidget& root);
@@ -35,6 +39,8 @@ QStringList blankDropDownFindings(const QWidget& root);
 QStringList eatenAmpersandFindings(const QWidget& root);
 QStringList unevenRowFindings(const QWidget& root);
 QStringList windowSizeFindings(const QWidget& window, QSize asked);
+QStringList headingLevelFindings(const QWidget& root);
+QStringList brokenTitleFindings(const QWidget& root);
 // Hides each showing message bar for a moment to see what it displaced.
 QStringList barMoveFindings(QWidget& root);
 // All of them, the window's size against `asked` where given; a top-level window is also tried

@@ -45,6 +45,11 @@ QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLa
                    QIcon (*icon)(const QColor&), MessageKind meaning,
                    DialogHeading* heading = nullptr);
 
+// The text with its hyphenated words ("Z-Report", "PO-MM7IRHC0") held together, so a wrapped
+// heading breaks only between words; `dialogHeading` does it to its title, and a dialog that
+// writes its title later does it too.
+QString keepWordsWhole(const QString& text);
+
 // The top row of a dialog: its icon on a round tint of the meaning's colour, the title with a
 // line under it (hidden while `subtitle` is empty), and an icon-only close button at the right,
 // named "Close " + the title, which dismisses the dialog the host shows.

@@ -4,10 +4,13 @@
 
 #include "core/domain/timer_factory.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,5 +225,68 @@ TEST(LookChecksTest, AFieldAndAButtonOfDifferentHeightsOnOneRowAreFound) {
                                           "cashAmount of 30 px"),
                            QStringLiteral("button newCategory is 42 px high beside field "
                                           "category of 36 px")}))
+        << findings.join(u'\n').toStdString();
+}
+
+// The kit's heading keeps its title level with the icon however tall the dialog grows; a title
+// laid below its icon, as a heading that takes the dialog's spare height would, is found.
+TEST(LookChecksTest, ADialogTitleOffItsIconIsFound) {
+    QWidget window;
+    window.resize(800, 600);
+    auto* card = new QFrame(&window);
+    auto* column = new QVBoxLayout(card);
+    form_parts::dialogHeading(card, column, &LineIcons::scanner, MessageKind::Warning,
+                              QStringLiteral("Unknown Barcode"), {});
+    column->addWidget(new QLabel(QStringLiteral("Scanned Code:"), card));
+    // Much taller than its content: the spare height must not move the title.
+    card->setGeometry(100, 50, 480, 420);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(test::headingLevelFindings(window), QStringList());
+
+    auto* planted = new QWidget(&window);
+    auto* badge = new QLabel(planted);
+    badge->setProperty("headingBadge", true);
+    badge->setGeometry(0, 0, 44, 44);
+    auto* title =
+        form_parts::label(QStringLiteral("Sunk Title"), QStringLiteral("dialogTitle"), planted);
+    title->setObjectName(QStringLiteral("sunkTitle"));
+    title->setGeometry(56, 30, 200, 24);
+    planted->setGeometry(100, 500, 400, 60);
+    planted->show();
+    const QStringList findings = test::headingLevelFindings(window);
+    EXPECT_EQ(findings, QStringList{QStringLiteral(
+                            "dialog title sunkTitle \"Sunk Title\" stands 20 px below its icon")})
+        << findings.join(u'\n').toStdString();
+}
+
+// A wrapped title breaks only at a space: never after the hyphen of "Z-Report" or inside
+// "PO-MM7IRHC0". The kit's heading holds such words together; a bare label does not.
+TEST(LookChecksTest, ADialogTitleBrokenInsideAWordIsFound) {
+    const QString text = QStringLiteral("80mm Thermal Z-Report Preview");
+    QWidget window;
+    window.resize(800, 400);
+    auto* kit = new QFrame(&window);
+    auto* column = new QVBoxLayout(kit);
+    const form_parts::DialogHeading heading =
+        form_parts::dialogHeading(kit, column, &LineIcons::printer, MessageKind::Accent, text, {});
+    auto* planted = form_parts::label(text, QStringLiteral("dialogTitle"), &window);
+    planted->setObjectName(QStringLiteral("plantedTitle"));
+    planted->setWordWrap(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Just room for "80mm Thermal Z-" on the first line.
+    const int width =
+        heading.title->fontMetrics().horizontalAdvance(QStringLiteral("80mm Thermal Z-")) + 4;
+    planted->setFont(heading.title->font());
+    planted->setGeometry(20, 300, width, 80);
+    kit->setGeometry(20, 20, width + 44 + 12 + 36 + 12 + 24, 160);
+    kit->layout()->activate();
+    ASSERT_GT(heading.title->height(), heading.title->fontMetrics().height())
+        << "the kit's title wraps too";
+    const QStringList findings = test::brokenTitleFindings(window);
+    EXPECT_EQ(findings,
+              QStringList{QStringLiteral("dialog title plantedTitle breaks inside a word: "
+                                         "\"80mm Thermal Z-\" / \"Report Preview\"")})
         << findings.join(u'\n').toStdString();
 }
