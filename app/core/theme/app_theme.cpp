@@ -224,6 +224,9 @@ QPushButton:disabled { color: %hint; }
 QPushButton[chip="true"] { min-height: 32px; padding: 0 14px; border-radius: 16px; background: %surface; color: %text; border: 1px solid %border; font-weight: 600; }
 QPushButton[chip="true"]:checked { background: %primaryContainer; color: %primary; border: 1px solid %primary; }
 QScrollArea#chipScroll, QScrollArea#chipScroll > QWidget#qt_scrollarea_viewport, QWidget#chipStrip { background: transparent; }
+QPushButton[chip="true"][sharesWidth="true"] { padding: 0 5px; }
+QFrame[cartLine="true"] QPushButton[variant="stepper"] { min-width: 32px; max-width: 32px; }
+QFrame[cartLine="true"] QPushButton[variant="icon"] { min-width: 32px; }
 QPushButton[pinKey="true"] { min-height: 56px; min-width: 72px; padding: 0; font-size: 22px; font-weight: 600; color: %text; background: %background; border: 1px solid %border; border-radius: 12px; }
 QPushButton[pinKey="true"]:pressed { background: %primaryContainer; }
 QPushButton[pinKey="true"]:disabled { color: %hint; }

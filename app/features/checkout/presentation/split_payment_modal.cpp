@@ -75,8 +75,10 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
     auto* due = new QLabel(Money::formatNaira(totalKobo), this);
     due->setObjectName(QStringLiteral("splitTotalDue"));
     due->setAccessibleName(QStringLiteral("Total due"));
-    due->setProperty("role", QStringLiteral("title"));
+    // As large as the title beside it, which keeps to one line.
+    due->setProperty("role", QStringLiteral("figure"));
     due->setAlignment(Qt::AlignRight);
+    heading.title->setWordWrap(false);
     dueColumn->addWidget(dueCaption);
     dueColumn->addWidget(due);
     heading.row->insertLayout(heading.row->indexOf(heading.close), dueColumn);
@@ -155,15 +157,15 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
 QIcon SplitPaymentModal::tenderIcon(Tender tender, const QColor& colour) {
     switch (tender) {
         case Tender::Cash:
-            return LineIcons::coins(colour);
+            return TenderIcons::of(PaymentMethod::cash, colour);
         case Tender::Card:
-            return TenderIcons::card(colour);
+            return TenderIcons::of(PaymentMethod::card, colour);
         case Tender::Transfer:
-            return TenderIcons::bank(colour);
+            return TenderIcons::of(PaymentMethod::transfer, colour);
         case Tender::Credit:
             break;
     }
-    return LineIcons::person(colour);
+    return TenderIcons::of(PaymentMethod::credit, colour);
 }
 
 QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
