@@ -5,10 +5,10 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/notice_box.h"
+#include "core/widgets/paper_preview.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/progress_spinner.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -86,15 +86,8 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
     loading_->setColor(theme.primary);
     contentColumn->addWidget(loading_, 1, Qt::AlignCenter);
 
-    preview_ = new QPlainTextEdit(content);
-    preview_->setObjectName(QStringLiteral("zReportPreview"));
-    preview_->setAccessibleName(QStringLiteral("Report preview"));
-    preview_->setReadOnly(true);
-    preview_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setStyleHint(QFont::Monospace);
-    preview_->setFont(mono);
+    preview_ = new PaperPreview(QStringLiteral("zReportPreview"), QStringLiteral("Report preview"),
+                                content);
     contentColumn->addWidget(preview_, 1);
 
     status_ = new NoticeBox(QStringLiteral("zReportStatus"), content);
@@ -143,8 +136,7 @@ void ZReportDialog::render() {
     error_->setNotice(MessageKind::Error, vm.loadError().value_or(QString()));
     loading_->setVisible(!failed && !vm.isLoaded());
     preview_->setVisible(!failed && vm.isLoaded());
-    if (vm.isLoaded() && preview_->toPlainText() != vm.previewText())
-        preview_->setPlainText(vm.previewText());
+    if (vm.isLoaded()) preview_->setPaper(vm.previewText());
 
     status_->setNotice(vm.statusIsFailure() ? MessageKind::Error : MessageKind::Success,
                        failed ? QString() : vm.statusMessage().value_or(QString()));

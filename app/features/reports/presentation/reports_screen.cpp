@@ -8,6 +8,7 @@
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/notice_box.h"
+#include "core/widgets/paper_preview.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
@@ -19,13 +20,11 @@
 #include "features/reports/presentation/voids_and_discounts_view.h"
 
 #include <qcoro/qcorofuture.h>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -66,32 +65,11 @@ QWidget* printPreview(DialogResult<bool> result, const QString& text) {
     QFrame* card = form_parts::dialogCard(
         QStringLiteral("zReportPreviewDialog"), QStringLiteral("80mm Thermal Z-Report Preview"),
         kPreviewWidth + 48, &column, &LineIcons::printer, MessageKind::Accent);
-    const AppTheme& theme = AppTheme::lightTheme();
-    auto* paper = new QLabel(text, card);
-    paper->setObjectName(QStringLiteral("zReportPreviewText"));
-    paper->setTextFormat(Qt::PlainText);
-    paper->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    paper->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    paper->setContentsMargins(12, 12, 12, 12);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(12);
-    paper->setFont(mono);
-    paper->setAutoFillBackground(true);
-    QPalette dark = paper->palette();
-    dark.setColor(QPalette::Window, theme.text);
-    dark.setColor(QPalette::WindowText, theme.surface);
-    paper->setPalette(dark);
-    auto* scroll = new QScrollArea(card);
-    scroll->setObjectName(QStringLiteral("zReportPreviewScroll"));
-    scroll->setAccessibleName(QStringLiteral("Z-Report preview"));
-    scroll->setWidget(paper);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setFixedSize(kPreviewWidth, 380);
-    scroll->viewport()->setAutoFillBackground(true);
-    scroll->viewport()->setPalette(dark);
-    column->addWidget(scroll, 0, Qt::AlignHCenter);
+    auto* paper = new PaperPreview(QStringLiteral("zReportPreviewText"),
+                                   QStringLiteral("Z-Report preview"), card);
+    paper->setPaper(text);
+    paper->setFixedSize(kPreviewWidth, 380);
+    column->addWidget(paper, 0, Qt::AlignHCenter);
 
     auto* close = form_parts::button(QStringLiteral("Close"), QStringLiteral("zReportPreviewClose"),
                                      QStringLiteral("text"), card);

@@ -222,11 +222,13 @@ TEST_F(ReportsScreenViewModelTest, PrintingTheEndOfDayReport) {
 
     // The preview reads as the paper: the printed lines, no command letters.
     const QString preview = ReportsScreenViewModel::previewText(*bytes);
-    EXPECT_TRUE(preview.startsWith("QUILLO\nEND-OF-DAY Z-REPORT\nDate: 13/03/2026\n"))
+    EXPECT_TRUE(preview.startsWith(QString(18, u' ') + "QUILLO\n" + QString(11, u' ') +
+                                   "END-OF-DAY Z-REPORT\n" + QString(13, u' ') +
+                                   "Date: 13/03/2026\n"))
         << preview.toStdString();
     EXPECT_TRUE(preview.contains(QRegularExpression("\nGRAND TOTAL: +NGN [0-9,.]+\n-{42}\n")))
         << preview.toStdString();
-    EXPECT_TRUE(preview.endsWith("END OF REPORT\n\n\n\n"));
+    EXPECT_TRUE(preview.endsWith(QString(14, u' ') + "END OF REPORT\n\n\n\n"));
 
     await(vm->sendToPrinter(nullptr, *bytes));
     EXPECT_EQ(lastNotice(notices), (Notice{"No receipt printer set up. Go to Settings > Printers.",

@@ -208,7 +208,8 @@ TEST_F(ProcessReturnDialogTest, AStoredReturnOpensItsCreditNoteWhichPrintsWhole)
     const QString preview =
         control<QPlainTextEdit>(note, QStringLiteral("creditNotePreview"))->toPlainText();
     EXPECT_EQ(preview, Latin1LineWriter::previewText(bytes));
-    EXPECT_TRUE(preview.startsWith(QStringLiteral("QUILLO\nCREDIT NOTE"))) << preview.toStdString();
+    EXPECT_TRUE(preview.startsWith(QString(18, u' ') + QStringLiteral("QUILLO\n")))
+        << preview.toStdString();
     EXPECT_TRUE(preview.endsWith(QStringLiteral("records.\n\n\n\n")));
     EXPECT_FALSE(screenshot("credit_note_dialog", "shown").isEmpty());
 

@@ -495,9 +495,11 @@ TEST(WaybillViewModelTest, PreviewsTheEncodedBytesAndQueuesOnePrintPerPress) {
     EXPECT_EQ(vm.bytes(), bytes);
     // The paper's lines, without the printer's command letters.
     const QStringList lines = vm.previewText().split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.mid(0, 4),
-              (QStringList{"QUILLO ENTERPRISE", "STOCK TRANSFER WAYBILL",
-                           "INTER-BRANCH DISPATCH NOTE", "Waybill #: IBT-2026-04217"}));
+    // Its heading centred, as the paper prints it.
+    EXPECT_EQ(lines.mid(0, 4), (QStringList{QString(12, u' ') + "QUILLO ENTERPRISE",
+                                            QString(10, u' ') + "STOCK TRANSFER WAYBILL",
+                                            QString(8, u' ') + "INTER-BRANCH DISPATCH NOTE",
+                                            QString(8, u' ') + "Waybill #: IBT-2026-04217"}));
     EXPECT_TRUE(lines.contains("ORIGIN:      Central Warehouse (Ikeja HQ)"));
     EXPECT_TRUE(
         lines.contains("TOTAL SHIPMENT VALUE:" + QString(9, QLatin1Char(' ')) + "NGN 1,350.00"));
