@@ -463,6 +463,7 @@ void SyncService::publish(Publication given) {
     snapshot.downloadUrl = downloadUrl_;
     snapshot.setAside = setAside_.size();
     if (!setAside_.isEmpty()) snapshot.setAsideReason = setAside_.first();
+    snapshot.setAsideRows = setAside_;
     // Counted now, delivered in the order published.
     publications_.push_back({snapshot, given.pending, database_->run([](Conn& c) {
                                  const OutboxCounts counts = SyncOutboxStore::counts(c);

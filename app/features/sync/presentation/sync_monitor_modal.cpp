@@ -30,6 +30,8 @@ using Vm = SyncMonitorViewModel;
 constexpr int kRowHeight = 62;
 constexpr int kChipHeight = 22;
 constexpr int kRowPadding = 14;
+// The reason line under a row the sync has set aside.
+constexpr int kReasonHeight = 20;
 
 QIcon statusIcon(Vm::StatusIcon kind, const QColor& colour) {
     switch (kind) {
@@ -50,14 +52,17 @@ QIcon statusIcon(Vm::StatusIcon kind, const QColor& colour) {
 }
 
 // One outbox row: the event chip and the delivery chip on top, the aggregate id and the time it
-// was recorded below, a divider under every row but the last.
+// was recorded below, the reason under a row the sync has set aside, a divider under every row
+// but the last.
 class OutboxRowDelegate final : public QStyledItemDelegate {
 public:
-    OutboxRowDelegate(const LiveListModel<SyncOutboxData>* rows, QObject* parent)
-        : QStyledItemDelegate(parent), rows_(rows) {}
+    OutboxRowDelegate(const SyncMonitorViewModel* viewModel, QObject* parent)
+        : QStyledItemDelegate(parent), viewModel_(viewModel), rows_(viewModel->outbox()) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return QSize(option.rect.width(), kRowHeight);
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool setAside = index.row() < rows_->rowCount() &&
+                              viewModel_->setAsideReason(rows_->rowAt(index.row())).has_value();
+        return QSize(option.rect.width(), kRowHeight + (setAside ? kReasonHeight : 0));
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -74,10 +79,12 @@ public:
         painter->setFont(chipFont);
         const QFontMetrics chipMetrics = painter->fontMetrics();
         const int chipTop = box.top() + 8;
-        const Vm::Chip delivery = Vm::deliveryChip(row);
-        const QIcon deliveryIcon = row.acknowledgedAt
-                                       ? LineIcons::check(theme.textInk(delivery.tone))
-                                       : LineIcons::clock(theme.textInk(delivery.tone));
+        const std::optional<QString> reason = viewModel_->setAsideReason(row);
+        const Vm::Chip delivery = Vm::deliveryChip(row, reason);
+        const QColor deliveryInk = theme.textInk(delivery.tone);
+        const QIcon deliveryIcon = row.acknowledgedAt ? LineIcons::check(deliveryInk)
+                                   : reason           ? LineIcons::alert(deliveryInk)
+                                                      : LineIcons::clock(deliveryInk);
         const int deliveryWidth = chipWidth(chipMetrics, delivery.text, true);
         paintChip(painter, QRect(box.right() - deliveryWidth, chipTop, deliveryWidth, kChipHeight),
                   delivery, &deliveryIcon);
@@ -101,6 +108,13 @@ public:
         painter->drawText(QRect(box.left(), textTop, idWidth, metrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           metrics.elidedText(Vm::idText(row), Qt::ElideRight, idWidth));
+        if (reason) {
+            painter->setPen(theme.textInk(Tone::critical));
+            const QRect line(box.left(), textTop + metrics.height() + 4, box.width(),
+                             metrics.height());
+            painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(*reason, Qt::ElideRight, line.width()));
+        }
 
         if (index.row() + 1 < rows_->rowCount()) {
             painter->setPen(QPen(theme.border, 1));
@@ -135,6 +149,7 @@ private:
             painter->fontMetrics().elidedText(chip.text, Qt::ElideRight, text.width()));
     }
 
+    const SyncMonitorViewModel* viewModel_;
     const LiveListModel<SyncOutboxData>* rows_;
 };
 
@@ -227,8 +242,7 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     outboxList_ =
         makeRowListView(QStringLiteral("outboxList"), QStringLiteral("Recent Sync Outbox Activity"),
                         viewModel_->outbox(), outboxStates_);
-    outboxList_->setUniformItemSizes(true);
-    outboxList_->setItemDelegate(new OutboxRowDelegate(viewModel_->outbox(), outboxList_));
+    outboxList_->setItemDelegate(new OutboxRowDelegate(viewModel_, outboxList_));
     outboxStates_->addWidget(outboxList_);
     column->addWidget(outboxStates_, 1);
 
@@ -320,6 +334,12 @@ void SyncMonitorModal::render() {
 
     const QString setAside = Vm::setAsideText(s);
     setAside_->setNotice(MessageKind::Error, setAside);
+    // A row set aside, or taken back, changes its chip and its height.
+    if (shownSetAside_ != s.setAsideRows) {
+        shownSetAside_ = s.setAsideRows;
+        outboxList_->doItemsLayout();
+        outboxList_->viewport()->update();
+    }
 
     const QString footer = viewModel_->footerText();
     footer_->setToolTip(footer);

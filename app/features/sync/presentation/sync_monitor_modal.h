@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 #include <QFrame>
 #include <QFuture>
+#include <QMap>
 
 class QLabel;
 class QListView;
@@ -62,6 +63,7 @@ private:
     QListView* outboxList_;
     QLabel* footer_;
     NoticeBox* setAside_;
+    QMap<QString, QString> shownSetAside_;
 };
 
 }  // namespace quillo

@@ -57,7 +57,12 @@ public:
     // The event type with blanks for "_", coloured by what it names (the tests are
     // case-sensitive, so the dotted lower-case types stay grey).
     static Chip eventChip(const QString& eventType);
-    static Chip deliveryChip(const SyncOutboxData& row);
+    // "Acknowledged", "Set aside" for a row the sync leaves out (given its reason), or
+    // "Pending (x…)".
+    static Chip deliveryChip(const SyncOutboxData& row,
+                             const std::optional<QString>& setAsideReason = std::nullopt);
+    // Why the sync leaves this row out, while it does.
+    std::optional<QString> setAsideReason(const SyncOutboxData& row) const;
     static QString idText(const SyncOutboxData& row);
     static QString recordedText(const SyncOutboxData& row);
 
