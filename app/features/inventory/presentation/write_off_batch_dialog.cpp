@@ -59,10 +59,12 @@ WriteOffBatchDialog::WriteOffBatchDialog(BatchRepository& batches, ProductBatchR
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(6);
 
-    QPushButton* close =
+    const form_parts::DialogHeading heading =
         form_parts::dialogHeading(this, column, &LineIcons::trash, MessageKind::Error,
-                                  QStringLiteral("Write Off Batch Stock"), {})
-            .close;
+                                  QStringLiteral("Write Off Batch Stock"), {});
+    // Red, as what it does cannot be taken back.
+    form_parts::setInk(heading.title, Tone::critical);
+    QPushButton* close = heading.close;
     close->setObjectName(QStringLiteral("writeOffClose"));
 
     auto* box = new QFrame(this);
