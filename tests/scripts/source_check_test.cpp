@@ -92,7 +92,7 @@ TEST(SourceCheckTest, AreasUseOnlyTheAllowedPartsOfEachOther) {
                        "app/features/checkout/application/demo_sale.cpp:5: cross-area-domain",
                        "app/features/checkout/application/demo_sale.cpp:6: cross-area-domain",
                        "app/features/promotions/domain/demo_rule.h:3: cross-area-domain",
-                       "app/features/reports/domain/demo_void.h:4: cross-area-domain",
+                       "app/features/sales/domain/demo_receipt.h:4: cross-area-domain",
                    });
 }
 

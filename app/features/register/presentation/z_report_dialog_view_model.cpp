@@ -20,7 +20,7 @@ struct LaidOut {
 
 // The receipt header less the header text itself: the report has its own title.
 QStringList headerLinesOf(const StoreConfig& config) {
-    QStringList lines = ReceiptPrintingService::headerLinesFor(config);
+    QStringList lines = config.receiptHeaderLines();
     lines.removeAll(config.receiptHeader);
     return lines;
 }

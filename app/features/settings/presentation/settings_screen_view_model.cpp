@@ -7,10 +7,10 @@
 #include "core/domain/log.h"
 #include "core/hardware/esc_pos_receipt_encoder.h"
 #include "core/hardware/printer_transports.h"
+#include "core/hardware/receipt_print_document.h"
 #include "core/hardware/receipt_printer.h"
 #include "core/platform/file_dialogs.h"
 #include "core/platform/sound.h"
-#include "features/sales/application/receipt_printing_service.h"
 #include "features/settings/application/store_settings_repository.h"
 #include "features/settings/presentation/receipt_preview_model.h"
 
@@ -137,7 +137,7 @@ ReceiptPrintDocument SettingsScreenViewModel::sampleReceipt() const {
     document.payments = {
         {.method = buffer_.defaultPaymentMethod(), .amountKobo = preview.totalKobo}};
     document.storeName = config.storeName;
-    document.headerLines = ReceiptPrintingService::headerLinesFor(config);
+    document.headerLines = config.receiptHeaderLines();
     if (config.showCashierName) document.cashierName = QStringLiteral("Cashier 1");
     document.footerLines = {preview.footer, preview.returnPolicy};
     document.showBarcode = config.showBarcodeOnReceipt;
