@@ -186,8 +186,8 @@ TEST_F(InventoryScreenTest, AdjustmentTopsTheHistoryAndUpdatesTheList) {
     const QImage rows = page->movements()->viewport()->grab().toImage();
     const QRect first = page->movements()->visualRect(history->index(0, 0));
     const QRect last = page->movements()->visualRect(history->index(history->rowCount() - 1, 0));
-    EXPECT_EQ(rows.pixelColor(first.center().x(), first.bottom()), AppTheme::lightTheme().border);
-    EXPECT_NE(rows.pixelColor(last.center().x(), last.bottom()), AppTheme::lightTheme().border);
+    EXPECT_NE(rows.pixelColor(first.center().x(), first.bottom()), AppTheme::lightTheme().surface);
+    EXPECT_EQ(rows.pixelColor(last.center().x(), last.bottom()), AppTheme::lightTheme().surface);
 
     navigator().back();
     pumpUntil([&] { return stockShown("Rice 5kg") == "13"; });
