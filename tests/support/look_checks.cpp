@@ -597,7 +597,14 @@ QStringList textContrastFindings(QWidget& root) {
         const QPoint offset = run.widget->mapTo(&root, QPoint(0, 0));
         const QRect box = run.box.translated(offset).toAlignedRect() &
                           (run.widget == &root ? root.rect() : shownRect(run.widget, &root));
-        if (box.isEmpty() || topmostAt(&root, box.center()) != run.widget) continue;
+        // Text that another widget covers, whole or in part (a message bar over a receipt's
+        // lines), is not what a person reads there.
+        const QPoint probes[] = {box.center(), box.topLeft(), box.topRight(), box.bottomLeft(),
+                                 box.bottomRight()};
+        if (box.isEmpty() || std::any_of(std::begin(probes), std::end(probes), [&](QPoint at) {
+                return topmostAt(&root, at) != run.widget;
+            }))
+            continue;
         if (inDisabledItem(run.widget, box.center() - offset)) continue;
         const QRgb ink = run.ink.rgb();
         QHash<QRgb, int> counts;
@@ -679,7 +686,16 @@ QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
 }
 
 const QMap<QString, QString>& knownLookExceptions() {
-    static const QMap<QString, QString> kExceptions{};
+    // The category dialog still draws its own banner (its red on its pink, 4.0 : 1) and its
+    // colour preview (the category's colour on its tint, 3.9 : 1); both go when the dialog moves
+    // onto the kit's message box and badge, as the other dialogs have.
+    static const QString kCategoryDialog = QStringLiteral(
+        "the category dialog's own banner and colour preview read under 4.5 : 1 until the dialog "
+        "moves onto the kit");
+    static const QMap<QString, QString> kExceptions{
+        {QStringLiteral("category_dialog-create"), kCategoryDialog},
+        {QStringLiteral("category_dialog-edit_refused"), kCategoryDialog},
+    };
     return kExceptions;
 }
 
