@@ -675,6 +675,12 @@ QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
             root.resize(till);
             flushLayouts();
             if (!asked || till != *asked) findings << windowSizeFindings(root, till);
+            // Text that reads at one till size reads at the other too.
+            for (const QString& finding : textContrastFindings(root))
+                findings << QStringLiteral("at %1x%2: %3")
+                                .arg(till.width())
+                                .arg(till.height())
+                                .arg(finding);
             if (dialogOpen)
                 checkDialogsAt(root, QStringLiteral("%1x%2").arg(till.width()).arg(till.height()),
                                findings);

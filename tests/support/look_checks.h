@@ -31,7 +31,8 @@ namespace quillo::test {
 // - every text that shows (a label, a button, a check box, a tab, a line edit, a chip, a row a
 //   delegate paints) reads on the ground it lands on in the grab: the colour it is drawn in
 //   against the colour behind it, 4.5 : 1, or 3 : 1 for text of 24 px, or 19 px bold, and up.
-//   Disabled controls and placeholders are exempt; text something else covers is not judged.
+//   Disabled controls and placeholders are exempt; text something else covers is not judged. A
+//   top-level window is judged at both till sizes too.
 // Each finding is one line naming the control and what is wrong.
 QStringList clippedTextFindings(const QWidget& root);
 QStringList coveredButtonFindings(const QWidget& root);
