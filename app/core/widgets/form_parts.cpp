@@ -161,8 +161,14 @@ QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, cons
 void restyle(QWidget* widget, const char* property, const QString& value) {
     if (widget->property(property).toString() == value) return;
     widget->setProperty(property, value);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
+    // The sheet's rules for what lies inside ("QWidget[messageBar=…] QLabel") match the children
+    // only when they are polished again too.
+    QList<QWidget*> changed{widget};
+    changed += widget->findChildren<QWidget*>();
+    for (QWidget* w : changed) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+    }
 }
 
 void setInk(QLabel* label, Tone tone) {

@@ -69,8 +69,8 @@ DialogHeading dialogHeading(QWidget* dialog, QBoxLayout* column, QIcon (*icon)(c
 QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,
                  const QString& text = {}, Qt::InputMethodHints hints = Qt::ImhNone);
 
-// Sets a property the style sheet matches ("variant", "role", "tone") and has the widget drawn
-// again by the sheet; nothing happens when it already has that value.
+// Sets a property the style sheet matches ("variant", "role", "tone") and has the widget and
+// everything inside it drawn again by the sheet; nothing happens when it already has that value.
 void restyle(QWidget* widget, const char* property, const QString& value);
 
 // Has the theme draw a label's text in a tone's ink.

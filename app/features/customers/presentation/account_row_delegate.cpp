@@ -68,7 +68,9 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                           4;
         const bool twoLines = !row.figureDetail.isEmpty();
         painter->setFont(bold);
-        painter->setPen(theme.textInk(toneOf(row.figureTone)));
+        // On the highlighted row's tint the figure takes the tone's ink for a tinted ground.
+        const Tone tone = toneOf(row.figureTone);
+        painter->setPen(row.highlighted ? theme.boxInk(tone).text : theme.textInk(tone));
         painter->drawText(QRect(right - width, twoLines ? r.top() + 10 : r.top(), width,
                                 twoLines ? 22 : r.height()),
                           Qt::AlignRight | Qt::AlignVCenter, row.figure);
