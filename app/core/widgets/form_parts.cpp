@@ -183,4 +183,10 @@ QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm) {
     return row;
 }
 
+QHBoxLayout* actionRow(QPushButton* cancel, QWidget* busy, QPushButton* confirm) {
+    QHBoxLayout* row = actionRow(cancel, confirm);
+    row->insertWidget(row->indexOf(confirm), busy);
+    return row;
+}
+
 }  // namespace quillo::form_parts

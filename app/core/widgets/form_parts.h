@@ -79,6 +79,8 @@ void setInk(QLabel* label, Tone tone);
 // Cancel left of the dialog's own action, both on the right of the bottom row; a dialog that only
 // tells something passes no cancel.
 QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm);
+// The same row with a mark of work in progress (a spinner) just left of the action.
+QHBoxLayout* actionRow(QPushButton* cancel, QWidget* busy, QPushButton* confirm);
 
 }  // namespace form_parts
 

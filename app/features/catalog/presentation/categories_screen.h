@@ -16,6 +16,8 @@ class QStackedWidget;
 
 namespace quillo {
 
+class FigureCard;
+
 // The store's product categories: three figures, the searchable live list, and creating,
 // editing, deleting and seeding them. The store hub opens it behind the catalogue permission
 // with the one category repository.
@@ -34,8 +36,6 @@ public:
 
 private:
     QWidget* buildContent();
-    QWidget* metricCard(const QString& name, const QString& label, const QIcon& glyph,
-                        QLabel** value, QLabel** caption);
     void render();
     std::optional<CategoryWithProductCount> shownAt(int shownRow) const;
 
@@ -46,10 +46,9 @@ private:
 
     CategoriesScreenViewModel* viewModel_;
     QStackedWidget* pages_;
-    QLabel* totalValue_;
-    QLabel* assignedValue_;
-    QLabel* uncategorizedValue_;
-    QLabel* uncategorizedCaption_;
+    FigureCard* totalCard_;
+    FigureCard* assignedCard_;
+    FigureCard* uncategorizedCard_;
     QLineEdit* search_;
     QLabel* showing_;
     QStackedWidget* listOrEmpty_;

@@ -12,6 +12,8 @@ class QStackedWidget;
 
 namespace quillo {
 
+class FigureCard;
+
 class ChipRow;
 class RowButton;
 class ToggleSwitch;
@@ -47,8 +49,7 @@ private:
 
     BatchExpiryScreenViewModel* viewModel_;
     QWidget* audit_;
-    QList<QLabel*> cardValues_;
-    QList<QLabel*> cardFootnotes_;
+    QList<FigureCard*> cards_;
     QLineEdit* search_;
     QGridLayout* filters_;
     bool filtersStacked_ = false;

@@ -3,6 +3,7 @@
 #include "core/domain/money.h"
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/page_navigator.h"
@@ -68,20 +69,6 @@ QWidget* emptyPage(const QString& name, const QIcon& icon, const QString& title,
     return page;
 }
 
-// A key figure: caption over its value.
-QFrame* figureCard(const QString& caption, const QString& name, QLabel** value, QWidget* parent) {
-    auto* card = new QFrame(parent);
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(18, 14, 18, 14);
-    column->addWidget(label(caption, QStringLiteral("hint"), card));
-    *value = label({}, QStringLiteral("title"), card);
-    (*value)->setObjectName(name);
-    (*value)->setAccessibleName(caption);
-    column->addWidget(*value);
-    return card;
-}
-
 void showPage(QStackedWidget* stack, SalesHistoryViewModel::TabState state) {
     stack->setCurrentIndex(int(state));
 }
@@ -135,12 +122,13 @@ QWidget* SalesHistoryScreen::buildSalesTab() {
     column->setSpacing(12);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(12);
-    figures->addWidget(figureCard(QStringLiteral("Total Revenue"), QStringLiteral("totalRevenue"),
-                                  &revenue_, page));
-    figures->addWidget(figureCard(QStringLiteral("Transactions"),
-                                  QStringLiteral("transactionCount"), &transactions_, page));
-    figures->addWidget(figureCard(QStringLiteral("Average Basket"), QStringLiteral("averageBasket"),
-                                  &average_, page));
+    revenue_ =
+        new FigureCard(QStringLiteral("totalRevenue"), QStringLiteral("Total Revenue"), page);
+    transactions_ =
+        new FigureCard(QStringLiteral("transactionCount"), QStringLiteral("Transactions"), page);
+    average_ =
+        new FigureCard(QStringLiteral("averageBasket"), QStringLiteral("Average Basket"), page);
+    for (FigureCard* card : {revenue_, transactions_, average_}) figures->addWidget(card, 1);
     column->addLayout(figures);
     auto* headingRow = new QHBoxLayout;
     heading_ = label({}, QStringLiteral("body"), page);
@@ -221,9 +209,9 @@ void SalesHistoryScreen::render() {
     showPage(salesStack_, vm.salesState());
     showPage(returnsStack_, vm.returnsState());
     const SalesHistoryViewModel::Figures& figures = vm.figures();
-    revenue_->setText(figures.totalRevenue);
-    transactions_->setText(figures.transactions);
-    average_->setText(figures.averageBasket);
+    revenue_->setValue(figures.totalRevenue);
+    transactions_->setValue(figures.transactions);
+    average_->setValue(figures.averageBasket);
     heading_->setText(figures.heading);
 }
 

@@ -13,6 +13,8 @@ class QTabWidget;
 
 namespace quillo {
 
+class FigureCard;
+
 class ReturnsRepository;
 class SalesRepository;
 
@@ -50,9 +52,9 @@ private:
     QTabWidget* tabs_;
     QStackedWidget* salesStack_;
     QStackedWidget* returnsStack_;
-    QLabel* revenue_;
-    QLabel* transactions_;
-    QLabel* average_;
+    FigureCard* revenue_;
+    FigureCard* transactions_;
+    FigureCard* average_;
     QLabel* heading_;
     QListView* salesList_;
     QListView* returnsList_;

@@ -15,6 +15,8 @@ class QStackedWidget;
 
 namespace quillo {
 
+class FigureCard;
+
 class NoticeBox;
 class ProgressSpinner;
 class SyncService;
@@ -41,21 +43,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Card {
-        QLabel* value;
-        QLabel* icon;
-    };
-    Card addCard(QLayout* row, const QString& title, const QString& name);
     void render();
     void renderOutboxState();
     QCoro::Task<> syncNow();
 
     SyncMonitorViewModel* viewModel_;
     DialogResult<bool> result_;
-    Card status_;
-    Card pending_;
-    Card total_;
-    Card lastSynced_;
+    FigureCard* status_;
+    FigureCard* pending_;
+    FigureCard* total_;
+    FigureCard* lastSynced_;
     QPushButton* syncButton_;
     ProgressSpinner* syncSpinner_;
     QStackedWidget* outboxStates_;

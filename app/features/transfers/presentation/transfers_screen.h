@@ -15,7 +15,7 @@ class QTabBar;
 namespace quillo {
 
 class ChipRow;
-class TransferFigureCard;
+class FigureCard;
 
 // Where staff see the transfers of the current store, dispatch new ones, print waybills and
 // receive incoming shipments. The store hub opens it behind the `transfers` permission.
@@ -50,10 +50,10 @@ private:
     QStackedWidget* screenStack_;
     QTabBar* tabs_;
     QStackedWidget* bodyStack_;
-    TransferFigureCard* inTransitValue_;
-    TransferFigureCard* incomingCount_;
-    TransferFigureCard* outgoingCount_;
-    TransferFigureCard* lossValue_;
+    FigureCard* inTransitValue_;
+    FigureCard* incomingCount_;
+    FigureCard* outgoingCount_;
+    FigureCard* lossValue_;
     QWidget* figures_;
     QLineEdit* search_;
     ChipRow* chips_;
