@@ -6,8 +6,8 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
 #include "features/catalog/presentation/category_delegate.h"
 #include "features/catalog/presentation/create_category_dialog.h"
@@ -20,7 +20,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -35,15 +34,7 @@ CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
     newCategory_->setProperty("variant", QStringLiteral("filled"));
     addAction(newCategory_);
 
-    pages_ = new QStackedWidget(this);
-    auto* loading = new QWidget(pages_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new ProgressSpinner(36, 4, loading);
-    spinner->setAccessibleName(QStringLiteral("Loading categories"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
-    pages_->addWidget(buildContent());
-    setBody(pages_);
+    setBody(buildContent());
 
     connect(newCategory_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, newCategory_, &CategoriesScreen::createCategory, "new category");
@@ -101,6 +92,12 @@ QWidget* CategoriesScreen::buildContent() {
     column->setSpacing(14);
 
     const AppTheme& theme = AppTheme::lightTheme();
+    // The figures and the search mean nothing until the list has come: only the list's own
+    // state (loading, failed) shows until then.
+    aroundList_ = new QWidget(content);
+    auto* around = new QVBoxLayout(aroundList_);
+    around->setContentsMargins(0, 0, 0, 0);
+    around->setSpacing(14);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(14);
     cards->addWidget(metricCard(QStringLiteral("totalCategories"),
@@ -112,23 +109,23 @@ QWidget* CategoriesScreen::buildContent() {
     cards->addWidget(metricCard(
         QStringLiteral("uncategorizedItems"), QStringLiteral("Uncategorized Items"),
         LineIcons::warning(theme.warningText), &uncategorizedValue_, &uncategorizedCaption_));
-    column->addLayout(cards);
+    around->addLayout(cards);
 
     auto* searchRow = new QHBoxLayout;
-    search_ = new QLineEdit(content);
+    search_ = new QLineEdit(aroundList_);
     search_->setObjectName(QStringLiteral("categorySearch"));
     search_->setAccessibleName(QStringLiteral("Search categories"));
     search_->setPlaceholderText(QStringLiteral("Search categories by name or code..."));
     search_->setClearButtonEnabled(true);
     searchRow->addWidget(search_, 1);
-    showing_ = form_parts::label({}, QStringLiteral("hint"), content);
+    showing_ = form_parts::label({}, QStringLiteral("hint"), aroundList_);
     showing_->setObjectName(QStringLiteral("categoryShowing"));
     showing_->setAccessibleName(QStringLiteral("Categories shown"));
     searchRow->addWidget(showing_);
-    column->addLayout(searchRow);
+    around->addLayout(searchRow);
+    column->addWidget(aroundList_);
 
-    listOrEmpty_ = new QStackedWidget(content);
-    list_ = new QListView(listOrEmpty_);
+    list_ = new QListView(content);
     list_->setObjectName(QStringLiteral("categoryList"));
     list_->setAccessibleName(QStringLiteral("Categories"));
     list_->setModel(viewModel_->shown());
@@ -139,9 +136,8 @@ QWidget* CategoriesScreen::buildContent() {
     list_->setUniformItemSizes(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setMouseTracking(true);
-    listOrEmpty_->addWidget(list_);
 
-    auto* empty = new QWidget(listOrEmpty_);
+    auto* empty = new QWidget(content);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
     emptyTitle_ = form_parts::label({}, QStringLiteral("dialogTitle"), empty);
@@ -166,15 +162,17 @@ QWidget* CategoriesScreen::buildContent() {
     emptyButtons->addStretch(1);
     emptyColumn->addLayout(emptyButtons);
     emptyColumn->addStretch(2);
-    listOrEmpty_->addWidget(empty);
-    column->addWidget(listOrEmpty_, 1);
+    state_ = new ListStateView(list_, viewModel_->rows(), viewModel_->shown(), content);
+    state_->setEmptyWidget(empty);
+    state_->setRetry([this] { viewModel_->start(); });
+    column->addWidget(state_, 1);
     return content;
 }
 
 void CategoriesScreen::render() {
     const AppTheme& theme = AppTheme::lightTheme();
     const CategoriesScreenViewModel& vm = *viewModel_;
-    pages_->setCurrentIndex(vm.hasLoaded() ? 1 : 0);
+    aroundList_->setVisible(vm.rows()->state() == KeyedListModel::State::Ready);
     totalValue_->setText(Money::formatInt(vm.totalCategories()));
     assignedValue_->setText(Money::formatInt(vm.assignedProducts()));
     uncategorizedValue_->setText(Money::formatInt(vm.uncategorizedCount()));
@@ -186,7 +184,6 @@ void CategoriesScreen::render() {
     showing_->setText(vm.showingText());
 
     const auto empty = vm.emptyState();
-    listOrEmpty_->setCurrentIndex(empty == CategoriesScreenViewModel::EmptyState::None ? 0 : 1);
     const bool none = empty == CategoriesScreenViewModel::EmptyState::NoCategories;
     emptyTitle_->setText(none ? QStringLiteral("No Categories Configured")
                               : QStringLiteral("No Matching Categories"));

@@ -12,9 +12,10 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace quillo {
+
+class ListStateView;
 
 // The store's product categories: three figures, the searchable live list, and creating,
 // editing, deleting and seeding them. The store hub opens it behind the catalogue permission
@@ -45,15 +46,15 @@ private:
     QCoro::Task<> seed();
 
     CategoriesScreenViewModel* viewModel_;
-    QStackedWidget* pages_;
+    QWidget* aroundList_;
     QLabel* totalValue_;
     QLabel* assignedValue_;
     QLabel* uncategorizedValue_;
     QLabel* uncategorizedCaption_;
     QLineEdit* search_;
     QLabel* showing_;
-    QStackedWidget* listOrEmpty_;
     QListView* list_;
+    ListStateView* state_;
     QLabel* emptyTitle_;
     QLabel* emptyText_;
     QPushButton* emptyCreate_;

@@ -8,11 +8,11 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace quillo {
 
 class ChipRow;
+class ListStateView;
 class RowButton;
 class ToggleSwitch;
 
@@ -54,7 +54,7 @@ private:
     bool filtersStacked_ = false;
     ChipRow* chips_;
     ToggleSwitch* depleted_;
-    QStackedWidget* pages_;
+    ListStateView* state_;
     QListView* table_;
     RowButton* writeOff_;
     QPushButton* receive_;

@@ -8,11 +8,11 @@
 
 class QLabel;
 class QListView;
-class QStackedWidget;
 class QTabWidget;
 
 namespace quillo {
 
+class ListStateView;
 class ReturnsRepository;
 class SalesRepository;
 
@@ -48,8 +48,8 @@ private:
     SalesHistoryViewModel* viewModel_;
     ConfigLoader configLoader_;
     QTabWidget* tabs_;
-    QStackedWidget* salesStack_;
-    QStackedWidget* returnsStack_;
+    ListStateView* salesState_;
+    ListStateView* returnsState_;
     QLabel* revenue_;
     QLabel* transactions_;
     QLabel* average_;

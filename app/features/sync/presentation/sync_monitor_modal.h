@@ -10,10 +10,10 @@
 class QLabel;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace quillo {
 
+class ListStateView;
 class NoticeBox;
 class ProgressSpinner;
 class SyncService;
@@ -46,7 +46,6 @@ private:
     };
     Card addCard(QLayout* row, const QString& title, const QString& name);
     void render();
-    void renderOutboxState();
     QCoro::Task<> syncNow();
 
     SyncMonitorViewModel* viewModel_;
@@ -57,9 +56,8 @@ private:
     Card lastSynced_;
     QPushButton* syncButton_;
     ProgressSpinner* syncSpinner_;
-    QStackedWidget* outboxStates_;
-    QLabel* outboxMessage_;
     QListView* outboxList_;
+    ListStateView* outboxState_;
     QLabel* footer_;
     NoticeBox* setAside_;
 };
