@@ -138,8 +138,14 @@ QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, cons
 void restyle(QWidget* widget, const char* property, const QString& value) {
     if (widget->property(property).toString() == value) return;
     widget->setProperty(property, value);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
+    // The sheet's rules for what lies inside ("QWidget[messageBar=…] QLabel") match the children
+    // only when they are polished again too.
+    QList<QWidget*> changed{widget};
+    changed += widget->findChildren<QWidget*>();
+    for (QWidget* w : changed) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+    }
 }
 
 void setInk(QLabel* label, Tone tone) {
@@ -151,6 +157,12 @@ QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm) {
     row->addStretch(1);
     if (cancel) row->addWidget(cancel);
     row->addWidget(confirm);
+    return row;
+}
+
+QHBoxLayout* actionRow(QPushButton* cancel, QWidget* busy, QPushButton* confirm) {
+    QHBoxLayout* row = actionRow(cancel, confirm);
+    row->insertWidget(row->indexOf(confirm), busy);
     return row;
 }
 

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
@@ -55,43 +56,12 @@ CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
     render();
 }
 
-QWidget* CategoriesScreen::metricCard(const QString& name, const QString& label, const QIcon& glyph,
-                                      QLabel** value, QLabel** caption) {
-    auto* card = new QFrame(this);
-    card->setObjectName(name);
-    card->setAccessibleName(label);
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(18, 14, 18, 14);
-    column->setSpacing(4);
-    auto* head = new QHBoxLayout;
-    head->addWidget(form_parts::label(label, QStringLiteral("hint"), card), 1);
-    auto* icon = new QLabel(card);
-    icon->setPixmap(glyph.pixmap(24, 24));
-    head->addWidget(icon);
-    column->addLayout(head);
-    *value = form_parts::label({}, QStringLiteral("title"), card);
-    (*value)->setObjectName(name + QStringLiteral("Value"));
-    (*value)->setAccessibleName(label);
-    column->addWidget(*value);
-    if (caption) {
-        // Coloured by its state, so no role colour of the style sheet applies.
-        *caption = form_parts::label({}, {}, card);
-        (*caption)->setObjectName(name + QStringLiteral("Caption"));
-        (*caption)->setAccessibleName(label + QStringLiteral(" status"));
-        column->addWidget(*caption);
-    }
-    column->addStretch(1);
-    return card;
-}
-
 QWidget* CategoriesScreen::buildContent() {
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(14);
 
-    const AppTheme& theme = AppTheme::lightTheme();
     // The figures and the search mean nothing until the list has come: only the list's own
     // state (loading, failed) shows until then.
     aroundList_ = new QWidget(content);
@@ -100,15 +70,17 @@ QWidget* CategoriesScreen::buildContent() {
     around->setSpacing(14);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(14);
-    cards->addWidget(metricCard(QStringLiteral("totalCategories"),
-                                QStringLiteral("Total Categories"), LineIcons::tag(theme.primary),
-                                &totalValue_, nullptr));
-    cards->addWidget(metricCard(QStringLiteral("assignedProducts"),
-                                QStringLiteral("Assigned Products"), LineIcons::box(theme.success),
-                                &assignedValue_, nullptr));
-    cards->addWidget(metricCard(
-        QStringLiteral("uncategorizedItems"), QStringLiteral("Uncategorized Items"),
-        LineIcons::warning(theme.warningText), &uncategorizedValue_, &uncategorizedCaption_));
+    totalCard_ = new FigureCard(QStringLiteral("totalCategories"),
+                                QStringLiteral("Total Categories"), aroundList_);
+    totalCard_->setIcon(&LineIcons::tag, Tone::accent);
+    assignedCard_ = new FigureCard(QStringLiteral("assignedProducts"),
+                                   QStringLiteral("Assigned Products"), aroundList_);
+    assignedCard_->setIcon(&LineIcons::box, Tone::success);
+    uncategorizedCard_ = new FigureCard(QStringLiteral("uncategorizedItems"),
+                                        QStringLiteral("Uncategorized Items"), aroundList_);
+    uncategorizedCard_->setIcon(&LineIcons::warning, Tone::warning);
+    for (FigureCard* card : {totalCard_, assignedCard_, uncategorizedCard_})
+        cards->addWidget(card, 1);
     around->addLayout(cards);
 
     auto* searchRow = new QHBoxLayout;
@@ -170,17 +142,13 @@ QWidget* CategoriesScreen::buildContent() {
 }
 
 void CategoriesScreen::render() {
-    const AppTheme& theme = AppTheme::lightTheme();
     const CategoriesScreenViewModel& vm = *viewModel_;
     aroundList_->setVisible(vm.rows()->state() == KeyedListModel::State::Ready);
-    totalValue_->setText(Money::formatInt(vm.totalCategories()));
-    assignedValue_->setText(Money::formatInt(vm.assignedProducts()));
-    uncategorizedValue_->setText(Money::formatInt(vm.uncategorizedCount()));
-    uncategorizedCaption_->setText(vm.uncategorizedCaption());
-    QPalette pal = uncategorizedCaption_->palette();
-    pal.setColor(QPalette::WindowText,
-                 vm.uncategorizedNeedsAttention() ? theme.warningText : theme.secondaryText);
-    uncategorizedCaption_->setPalette(pal);
+    totalCard_->setValue(Money::formatInt(vm.totalCategories()));
+    assignedCard_->setValue(Money::formatInt(vm.assignedProducts()));
+    uncategorizedCard_->setValue(Money::formatInt(vm.uncategorizedCount()));
+    uncategorizedCard_->setNote(vm.uncategorizedCaption(),
+                                vm.uncategorizedNeedsAttention() ? Tone::warning : Tone::muted);
     showing_->setText(vm.showingText());
 
     const auto empty = vm.emptyState();

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace quillo {
 
+class FigureCard;
 class ListStateView;
 
 // The store's product categories: three figures, the searchable live list, and creating,
@@ -35,8 +36,6 @@ public:
 
 private:
     QWidget* buildContent();
-    QWidget* metricCard(const QString& name, const QString& label, const QIcon& glyph,
-                        QLabel** value, QLabel** caption);
     void render();
     std::optional<CategoryWithProductCount> shownAt(int shownRow) const;
 
@@ -47,10 +46,9 @@ private:
 
     CategoriesScreenViewModel* viewModel_;
     QWidget* aroundList_;
-    QLabel* totalValue_;
-    QLabel* assignedValue_;
-    QLabel* uncategorizedValue_;
-    QLabel* uncategorizedCaption_;
+    FigureCard* totalCard_;
+    FigureCard* assignedCard_;
+    FigureCard* uncategorizedCard_;
     QLineEdit* search_;
     QLabel* showing_;
     QListView* list_;

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace quillo {
 
+class FigureCard;
+
 class ChipRow;
 class ListStateView;
 class RowButton;
@@ -47,8 +49,7 @@ private:
 
     BatchExpiryScreenViewModel* viewModel_;
     QWidget* audit_;
-    QList<QLabel*> cardValues_;
-    QList<QLabel*> cardFootnotes_;
+    QList<FigureCard*> cards_;
     QLineEdit* search_;
     QGridLayout* filters_;
     bool filtersStacked_ = false;

@@ -54,7 +54,6 @@ WriteOffBatchDialog::WriteOffBatchDialog(BatchRepository& batches, ProductBatchR
     setAccessibleName(QStringLiteral("Write Off Batch Stock"));
     setProperty("card", true);
     setFixedWidth(520);
-    const AppTheme& theme = AppTheme::lightTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(6);
@@ -104,9 +103,7 @@ WriteOffBatchDialog::WriteOffBatchDialog(BatchRepository& batches, ProductBatchR
     QFont bold = loss_->font();
     bold.setBold(true);
     loss_->setFont(bold);
-    QPalette red = loss_->palette();
-    red.setColor(QPalette::WindowText, theme.error);
-    loss_->setPalette(red);
+    form_parts::setInk(loss_, Tone::critical);
     column->addWidget(loss_);
 
     reason_ = new QComboBox(this);

@@ -102,25 +102,19 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
     contentColumn->addWidget(status_);
     column->addWidget(content, 1);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
-    closeButton->setObjectName(QStringLiteral("zReportCloseButton"));
-    closeButton->setProperty("variant", QStringLiteral("text"));
+    QPushButton* closeButton =
+        form_parts::button(QStringLiteral("Close"), QStringLiteral("zReportCloseButton"),
+                           QStringLiteral("text"), this);
     connect(closeButton, &QPushButton::clicked, this, [close] { close(); });
-    actions->addWidget(closeButton);
     printing_ = new ProgressSpinner(18, 2.5, this);
     printing_->setObjectName(QStringLiteral("zReportPrinting"));
     printing_->setAccessibleName(QStringLiteral("Printing"));
     printing_->setColor(theme.primary);
-    actions->addWidget(printing_);
-    print_ = new QPushButton(this);
-    print_->setObjectName(QStringLiteral("zReportPrintButton"));
-    print_->setProperty("variant", QStringLiteral("filled"));
+    print_ = form_parts::button({}, QStringLiteral("zReportPrintButton"), QStringLiteral("filled"),
+                                this);
     print_->setIcon(LineIcons::printer(AppTheme::lightTheme().onFill));
     connect(print_, &QPushButton::clicked, viewModel_, [this] { viewModel_->print(); });
-    actions->addWidget(print_);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(closeButton, printing_, print_));
 
     connect(viewModel_, &ZReportDialogViewModel::changed, this, &ZReportDialog::render);
     render();

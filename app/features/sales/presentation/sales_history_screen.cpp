@@ -3,6 +3,7 @@
 #include "core/domain/money.h"
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
@@ -58,20 +59,6 @@ QWidget* emptyPage(const QString& name, const QIcon& icon, const QString& title,
     return page;
 }
 
-// A key figure: caption over its value.
-QFrame* figureCard(const QString& caption, const QString& name, QLabel** value, QWidget* parent) {
-    auto* card = new QFrame(parent);
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(18, 14, 18, 14);
-    column->addWidget(label(caption, QStringLiteral("hint"), card));
-    *value = label({}, QStringLiteral("title"), card);
-    (*value)->setObjectName(name);
-    (*value)->setAccessibleName(caption);
-    column->addWidget(*value);
-    return card;
-}
-
 }  // namespace
 
 SalesHistoryScreen::SalesHistoryScreen(Services services, std::optional<QString> openShiftId,
@@ -113,12 +100,13 @@ QWidget* SalesHistoryScreen::buildSalesTab() {
     column->setSpacing(12);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(12);
-    figures->addWidget(figureCard(QStringLiteral("Total Revenue"), QStringLiteral("totalRevenue"),
-                                  &revenue_, page));
-    figures->addWidget(figureCard(QStringLiteral("Transactions"),
-                                  QStringLiteral("transactionCount"), &transactions_, page));
-    figures->addWidget(figureCard(QStringLiteral("Average Basket"), QStringLiteral("averageBasket"),
-                                  &average_, page));
+    revenue_ =
+        new FigureCard(QStringLiteral("totalRevenue"), QStringLiteral("Total Revenue"), page);
+    transactions_ =
+        new FigureCard(QStringLiteral("transactionCount"), QStringLiteral("Transactions"), page);
+    average_ =
+        new FigureCard(QStringLiteral("averageBasket"), QStringLiteral("Average Basket"), page);
+    for (FigureCard* card : {revenue_, transactions_, average_}) figures->addWidget(card, 1);
     column->addLayout(figures);
     auto* headingRow = new QHBoxLayout;
     heading_ = label({}, QStringLiteral("body"), page);
@@ -202,9 +190,9 @@ QWidget* SalesHistoryScreen::buildReturnsTab() {
 void SalesHistoryScreen::render() {
     const SalesHistoryViewModel& vm = *viewModel_;
     const SalesHistoryViewModel::Figures& figures = vm.figures();
-    revenue_->setText(figures.totalRevenue);
-    transactions_->setText(figures.transactions);
-    average_->setText(figures.averageBasket);
+    revenue_->setValue(figures.totalRevenue);
+    transactions_->setValue(figures.transactions);
+    average_->setValue(figures.averageBasket);
     heading_->setText(figures.heading);
 }
 

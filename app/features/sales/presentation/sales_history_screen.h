@@ -12,6 +12,7 @@ class QTabWidget;
 
 namespace quillo {
 
+class FigureCard;
 class ListStateView;
 class ReturnsRepository;
 class SalesRepository;
@@ -50,9 +51,9 @@ private:
     QTabWidget* tabs_;
     ListStateView* salesState_;
     ListStateView* returnsState_;
-    QLabel* revenue_;
-    QLabel* transactions_;
-    QLabel* average_;
+    FigureCard* revenue_;
+    FigureCard* transactions_;
+    FigureCard* average_;
     QLabel* heading_;
     QListView* salesList_;
     QListView* returnsList_;

@@ -2,6 +2,7 @@
 
 #include "core/domain/log.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
@@ -31,22 +32,22 @@ constexpr int kRowHeight = 62;
 constexpr int kChipHeight = 22;
 constexpr int kRowPadding = 14;
 
-QIcon statusIcon(Vm::StatusIcon kind, const QColor& colour) {
+QIcon (*statusIcon(Vm::StatusIcon kind))(const QColor&) {
     switch (kind) {
         case Vm::StatusIcon::cloudDone:
-            return LineIcons::cloudDone(colour);
+            return &LineIcons::cloudDone;
         case Vm::StatusIcon::cloudUpload:
-            return LineIcons::cloudUpload(colour);
+            return &LineIcons::cloudUpload;
         case Vm::StatusIcon::sync:
-            return LineIcons::sync(colour);
+            return &LineIcons::sync;
         case Vm::StatusIcon::cloudOff:
-            return LineIcons::cloudOff(colour);
+            return &LineIcons::cloudOff;
         case Vm::StatusIcon::error:
-            return LineIcons::alert(colour);
+            return &LineIcons::alert;
         case Vm::StatusIcon::linkOff:
             break;
     }
-    return LineIcons::linkOff(colour);
+    return &LineIcons::linkOff;
 }
 
 // One outbox row: the event chip and the delivery chip on top, the aggregate id and the time it
@@ -179,10 +180,16 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
 
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
-    status_ = addCard(cards, QStringLiteral("Queue Status"), QStringLiteral("queueStatusCard"));
-    pending_ = addCard(cards, QStringLiteral("Pending Events"), QStringLiteral("pendingCard"));
-    total_ = addCard(cards, QStringLiteral("Total Synced"), QStringLiteral("totalSyncedCard"));
-    lastSynced_ = addCard(cards, QStringLiteral("Last Synced"), QStringLiteral("lastSyncedCard"));
+    status_ =
+        new FigureCard(QStringLiteral("queueStatusCard"), QStringLiteral("Queue Status"), this);
+    pending_ =
+        new FigureCard(QStringLiteral("pendingCard"), QStringLiteral("Pending Events"), this);
+    total_ =
+        new FigureCard(QStringLiteral("totalSyncedCard"), QStringLiteral("Total Synced"), this);
+    lastSynced_ =
+        new FigureCard(QStringLiteral("lastSyncedCard"), QStringLiteral("Last Synced"), this);
+    // Four equal cards, whatever their figures.
+    for (FigureCard* card : {status_, pending_, total_, lastSynced_}) cards->addWidget(card, 1);
     column->addLayout(cards);
     setAside_ = new NoticeBox(QStringLiteral("setAsideText"), this);
     column->addWidget(setAside_);
@@ -246,54 +253,23 @@ QSize SyncMonitorModal::sizeHint() const {
     return QSize(kMaxSize.width(), std::max(360, around->height() - kMessageStrip));
 }
 
-SyncMonitorModal::Card SyncMonitorModal::addCard(QLayout* row, const QString& title,
-                                                 const QString& name) {
-    auto* card = new QFrame(this);
-    card->setObjectName(name);
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(4);
-    auto* top = new QHBoxLayout;
-    auto* caption = form_parts::label(title, QStringLiteral("fieldLabel"), card);
-    top->addWidget(caption, 1);
-    auto* icon = new QLabel(card);
-    top->addWidget(icon);
-    column->addLayout(top);
-    auto* value = new QLabel(card);
-    value->setObjectName(name + QStringLiteral("Value"));
-    value->setProperty("role", QStringLiteral("figure"));
-    column->addWidget(value);
-    row->addWidget(card);
-    return {value, icon};
-}
-
 void SyncMonitorModal::render() {
     const AppTheme& theme = AppTheme::lightTheme();
     const SyncStatusSnapshot& s = viewModel_->snapshot();
 
     const Vm::StatusCard status = Vm::statusCard(s.status);
-    status_.value->setText(status.label);
-    form_parts::setInk(status_.value, status.tone);
-    status_.icon->setPixmap(
-        statusIcon(status.icon, theme.barInk(status.tone).ground).pixmap(20, 20));
-
-    pending_.value->setText(QString::number(s.pending));
-    form_parts::setInk(pending_.value, Vm::pendingTone(s.pending));
-    pending_.icon->setPixmap(
-        LineIcons::clock(theme.barInk(Vm::pendingTone(s.pending)).ground).pixmap(20, 20));
-
-    total_.value->setText(QString::number(s.totalAcknowledged));
-    form_parts::setInk(total_.value, Tone::accent);
-    total_.icon->setPixmap(LineIcons::doneAll(theme.primary).pixmap(20, 20));
-
-    lastSynced_.value->setText(Vm::lastSyncedText(s.lastSyncedAt));
-    form_parts::setInk(lastSynced_.value, Tone::neutral);
-    lastSynced_.icon->setPixmap(LineIcons::clock(theme.text).pixmap(20, 20));
+    status_->setValue(status.label, status.tone);
+    status_->setIcon(statusIcon(status.icon), status.tone);
+    pending_->setValue(QString::number(s.pending), Vm::pendingTone(s.pending));
+    pending_->setIcon(&LineIcons::clock, Vm::pendingTone(s.pending));
+    total_->setValue(QString::number(s.totalAcknowledged), Tone::accent);
+    total_->setIcon(&LineIcons::doneAll, Tone::accent);
+    lastSynced_->setValue(Vm::lastSyncedText(s.lastSyncedAt));
+    lastSynced_->setIcon(&LineIcons::clock, Tone::neutral);
 
     const bool running = viewModel_->isRunning();
     syncButton_->setText(running ? QStringLiteral("Syncing…") : QStringLiteral("Sync Now"));
-    syncButton_->setIcon(running ? QIcon() : statusIcon(Vm::StatusIcon::sync, theme.surface));
+    syncButton_->setIcon(running ? QIcon() : LineIcons::sync(theme.surface));
     syncButton_->setEnabled(!running);
     syncSpinner_->setVisible(running);
     syncSpinner_->move(12, (syncButton_->height() - syncSpinner_->height()) / 2);

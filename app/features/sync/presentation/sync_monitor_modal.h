@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace quillo {
 
+class FigureCard;
 class ListStateView;
 class NoticeBox;
 class ProgressSpinner;
@@ -40,20 +41,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Card {
-        QLabel* value;
-        QLabel* icon;
-    };
-    Card addCard(QLayout* row, const QString& title, const QString& name);
     void render();
     QCoro::Task<> syncNow();
 
     SyncMonitorViewModel* viewModel_;
     DialogResult<bool> result_;
-    Card status_;
-    Card pending_;
-    Card total_;
-    Card lastSynced_;
+    FigureCard* status_;
+    FigureCard* pending_;
+    FigureCard* total_;
+    FigureCard* lastSynced_;
     QPushButton* syncButton_;
     ProgressSpinner* syncSpinner_;
     QListView* outboxList_;

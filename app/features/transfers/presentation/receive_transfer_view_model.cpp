@@ -91,6 +91,12 @@ std::optional<ReceiveTransferCommand> ReceiveTransferViewModel::command(
     return command;
 }
 
+void ReceiveTransferViewModel::lineEdited() {
+    if (!error_) return;
+    error_.reset();
+    emit changed();
+}
+
 QCoro::Task<> ReceiveTransferViewModel::accept(QString receivedBy, QString notes,
                                                std::vector<LineCountDraft> counts) {
     if (submitting_) co_return;

@@ -4,6 +4,7 @@
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
@@ -14,7 +15,6 @@
 #include "features/transfers/presentation/create_transfer_dialog.h"
 #include "features/transfers/presentation/receive_transfer_dialog.h"
 #include "features/transfers/presentation/transfer_card_delegate.h"
-#include "features/transfers/presentation/transfer_figure_card.h"
 #include "features/transfers/presentation/waybill_dialog.h"
 
 #include <qcoro/qcorofuture.h>
@@ -145,18 +145,17 @@ QWidget* TransfersScreen::buildMain() {
     auto* figureRow = new QHBoxLayout(figures_);
     figureRow->setContentsMargins(kScreenSideMargin, 0, kScreenSideMargin, 0);
     figureRow->setSpacing(12);
-    inTransitValue_ =
-        new TransferFigureCard(QStringLiteral("In-Transit Inventory Value"), {}, figures_);
-    inTransitValue_->setObjectName(QStringLiteral("figureInTransitValue"));
-    incomingCount_ = new TransferFigureCard(QStringLiteral("Incoming Shipments"),
-                                            QStringLiteral("Awaiting store receipt"), figures_);
-    incomingCount_->setObjectName(QStringLiteral("figureIncoming"));
-    outgoingCount_ = new TransferFigureCard(QStringLiteral("Outgoing Dispatches"),
-                                            QStringLiteral("In transit to branches"), figures_);
-    outgoingCount_->setObjectName(QStringLiteral("figureOutgoing"));
-    lossValue_ = new TransferFigureCard(QStringLiteral("Transit Loss / Shrinkage"),
-                                        QStringLiteral("Damaged or lost in transit"), figures_);
-    lossValue_->setObjectName(QStringLiteral("figureLoss"));
+    inTransitValue_ = new FigureCard(QStringLiteral("figureInTransitValue"),
+                                     QStringLiteral("In-Transit Inventory Value"), figures_);
+    incomingCount_ = new FigureCard(QStringLiteral("figureIncoming"),
+                                    QStringLiteral("Incoming Shipments"), figures_);
+    incomingCount_->setNote(QStringLiteral("Awaiting store receipt"));
+    outgoingCount_ = new FigureCard(QStringLiteral("figureOutgoing"),
+                                    QStringLiteral("Outgoing Dispatches"), figures_);
+    outgoingCount_->setNote(QStringLiteral("In transit to branches"));
+    lossValue_ = new FigureCard(QStringLiteral("figureLoss"),
+                                QStringLiteral("Transit Loss / Shrinkage"), figures_);
+    lossValue_->setNote(QStringLiteral("Damaged or lost in transit"));
     figureRow->addWidget(inTransitValue_, 2);
     figureRow->addWidget(incomingCount_, 1);
     figureRow->addWidget(outgoingCount_, 1);
@@ -302,7 +301,6 @@ QWidget* TransfersScreen::buildPage(QListView** list, ListStateView** state, boo
 }
 
 void TransfersScreen::render() {
-    const AppTheme& theme = AppTheme::lightTheme();
     const bool loading = viewModel_->isLoading();
     if (const std::optional<QString> failure = viewModel_->loadFailure())
         screenState_->showFailed(*failure);
@@ -319,18 +317,16 @@ void TransfersScreen::render() {
     const std::optional<TransferAuditSummary> summary = viewModel_->summary();
     figures_->setVisible(summary.has_value());
     if (summary) {
-        inTransitValue_->setValue(Money::formatNaira(summary->inTransitValueKobo), std::nullopt);
+        inTransitValue_->setValue(Money::formatNaira(summary->inTransitValueKobo));
         inTransitValue_->setNote(QString::number(summary->inTransitCount) +
                                  QStringLiteral(" active shipments on road"));
-        incomingCount_->setValue(
-            QString::number(summary->incomingCount),
-            summary->incomingCount >= 1 ? std::optional(theme.error) : std::nullopt);
-        outgoingCount_->setValue(
-            QString::number(summary->outgoingCount),
-            summary->outgoingCount >= 1 ? std::optional(theme.primary) : std::nullopt);
-        lossValue_->setValue(
-            Money::formatNaira(summary->transitLossValueKobo),
-            summary->transitLossValueKobo >= 1 ? std::optional(theme.warningText) : std::nullopt);
+        // Goods waiting here want a hand first; goods on their way out are only news.
+        incomingCount_->setValue(QString::number(summary->incomingCount),
+                                 summary->incomingCount >= 1 ? Tone::critical : Tone::neutral);
+        outgoingCount_->setValue(QString::number(summary->outgoingCount),
+                                 summary->outgoingCount >= 1 ? Tone::accent : Tone::neutral);
+        lossValue_->setValue(Money::formatNaira(summary->transitLossValueKobo),
+                             summary->transitLossValueKobo >= 1 ? Tone::warning : Tone::neutral);
     }
     // Cards whose receive button came or went need their new size and paint.
     outgoingList_->doItemsLayout();

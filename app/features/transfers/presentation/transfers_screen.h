@@ -15,8 +15,8 @@ class QTabBar;
 namespace quillo {
 
 class ChipRow;
+class FigureCard;
 class ListStateView;
-class TransferFigureCard;
 
 // Where staff see the transfers of the current store, dispatch new ones, print waybills and
 // receive incoming shipments. The store hub opens it behind the `transfers` permission.
@@ -50,10 +50,10 @@ private:
     QPushButton* dispatch_;
     ListStateView* screenState_;
     QTabBar* tabs_;
-    TransferFigureCard* inTransitValue_;
-    TransferFigureCard* incomingCount_;
-    TransferFigureCard* outgoingCount_;
-    TransferFigureCard* lossValue_;
+    FigureCard* inTransitValue_;
+    FigureCard* incomingCount_;
+    FigureCard* outgoingCount_;
+    FigureCard* lossValue_;
     QWidget* figures_;
     QWidget* filterBar_;
     QLineEdit* search_;

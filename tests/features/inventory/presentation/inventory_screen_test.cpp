@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/page_navigator.h"
+#include "core/widgets/status_badge.h"
 #include "features/inventory/domain/stock_adjustment_input.h"
 #include "features/inventory/presentation/product_inventory_screen.h"
 #include "features/inventory/presentation/stock_row_roles.h"
@@ -182,6 +183,12 @@ TEST_F(InventoryScreenTest, AdjustmentTopsTheHistoryAndUpdatesTheList) {
     EXPECT_EQ(labelText(page, "stockOnHand"), "13 units") << "the figure follows the history";
     EXPECT_FALSE(control<QWidget>(page, "lowStockBadge")->isVisible());
     EXPECT_FALSE(screenshot("product_inventory_screen", "history").isEmpty());
+    // A rule between rows, none under the last: the card's own edge closes the list.
+    const QImage rows = page->movements()->viewport()->grab().toImage();
+    const QRect first = page->movements()->visualRect(history->index(0, 0));
+    const QRect last = page->movements()->visualRect(history->index(history->rowCount() - 1, 0));
+    EXPECT_NE(rows.pixelColor(first.center().x(), first.bottom()), AppTheme::lightTheme().surface);
+    EXPECT_EQ(rows.pixelColor(last.center().x(), last.bottom()), AppTheme::lightTheme().surface);
 
     navigator().back();
     pumpUntil([&] { return stockShown("Rice 5kg") == "13"; });
@@ -219,6 +226,10 @@ TEST_F(InventoryScreenTest, BatchCardListsBatchesWithUnitsLeft) {
     EXPECT_EQ(labelText(page, "batchCount"), "3 batch(es)");
     EXPECT_EQ(labelText(page, "stockOnHand"), "30 units");
     EXPECT_TRUE(control<QWidget>(page, "lowStockBadge")->isVisible()) << "30 is under 40";
+    // The kit's one "Low stock" badge, in its one tone.
+    EXPECT_EQ(labelText(page, "lowStockBadge"), status_badge::lowStockText());
+    EXPECT_EQ(control<QWidget>(page, "lowStockBadge")->property("badge").toString(),
+              QLatin1String(toneKey(status_badge::kLowStockTone)));
     struct Line {
         const char* batch;
         const char* expiry;

@@ -462,7 +462,7 @@ TEST_F(StationTabTest, TheStatusLineFollowsTheScheduler) {
     // Written with its kind before staff stopped reading kinds: the kind goes as it is read.
     EXPECT_EQ(statusLine()->text(),
               "Last attempt failed " + formatDateTime(failure) + ": The disk is full.");
-    EXPECT_EQ(statusLine()->property("role").toString(), "error");
+    EXPECT_EQ(statusLine()->property("ink").toString(), "critical");
     screenshot("settings_screen", "station_backup_failing");
 }
 
@@ -487,7 +487,7 @@ TEST_F(StationTabTest, BackUpNowAsksTheStaffCheckThenRunsOneBackup) {
     EXPECT_EQ(messenger().currentKind(), MessageKind::Success);
     EXPECT_TRUE(statusLine()->text().startsWith("Last backup "));
     EXPECT_TRUE(statusLine()->text().endsWith("\n" + file));
-    EXPECT_EQ(statusLine()->property("role").toString(), "success");
+    EXPECT_EQ(statusLine()->property("ink").toString(), "success");
     screenshot("settings_screen", "station_backup_saved");
 
     services.maintenance.begin();  // a staff backup holds the store

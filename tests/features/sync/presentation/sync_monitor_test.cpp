@@ -304,6 +304,9 @@ TEST_F(SyncMonitorModalTest, ShowsTheQueueAndRunsBySyncNow) {
     resizeWindow(1024, 600);
     screenshot(QStringLiteral("sync_monitor"), QStringLiteral("pending_small"));
     resizeWindow(1280, 720);
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("sync_monitor"), QStringLiteral("pending_small"));
+    resizeWindow(1280, 720);
 
     // A cloud that never answers: the button runs, then the run gives up.
     server.enqueue(Reply::of(FakeCloudServer::Mode::Hang));

@@ -463,6 +463,19 @@ TEST_F(ReceiveTransferViewModelTest, HalfAShipmentWithNothingDamagedIsReceived) 
     EXPECT_EQ(onHand("rice"), 25);
 }
 
+// A refusal quotes the counts it was given; once a line is edited they are no longer on screen.
+TEST_F(ReceiveTransferViewModelTest, EditingALineTakesAwayTheRefusalOfItsCounts) {
+    await(vm.accept(QStringLiteral("Bola"), {}, counts({"9", "2", ""})));
+    ASSERT_TRUE(vm.error().has_value());
+    int redraws = 0;
+    QObject::connect(&vm, &ReceiveTransferViewModel::changed, [&] { ++redraws; });
+    vm.lineEdited();
+    EXPECT_FALSE(vm.error().has_value());
+    EXPECT_EQ(redraws, 1);
+    vm.lineEdited();
+    EXPECT_EQ(redraws, 1) << "nothing left to take away";
+}
+
 TEST_F(ReceiveTransferViewModelTest, ARepositoryRefusalIsShownWithItsKind) {
     await(transfers.receiveTransfer(*vm.command(QStringLiteral("Bola"), {}, vm.defaultCounts())));
     await(vm.accept(QStringLiteral("Bola"), {}, vm.defaultCounts()));
