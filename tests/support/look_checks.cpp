@@ -692,16 +692,7 @@ QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
 }
 
 const QMap<QString, QString>& knownLookExceptions() {
-    // The category dialog still draws its own banner (its red on its pink, 4.0 : 1) and its
-    // colour preview (the category's colour on its tint, 3.9 : 1); both go when the dialog moves
-    // onto the kit's message box and badge, as the other dialogs have.
-    static const QString kCategoryDialog = QStringLiteral(
-        "the category dialog's own banner and colour preview read under 4.5 : 1 until the dialog "
-        "moves onto the kit");
-    static const QMap<QString, QString> kExceptions{
-        {QStringLiteral("category_dialog-create"), kCategoryDialog},
-        {QStringLiteral("category_dialog-edit_refused"), kCategoryDialog},
-    };
+    static const QMap<QString, QString> kExceptions{};
     return kExceptions;
 }
 

@@ -75,13 +75,14 @@ public:
 
 }  // namespace
 
-// The badge preview: the text on a tint of the category's colour, in that colour. The colour is
-// the one the user picks, not a meaning of the theme, so the tag paints its text itself.
+// The badge preview: a tag in the category's colour (its tint, its outline and a dot) with the
+// text in the theme's ink. Several palette colours read under 4.5 : 1 on their own tint, and the
+// colour is the user's pick, not a meaning the theme can darken, so the text stays dark.
 class BadgePreview : public QLabel {
 public:
     explicit BadgePreview(QWidget* parent) : QLabel(parent) {
         setTextFormat(Qt::PlainText);
-        setContentsMargins(12, 5, 12, 5);
+        setContentsMargins(12 + kDot + 8, 5, 12, 5);
         QFont f = font();
         f.setBold(true);
         setFont(f);
@@ -100,13 +101,17 @@ protected:
         p.setBrush(tint);
         p.setPen(QPen(color_, 1));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        p.setPen(color_);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color_);
+        p.drawEllipse(QRectF(12, (height() - kDot) / 2.0, kDot, kDot));
+        p.setPen(AppTheme::lightTheme().text);
         const QRect inside = contentsRect();
         p.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter,
                    fontMetrics().elidedText(text(), Qt::ElideRight, inside.width()));
     }
 
 private:
+    static constexpr int kDot = 8;
     QColor color_;
 };
 
