@@ -73,7 +73,7 @@ TEST_F(MessengerTest, FailuresShowTheirOwnTextInRed) {
     const AppTheme& theme = AppTheme::lightTheme();
     theme.applyTo(&window);
     messenger->showFailure(StateError(QStringLiteral("No open shift.")));
-    EXPECT_EQ(messenger->currentText(), QStringLiteral("Bad state: No open shift."));
+    EXPECT_EQ(messenger->currentText(), QStringLiteral("No open shift.")) << "no kind for staff";
     EXPECT_EQ(messenger->currentKind(), MessageKind::Error);
     // The theme draws the bar in the critical tone: its ground at the left edge, halfway down.
     const QImage shot = bar()->grab().toImage();

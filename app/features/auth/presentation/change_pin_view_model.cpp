@@ -1,5 +1,6 @@
 #include "features/auth/presentation/change_pin_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 
 #include <qcoro/qcorofuture.h>
@@ -60,7 +61,7 @@ QCoro::Task<> ChangePinViewModel::save(QString newPin, QString confirmation) {
     } catch (const std::exception& e) {
         if (!self) co_return;
         qCWarning(lcChangePin) << "own PIN change failed:" << e.what();
-        error_ = displayTextOf(e);
+        error_ = staffTextOf(e);
         errorPlace_ = ErrorPlace::form;
     }
     saving_ = false;

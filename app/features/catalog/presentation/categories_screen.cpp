@@ -7,8 +7,8 @@
 #include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
 #include "features/catalog/presentation/category_delegate.h"
 #include "features/catalog/presentation/create_category_dialog.h"
@@ -21,7 +21,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -36,15 +35,7 @@ CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
     newCategory_->setProperty("variant", QStringLiteral("filled"));
     addAction(newCategory_);
 
-    pages_ = new QStackedWidget(this);
-    auto* loading = new QWidget(pages_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new ProgressSpinner(36, 4, loading);
-    spinner->setAccessibleName(QStringLiteral("Loading categories"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
-    pages_->addWidget(buildContent());
-    setBody(pages_);
+    setBody(buildContent());
 
     connect(newCategory_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, newCategory_, &CategoriesScreen::createCategory, "new category");
@@ -71,36 +62,42 @@ QWidget* CategoriesScreen::buildContent() {
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(14);
 
+    // The figures and the search mean nothing until the list has come: only the list's own
+    // state (loading, failed) shows until then.
+    aroundList_ = new QWidget(content);
+    auto* around = new QVBoxLayout(aroundList_);
+    around->setContentsMargins(0, 0, 0, 0);
+    around->setSpacing(14);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(14);
     totalCard_ = new FigureCard(QStringLiteral("totalCategories"),
-                                QStringLiteral("Total Categories"), content);
+                                QStringLiteral("Total Categories"), aroundList_);
     totalCard_->setIcon(&LineIcons::tag, Tone::accent);
     assignedCard_ = new FigureCard(QStringLiteral("assignedProducts"),
-                                   QStringLiteral("Assigned Products"), content);
+                                   QStringLiteral("Assigned Products"), aroundList_);
     assignedCard_->setIcon(&LineIcons::box, Tone::success);
     uncategorizedCard_ = new FigureCard(QStringLiteral("uncategorizedItems"),
-                                        QStringLiteral("Uncategorized Items"), content);
+                                        QStringLiteral("Uncategorized Items"), aroundList_);
     uncategorizedCard_->setIcon(&LineIcons::warning, Tone::warning);
     for (FigureCard* card : {totalCard_, assignedCard_, uncategorizedCard_})
         cards->addWidget(card, 1);
-    column->addLayout(cards);
+    around->addLayout(cards);
 
     auto* searchRow = new QHBoxLayout;
-    search_ = new QLineEdit(content);
+    search_ = new QLineEdit(aroundList_);
     search_->setObjectName(QStringLiteral("categorySearch"));
     search_->setAccessibleName(QStringLiteral("Search categories"));
     search_->setPlaceholderText(QStringLiteral("Search categories by name or code..."));
     search_->setClearButtonEnabled(true);
     searchRow->addWidget(search_, 1);
-    showing_ = form_parts::label({}, QStringLiteral("hint"), content);
+    showing_ = form_parts::label({}, QStringLiteral("hint"), aroundList_);
     showing_->setObjectName(QStringLiteral("categoryShowing"));
     showing_->setAccessibleName(QStringLiteral("Categories shown"));
     searchRow->addWidget(showing_);
-    column->addLayout(searchRow);
+    around->addLayout(searchRow);
+    column->addWidget(aroundList_);
 
-    listOrEmpty_ = new QStackedWidget(content);
-    list_ = new QListView(listOrEmpty_);
+    list_ = new QListView(content);
     list_->setObjectName(QStringLiteral("categoryList"));
     list_->setAccessibleName(QStringLiteral("Categories"));
     list_->setModel(viewModel_->shown());
@@ -111,9 +108,8 @@ QWidget* CategoriesScreen::buildContent() {
     list_->setUniformItemSizes(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setMouseTracking(true);
-    listOrEmpty_->addWidget(list_);
 
-    auto* empty = new QWidget(listOrEmpty_);
+    auto* empty = new QWidget(content);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
     emptyTitle_ = form_parts::label({}, QStringLiteral("dialogTitle"), empty);
@@ -138,14 +134,16 @@ QWidget* CategoriesScreen::buildContent() {
     emptyButtons->addStretch(1);
     emptyColumn->addLayout(emptyButtons);
     emptyColumn->addStretch(2);
-    listOrEmpty_->addWidget(empty);
-    column->addWidget(listOrEmpty_, 1);
+    state_ = new ListStateView(list_, viewModel_->rows(), viewModel_->shown(), content);
+    state_->setEmptyWidget(empty);
+    state_->setRetry([this] { viewModel_->start(); });
+    column->addWidget(state_, 1);
     return content;
 }
 
 void CategoriesScreen::render() {
     const CategoriesScreenViewModel& vm = *viewModel_;
-    pages_->setCurrentIndex(vm.hasLoaded() ? 1 : 0);
+    aroundList_->setVisible(vm.rows()->state() == KeyedListModel::State::Ready);
     totalCard_->setValue(Money::formatInt(vm.totalCategories()));
     assignedCard_->setValue(Money::formatInt(vm.assignedProducts()));
     uncategorizedCard_->setValue(Money::formatInt(vm.uncategorizedCount()));
@@ -154,7 +152,6 @@ void CategoriesScreen::render() {
     showing_->setText(vm.showingText());
 
     const auto empty = vm.emptyState();
-    listOrEmpty_->setCurrentIndex(empty == CategoriesScreenViewModel::EmptyState::None ? 0 : 1);
     const bool none = empty == CategoriesScreenViewModel::EmptyState::NoCategories;
     emptyTitle_->setText(none ? QStringLiteral("No Categories Configured")
                               : QStringLiteral("No Matching Categories"));

@@ -12,11 +12,11 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace quillo {
 
 class FigureCard;
+class ListStateView;
 
 // The store's product categories: three figures, the searchable live list, and creating,
 // editing, deleting and seeding them. The store hub opens it behind the catalogue permission
@@ -45,14 +45,14 @@ private:
     QCoro::Task<> seed();
 
     CategoriesScreenViewModel* viewModel_;
-    QStackedWidget* pages_;
+    QWidget* aroundList_;
     FigureCard* totalCard_;
     FigureCard* assignedCard_;
     FigureCard* uncategorizedCard_;
     QLineEdit* search_;
     QLabel* showing_;
-    QStackedWidget* listOrEmpty_;
     QListView* list_;
+    ListStateView* state_;
     QLabel* emptyTitle_;
     QLabel* emptyText_;
     QPushButton* emptyCreate_;

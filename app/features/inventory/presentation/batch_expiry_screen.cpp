@@ -6,8 +6,8 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/list_header.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/row_button.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
@@ -26,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -143,16 +142,7 @@ QWidget* BatchExpiryScreen::buildFilters() {
 }
 
 QWidget* BatchExpiryScreen::buildTable() {
-    pages_ = new QStackedWidget(this);
-
-    auto* loading = new QWidget(pages_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new ProgressSpinner(36, 4, loading);
-    spinner->setAccessibleName(QStringLiteral("Loading batches"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
-
-    auto* tableCard = new QFrame(pages_);
+    auto* tableCard = new QFrame(this);
     tableCard->setProperty("card", true);
     auto* tableColumn = new QVBoxLayout(tableCard);
     tableColumn->setContentsMargins(1, 1, 1, 1);
@@ -198,9 +188,8 @@ QWidget* BatchExpiryScreen::buildTable() {
             [this](const QModelIndex& index) { writeOffRow(index.row()); });
     tableColumn->addWidget(table_, 1);
     header->followScrollBar(table_);
-    pages_->addWidget(tableCard);
 
-    auto* empty = new QWidget(pages_);
+    auto* empty = new QWidget(this);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
     auto* icon = new QLabel(empty);
@@ -216,14 +205,16 @@ QWidget* BatchExpiryScreen::buildTable() {
             QStringLiteral("hint"), empty),
         0, Qt::AlignCenter);
     emptyColumn->addStretch(2);
-    pages_->addWidget(empty);
+    state_ = new ListStateView(tableCard, viewModel_->rows(), viewModel_->shown(), this);
+    state_->setEmptyWidget(empty);
+    state_->setRetry([this] { viewModel_->refresh(); });
 
     connect(table_, &QListView::clicked, this, [this, rows](const QModelIndex& index) {
         const QPoint at = table_->viewport()->mapFromGlobal(QCursor::pos());
         if (rows->writeOffButton(index, table_->visualRect(index)).contains(at))
             writeOffRow(index.row());
     });
-    return pages_;
+    return state_;
 }
 
 void BatchExpiryScreen::arrangeFilters(bool stacked) {
@@ -268,11 +259,6 @@ void BatchExpiryScreen::render() {
         cards_.at(i)->setNote(card.footnote);
     }
     chips_->setSelectedKey(BatchExpiryScreenViewModel::statusKey(vm.statusFilter()));
-    const auto state = vm.rows()->state();
-    if (state == KeyedListModel::State::Loading)
-        pages_->setCurrentIndex(0);
-    else
-        pages_->setCurrentIndex(vm.shown()->rowCount() > 0 ? 1 : 2);
     table_->viewport()->update();
 }
 

@@ -8,13 +8,13 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace quillo {
 
 class FigureCard;
 
 class ChipRow;
+class ListStateView;
 class RowButton;
 class ToggleSwitch;
 
@@ -55,7 +55,7 @@ private:
     bool filtersStacked_ = false;
     ChipRow* chips_;
     ToggleSwitch* depleted_;
-    QStackedWidget* pages_;
+    ListStateView* state_;
     QListView* table_;
     RowButton* writeOff_;
     QPushButton* receive_;

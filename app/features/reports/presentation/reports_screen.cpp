@@ -6,11 +6,10 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/notice_box.h"
 #include "core/widgets/paper_preview.h"
 #include "core/widgets/pos_hardware_scope.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
 #include "features/register/presentation/z_report_dialog.h"
 #include "features/reports/presentation/drawer_audit_view.h"
@@ -170,22 +169,7 @@ ReportsScreen::ReportsScreen(Services services, QWidget* parent)
     column->addLayout(tabRow);
     connect(tabs_, &QTabBar::currentChanged, viewModel_, &ReportsScreenViewModel::setCurrentTab);
 
-    states_ = new QStackedWidget(body);
-    states_->setObjectName(QStringLiteral("reportStates"));
-    auto* loading = new QWidget(states_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    spinner_ = new ProgressSpinner(36, 4, loading);
-    spinner_->setObjectName(QStringLiteral("reportsLoading"));
-    spinner_->setAccessibleName(QStringLiteral("Loading reports"));
-    loadingLayout->addWidget(spinner_, 0, Qt::AlignCenter);
-    states_->addWidget(loading);
-    auto* failed = new QWidget(states_);
-    auto* failedLayout = new QVBoxLayout(failed);
-    failedLayout->setContentsMargins(40, 0, 40, 0);
-    error_ = new NoticeBox(QStringLiteral("reportsError"), failed);
-    failedLayout->addWidget(error_, 0, Qt::AlignCenter);
-    states_->addWidget(failed);
-    pages_ = new QStackedWidget(states_);
+    pages_ = new QStackedWidget(body);
     pages_->setObjectName(QStringLiteral("reportPages"));
     endOfDay_ = new EndOfDayView(pages_);
     profitAndLoss_ = new ProfitAndLossView(pages_);
@@ -195,7 +179,9 @@ ReportsScreen::ReportsScreen(Services services, QWidget* parent)
     for (QWidget* page : std::initializer_list<QWidget*>{endOfDay_, profitAndLoss_, drawerAudit_,
                                                          products_, voids_})
         pages_->addWidget(page);
-    states_->addWidget(pages_);
+    states_ = new ListStateView(pages_, body);
+    states_->setObjectName(QStringLiteral("reportStates"));
+    states_->setRetry([this] { viewModel_->reload(); });
     column->addWidget(states_, 1);
     connect(drawerAudit_, &DrawerAuditView::reportRequested, this, &ReportsScreen::openZReport);
 
@@ -247,15 +233,15 @@ void ReportsScreen::render() {
 
     switch (vm.state()) {
         case ReportsScreenViewModel::State::loading:
-            states_->setCurrentIndex(0);
+            states_->showLoading();
             return;
         case ReportsScreenViewModel::State::failed:
-            error_->setNotice(MessageKind::Error, vm.errorText());
-            states_->setCurrentIndex(1);
+            states_->showFailed(vm.errorText());
             return;
         case ReportsScreenViewModel::State::loaded:
             break;
     }
+    states_->showList();
     // The views are built once per load, not on every change of tab.
     if (shownLoad_ == vm.loadNumber()) return;
     shownLoad_ = vm.loadNumber();
@@ -265,7 +251,6 @@ void ReportsScreen::render() {
     drawerAudit_->setRows(data.drawerAudit);
     products_->setProducts(data.products);
     voids_->setData(data.voids, data.discountedSales);
-    states_->setCurrentIndex(2);
 }
 
 void ReportsScreen::chipSelected(const QString& key) {

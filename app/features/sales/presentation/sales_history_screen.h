@@ -8,13 +8,12 @@
 
 class QLabel;
 class QListView;
-class QStackedWidget;
 class QTabWidget;
 
 namespace quillo {
 
 class FigureCard;
-
+class ListStateView;
 class ReturnsRepository;
 class SalesRepository;
 
@@ -50,8 +49,8 @@ private:
     SalesHistoryViewModel* viewModel_;
     ConfigLoader configLoader_;
     QTabWidget* tabs_;
-    QStackedWidget* salesStack_;
-    QStackedWidget* returnsStack_;
+    ListStateView* salesState_;
+    ListStateView* returnsState_;
     FigureCard* revenue_;
     FigureCard* transactions_;
     FigureCard* average_;

@@ -3,6 +3,7 @@
 #include "core/backup/auto_backup_scheduler.h"
 #include "core/backup/local_backup_service.h"
 #include "core/domain/date_formats.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/hardware/esc_pos_receipt_encoder.h"
@@ -111,7 +112,7 @@ QCoro::Task<> SettingsScreenViewModel::printTestPage() {
               MessageKind::Success});
     } catch (const std::exception& error) {
         if (!self) co_return;
-        refuse(QStringLiteral("Test print failed: ") + displayTextOf(error));
+        refuse(QStringLiteral("Test print failed: ") + staffTextOf(error));
     }
     printing_ = false;
     emit changed();
@@ -168,7 +169,7 @@ QCoro::Task<> SettingsScreenViewModel::printSampleReceipt() {
                     MessageKind::Accent, std::chrono::seconds(2));
     } catch (const std::exception& error) {
         if (!self) co_return;
-        refuse(QStringLiteral("Test print failed: ") + displayTextOf(error));
+        refuse(QStringLiteral("Test print failed: ") + staffTextOf(error));
     }
 }
 
@@ -219,7 +220,7 @@ QCoro::Task<> SettingsScreenViewModel::runAutoBackupNow() {
                   MessageKind::Warning});
     } catch (const std::exception& error) {
         if (!self) co_return;
-        refuse(displayTextOf(error));
+        refuse(staffTextOf(error));
     }
     autoBackupRunning_ = false;
     emit changed();

@@ -5,6 +5,7 @@
 #include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -228,30 +228,16 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     listHeading->addWidget(syncButton_);
     column->addLayout(listHeading);
 
-    outboxStates_ = new QStackedWidget(this);
-    // Framed like the list it stands in for.
-    auto* empty = new QFrame(outboxStates_);
-    empty->setObjectName(QStringLiteral("outboxEmpty"));
-    empty->setProperty("card", true);
-    auto* emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->addStretch(1);
-    auto* emptyIcon = new QLabel(empty);
-    emptyIcon->setPixmap(LineIcons::doneAll(theme.success).pixmap(36, 36));
-    emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(emptyIcon);
-    outboxMessage_ = form_parts::label(QString(), QStringLiteral("state"), empty);
-    outboxMessage_->setObjectName(QStringLiteral("outboxMessage"));
-    outboxMessage_->setAlignment(Qt::AlignCenter);
-    outboxMessage_->setWordWrap(true);
-    emptyColumn->addWidget(outboxMessage_);
-    emptyColumn->addStretch(1);
-    outboxStates_->addWidget(empty);
     outboxList_ =
         makeRowListView(QStringLiteral("outboxList"), QStringLiteral("Recent Sync Outbox Activity"),
-                        viewModel_->outbox(), outboxStates_);
+                        viewModel_->outbox(), this);
     outboxList_->setItemDelegate(new OutboxRowDelegate(viewModel_, outboxList_));
-    outboxStates_->addWidget(outboxList_);
-    column->addWidget(outboxStates_, 1);
+    outboxState_ = new ListStateView(outboxList_, viewModel_->outbox(), viewModel_->outbox(), this);
+    outboxState_->setObjectName(QStringLiteral("outboxState"));
+    outboxState_->setEmptyText(QStringLiteral("No outbox events recorded yet."));
+    outboxState_->setEmptyIcon(LineIcons::doneAll(theme.success));
+    outboxState_->setRetry([this] { viewModel_->reloadOutbox(); });
+    column->addWidget(outboxState_, 1);
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(6);
@@ -269,13 +255,7 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     column->addLayout(footer);
 
     connect(viewModel_, &SyncMonitorViewModel::changed, this, &SyncMonitorModal::render);
-    KeyedListModel* rows = viewModel_->outbox();
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(rows, signal, this, &SyncMonitorModal::renderOutboxState);
-    connect(rows, &QAbstractItemModel::modelReset, this, &SyncMonitorModal::renderOutboxState);
-    connect(rows, &KeyedListModel::stateChanged, this, &SyncMonitorModal::renderOutboxState);
     render();
-    renderOutboxState();
 }
 
 // On a short screen the monitor leaves the window's bottom strip free, where the manual run's
@@ -321,15 +301,6 @@ void SyncMonitorModal::render() {
     footer_->setToolTip(footer);
     footer_->setAccessibleName(footer);
     footer_->setText(footer_->fontMetrics().elidedText(footer, Qt::ElideRight, footer_->width()));
-}
-
-void SyncMonitorModal::renderOutboxState() {
-    const KeyedListModel* rows = viewModel_->outbox();
-    const bool failed = rows->state() == KeyedListModel::State::Failed;
-    const bool listed = rows->state() == KeyedListModel::State::Ready && rows->rowCount() > 0;
-    outboxMessage_->setText(failed ? rows->failureText()
-                                   : QStringLiteral("No outbox events recorded yet."));
-    outboxStates_->setCurrentIndex(listed ? 1 : 0);
 }
 
 void SyncMonitorModal::resizeEvent(QResizeEvent* event) {

@@ -11,12 +11,11 @@
 class QLabel;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace quillo {
 
 class FigureCard;
-
+class ListStateView;
 class NoticeBox;
 class ProgressSpinner;
 class SyncService;
@@ -44,7 +43,6 @@ protected:
 
 private:
     void render();
-    void renderOutboxState();
     QCoro::Task<> syncNow();
 
     SyncMonitorViewModel* viewModel_;
@@ -55,9 +53,8 @@ private:
     FigureCard* lastSynced_;
     QPushButton* syncButton_;
     ProgressSpinner* syncSpinner_;
-    QStackedWidget* outboxStates_;
-    QLabel* outboxMessage_;
     QListView* outboxList_;
+    ListStateView* outboxState_;
     QLabel* footer_;
     NoticeBox* setAside_;
     QMap<QString, QString> shownSetAside_;

@@ -1,6 +1,7 @@
 #include "features/sync/presentation/sync_monitor_view_model.h"
 
 #include "core/domain/date_formats.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/sync/sync_service.h"
@@ -42,6 +43,10 @@ SyncMonitorViewModel::SyncMonitorViewModel(SyncService& sync, AccessCheck access
             emit changed();
         },
         [](std::exception_ptr) { qCWarning(lcQuillo) << "The sync monitor lost the cloud link."; });
+    reloadOutbox();
+}
+
+void SyncMonitorViewModel::reloadOutbox() {
     outbox_->listen(sync_.watchRecentOutbox());
 }
 
@@ -151,7 +156,7 @@ QCoro::Task<std::optional<Notice>> SyncMonitorViewModel::syncNow() {
         }
     } catch (const std::exception& error) {
         if (!self) co_return std::nullopt;
-        notice = Notice{displayTextOf(error), MessageKind::Default};
+        notice = Notice{staffTextOf(error), MessageKind::Default};
     }
     running_ = false;
     emit changed();

@@ -71,6 +71,8 @@ public:
     static QString setAsideText(const SyncStatusSnapshot& snapshot);
 
     LiveListModel<SyncOutboxData>* outbox() const { return outbox_; }
+    // Asks for the recent outbox again, after a failed read.
+    void reloadOutbox();
     // "Cloud Sync Target: " and the address, or the not-linked note.
     QString footerText() const;
     bool isRunning() const { return running_; }

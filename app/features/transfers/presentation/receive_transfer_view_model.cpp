@@ -1,5 +1,6 @@
 #include "features/transfers/presentation/receive_transfer_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/typed_count.h"
@@ -113,7 +114,7 @@ QCoro::Task<> ReceiveTransferViewModel::accept(QString receivedBy, QString notes
         stored = co_await receiving;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "transfer not received:" << error.what();
-        failure = displayTextOf(error);
+        failure = staffTextOf(error);
     }
     if (!self) co_return;
     submitting_ = false;

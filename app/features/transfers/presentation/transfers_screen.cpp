@@ -7,8 +7,8 @@
 #include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/row_button.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
@@ -27,7 +27,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -40,16 +39,6 @@ namespace {
 using form_parts::label;
 
 constexpr int kScreenSideMargin = 20;
-
-QWidget* spinnerPage(const QString& name, const QString& accessibleName) {
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    auto* spinner = new ProgressSpinner(36, 4, page);
-    spinner->setObjectName(name);
-    spinner->setAccessibleName(accessibleName);
-    column->addWidget(spinner, 0, Qt::AlignCenter);
-    return page;
-}
 
 // From the keyboard: Enter opens the current card's waybill, Space receives it where it can be.
 class CardKeys : public QObject {
@@ -111,18 +100,12 @@ TransfersScreen::TransfersScreen(Services services, QWidget* parent)
     });
     addAction(dispatch_);
 
-    screenStack_ = new QStackedWidget;
-    screenStack_->setObjectName(QStringLiteral("transfersBody"));
-    screenStack_->addWidget(spinnerPage(QStringLiteral("transfersLoading"),
-                                        QStringLiteral("Loading the active store")));
-    screenStack_->addWidget(buildMain());
-    setBody(screenStack_);
+    // Until the current store is read the whole screen waits; a failed read says so in place.
+    screenState_ = new ListStateView(buildMain());
+    screenState_->setObjectName(QStringLiteral("transfersBody"));
+    setBody(screenState_);
 
     connect(viewModel_, &TransfersScreenViewModel::changed, this, &TransfersScreen::render);
-    connect(viewModel_, &TransfersScreenViewModel::notify, this, [this](const Notice& notice) {
-        if (Messenger* messenger = Messenger::of(this))
-            messenger->showMessage(notice.text, notice.kind);
-    });
     render();
     TaskLauncher::run(this, nullptr, &TransfersScreen::load, "open transfers");
 }
@@ -152,10 +135,7 @@ QWidget* TransfersScreen::buildMain() {
     tabLine->addStretch(1);
     column->addWidget(tabRow);
 
-    bodyStack_ = new QStackedWidget(main);
-    bodyStack_->addWidget(
-        spinnerPage(QStringLiteral("transferListLoading"), QStringLiteral("Loading transfers")));
-    auto* content = new QWidget(bodyStack_);
+    auto* content = new QWidget(main);
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 14, 0, 0);
     contentColumn->setSpacing(12);
@@ -182,7 +162,8 @@ QWidget* TransfersScreen::buildMain() {
     figureRow->addWidget(lossValue_, 1);
     contentColumn->addWidget(figures_);
 
-    auto* filterBar = new QWidget(content);
+    filterBar_ = new QWidget(content);
+    QWidget* filterBar = filterBar_;
     auto* filterRow = new QHBoxLayout(filterBar);
     filterRow->setContentsMargins(kScreenSideMargin, 0, kScreenSideMargin, 0);
     filterRow->setSpacing(12);
@@ -210,22 +191,21 @@ QWidget* TransfersScreen::buildMain() {
 
     pages_ = new QStackedWidget(content);
     pages_->setObjectName(QStringLiteral("transferPages"));
-    pages_->addWidget(buildPage(&outgoingList_, &outgoingStack_, false,
+    pages_->addWidget(buildPage(&outgoingList_, &outgoingState_, false,
                                 QStringLiteral("No outgoing dispatches found"),
                                 QStringLiteral("Click \"Dispatch New Transfer\" to transfer stock "
                                                "to other stores.")));
-    pages_->addWidget(buildPage(&incomingList_, &incomingStack_, true,
+    pages_->addWidget(buildPage(&incomingList_, &incomingState_, true,
                                 QStringLiteral("No incoming shipments found"),
                                 QStringLiteral("Transfers dispatched by other branches will "
                                                "appear here.")));
     connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
     contentColumn->addWidget(pages_, 1);
-    bodyStack_->addWidget(content);
-    column->addWidget(bodyStack_, 1);
+    column->addWidget(content, 1);
     return main;
 }
 
-QWidget* TransfersScreen::buildPage(QListView** list, QStackedWidget** stack, bool incoming,
+QWidget* TransfersScreen::buildPage(QListView** list, ListStateView** state, bool incoming,
                                     const QString& emptyTitle, const QString& emptyText) {
     const AppTheme& theme = AppTheme::lightTheme();
     QAbstractItemModel* rows = incoming ? viewModel_->incoming() : viewModel_->outgoing();
@@ -312,28 +292,27 @@ QWidget* TransfersScreen::buildPage(QListView** list, QStackedWidget** stack, bo
     emptyColumn->addWidget(text);
     emptyColumn->addStretch(2);
 
-    *stack = new QStackedWidget;
-    (*stack)->addWidget(view);
-    (*stack)->addWidget(empty);
-    QStackedWidget* shown = *stack;
-    auto refresh = [shown, rows, empty, view] {
-        shown->setCurrentWidget(rows->rowCount() == 0 ? empty : static_cast<QWidget*>(view));
-    };
-    connect(rows, &QAbstractItemModel::rowsInserted, shown, refresh);
-    connect(rows, &QAbstractItemModel::rowsRemoved, shown, refresh);
-    connect(rows, &QAbstractItemModel::modelReset, shown, refresh);
-    connect(rows, &QAbstractItemModel::layoutChanged, shown, refresh);
-    refresh();
-    return shown;
+    // Both pages wait for, and fail with, the one live list they are cut from.
+    *state = new ListStateView(view, viewModel_->transfers(), rows);
+    (*state)->setObjectName(prefix + QStringLiteral("State"));
+    (*state)->setEmptyWidget(empty);
+    (*state)->setRetry([this] { viewModel_->reloadTransfers(); });
+    return *state;
 }
 
 void TransfersScreen::render() {
     const bool loading = viewModel_->isLoading();
-    screenStack_->setCurrentIndex(loading ? 0 : 1);
+    if (const std::optional<QString> failure = viewModel_->loadFailure())
+        screenState_->showFailed(*failure);
+    else if (loading)
+        screenState_->showLoading();
+    else
+        screenState_->showList();
     setSubtitle(viewModel_->activeStoreText());
     dispatch_->setEnabled(!loading && !TaskLauncher::isBusy(dispatch_));
     renderSwitcher();
-    bodyStack_->setCurrentIndex(viewModel_->hasTransfers() ? 1 : 0);
+    // The filters stand over a list: until it has come, only its state shows.
+    filterBar_->setVisible(viewModel_->hasTransfers());
 
     const std::optional<TransferAuditSummary> summary = viewModel_->summary();
     figures_->setVisible(summary.has_value());

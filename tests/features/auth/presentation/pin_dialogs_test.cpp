@@ -226,7 +226,7 @@ TEST_F(PinDialogsTest, ApprovalIsGivenOnlyByAQualifiedPinAndOtherwiseFalse) {
     press(repo_.defaultPins().managerPin);
     pumpUntil([&] { return !error().isEmpty(); });
     EXPECT_EQ(error(),
-              "Bad state: Store Manager still uses the default PIN. Sign in as them and "
+              "Store Manager still uses the default PIN. Sign in as them and "
               "choose a new PIN before approving.");
     screenshot(QStringLiteral("pin_login"), QStringLiteral("approval-refused"));
     resizeWindow(1024, 600);

@@ -133,7 +133,7 @@ TEST_F(CategoriesScreenTest, InUseCategoryExplainsAndAnUnusedOneIsDeleted) {
     ASSERT_TRUE(click(dialog(), "confirmButton"));
     pumpUntil([&] { return messenger().currentKind() == MessageKind::Error; });
     EXPECT_EQ(messenger().currentText(),
-              "Bad state: Cannot delete \"Snacks & Confectionery\" because 1 product(s) are "
+              "Cannot delete \"Snacks & Confectionery\" because 1 product(s) are "
               "assigned to it. Please reassign or delete the products first, or deactivate the "
               "category.");
     EXPECT_FALSE(screenshot("categories_screen", "delete_refused").isEmpty());

@@ -232,7 +232,7 @@ TEST_F(CustomerPickerDialogTest, AFailedSaveKeepsTheForm) {
     pumpUntil([&] { return messenger().isShowing(); });
     settle();
     EXPECT_EQ(messenger().currentText(),
-              "Error creating customer: SqliteException(2067): UNIQUE constraint failed: "
+              "Error creating customer: UNIQUE constraint failed: "
               "customers.phone");
     EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
     EXPECT_EQ(field(QStringLiteral("pickerFullName")), "Second Ada");

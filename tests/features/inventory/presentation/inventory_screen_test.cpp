@@ -8,6 +8,7 @@
 #include "features/inventory/presentation/product_inventory_screen.h"
 #include "features/inventory/presentation/stock_row_roles.h"
 #include "features/inventory/presentation/stock_screen_fixture.h"
+#include "support/log_capture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -203,8 +204,12 @@ TEST_F(InventoryScreenTest, BelowZeroRefusalShowsInTheBar) {
     ASSERT_TRUE(typeInto(dialog, "adjustChange", "-3"));
     ASSERT_TRUE(typeInto(dialog, "adjustReason", "Broken"));
     EXPECT_FALSE(screenshot("product_inventory_screen", "adjust_dialog").isEmpty());
+    LogCapture log;
     ASSERT_TRUE(click(dialog, "adjustSave"));
-    waitForMessage("Bad state: Adjustment would reduce stock below zero.");
+    // Staff read the refusal; its kind goes to the log.
+    waitForMessage("Adjustment would reduce stock below zero.");
+    EXPECT_TRUE(log.holds("Bad state: Adjustment would reduce stock below zero."))
+        << log.lines().join('\n').toStdString();
     EXPECT_EQ(stockOf("salt"), 2);
     EXPECT_FALSE(screenshot("product_inventory_screen", "refused").isEmpty());
 }

@@ -86,7 +86,7 @@ TEST_F(RegisterShiftModalTest, AChipReplacesTheFloatAndARefusalStaysInTheDialog)
     click(top(), QStringLiteral("openShiftButton"));
     auto* error = control<QLabel>(top(), QStringLiteral("openShiftError"));
     pumpUntil([&] { return !error->text().isEmpty(); });
-    EXPECT_EQ(error->text(), "Bad state: A register shift is already open for Ada Obi.");
+    EXPECT_EQ(error->text(), "A register shift is already open for Ada Obi.");
     EXPECT_TRUE(error->isVisible());
     EXPECT_EQ(field(QStringLiteral("openingFloatField"))->text(), "20000");
     EXPECT_FALSE(opened.isFinished());

@@ -119,13 +119,13 @@ TEST_F(ReportsScreenViewModelTest, ExportsWriteWhatTheExportersMake) {
     opener->outcome = {.exitCode = 3, .errorOutput = "no viewer"};
     await(vm->openSaved(pdfPath));
     EXPECT_EQ(lastNotice(notices).kind, MessageKind::Error);
-    EXPECT_TRUE(lastNotice(notices).text.startsWith("Bad state: Saved " + pdfPath));
+    EXPECT_TRUE(lastNotice(notices).text.startsWith("Saved " + pdfPath));
 
     // A folder that cannot be written.
     fileDialogs.nextSavePath = folder.file("missing/folder/report.csv");
     exportAndWait(*vm, Choice::csvThis);
     EXPECT_EQ(lastNotice(notices).kind, MessageKind::Error);
-    EXPECT_TRUE(lastNotice(notices).text.startsWith("Export failed: Bad state: Cannot write"))
+    EXPECT_TRUE(lastNotice(notices).text.startsWith("Export failed: Cannot write"))
         << lastNotice(notices).text.toStdString();
 }
 

@@ -176,7 +176,7 @@ TEST_F(ProcessReturnDialogTest, ARefusedReturnStaysOpenWithItsChoices) {
     pumpUntil([&] { return shown->model()->submitError().has_value(); });
     settle();
     EXPECT_EQ(text(shown, QStringLiteral("returnSubmitError")),
-              "Failed to process return: Bad state: Approval denied: Process Returns.");
+              "Failed to process return: Approval denied: Process Returns.");
     EXPECT_TRUE(control<QPushButton>(shown, QStringLiteral("refundStoreCredit"))->isChecked());
     EXPECT_EQ(control<QPlainTextEdit>(shown, QStringLiteral("returnNotes"))->toPlainText(), "Torn");
     EXPECT_TRUE(control<QWidget>(shown, QStringLiteral("returnComplete"))->isEnabled());

@@ -211,9 +211,9 @@ TEST_F(SyncMonitorViewModelTest, AManualRunTellsHowItWent) {
 
 TEST_F(SyncMonitorViewModelTest, ARefusedAccessShowsItsTextAndRunsNothing) {
     const std::size_t before = server.requests().size();
-    EXPECT_EQ(manualRun([] { return refuse(); }),
-              (Notice{QStringLiteral("Bad state: You do not have permission to sync."),
-                      MessageKind::Default}));
+    EXPECT_EQ(
+        manualRun([] { return refuse(); }),
+        (Notice{QStringLiteral("You do not have permission to sync."), MessageKind::Default}));
     drainPostedEvents();
     EXPECT_EQ(server.requests().size(), before);
     EXPECT_FALSE(sync->isRunning());

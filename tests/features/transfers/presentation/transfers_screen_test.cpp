@@ -352,7 +352,7 @@ TEST_F(TransfersScreenTest, DispatchPrintsNothingThenReceivesAtTheDestination) {
     });
     settle();
     EXPECT_EQ(text(create, "createTransferError"),
-              "Bad state: Cannot transfer 6 units of \"Mama Gold Rice 5kg\". Only 4 available on "
+              "Cannot transfer 6 units of \"Mama Gold Rice 5kg\". Only 4 available on "
               "hand.");
     EXPECT_EQ(everyRow(store.db()), before);
     screenshot("transfers_screen", "dispatch_dialog_refused");

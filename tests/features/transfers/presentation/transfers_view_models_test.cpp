@@ -158,24 +158,21 @@ TEST_F(TransfersScreenViewModelTest, SearchFoldsCaseAndMeetsTheStatusChip) {
 
 TEST_F(TransfersScreenViewModelTest, ARefusedSwitchChangesNothingAndShowsNothing) {
     open();
-    auto notices = record<Notice>(&vm, &TransfersScreenViewModel::notify);
     const QStringList before = everyRow(store.db());
     refuseTransfers();
     await(vm.switchBranch(kVmLekki));
     EXPECT_EQ(vm.currentBranch()->id, kVmHq);
-    EXPECT_TRUE(notices->empty());
+    EXPECT_FALSE(vm.loadFailure().has_value());
     EXPECT_EQ(everyRow(store.db()), before);
 }
 
 TEST_F(TransfersScreenViewModelTest, AFailedFirstReadOfTheStoreIsShownAsAnError) {
     store.sync([](Conn& c) { c.execute(QStringLiteral("DROP TABLE branches")); });
-    auto notices = record<Notice>(&vm, &TransfersScreenViewModel::notify);
     await(vm.start());
     EXPECT_TRUE(vm.isLoading());
-    ASSERT_EQ(notices->size(), 1u);
-    const Notice notice = notices->front();
-    EXPECT_EQ(notice.kind, MessageKind::Error);
-    EXPECT_TRUE(notice.text.contains("branches")) << notice.text.toStdString();
+    ASSERT_TRUE(vm.loadFailure().has_value());
+    EXPECT_TRUE(vm.loadFailure()->contains("branches")) << vm.loadFailure()->toStdString();
+    EXPECT_FALSE(vm.loadFailure()->contains("Exception")) << "the kind stays in the log";
 }
 
 TEST(TransferCardModelTest, ShowsTotalsLossesAndTheDriverOnlyWhenThereIsOne) {
@@ -322,7 +319,7 @@ TEST_F(CreateTransferViewModelTest, AStockFallMeanwhileShowsTheRepositorysRefusa
     auto sent = record<StockTransferRecord>(&vm, &CreateTransferViewModel::dispatched);
     await(vm.dispatch(toLekkiForm()));
     EXPECT_EQ(vm.error(),
-              "Bad state: Cannot transfer 3 units of \"Mama Gold Rice 5kg\". Only 1 available on "
+              "Cannot transfer 3 units of \"Mama Gold Rice 5kg\". Only 1 available on "
               "hand.");
     EXPECT_FALSE(vm.isSubmitting());
     EXPECT_TRUE(sent->empty());
@@ -482,8 +479,7 @@ TEST_F(ReceiveTransferViewModelTest, EditingALineTakesAwayTheRefusalOfItsCounts)
 TEST_F(ReceiveTransferViewModelTest, ARepositoryRefusalIsShownWithItsKind) {
     await(transfers.receiveTransfer(*vm.command(QStringLiteral("Bola"), {}, vm.defaultCounts())));
     await(vm.accept(QStringLiteral("Bola"), {}, vm.defaultCounts()));
-    EXPECT_EQ(vm.error(),
-              "Bad state: Transfer " + sent.transferNumber + " has already been received.");
+    EXPECT_EQ(vm.error(), "Transfer " + sent.transferNumber + " has already been received.");
     EXPECT_FALSE(vm.isSubmitting());
 }
 
