@@ -92,13 +92,14 @@ TEST(SourceCheckTest, AreasUseOnlyTheAllowedPartsOfEachOther) {
                        "app/features/checkout/application/demo_sale.cpp:5: cross-area-domain",
                        "app/features/checkout/application/demo_sale.cpp:6: cross-area-domain",
                        "app/features/promotions/domain/demo_rule.h:3: cross-area-domain",
-                       "app/features/reports/domain/demo_void.h:4: cross-area-domain",
+                       "app/features/sales/domain/demo_receipt.h:4: cross-area-domain",
                    });
 }
 
 // Only the theme names colours: a screen's style sheet, a colour in a string, a colour built from
-// numbers or text, a Qt colour by name and a tone enum of its own are each refused elsewhere in
-// app/, core included; the theme itself, tests, comments, "#123" and Qt::transparent pass.
+// numbers or text, set or parsed afterwards, a Qt colour by name and a tone enum of its own (by
+// whatever name: "RowInk" too) are each refused elsewhere in app/, core included; the theme
+// itself, tests, comments, "#123" and Qt::transparent pass.
 TEST(SourceCheckTest, OnlyTheThemeNamesColours) {
     const QString badge = QStringLiteral("app/features/demo/presentation/demo_badge.cpp");
     expectFindings(QStringLiteral("source_check_theme"),
@@ -114,6 +115,28 @@ TEST(SourceCheckTest, OnlyTheThemeNamesColours) {
                        badge + ":14: theme-colours",
                        badge + ":14: theme-colours",
                        badge + ":15: theme-colours",
+                       badge + ":26: theme-colours",
+                       badge + ":29: theme-colours",
+                       badge + ":30: theme-colours",
+                       badge + ":31: theme-colours",
+                       badge + ":32: theme-colours",
+                   });
+}
+
+// A feature's screens show a list's states, an error and a tone with the kit's parts: a stack
+// with a list and a state page (or two state pages), a label with the error role and a text
+// colour in a palette are refused; other stacks, a box of the error tint, a ground colour, a
+// file on the allow-list for what it is allowed, and folders outside the features pass.
+TEST(SourceCheckTest, ScreensUseTheKitsPartsForStatesErrorsAndInk) {
+    const QString screen = QStringLiteral("app/features/demo/presentation/demo_screen.cpp");
+    expectFindings(QStringLiteral("source_check_kit_parts"),
+                   {
+                       "app/features/auth/presentation/pin_login_dialog.cpp:7: kit-parts",
+                       screen + ":6: kit-parts",
+                       screen + ":10: kit-parts",
+                       screen + ":11: kit-parts",
+                       screen + ":13: kit-parts",
+                       screen + ":14: kit-parts",
                    });
 }
 

@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <array>
+
 namespace quillo::test {
 namespace {
 
@@ -126,13 +128,21 @@ TEST_F(CheckoutHomeScreenTest, AQuietTillLocksBehindTheStaffPad) {
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("idle-lock"));
 }
 
-// A supermarket basket: ten lines, a customer holding points and a split, on the till's two
-// screen sizes. The lines are what the cashier checks; most of them stay in view.
+// A supermarket basket: ten lines of real names (18 to 30 characters, two sizes of one brand
+// among them), a customer holding points and a split, on the till's two screen sizes. The lines
+// are what the cashier checks; most of them stay in view, each name whole.
 class CheckoutHomeLongCartTest : public CheckoutHomeFixture {
 protected:
+    static constexpr std::array<const char*, 10> kNames{
+        "Peak Milk Tin 400g",          "Peak Milk Tin 170g",
+        "Golden Penny Semovita 1kg",   "Dangote Sugar Cubes 500g",
+        "Indomie Chicken Noodles 70g", "Kings Vegetable Oil 1 Litre",
+        "Milo Chocolate Drink 400g",   "Dettol Antiseptic Liquid 250ml",
+        "Honeywell Spaghetti 500g",    "Titus Sardines in Oil 125g"};
+
     void SetUp() override {
         for (int i = 0; i < 10; ++i)
-            addProduct(QStringLiteral("p%1").arg(i), QStringLiteral("Product %1 Large Pack").arg(i),
+            addProduct(QStringLiteral("p%1").arg(i), QString::fromLatin1(kNames[std::size_t(i)]),
                        100'000 + i * 25'050, 50);
         showHomeForManagerWithShift();
         pumpUntil([&] {
@@ -167,14 +177,19 @@ protected:
     }
 };
 
-TEST_F(CheckoutHomeLongCartTest, ShowsSixLinesOnTheTillAndFourOnASmallOne) {
+TEST_F(CheckoutHomeLongCartTest, ShowsWholeNamesFiveLinesOnTheTillAndFourOnASmallOne) {
     ASSERT_EQ(home->session().cart().size(), 10u);
     ASSERT_TRUE(control(home, QStringLiteral("splitSummary"))->isVisible());
     ASSERT_TRUE(control(home, QStringLiteral("loyaltyStrip"))->isVisible());
-    for (const CheckoutLine& line : home->session().cart())
-        EXPECT_LE(control(home, QStringLiteral("cartLine_") + line.product.id)->height(), 52)
-            << "one row per line";
-    EXPECT_GE(linesInView(), 6);
+    for (const CheckoutLine& line : home->session().cart()) {
+        QWidget* row = control(home, QStringLiteral("cartLine_") + line.product.id);
+        auto* name = control<QLabel>(row, QStringLiteral("lineName"));
+        EXPECT_EQ(name->text(), line.product.name) << "never cut";
+        EXPECT_GE(name->height(), name->heightForWidth(name->width()))
+            << line.product.name.toStdString();
+        EXPECT_LE(row->height(), 66) << "a long name takes a second line, no more";
+    }
+    EXPECT_GE(linesInView(), 5);
     // The detail rows fold under Total Due while the lines need the room, and open on a press.
     EXPECT_TRUE(control(home, QStringLiteral("summaryValue_total"))->isVisible());
     EXPECT_FALSE(control(home, QStringLiteral("summaryDetails"))->isVisible());

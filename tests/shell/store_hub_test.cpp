@@ -132,7 +132,7 @@ TEST_F(StoreHubScreenTest, OpensGatedPagesAndRefusesPreCheckedOnesDuringABackup)
     click(drawer(), QStringLiteral("hubEntryStoreSettings"));
     pumpUntil([&] { return messenger().isShowing(); });
     EXPECT_EQ(messenger().currentText(),
-              QStringLiteral("Bad state: Store data is locked for backup/restore. Please wait."));
+              QStringLiteral("Store data is locked for backup/restore. Please wait."));
     EXPECT_TRUE(navigator().pages().isEmpty()) << "a refused pre-check opens nothing";
     EXPECT_EQ(drawer(), nullptr) << "the drawer closed first";
 
@@ -190,7 +190,7 @@ TEST_F(StoreHubScreenTest, TheMonitorsManualRunAsksTheTillsGuardAgain) {
     });
     click(dialog(), QStringLiteral("syncNowButton"));
     waitForMessage(
-        QStringLiteral("Bad state: Access denied: Cloud sync monitor. Ask an administrator to "
+        QStringLiteral("Access denied: Cloud sync monitor. Ask an administrator to "
                        "update your permissions."));
 }
 

@@ -5,6 +5,7 @@
 #include "core/widgets/toggle_switch.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegion>
 #include <QStyle>
@@ -23,8 +27,10 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillo::test {
 
@@ -144,6 +150,181 @@ QHash<const QWidget*, QRect> placesOutside(const QWidget& root, const QWidget* b
         if (w != bar && !bar->isAncestorOf(w) && w->isVisibleTo(&root))
             places.insert(w, QRect(w->mapTo(&root, QPoint(0, 0)), w->size()));
     return places;
+}
+
+int channelGap(QRgb a, QRgb b) {
+    return std::max(
+        {qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+}
+
+// How far a pixel lies from the ground towards the ink (1: the ink itself), or 0 when it is
+// another colour altogether (an icon, a border).
+double inkShare(QRgb pixel, QRgb ground, QRgb ink) {
+    const int d[3] = {qRed(ink) - qRed(ground), qGreen(ink) - qGreen(ground),
+                      qBlue(ink) - qBlue(ground)};
+    const int p[3] = {qRed(pixel) - qRed(ground), qGreen(pixel) - qGreen(ground),
+                      qBlue(pixel) - qBlue(ground)};
+    const double length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    if (length == 0) return 1;
+    const double share = (p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / length;
+    for (int c = 0; c < 3; ++c)
+        if (qAbs(p[c] - share * d[c]) > 24) return 0;
+    return share;
+}
+
+// A run of text as a widget drew it: its words, the pen, and where it went in the widget.
+struct DrawnText {
+    const QWidget* widget;
+    QString text;
+    QColor ink;
+    QRectF box;
+    QFont font;
+};
+
+// A paint engine that draws nothing and keeps every run of text handed to it, with the pen it
+// was drawn in: the widget's own word for the colour of its text, whatever drew it (the style
+// sheet, a palette, a delegate).
+class TextRecordingEngine final : public QPaintEngine {
+public:
+    TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    const QWidget* painting = nullptr;
+    QList<DrawnText> drawn;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & DirtyPen) pen_ = state.pen();
+        if (state.state() & DirtyTransform) transform_ = state.transform();
+        if (state.state() & DirtyOpacity) opacity_ = state.opacity();
+    }
+    using QPaintEngine::drawEllipse;
+    using QPaintEngine::drawLines;
+    using QPaintEngine::drawPoints;
+    using QPaintEngine::drawPolygon;
+    using QPaintEngine::drawRects;
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+        if (!painting || item.width() <= 0) return;
+        QColor ink = pen_.color();
+        ink.setAlphaF(ink.alphaF() * opacity_);
+        const QRectF box(at.x(), at.y() - item.ascent(), item.width(),
+                         item.ascent() + item.descent());
+        drawn.append({painting, item.text(), ink, transform_.mapRect(box), item.font()});
+    }
+
+private:
+    QPen pen_;
+    QTransform transform_;
+    qreal opacity_ = 1.0;
+};
+
+// The device the widgets are rendered on for the recording: the window's size and resolution,
+// so fonts and layouts come out as on screen.
+class TextRecorder final : public QPaintDevice {
+public:
+    explicit TextRecorder(const QWidget& like) : like_(like) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    TextRecordingEngine& engine() { return engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth:
+                return like_.width();
+            case PdmHeight:
+                return like_.height();
+            case PdmWidthMM:
+                return like_.widthMM();
+            case PdmHeightMM:
+                return like_.heightMM();
+            case PdmNumColors:
+                return like_.colorCount();
+            case PdmDepth:
+                return like_.depth();
+            case PdmDpiX:
+                return like_.logicalDpiX();
+            case PdmDpiY:
+                return like_.logicalDpiY();
+            case PdmPhysicalDpiX:
+                return like_.physicalDpiX();
+            case PdmPhysicalDpiY:
+                return like_.physicalDpiY();
+            case PdmDevicePixelRatio:
+                return qRound(like_.devicePixelRatio());
+            case PdmDevicePixelRatioScaled:
+                return qRound(like_.devicePixelRatio() * devicePixelRatioFScale());
+            default:
+                return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    const QWidget& like_;
+    mutable TextRecordingEngine engine_;
+};
+
+// The widget that shows at `at` (in `w`'s coordinates): the last child on top, whether or not
+// it takes the mouse.
+const QWidget* topmostAt(const QWidget* w, QPoint at) {
+    const QObjectList& kids = w->children();
+    for (auto it = kids.crbegin(); it != kids.crend(); ++it) {
+        const auto* child = qobject_cast<const QWidget*>(*it);
+        if (!child || child->isWindow() || child->isHidden() || !child->geometry().contains(at))
+            continue;
+        return topmostAt(child, at - child->pos());
+    }
+    return w;
+}
+
+bool inWindowOf(const QWidget* w, const QWidget* root) {
+    for (const QWidget* up = w; up && up != root; up = up->parentWidget())
+        if (up->isWindow()) return false;
+    return true;
+}
+
+// A placeholder is pale on purpose: the field shows it only while it is empty.
+bool showsPlaceholder(const QWidget* w) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text().isEmpty();
+    // A text box draws its placeholder on its viewport.
+    if (const auto* box =
+            w->parentWidget() ? qobject_cast<const QPlainTextEdit*>(w->parentWidget()) : nullptr)
+        return box->document()->isEmpty();
+    return false;
+}
+
+// A view's row or cell that takes no press (a day outside a calendar's limits) is disabled
+// text, as a disabled control's is.
+bool inDisabledItem(const QWidget* w, QPoint at) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(w->parentWidget());
+    if (!view || view->viewport() != w) return false;
+    const QModelIndex index = view->indexAt(at);
+    return index.isValid() && !(index.flags() & Qt::ItemIsEnabled);
+}
+
+QString ownerName(const QWidget* w) {
+    // A delegate paints on a view's viewport: the view is the control a person sees.
+    if (w->objectName() == QLatin1String("qt_scrollarea_viewport") && w->parentWidget())
+        return nameOf(w->parentWidget());
+    return nameOf(w);
+}
+
+QString shownWords(const DrawnText& run) {
+    QString text = run.text.simplified();
+    if (text.isEmpty()) {
+        if (const auto* label = qobject_cast<const QLabel*>(run.widget)) text = label->text();
+        if (const auto* edit = qobject_cast<const QLineEdit*>(run.widget)) text = edit->text();
+    }
+    return text.simplified().left(48);
 }
 
 void flushLayouts() {
@@ -378,6 +559,164 @@ QStringList unevenRowFindings(const QWidget& root) {
     return findings;
 }
 
+QStringList headingLevelFindings(const QWidget& root) {
+    // Within this many pixels: a title one pixel off its icon's middle reads as level.
+    constexpr int kLevel = 3;
+    QStringList findings;
+    for (const QLabel* badge : root.findChildren<QLabel*>()) {
+        if (!badge->property("headingBadge").toBool() || !showing(badge, &root)) continue;
+        const QWidget* heading = badge->parentWidget();
+        const auto titles = heading->findChildren<QLabel*>();
+        for (const QLabel* title : titles) {
+            if (title->property("role").toString() != QStringLiteral("dialogTitle") ||
+                !showing(title, &root))
+                continue;
+            // The title's block: the title and, when it shows, the line under it.
+            int top = title->mapTo(&root, QPoint(0, 0)).y();
+            int bottom = top + title->height();
+            for (const QLabel* line :
+                 title->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (line != title && showing(line, &root))
+                    bottom =
+                        std::max(bottom, line->mapTo(&root, QPoint(0, 0)).y() + line->height());
+            const int iconTop = badge->mapTo(&root, QPoint(0, 0)).y();
+            const int off = bottom - top <= badge->height()
+                                ? (top + bottom) / 2 - (iconTop + badge->height() / 2)
+                                : top - iconTop;
+            if (qAbs(off) > kLevel)
+                findings << QStringLiteral("dialog title %1 \"%2\" stands %3 px %4 its icon")
+                                .arg(nameOf(title), title->text().left(40))
+                                .arg(qAbs(off))
+                                .arg(off > 0 ? QStringLiteral("below") : QStringLiteral("above"));
+        }
+    }
+    return findings;
+}
+
+QStringList brokenTitleFindings(const QWidget& root) {
+    QStringList findings;
+    for (const QLabel* title : root.findChildren<QLabel*>()) {
+        if (title->property("role").toString() != QStringLiteral("dialogTitle") ||
+            !title->wordWrap() || !showing(title, &root) || readsAsRichText(title))
+            continue;
+        // Laid out as the label lays out its plain text.
+        const QString text = title->text();
+        QTextLayout layout(text, title->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        const int width = title->contentsRect().width() - 2 * title->margin() - 2 * title->indent();
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        for (int i = 1; i < layout.lineCount(); ++i) {
+            const int at = layout.lineAt(i).textStart();
+            if (at <= 0 || text.at(at - 1).isSpace()) continue;
+            const QString before = text.left(at).trimmed();
+            findings << QStringLiteral("dialog title %1 breaks inside a word: \"%2\" / \"%3\"")
+                            .arg(nameOf(title), before.right(20), text.mid(at).left(20));
+        }
+    }
+    return findings;
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            v /= 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QStringList textContrastFindings(QWidget& root) {
+    // Large text: 24 px, or 19 px bold (18 and 14 points).
+    constexpr int kLargePx = 24;
+    constexpr int kLargeBoldPx = 19;
+    // Pixels this close to the ink are the text itself, not its ground.
+    constexpr int kInkGap = 8;
+    const QImage shot = root.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    TextRecorder recorder(root);
+    {
+        QPainter painter(&recorder);
+        QList<QWidget*> widgets{&root};
+        widgets += root.findChildren<QWidget*>();
+        for (QWidget* w : widgets) {
+            if (w != &root && (!showing(w, &root) || !inWindowOf(w, &root))) continue;
+            if (!w->isEnabled() || showsPlaceholder(w)) continue;
+            recorder.engine().painting = w;
+            w->render(&painter, QPoint(0, 0), QRegion(), QWidget::RenderFlags());
+        }
+        recorder.engine().painting = nullptr;
+    }
+    QStringList findings;
+    for (const DrawnText& run : recorder.engine().drawn) {
+        if (run.text.trimmed().isEmpty() && shownWords(run).isEmpty()) continue;
+        const QPoint offset = run.widget->mapTo(&root, QPoint(0, 0));
+        const QRect box = run.box.translated(offset).toAlignedRect() &
+                          (run.widget == &root ? root.rect() : shownRect(run.widget, &root));
+        // Text that another widget covers, whole or in part (a message bar over a receipt's
+        // lines), is not what a person reads there.
+        const QPoint probes[] = {box.center(), box.topLeft(), box.topRight(), box.bottomLeft(),
+                                 box.bottomRight()};
+        if (box.isEmpty() || std::any_of(std::begin(probes), std::end(probes), [&](QPoint at) {
+                return topmostAt(&root, at) != run.widget;
+            }))
+            continue;
+        if (inDisabledItem(run.widget, box.center() - offset)) continue;
+        const QRgb ink = run.ink.rgb();
+        QHash<QRgb, int> counts;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) ++counts[shot.pixel(x, y) | 0xFF000000];
+        // The ground is the colour most of the box shows, the text's own pixels aside (all of
+        // them, when the ink is the ground's colour).
+        const auto commonest = [&counts](int gap, QRgb from) -> std::optional<QRgb> {
+            QRgb best = 0;
+            int most = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (channelGap(it.key(), from) > gap && it.value() > most) {
+                    best = it.key();
+                    most = it.value();
+                }
+            if (most == 0) return std::nullopt;
+            return best;
+        };
+        const QRgb ground = commonest(kInkGap, ink).value_or(*commonest(-1, ink));
+        // The pen as it lands: a pale pen or a faded painter lets the ground through.
+        const qreal alpha = run.ink.alphaF();
+        const auto over = [alpha](int top, int under) {
+            return qRound(top * alpha + under * (1 - alpha));
+        };
+        const QColor drawn(over(qRed(ink), qRed(ground)), over(qGreen(ink), qGreen(ground)),
+                           over(qBlue(ink), qBlue(ground)));
+        // The ink must reach the picture: text a translucent layer covers is not what shows.
+        if (channelGap(drawn.rgb(), ground) > 3 * kInkGap) {
+            bool reaches = false;
+            for (auto it = counts.cbegin(); it != counts.cend() && !reaches; ++it)
+                reaches = inkShare(it.key(), ground, drawn.rgb()) >= 0.6;
+            if (!reaches) continue;
+        }
+        const double ratio = contrastRatio(drawn, QColor(ground));
+        const int px = QFontInfo(run.font).pixelSize();
+        const bool large =
+            px >= kLargePx || (px >= kLargeBoldPx && run.font.weight() >= QFont::Bold);
+        const double needed = large ? 3.0 : 4.5;
+        if (ratio + 0.005 >= needed) continue;
+        findings << QStringLiteral("text \"%1\" of %2 reads %3 : 1 (%4 on %5), needs %6 : 1")
+                        .arg(shownWords(run), ownerName(run.widget))
+                        .arg(ratio, 0, 'f', 1)
+                        .arg(drawn.name(), QColor(ground).name())
+                        .arg(needed, 0, 'f', 1);
+    }
+    findings.removeDuplicates();
+    return findings;
+}
+
 QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
     QStringList findings;
     if (asked) findings << windowSizeFindings(root, *asked);
@@ -388,6 +727,9 @@ QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
     findings << unevenRowFindings(root);
     findings << barMoveFindings(root);
     findings << dialogPlacementFindings(root);
+    findings << headingLevelFindings(root);
+    findings << brokenTitleFindings(root);
+    findings << textContrastFindings(root);
     bool dialogOpen = false;
     for (const DialogHost* host : root.findChildren<DialogHost*>())
         dialogOpen = dialogOpen || host->topRoute();
@@ -398,6 +740,12 @@ QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
             root.resize(till);
             flushLayouts();
             if (!asked || till != *asked) findings << windowSizeFindings(root, till);
+            // Text that reads at one till size reads at the other too.
+            for (const QString& finding : textContrastFindings(root))
+                findings << QStringLiteral("at %1x%2: %3")
+                                .arg(till.width())
+                                .arg(till.height())
+                                .arg(finding);
             if (dialogOpen)
                 checkDialogsAt(root, QStringLiteral("%1x%2").arg(till.width()).arg(till.height()),
                                findings);

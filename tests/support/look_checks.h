@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QColor;
 class QWidget;
 
 namespace quillo::test {
@@ -27,6 +28,15 @@ namespace quillo::test {
 // - no visible button, check box, tab, group box, label with a buddy, nor any menu entry, whose
 //   text holds a single "&": such widgets take it for a shortcut mark and do not show it
 //   (literalCaption() of the kit gives the text that shows as written).
+// - no dialog title off its icon: the title and its line stand centred on the icon beside them,
+//   or start at its top when they are taller, whatever height the dialog has;
+// - no dialog title broken after a hyphen or inside a word or number: a wrapped title breaks
+//   only at a space ("80mm Thermal Z-" / "Report Preview" is a finding).
+// - every text that shows (a label, a button, a check box, a tab, a line edit, a chip, a row a
+//   delegate paints) reads on the ground it lands on in the grab: the colour it is drawn in
+//   against the colour behind it, 4.5 : 1, or 3 : 1 for text of 24 px, or 19 px bold, and up.
+//   Disabled controls and placeholders are exempt; text something else covers is not judged. A
+//   top-level window is judged at both till sizes too.
 // Each finding is one line naming the control and what is wrong.
 QStringList clippedTextFindings(const QWidget& root);
 QStringList coveredButtonFindings(const QWidget& root);
@@ -35,6 +45,11 @@ QStringList blankDropDownFindings(const QWidget& root);
 QStringList eatenAmpersandFindings(const QWidget& root);
 QStringList unevenRowFindings(const QWidget& root);
 QStringList windowSizeFindings(const QWidget& window, QSize asked);
+QStringList headingLevelFindings(const QWidget& root);
+QStringList brokenTitleFindings(const QWidget& root);
+QStringList textContrastFindings(QWidget& root);
+// The contrast of two colours as the house rule counts it (WCAG 2), from 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
 // Hides each showing message bar for a moment to see what it displaced.
 QStringList barMoveFindings(QWidget& root);
 // All of them, the window's size against `asked` where given; a top-level window is also tried

@@ -1,5 +1,6 @@
 #include "core/backup/auto_backup_status.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/iso_time.h"
 
@@ -48,7 +49,9 @@ AutoBackupStatus AutoBackupStatus::fromJson(const nlohmann::ordered_json& value)
     status.lastSuccessAt = timeFrom(value, "lastSuccessAt");
     status.lastFile = textFrom(value, "lastFile");
     status.lastFailureAt = timeFrom(value, "lastFailureAt");
+    // A status written before staff stopped reading kinds still carries one.
     status.lastError = textFrom(value, "lastError");
+    if (status.lastError) status.lastError = withoutKind(*status.lastError);
     return status;
 }
 

@@ -11,4 +11,8 @@ namespace quillo {
 // displayTextOf (errors.h).
 QString staffTextOf(const std::exception& error);
 
+// A failure's text kept from before this rule (a stored status), without the kind it was
+// written with; any other text is returned as it is.
+QString withoutKind(const QString& text);
+
 }  // namespace quillo

@@ -7,7 +7,8 @@
 
 namespace quillo {
 
-// The one failure hierarchy. message() is the bare text; displayText() is what screens print.
+// The one failure hierarchy. message() is the bare text staff read (staffTextOf); displayText()
+// puts the kind before it, for the log.
 class QuilloError : public std::exception {
 public:
     explicit QuilloError(QString message);
@@ -77,7 +78,7 @@ public:
     PrinterUnavailableException();
 };
 
-// The text a screen shows for any failure, including foreign exceptions.
+// A failure with its kind, for the log, including foreign exceptions.
 QString displayTextOf(const std::exception& error);
 
 }  // namespace quillo

@@ -17,8 +17,8 @@ struct Notice {
     bool operator==(const Notice&) const = default;
 };
 
-// What a view model shows for a caught failure: the failure's display text after `lead`, as an
-// error. The technical detail goes to the log first, after `context` ("label print failed:").
+// What a view model shows for a caught failure: the failure's staff text after `lead`, as an
+// error. The detail, kind and all, goes to the log first, after `context` ("label print failed:").
 Notice failureNotice(const std::exception& error, const QLoggingCategory& log,
                      const QString& context, const QString& lead = {});
 

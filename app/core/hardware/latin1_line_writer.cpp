@@ -57,18 +57,37 @@ QByteArray Latin1LineWriter::encode(const QString& text) {
     return out;
 }
 
-QString Latin1LineWriter::previewText(const QByteArray& bytes) {
+QString Latin1LineWriter::previewText(const QByteArray& bytes, int columns) {
     QString out;
     out.reserve(bytes.size());
+    // The printer takes the alignment in force when a line begins.
+    bool centring = false;
+    bool lineCentred = false;
+    QString line;
+    const auto endLine = [&] {
+        if (lineCentred && !line.isEmpty() && line.size() < columns)
+            out.append(QString((columns - line.size()) / 2, QLatin1Char(' ')));
+        out.append(line);
+        line.clear();
+    };
     for (qsizetype i = 0; i < bytes.size();) {
         const char b = bytes[i];
         if (b == kEsc || b == kGs) {
+            if (b == kEsc && i + 2 < bytes.size() && bytes[i + 1] == 'a')
+                centring = bytes[i + 2] == 1 || bytes[i + 2] == '1';
             i += commandLength(bytes, i);
             continue;
         }
-        if (b == kLf || !isControl(static_cast<unsigned char>(b))) out.append(QLatin1Char(b));
+        if (b == kLf) {
+            endLine();
+            out.append(QLatin1Char('\n'));
+        } else if (!isControl(static_cast<unsigned char>(b))) {
+            if (line.isEmpty()) lineCentred = centring;
+            line.append(QLatin1Char(b));
+        }
         ++i;
     }
+    endLine();
     return out;
 }
 

@@ -24,10 +24,11 @@ public:
     // The Latin-1 bytes of a data text, cleaned as described above.
     static QByteArray encode(const QString& text);
     // What the paper shows of printer bytes, for an on-screen preview: the printed text line by
-    // line, Latin-1 letters included. The till's own commands (this writer's, the drawer kick,
-    // the sale receipt's barcode) go with all of their parameter bytes; any other escape leaves
-    // out its command byte; other control bytes are not printed.
-    static QString previewText(const QByteArray& bytes);
+    // line, Latin-1 letters included, a line printed centred padded on the left to stand in the
+    // middle of `columns`. The till's own commands (this writer's, the drawer kick, the sale
+    // receipt's barcode) go with all of their parameter bytes; any other escape leaves out its
+    // command byte; other control bytes are not printed.
+    static QString previewText(const QByteArray& bytes, int columns = kColumns);
     // "NGN " and the kobo as naira with thousands separators: "NGN 1,234.56", "NGN -0.50".
     static QString amountText(std::int64_t kobo);
     // The instant in local time as "dd/MM/yyyy HH:mm", built from the numbers so that no

@@ -17,7 +17,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     State state() const { return state_; }
-    // The failure as its kind prints it; empty unless the state is Failed.
+    // The failure in staff words, without its kind (the log has it); empty unless Failed.
     QString failureText() const { return failureText_; }
 
 signals:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/stream.h"
 #include "core/models/keyed_list_model.h"
@@ -235,7 +236,7 @@ private:
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
             qCWarning(lcLiveList) << "live list query failed:" << e.what();
-            setState(State::Failed, displayTextOf(e));
+            setState(State::Failed, staffTextOf(e));
         }
     }
 

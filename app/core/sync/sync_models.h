@@ -3,6 +3,7 @@
 #include "core/database/rows.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,8 @@ struct SyncStatusSnapshot {
     // and the reason for the first of them; they are not counted in `pending`.
     qint64 setAside = 0;
     std::optional<QString> setAsideReason;
+    // Each set-aside row's reason, by outbox row id.
+    QMap<QString, QString> setAsideRows;
     // The last successful push or pull page of this process (UTC).
     std::optional<QDateTime> lastSyncedAt;
     bool isSyncing = false;

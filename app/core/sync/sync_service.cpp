@@ -6,6 +6,7 @@
 #include "core/database/product_change_recorder.h"
 #include "core/database/stock_queries.h"
 #include "core/database/sync_outbox_store.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/iso_time.h"
 #include "core/sync/http_sync_client.h"
@@ -123,8 +124,8 @@ QCoro::Task<SyncPushResult> SyncService::syncNow() {
         result = co_await running;
     } catch (const std::exception& error) {
         // Work the run committed before the failure stays; the status says what went wrong.
-        const QString text = displayTextOf(error);
-        qCWarning(lcSync).noquote() << "A sync run failed:" << text;
+        const QString text = staffTextOf(error);
+        qCWarning(lcSync).noquote() << "A sync run failed:" << displayTextOf(error);
         result = failedResult(text);
         if (self) {
             lastError_ = text;
@@ -461,6 +462,7 @@ void SyncService::publish(Publication given) {
     snapshot.downloadUrl = downloadUrl_;
     snapshot.setAside = setAside_.size();
     if (!setAside_.isEmpty()) snapshot.setAsideReason = setAside_.first();
+    snapshot.setAsideRows = setAside_;
     // Counted now, delivered in the order published.
     publications_.push_back({snapshot, given.pending, database_->run([](Conn& c) {
                                  const OutboxCounts counts = SyncOutboxStore::counts(c);

@@ -213,9 +213,9 @@ QPushButton[variant="text"]:hover { background: %primaryContainer; }
 QPushButton[variant="outlined"] { background: %surface; color: %primary; font-weight: 600; border: 1px solid %border; }
 QPushButton[variant="destructive"] { background: %error; color: white; font-weight: 600; border: none; }
 QPushButton[variant="destructive"]:hover { background: %errorHover; }
-QPushButton[variant="outlinedDestructive"] { background: %surface; color: %error; font-weight: 600; border: 1px solid %border; }
+QPushButton[variant="outlinedDestructive"] { background: %surface; color: %error; font-weight: 600; border: 1px solid %error; }
 QPushButton[variant="outlinedDestructive"]:hover { background: %background; border-color: %error; }
-QPushButton[variant="outlinedDestructive"]:focus { border-color: %error; background: %errorTint; }
+QPushButton[variant="outlinedDestructive"]:focus { border-color: %error; background: %errorTint; color: %errorInk; }
 QPushButton[variant="stepper"] { min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; padding: 0; border-radius: 8px; background: %surface; border: 1px solid %border; }
 QPushButton[variant="stepper"]:hover { background: %primaryContainer; border-color: %primary; }
 QPushButton[variant="icon"] { background: transparent; border: none; min-width: 40px; min-height: 40px; padding: 0; border-radius: 20px; }
@@ -224,6 +224,9 @@ QPushButton:disabled { color: %hint; }
 QPushButton[chip="true"] { min-height: 32px; padding: 0 14px; border-radius: 16px; background: %surface; color: %text; border: 1px solid %border; font-weight: 600; }
 QPushButton[chip="true"]:checked { background: %primaryContainer; color: %primary; border: 1px solid %primary; }
 QScrollArea#chipScroll, QScrollArea#chipScroll > QWidget#qt_scrollarea_viewport, QWidget#chipStrip { background: transparent; }
+QPushButton[chip="true"][sharesWidth="true"] { padding: 0 5px; }
+QFrame[cartLine="true"] QPushButton[variant="stepper"] { min-width: 32px; max-width: 32px; }
+QFrame[cartLine="true"] QPushButton[variant="icon"] { min-width: 32px; }
 QPushButton[pinKey="true"] { min-height: 56px; min-width: 72px; padding: 0; font-size: 22px; font-weight: 600; color: %text; background: %background; border: 1px solid %border; border-radius: 12px; }
 QPushButton[pinKey="true"]:pressed { background: %primaryContainer; }
 QPushButton[pinKey="true"]:disabled { color: %hint; }
@@ -319,6 +322,7 @@ QCalendarWidget QWidget#qt_calendar_navigationbar { background: %primary; }
 QCalendarWidget QToolButton { color: white; background: %primary; border: none; font-weight: 600; padding: 4px 8px; }
 QCalendarWidget QTableView { border: none; border-radius: 0; selection-background-color: %primary; selection-color: white; }
 QCalendarWidget QTableView::item { padding: 0; }
+QCalendarWidget QTableView:disabled { color: %secondary; }
 QPushButton[variant="tonal"] { background: %primaryContainer; color: %primary; font-weight: 600; border: none; }
 QPushButton[variant="tonal"]:hover { background: %border; }
 QPushButton[variant="filled"], QPushButton[variant="success"], QPushButton[variant="text"], QPushButton[variant="destructive"], QPushButton[variant="tonal"] { border: 1px solid transparent; border-left: none; border-right: none; }
@@ -341,7 +345,7 @@ QListView[plain="true"] { border: none; border-radius: 0; background: %surface; 
 QListView[cards="true"] { border: none; background: transparent; }
 QWidget[listHeader="true"] { background: %background; border-bottom: 1px solid %border; border-top-left-radius: %radiuspx; border-top-right-radius: %radiuspx; }
 QLabel[role="columnHeader"] { font-size: 12px; font-weight: 700; color: %secondary; background: transparent; }
-QLabel[role="timeChip"] { font-size: 12px; font-weight: 700; color: %primary; background: %primaryContainer; border: 1px solid %primaryContainer; border-radius: 10px; padding: 1px 8px; }
+QLabel[role="timeChip"] { font-size: 12px; font-weight: 700; color: %primary; background: %primaryContainer; border: 1px solid %primaryContainer; border-radius: 10px; padding: 3px 8px; }
 QLabel[role="summaryRow"] { font-size: 14px; color: %text; }
 QLabel[role="savings"] { font-size: 14px; font-weight: 600; color: %success; }
 QLabel[role="totalDue"] { font-size: 20px; font-weight: 700; color: %text; }
@@ -373,7 +377,8 @@ QPushButton[variant="link"]:hover { text-decoration: underline; }
     QString out = sheet;
     // The rules by tone come last, so that a tone wins over its role's colour: a frame's
     // "statusBox" (its labels take the tone's dark ink; "error" too, for a refusal), a label's or
-    // button's "ink", a button's "statusChip" and a label's "badge".
+    // button's "ink", a button's "statusChip" and a label's "badge" (the look the kit's painted
+    // status badge has too).
     const auto statusBox = [this](const QString& key, Tone tone) {
         const Ink ink = boxInk(tone);
         return QStringLiteral(
@@ -407,7 +412,7 @@ QPushButton[variant="link"]:hover { text-decoration: underline; }
                    .arg(key, bar.ground.name(), bar.text.name());
         out += QStringLiteral(
                    "QLabel[badge=\"%1\"] { color: %2; background: %3; font-size: 12px; "
-                   "font-weight: 700; border-radius: 10px; padding: 2px 10px; }\n")
+                   "font-weight: 600; border-radius: 6px; padding: 3px 8px; }\n")
                    .arg(key, badge.text.name(), badge.ground.name());
     }
     out.replace(QStringLiteral("%boxWarningGround"), boxInk(Tone::warning).ground.name())

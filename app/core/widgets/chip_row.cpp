@@ -7,10 +7,17 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 #include <QScrollArea>
 
 namespace quillo {
+
+namespace {
+
+constexpr int kChipIconSize = 14;
+
+}  // namespace
 
 ChipRow::ChipRow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("chipRow"));
@@ -54,9 +61,11 @@ void ChipRow::setChips(const QList<Chip>& chips) {
         button->setObjectName(QStringLiteral("chip_") + chip.key);
         button->setProperty("chip", true);
         button->setProperty("chipKey", chip.key);
+        // Narrower sides: the row's few chips must all show.
+        if (sharesWidth_) button->setProperty("sharesWidth", true);
         button->setCheckable(true);
         group_->addButton(button);
-        row_->insertWidget(int(buttons_.size()), button);
+        row_->insertWidget(int(buttons_.size()), button, sharesWidth_ ? 1 : 0);
         buttons_ << button;
         if (chip.key == selected_) keep = chip.key;
         connect(button, &QPushButton::clicked, this, [this, button, key = chip.key] {
@@ -69,6 +78,21 @@ void ChipRow::setChips(const QList<Chip>& chips) {
     selected_ = keep.isEmpty() && !chips.isEmpty() ? chips.first().key : keep;
     setSelectedKey(selected_);
     updateGeometry();
+}
+
+void ChipRow::setChipIcon(const QString& key, const QIcon& icon) {
+    if (QPushButton* button = chip(key)) {
+        button->setIcon(icon);
+        button->setIconSize(QSize(kChipIconSize, kChipIconSize));
+    }
+}
+
+void ChipRow::setSharesWidth(bool shares) {
+    sharesWidth_ = shares;
+    row_->setSpacing(shares ? 6 : 8);
+    for (QPushButton* button : buttons_) row_->setStretchFactor(button, shares ? 1 : 0);
+    // The trailing stretch keeps the chips at the left only while they stand at their widths.
+    row_->setStretch(row_->count() - 1, shares ? 0 : 1);
 }
 
 QSize ChipRow::sizeHint() const {

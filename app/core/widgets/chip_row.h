@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QIcon;
 class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
@@ -32,6 +33,11 @@ public:
     void setSelectedKey(const QString& key);
     // The chip's button, named "chip_" + key.
     QPushButton* chip(const QString& key) const;
+    // Gives a chip a small icon before its label (the tenders' chips).
+    void setChipIcon(const QString& key, const QIcon& icon);
+    // The chips share the row's whole width instead of standing at their own widths on the
+    // left: a few fixed choices (the tenders) that must all show at once.
+    void setSharesWidth(bool shares);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -50,6 +56,7 @@ private:
     QButtonGroup* group_;
     QList<QPushButton*> buttons_;
     QString selected_;
+    bool sharesWidth_ = false;
 };
 
 }  // namespace quillo

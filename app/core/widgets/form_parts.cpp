@@ -70,6 +70,20 @@ QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLa
     return card;
 }
 
+QString keepWordsWhole(const QString& text) {
+    // A word joiner after an inner hyphen: nothing to see, and no line break there.
+    constexpr QChar kWordJoiner(0x2060);
+    QString kept;
+    kept.reserve(text.size() + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        kept += text.at(i);
+        if (text.at(i) == u'-' && i > 0 && i + 1 < text.size() && !text.at(i - 1).isSpace() &&
+            !text.at(i + 1).isSpace() && text.at(i + 1) != kWordJoiner)
+            kept += kWordJoiner;
+    }
+    return kept;
+}
+
 DialogHeading dialogHeading(QWidget* dialog, QBoxLayout* column, QIcon (*icon)(const QColor&),
                             MessageKind meaning, const QString& title, const QString& subtitle) {
     constexpr int kBadge = 44;
@@ -92,25 +106,34 @@ DialogHeading dialogHeading(QWidget* dialog, QBoxLayout* column, QIcon (*icon)(c
     auto* badge = new QLabel(dialog);
     badge->setPixmap(pixmap);
     badge->setFixedSize(kBadge, kBadge);
+    badge->setProperty("headingBadge", true);
+    // Everything in the row keeps to its top: height the dialog gains later (an error shown
+    // under the body) goes below the heading and never moves the title off its icon.
     row->addWidget(badge, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
+    // The title, and its line, stand level with the middle of the badge; a longer block starts
+    // at the badge's top.
+    auto* block = new QWidget(dialog);
+    block->setObjectName(QStringLiteral("dialogHeadingText"));
+    block->setMinimumHeight(kBadge);
+    auto* texts = new QVBoxLayout(block);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    // The title, and its line, stand level with the middle of the badge.
     texts->addStretch(1);
-    DialogHeading heading{.row = row,
-                          .badge = badge,
-                          .title = label(title, QStringLiteral("dialogTitle"), dialog),
-                          .subtitle = nullptr,
-                          .close = button(QString(), {}, QStringLiteral("icon"), dialog)};
+    DialogHeading heading{
+        .row = row,
+        .badge = badge,
+        .title = label(keepWordsWhole(title), QStringLiteral("dialogTitle"), block),
+        .subtitle = nullptr,
+        .close = button(QString(), {}, QStringLiteral("icon"), dialog)};
     heading.title->setWordWrap(true);
     texts->addWidget(heading.title);
     // Kept, hidden while empty, for a dialog that writes its line once it knows it.
-    heading.subtitle = label(subtitle, QStringLiteral("hint"), dialog);
+    heading.subtitle = label(subtitle, QStringLiteral("hint"), block);
     heading.subtitle->setWordWrap(true);
     heading.subtitle->setVisible(!subtitle.isEmpty());
     texts->addWidget(heading.subtitle);
     texts->addStretch(1);
-    row->addLayout(texts, 1);
+    row->addWidget(block, 1, Qt::AlignTop);
     heading.close->setIcon(LineIcons::close(theme.text));
     // Not plain "Close": a dialog may have a "Close" button of text as well.
     heading.close->setAccessibleName(QStringLiteral("Close ") + title);
@@ -138,8 +161,14 @@ QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, cons
 void restyle(QWidget* widget, const char* property, const QString& value) {
     if (widget->property(property).toString() == value) return;
     widget->setProperty(property, value);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
+    // The sheet's rules for what lies inside ("QWidget[messageBar=…] QLabel") match the children
+    // only when they are polished again too.
+    QList<QWidget*> changed{widget};
+    changed += widget->findChildren<QWidget*>();
+    for (QWidget* w : changed) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+    }
 }
 
 void setInk(QLabel* label, Tone tone) {
@@ -151,6 +180,12 @@ QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm) {
     row->addStretch(1);
     if (cancel) row->addWidget(cancel);
     row->addWidget(confirm);
+    return row;
+}
+
+QHBoxLayout* actionRow(QPushButton* cancel, QWidget* busy, QPushButton* confirm) {
+    QHBoxLayout* row = actionRow(cancel, confirm);
+    row->insertWidget(row->indexOf(confirm), busy);
     return row;
 }
 

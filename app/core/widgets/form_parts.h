@@ -45,6 +45,11 @@ QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLa
                    QIcon (*icon)(const QColor&), MessageKind meaning,
                    DialogHeading* heading = nullptr);
 
+// The text with its hyphenated words ("Z-Report", "PO-MM7IRHC0") held together, so a wrapped
+// heading breaks only between words; `dialogHeading` does it to its title, and a dialog that
+// writes its title later does it too.
+QString keepWordsWhole(const QString& text);
+
 // The top row of a dialog: its icon on a round tint of the meaning's colour, the title with a
 // line under it (hidden while `subtitle` is empty), and an icon-only close button at the right,
 // named "Close " + the title, which dismisses the dialog the host shows.
@@ -64,8 +69,8 @@ DialogHeading dialogHeading(QWidget* dialog, QBoxLayout* column, QIcon (*icon)(c
 QLineEdit* field(QWidget* parent, QVBoxLayout* column, const QString& name, const QString& caption,
                  const QString& text = {}, Qt::InputMethodHints hints = Qt::ImhNone);
 
-// Sets a property the style sheet matches ("variant", "role", "tone") and has the widget drawn
-// again by the sheet; nothing happens when it already has that value.
+// Sets a property the style sheet matches ("variant", "role", "tone") and has the widget and
+// everything inside it drawn again by the sheet; nothing happens when it already has that value.
 void restyle(QWidget* widget, const char* property, const QString& value);
 
 // Has the theme draw a label's text in a tone's ink.
@@ -74,6 +79,8 @@ void setInk(QLabel* label, Tone tone);
 // Cancel left of the dialog's own action, both on the right of the bottom row; a dialog that only
 // tells something passes no cancel.
 QHBoxLayout* actionRow(QPushButton* cancel, QPushButton* confirm);
+// The same row with a mark of work in progress (a spinner) just left of the action.
+QHBoxLayout* actionRow(QPushButton* cancel, QWidget* busy, QPushButton* confirm);
 
 }  // namespace form_parts
 

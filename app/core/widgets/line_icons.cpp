@@ -28,8 +28,11 @@ void tray(QPainterPath& p) {
 
 }  // namespace
 
+namespace {
+
 // Drawn on a 24-unit grid at twice the size, so the icon stays sharp on dense screens.
-QIcon LineIcons::drawn(const QColor& colour, const std::function<void(QPainterPath&)>& shape) {
+QIcon paintedIcon(const QColor& colour, const std::function<void(QPainterPath&)>& shape,
+                  bool filled) {
     constexpr int kScale = 2;
     QPixmap pixmap(24 * kScale, 24 * kScale);
     pixmap.fill(Qt::transparent);
@@ -38,6 +41,7 @@ QIcon LineIcons::drawn(const QColor& colour, const std::function<void(QPainterPa
     painter.scale(kScale, kScale);
     QPen pen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
+    if (filled) painter.setBrush(colour);
     QPainterPath path;
     shape(path);
     painter.drawPath(path);
@@ -45,6 +49,12 @@ QIcon LineIcons::drawn(const QColor& colour, const std::function<void(QPainterPa
     pixmap.setDevicePixelRatio(kScale);
     QIcon icon(pixmap);
     return icon;
+}
+
+}  // namespace
+
+QIcon LineIcons::drawn(const QColor& colour, const std::function<void(QPainterPath&)>& shape) {
+    return paintedIcon(colour, shape, false);
 }
 
 QIcon LineIcons::back(const QColor& colour) {
@@ -121,6 +131,16 @@ void personShape(QPainterPath& p) {
 
 QIcon LineIcons::person(const QColor& colour) {
     return drawn(colour, personShape);
+}
+
+QIcon LineIcons::personFilled(const QColor& colour) {
+    return paintedIcon(
+        colour,
+        [](QPainterPath& p) {
+            personShape(p);
+            p.closeSubpath();
+        },
+        true);
 }
 
 QIcon LineIcons::personOff(const QColor& colour) {

@@ -29,6 +29,8 @@ public:
     static QIcon shield(const QColor& colour);
     // A head and shoulders: a staff member.
     static QIcon person(const QColor& colour);
+    // The same, filled: someone chosen (the customer attached to a sale).
+    static QIcon personFilled(const QColor& colour);
     // A head and shoulders struck through: a staff member whose account is disabled.
     static QIcon personOff(const QColor& colour);
     // Two opposed arrows: switching to someone else.

@@ -1,6 +1,6 @@
 #include "core/widgets/messenger.h"
 
-#include "core/domain/errors.h"
+#include "core/domain/error_text.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
@@ -121,7 +121,7 @@ void Messenger::showBar(const QString& text, MessageKind kind, MessageIcon icon,
 }
 
 void Messenger::showFailure(const std::exception& error, std::chrono::milliseconds duration) {
-    showMessage(displayTextOf(error), MessageKind::Error, duration);
+    showMessage(staffTextOf(error), MessageKind::Error, duration);
 }
 
 void Messenger::hideCurrent() {

@@ -42,7 +42,7 @@ public:
     void showMessage(const QString& text, MessageKind kind = MessageKind::Default,
                      std::chrono::milliseconds duration = kDefaultDuration,
                      MessageIcon icon = MessageIcon::None);
-    // A failure's own text, as its kind prints it, in a red bar.
+    // A failure in staff words, without its kind, in a red bar.
     void showFailure(const std::exception& error,
                      std::chrono::milliseconds duration = kDefaultDuration);
     // A bar with one action button (a saved file's "Open") that stays until the action is

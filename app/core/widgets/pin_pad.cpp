@@ -98,8 +98,8 @@ void PinPad::setBusy(bool busy) {
     for (QPushButton* button : findChildren<QPushButton*>()) button->setEnabled(!busy);
 }
 
-void PinPad::setAccent(Accent accent) {
-    accent_ = accent;
+void PinPad::setAccent(Tone tone) {
+    accent_ = tone;
     refresh();
 }
 
@@ -131,8 +131,7 @@ void PinPad::pressClear() {
 }
 
 void PinPad::refresh() {
-    dots_->set(int(digits_.size()), accent_ == Accent::Warning ? AppTheme::lightTheme().warning
-                                                               : AppTheme::lightTheme().primary);
+    dots_->set(int(digits_.size()), AppTheme::lightTheme().barInk(accent_).ground);
 }
 
 }  // namespace quillo

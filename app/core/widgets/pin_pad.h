@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/tone.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,15 +20,13 @@ class PinPad : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kLength = 4;
-    // The colour of the filled dots: the theme's primary colour, or amber for approvals.
-    enum class Accent { Primary, Warning };
-
     explicit PinPad(QWidget* parent = nullptr);
 
     int digitCount() const { return int(digits_.size()); }
     bool isBusy() const { return busy_; }
     void setBusy(bool busy);
-    void setAccent(Accent accent);
+    // The tone of the filled dots: the store's accent, or the warning tone for approvals.
+    void setAccent(Tone tone);
     // Removes every digit (after a refused PIN).
     void clear();
 
@@ -46,7 +46,7 @@ private:
 
     QString digits_;
     bool busy_ = false;
-    Accent accent_ = Accent::Primary;
+    Tone accent_ = Tone::accent;
     PinDots* dots_;
 };
 

@@ -69,8 +69,12 @@ TEST(Latin1LineWriterTest, PreviewShowsWhatThePaperShows) {
     w.row(QStringLiteral("Ada"), QStringLiteral("NGN 1"));
     w.feed(2);
     w.cut();
+    // Lines begun while centring stand in the middle of the paper's 42 columns.
     EXPECT_EQ(Latin1LineWriter::previewText(w.bytes()),
-              QStringLiteral("Caf\u00e9 \u00cc\u00ff\nTOTAL\nAda    NGN 1\n\n\n"));
+              QString(17, u' ') + QStringLiteral("Caf\u00e9 \u00cc\u00ff\n") + QString(18, u' ') +
+                  QStringLiteral("TOTAL\nAda    NGN 1\n\n\n"));
+    EXPECT_EQ(Latin1LineWriter::previewText(w.bytes(), 12),
+              QStringLiteral("  Caf\u00e9 \u00cc\u00ff\n   TOTAL\nAda    NGN 1\n\n\n"));
 
     const std::pair<QByteArray, QString> cases[] = {
         // The drawer kick, with its pulse time above 127.

@@ -177,14 +177,14 @@ TEST(LiveListModelTest, FollowsItsStreamFromLoadingToReadyOrFailed) {
     pumpUntil([&] { return model->rowCount() == 2; });
     EXPECT_EQ(model->state(), KeyedListModel::State::Ready);
 
-    // A failing query shows its text as its kind prints it.
+    // A failing query shows its text in staff words, without its kind.
     Stream<std::vector<Item>> failing([](std::shared_ptr<StreamSink<std::vector<Item>>> sink) {
         sink->fail(std::make_exception_ptr(StateError(QStringLiteral("database is closed"))));
         return Subscription();
     });
     model->listen(failing);
     pumpUntil([&] { return model->state() == KeyedListModel::State::Failed; });
-    EXPECT_EQ(model->failureText(), "Bad state: database is closed");
+    EXPECT_EQ(model->failureText(), "database is closed");
 
     // Emissions after the model has gone are dropped.
     model->listen(live.stream());

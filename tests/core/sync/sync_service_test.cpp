@@ -395,8 +395,8 @@ TEST_F(SyncServiceTest, AMalformedUpdateFailsTheRunWithItsText) {
     EXPECT_FALSE(result.success);
     EXPECT_FALSE(result.offline);
     ASSERT_TRUE(result.message.has_value());
-    EXPECT_TRUE(result.message->startsWith(QStringLiteral("FormatException: ")))
-        << result.message->toStdString();
+    // The run's message reaches staff (the monitor's bar): no kind, which the log keeps.
+    EXPECT_EQ(*result.message, QStringLiteral("A product update's productId is not a text."));
     const auto snapshots = published(3);
     EXPECT_EQ(snapshots.back().status, S::error);
     EXPECT_FALSE(snapshots.back().isSyncing);

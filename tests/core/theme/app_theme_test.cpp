@@ -1,4 +1,5 @@
 #include "core/theme/app_theme.h"
+#include "support/look_checks.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
@@ -9,18 +10,8 @@
 namespace quillo {
 namespace {
 
-double luminance(const QColor& c) {
-    const auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
 double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return test::contrastRatio(a, b);
 }
 
 // Large text (18 px and up) may go down to 3 : 1.

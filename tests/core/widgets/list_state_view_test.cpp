@@ -6,6 +6,7 @@
 #include "core/widgets/page_frame.h"
 #include "core/widgets/page_navigator.h"
 #include "support/await.h"
+#include "support/log_capture.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 
@@ -86,11 +87,15 @@ TEST_F(ListStateViewTest, ShowsLoadingThenTheListThenEmptyThenTheFailure) {
             std::make_exception_ptr(StateError(QStringLiteral("The store could not be read."))));
         return Subscription();
     });
+    LogCapture log;
     model->listen(failing);
     view->setRetry([&] { model->listen(live.stream()); });
     pumpUntil([&] { return view->showing() == ListStateView::Showing::Failed; });
+    // Staff read the message; its kind goes to the log.
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listStateText"))->text(),
-              "Bad state: The store could not be read.");
+              "The store could not be read.");
+    EXPECT_TRUE(log.holds("Bad state: The store could not be read."))
+        << log.lines().join('\n').toStdString();
     screenshot(QStringLiteral("list_state"), QStringLiteral("failed"));
 
     // "Try again" asks for the list once more.
@@ -117,7 +122,7 @@ TEST_F(ListStateViewTest, AScreenCanNameTheFailureAndShowItsOwnEmptyPanel) {
     model->listen(failing);
     pumpUntil([&] { return view->showing() == ListStateView::Showing::Failed; });
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("listStateText"))->text(),
-              "Could not load customers: Bad state: Disk is full.");
+              "Could not load customers: Disk is full.");
     // No retry offered: no button.
     EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("listStateRetry"))->isVisible());
 }

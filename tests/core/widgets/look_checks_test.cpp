@@ -3,14 +3,24 @@
 #include "support/look_checks.h"
 
 #include "core/domain/timer_factory.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/form_parts.h"
+#include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPainter>
 #include <QPushButton>
+#include <QStringListModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -222,5 +232,170 @@ TEST(LookChecksTest, AFieldAndAButtonOfDifferentHeightsOnOneRowAreFound) {
                                           "cashAmount of 30 px"),
                            QStringLiteral("button newCategory is 42 px high beside field "
                                           "category of 36 px")}))
+        << findings.join(u'\n').toStdString();
+}
+
+TEST(LookChecksTest, TextThatDoesNotReadOnItsGroundIsFound) {
+    QWidget window;
+    AppTheme::lightTheme().applyTo(&window);
+    auto* bar = new QWidget(&window);
+    bar->setObjectName(QStringLiteral("messageBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(bar);
+    auto* text = new QLabel(QStringLiteral("Adjustment would reduce stock below zero."), bar);
+    text->setObjectName(QStringLiteral("messageText"));
+    row->addWidget(text, 1);
+    row->addWidget(new QPushButton(QStringLiteral("Open"), bar));
+    // Pale on purpose, and exempt: a disabled button and a placeholder.
+    auto* off = new QPushButton(QStringLiteral("Charge"), &window);
+    off->setEnabled(false);
+    auto* search = new QLineEdit(&window);
+    search->setPlaceholderText(QStringLiteral("Search products"));
+    window.resize(700, 200);
+    bar->setGeometry(20, 20, 640, 56);
+    off->setGeometry(20, 100, 120, 38);
+    search->setGeometry(160, 100, 240, 38);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(test::textContrastFindings(window), QStringList());
+
+    // The fault planted: the bar's tone set on the bar alone, after its text took its look, so
+    // the page's dark ink lands on the dark bar.
+    bar->setProperty("messageBar", QStringLiteral("neutral"));
+    bar->style()->unpolish(bar);
+    bar->style()->polish(bar);
+    const QStringList findings = test::textContrastFindings(window);
+    EXPECT_EQ(findings, QStringList{QStringLiteral(
+                            "text \"Adjustment would reduce stock below zero.\" of messageText "
+                            "reads 1.2 : 1 (#0f172a on #1e293b), needs 4.5 : 1")})
+        << findings.join(u'\n').toStdString();
+
+    bar->setProperty("messageBar", QVariant());
+    form_parts::restyle(bar, "messageBar", QStringLiteral("neutral"));
+    EXPECT_EQ(test::textContrastFindings(window), QStringList());
+}
+
+namespace {
+
+// A status badge painted by a row's delegate in the ink it is given, on a pale tint of amber.
+class BadgeDelegate : public QStyledItemDelegate {
+public:
+    QColor ink;
+    QColor ground;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        p->save();
+        p->fillRect(option.rect, Qt::white);
+        const QRect badge(option.rect.left() + 12, option.rect.top() + 8, 90, 22);
+        p->setPen(Qt::NoPen);
+        p->setBrush(ground);
+        p->drawRoundedRect(badge, 10, 10);
+        QFont font = option.font;
+        font.setPixelSize(12);
+        font.setBold(true);
+        p->setFont(font);
+        p->setPen(ink);
+        p->drawText(badge, Qt::AlignCenter, QStringLiteral("ORDERED"));
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {200, 38};
+    }
+};
+
+}  // namespace
+
+TEST(LookChecksTest, PaintedTextThatDoesNotReadOnItsBadgeIsFound) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    QWidget window;
+    theme.applyTo(&window);
+    QStringListModel rows(QStringList{QStringLiteral("PO-1")});
+    auto* list = new QListView(&window);
+    list->setObjectName(QStringLiteral("orders"));
+    list->setModel(&rows);
+    BadgeDelegate delegate;
+    // A shade derived in the delegate: darkened amber on a thin amber tint.
+    QColor tint = theme.warning;
+    tint.setAlpha(40);
+    delegate.ink = theme.warning.darker(130);
+    delegate.ground = tint;
+    list->setItemDelegate(&delegate);
+    window.resize(400, 200);
+    list->setGeometry(10, 10, 380, 180);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList findings = test::textContrastFindings(window);
+    ASSERT_EQ(findings.size(), 1) << findings.join(u'\n').toStdString();
+    EXPECT_TRUE(findings[0].startsWith(QStringLiteral("text \"ORDERED\" of orders reads 3.1 : 1")))
+        << findings[0].toStdString();
+
+    // The theme's badge ink for the tone reads.
+    delegate.ink = theme.badgeInk(Tone::warning).text;
+    delegate.ground = theme.badgeInk(Tone::warning).ground;
+    list->viewport()->update();
+    EXPECT_EQ(test::textContrastFindings(window), QStringList());
+    list->setItemDelegate(nullptr);
+}
+
+// The kit's heading keeps its title level with the icon however tall the dialog grows; a title
+// laid below its icon, as a heading that takes the dialog's spare height would, is found.
+TEST(LookChecksTest, ADialogTitleOffItsIconIsFound) {
+    QWidget window;
+    window.resize(800, 600);
+    auto* card = new QFrame(&window);
+    auto* column = new QVBoxLayout(card);
+    form_parts::dialogHeading(card, column, &LineIcons::scanner, MessageKind::Warning,
+                              QStringLiteral("Unknown Barcode"), {});
+    column->addWidget(new QLabel(QStringLiteral("Scanned Code:"), card));
+    // Much taller than its content: the spare height must not move the title.
+    card->setGeometry(100, 50, 480, 420);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(test::headingLevelFindings(window), QStringList());
+
+    auto* planted = new QWidget(&window);
+    auto* badge = new QLabel(planted);
+    badge->setProperty("headingBadge", true);
+    badge->setGeometry(0, 0, 44, 44);
+    auto* title =
+        form_parts::label(QStringLiteral("Sunk Title"), QStringLiteral("dialogTitle"), planted);
+    title->setObjectName(QStringLiteral("sunkTitle"));
+    title->setGeometry(56, 30, 200, 24);
+    planted->setGeometry(100, 500, 400, 60);
+    planted->show();
+    const QStringList findings = test::headingLevelFindings(window);
+    EXPECT_EQ(findings, QStringList{QStringLiteral(
+                            "dialog title sunkTitle \"Sunk Title\" stands 20 px below its icon")})
+        << findings.join(u'\n').toStdString();
+}
+
+// A wrapped title breaks only at a space: never after the hyphen of "Z-Report" or inside
+// "PO-MM7IRHC0". The kit's heading holds such words together; a bare label does not.
+TEST(LookChecksTest, ADialogTitleBrokenInsideAWordIsFound) {
+    const QString text = QStringLiteral("80mm Thermal Z-Report Preview");
+    QWidget window;
+    window.resize(800, 400);
+    auto* kit = new QFrame(&window);
+    auto* column = new QVBoxLayout(kit);
+    const form_parts::DialogHeading heading =
+        form_parts::dialogHeading(kit, column, &LineIcons::printer, MessageKind::Accent, text, {});
+    auto* planted = form_parts::label(text, QStringLiteral("dialogTitle"), &window);
+    planted->setObjectName(QStringLiteral("plantedTitle"));
+    planted->setWordWrap(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Just room for "80mm Thermal Z-" on the first line.
+    const int width =
+        heading.title->fontMetrics().horizontalAdvance(QStringLiteral("80mm Thermal Z-")) + 4;
+    planted->setFont(heading.title->font());
+    planted->setGeometry(20, 300, width, 80);
+    kit->setGeometry(20, 20, width + 44 + 12 + 36 + 12 + 24, 160);
+    kit->layout()->activate();
+    ASSERT_GT(heading.title->height(), heading.title->fontMetrics().height())
+        << "the kit's title wraps too";
+    const QStringList findings = test::brokenTitleFindings(window);
+    EXPECT_EQ(findings,
+              QStringList{QStringLiteral("dialog title plantedTitle breaks inside a word: "
+                                         "\"80mm Thermal Z-\" / \"Report Preview\"")})
         << findings.join(u'\n').toStdString();
 }

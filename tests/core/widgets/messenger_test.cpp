@@ -2,10 +2,13 @@
 #include "core/domain/errors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "support/look_checks.h"
+#include "support/screenshots.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -70,7 +73,7 @@ TEST_F(MessengerTest, FailuresShowTheirOwnTextInRed) {
     const AppTheme& theme = AppTheme::lightTheme();
     theme.applyTo(&window);
     messenger->showFailure(StateError(QStringLiteral("No open shift.")));
-    EXPECT_EQ(messenger->currentText(), QStringLiteral("Bad state: No open shift."));
+    EXPECT_EQ(messenger->currentText(), QStringLiteral("No open shift.")) << "no kind for staff";
     EXPECT_EQ(messenger->currentKind(), MessageKind::Error);
     // The theme draws the bar in the critical tone: its ground at the left edge, halfway down.
     const QImage shot = bar()->grab().toImage();
@@ -176,4 +179,44 @@ TEST_F(MessengerTest, ARunningJobShowsASpinnerUntilTheNextBarReplacesIt) {
     messenger->showMessage(QStringLiteral("Done."), MessageKind::Success);
     EXPECT_FALSE(spinner->isVisible());
     EXPECT_EQ(messenger->currentIcon(), MessageIcon::None);
+}
+
+// Every tone of the bar draws its text, action and dismiss in the theme's ink for that tone,
+// from one bar to the next whatever the tone before: the bar's children take the tone too.
+TEST_F(MessengerTest, EveryToneDrawsItsTextActionAndDismissInItsInk) {
+    const AppTheme& theme = AppTheme::lightTheme();
+    theme.applyTo(&window);
+    auto* text = bar()->findChild<QLabel*>(QStringLiteral("messageText"));
+    auto* action = bar()->findChild<QPushButton*>(QStringLiteral("messageAction"));
+    auto* dismiss = bar()->findChild<QPushButton*>(QStringLiteral("messageDismiss"));
+    const MessageKind kinds[] = {MessageKind::Default, MessageKind::Success, MessageKind::Error,
+                                 MessageKind::Warning, MessageKind::Accent,  MessageKind::Default,
+                                 MessageKind::Warning, MessageKind::Error};
+    window.resize(1280, 720);
+    messenger->resize(1280, 720);
+    QSet<int> pictured;
+    for (const MessageKind kind : kinds) {
+        SCOPED_TRACE(toneKey(toneOf(kind)));
+        messenger->showAction(
+            QStringLiteral("PDF saved: /home/till/z-report.pdf"), QStringLiteral("Open"), [] {},
+            kind);
+        // Each tone's picture is held to every look check, its text's contrast among them.
+        if (!pictured.contains(int(kind))) {
+            pictured.insert(int(kind));
+            test::saveScreenshot(window, QStringLiteral("message_bar"),
+                                 QLatin1String(toneKey(toneOf(kind))));
+        }
+        const AppTheme::Ink ink = theme.barInk(toneOf(kind));
+        EXPECT_EQ(text->palette().color(text->foregroundRole()), ink.text);
+        EXPECT_EQ(action->palette().color(action->foregroundRole()), ink.text);
+        EXPECT_EQ(test::textContrastFindings(window), QStringList());
+        // The dismiss button lies on the bar's ground, its cross in the bar's ink.
+        const QImage cross = dismiss->grab().toImage();
+        EXPECT_EQ(cross.pixelColor(1, cross.height() / 2), ink.ground);
+        bool inked = false;
+        for (int y = 0; y < cross.height() && !inked; ++y)
+            for (int x = 0; x < cross.width() && !inked; ++x)
+                inked = cross.pixelColor(x, y) == ink.text;
+        EXPECT_TRUE(inked);
+    }
 }

@@ -8,6 +8,7 @@
 #include "core/widgets/system_sound.h"
 #include "support/await.h"
 #include "support/fake_platform.h"
+#include "support/log_capture.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
 
@@ -135,11 +136,14 @@ TEST_F(TaskLauncherTest, AnActionIsBusyUntilItEndsThenOffersToOpenTheFile) {
 }
 
 TEST_F(TaskLauncherTest, AFailureReachesTheMessengerAndAClosedPageIsLeftAlone) {
+    LogCapture log;
     ASSERT_TRUE(click(page, QStringLiteral("exportButton")));
     reply.setException(std::make_exception_ptr(StateError(QStringLiteral("disk full"))));
     reply.finish();
     pumpUntil([&] { return !TaskLauncher::isBusy(page->exportButton); });
-    EXPECT_EQ(messenger().currentText(), "Bad state: disk full");
+    // Staff read the message; the log has the kind, under the action's name.
+    EXPECT_EQ(messenger().currentText(), "disk full");
+    EXPECT_TRUE(log.holds("failed: Bad state: disk full")) << log.lines().join('\n').toStdString();
     EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
     EXPECT_EQ(*page->exports, 0);
 

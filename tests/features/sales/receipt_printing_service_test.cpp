@@ -246,33 +246,6 @@ TEST_F(ReceiptPrintingServiceTest, ConfigurationAndOptionsShapeTheReceipt) {
     }
 }
 
-TEST(ReceiptHeaderLinesTest, AddressPhoneTaxNumberTillAndHeaderInOrder) {
-    struct Case {
-        const char* name;
-        QString tin;
-        QString terminalId;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {"both present, trimmed",
-         "  23819462-0001 ",
-         "\tREG-01 ",
-         {" 14 Marina ", "", "TIN: 23819462-0001", "Till: REG-01", "  "}},
-        {"blank tax number and till", "   ", "", {" 14 Marina ", "", "  "}},
-        {"till only", "", "T-9", {" 14 Marina ", "", "Till: T-9", "  "}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StoreConfig config;
-        config.address = " 14 Marina ";  // address, phone and header go through as stored
-        config.phone = "";
-        config.receiptHeader = "  ";
-        config.tin = c.tin;
-        config.terminalId = c.terminalId;
-        EXPECT_EQ(ReceiptPrintingService::headerLinesFor(config), c.expected);
-    }
-}
-
 TEST_F(ReceiptPrintingServiceTest, FailuresReachTheCallerUnchanged) {
     bool loaderCalled = false;
     ReceiptPrintingService unknownSale(sales, printer, [&loaderCalled] {

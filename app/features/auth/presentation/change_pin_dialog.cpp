@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/notice_box.h"
@@ -89,24 +90,27 @@ ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<vo
                     QStringLiteral("You signed in with a default PIN that anyone can look up. "
                                    "Choose your own PIN to continue."));
     column->addWidget(note);
+    // The accounts' refusal of the chosen PIN, over the form.
+    error_ = new NoticeBox(QStringLiteral("changePinError"), this);
+    error_->textLabel()->setAccessibleName(QStringLiteral("PIN change error"));
+    column->addWidget(error_);
 
     newPin_ = pinField(this, QStringLiteral("newPinField"), QStringLiteral("New 4-digit PIN"));
     column->addWidget(form_parts::fieldCaption(QStringLiteral("New 4-digit PIN"), newPin_, this));
     column->addWidget(newPin_);
+    newPinError_ = new FieldError(newPin_, this);
+    newPinError_->setObjectName(QStringLiteral("newPinError"));
+    newPinError_->setAccessibleName(QStringLiteral("New PIN error"));
+    column->addWidget(newPinError_);
     confirmation_ =
         pinField(this, QStringLiteral("confirmPinField"), QStringLiteral("Confirm new PIN"));
     column->addWidget(
         form_parts::fieldCaption(QStringLiteral("Confirm new PIN"), confirmation_, this));
     column->addWidget(confirmation_);
-
-    error_ = new QLabel(this);
-    error_->setObjectName(QStringLiteral("changePinError"));
-    error_->setAccessibleName(QStringLiteral("PIN change error"));
-    error_->setProperty("role", QStringLiteral("error"));
-    error_->setTextFormat(Qt::PlainText);
-    error_->setWordWrap(true);
-    error_->setMinimumHeight(2 * error_->fontMetrics().lineSpacing() + 4);
-    column->addWidget(error_);
+    confirmationError_ = new FieldError(confirmation_, this);
+    confirmationError_->setObjectName(QStringLiteral("confirmPinError"));
+    confirmationError_->setAccessibleName(QStringLiteral("Confirm PIN error"));
+    column->addWidget(confirmationError_);
 
     back_ = form_parts::button(QStringLiteral("Back"), QStringLiteral("changePinBack"),
                                QStringLiteral("text"), this);
@@ -134,13 +138,17 @@ ChangePinDialog::ChangePinDialog(ChangePinViewModel* viewModel, std::function<vo
 
 void ChangePinDialog::save() {
     viewModel_->save(newPin_->text(), confirmation_->text());
+    FieldError::recheck(this);
 }
 
 void ChangePinDialog::render() {
     const bool saving = viewModel_->isSaving();
-    const std::optional<QString>& error = viewModel_->error();
-    error_->setText(error.value_or(QString()));
-    error_->setAccessibleDescription(error.value_or(QString()));
+    using Place = ChangePinViewModel::ErrorPlace;
+    const QString error = viewModel_->error().value_or(QString());
+    const Place place = viewModel_->errorPlace();
+    error_->setNotice(MessageKind::Error, place == Place::form ? error : QString());
+    newPinError_->setError(place == Place::newPin ? error : QString());
+    confirmationError_->setError(place == Place::confirmation ? error : QString());
     back_->setEnabled(!saving);
     save_->setEnabled(!saving);
     save_->setText(saving ? QString() : QStringLiteral("Save PIN"));

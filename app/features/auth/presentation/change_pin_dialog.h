@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace quillo {
 
+class FieldError;
+class NoticeBox;
 class ProgressSpinner;
 
 // Makes a member who signed in with a published default PIN choose their own before the sign-in
@@ -34,7 +36,9 @@ private:
     ChangePinViewModel* viewModel_;
     QLineEdit* newPin_;
     QLineEdit* confirmation_;
-    QLabel* error_;
+    NoticeBox* error_;
+    FieldError* newPinError_;
+    FieldError* confirmationError_;
     QPushButton* back_;
     QPushButton* save_;
     ProgressSpinner* saving_;

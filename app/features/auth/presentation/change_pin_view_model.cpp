@@ -1,5 +1,6 @@
 #include "features/auth/presentation/change_pin_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 
 #include <qcoro/qcorofuture.h>
@@ -31,11 +32,13 @@ QCoro::Task<> ChangePinViewModel::save(QString newPin, QString confirmation) {
     const QString pin = newPin.trimmed();
     if (!DefaultStaffPins::isWellFormed(pin)) {
         error_ = kNotFourDigits;
+        errorPlace_ = ErrorPlace::newPin;
         emit changed();
         co_return;
     }
     if (pin != confirmation.trimmed()) {
         error_ = kMismatch;
+        errorPlace_ = ErrorPlace::confirmation;
         emit changed();
         co_return;
     }
@@ -54,10 +57,12 @@ QCoro::Task<> ChangePinViewModel::save(QString newPin, QString confirmation) {
         // The accounts' refusals of the chosen PIN read best without their kind.
         if (!self) co_return;
         error_ = e.message();
+        errorPlace_ = ErrorPlace::form;
     } catch (const std::exception& e) {
         if (!self) co_return;
         qCWarning(lcChangePin) << "own PIN change failed:" << e.what();
-        error_ = displayTextOf(e);
+        error_ = staffTextOf(e);
+        errorPlace_ = ErrorPlace::form;
     }
     saving_ = false;
     emit changed();

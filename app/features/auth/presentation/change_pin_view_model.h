@@ -26,7 +26,12 @@ public:
                        QObject* parent = nullptr);
 
     const StaffUser& staff() const { return row_; }
+    // Where the error belongs: under the field it is about, or over the form for a refusal of
+    // the PIN by the accounts.
+    enum class ErrorPlace { newPin, confirmation, form };
+
     const std::optional<QString>& error() const { return error_; }
+    ErrorPlace errorPlace() const { return errorPlace_; }
     bool isSaving() const { return saving_; }
 
     // Typing in either field removes the error line.
@@ -43,6 +48,7 @@ private:
     StaffUser row_;
     QString currentPin_;
     std::optional<QString> error_;
+    ErrorPlace errorPlace_ = ErrorPlace::form;
     bool saving_ = false;
 };
 

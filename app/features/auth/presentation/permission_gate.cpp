@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/notice_card.h"
 #include "core/widgets/page_frame.h"
 #include "core/widgets/page_navigator.h"
@@ -45,21 +46,9 @@ PermissionGate::PermissionGate(StaffRepository& staff, std::optional<QString> st
     card->addText(PermissionGateViewModel::restrictedText(permission), QStringLiteral("state"),
                   QStringLiteral("permissionGateText"));
 
-    auto* needed = new QFrame(card);
-    needed->setObjectName(QStringLiteral("permissionGateNeeded"));
-    needed->setProperty("statusBox", QStringLiteral("warning"));
-    auto* neededColumn = new QVBoxLayout(needed);
-    neededColumn->setContentsMargins(14, 10, 14, 10);
-    neededColumn->setSpacing(2);
-    auto* neededName =
-        form_parts::label(PermissionGateViewModel::neededText(permission), {}, needed);
-    neededName->setObjectName(QStringLiteral("permissionGateNeededName"));
-    neededName->setWordWrap(true);
-    auto* neededDetail = form_parts::label(permission.description(), {}, needed);
-    neededDetail->setObjectName(QStringLiteral("permissionGateNeededDetail"));
-    neededDetail->setWordWrap(true);
-    neededColumn->addWidget(neededName);
-    neededColumn->addWidget(neededDetail);
+    auto* needed = new NoticeBox(QStringLiteral("permissionGateNeeded"), card);
+    needed->setNotice(MessageKind::Warning, PermissionGateViewModel::neededText(permission) +
+                                                QLatin1Char('\n') + permission.description());
     card->addContent(needed);
 
     auto* back = form_parts::button(QStringLiteral("Back"), QStringLiteral("permissionGateBack"),

@@ -170,7 +170,7 @@ PinLoginDialog::PinLoginDialog(PinLoginViewModel* viewModel, std::function<void(
     column->addWidget(error_);
 
     pad_ = new PinPad(this);
-    pad_->setAccent(approval ? PinPad::Accent::Warning : PinPad::Accent::Primary);
+    pad_->setAccent(approval ? Tone::warning : Tone::accent);
     column->addWidget(pad_);
 
     if (approval) {

@@ -1,5 +1,6 @@
 #include "features/auth/presentation/pin_login_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 
 #include <qcoro/qcorofuture.h>
@@ -116,7 +117,7 @@ QCoro::Task<> PinLoginViewModel::check(QString pin) {
     } catch (const std::exception& e) {
         if (!self || closed_) co_return;
         qCInfo(lcPinLogin) << "PIN check refused:" << e.what();
-        refuse(displayTextOf(e));
+        refuse(staffTextOf(e));
     }
     busy_ = false;
     emit changed();

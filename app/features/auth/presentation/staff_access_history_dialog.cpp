@@ -31,9 +31,8 @@ constexpr int kDetailsWidth = 560;
 constexpr int kDetailsHeight = 380;
 
 QPushButton* closeButton(const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(QStringLiteral("Close"), parent);
-    button->setObjectName(name);
-    button->setProperty("variant", QStringLiteral("text"));
+    QPushButton* button =
+        form_parts::button(QStringLiteral("Close"), name, QStringLiteral("text"), parent);
     button->setDefault(true);
     return button;
 }
@@ -56,12 +55,9 @@ QWidget* detailsDialog(const QString& json, DialogResult<bool> result) {
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     column->addWidget(text, 1);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
     QPushButton* close = closeButton(QStringLiteral("changeDetailsClose"), card);
     QObject::connect(close, &QPushButton::clicked, card, [result] { result.complete(true); });
-    actions->addWidget(close);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(nullptr, close));
     return card;
 }
 
@@ -179,12 +175,9 @@ StaffAccessHistoryDialog::StaffAccessHistoryDialog(StaffAccessHistoryViewModel* 
     body_->setEmptyIcon(LineIcons::clock(AppTheme::lightTheme().secondaryText));
     column->addWidget(body_, 1);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
     QPushButton* closing = closeButton(QStringLiteral("staffAccessHistoryClose"), this);
     connect(closing, &QPushButton::clicked, this, [close] { close(); });
-    actions->addWidget(closing);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(nullptr, closing));
 
     connect(viewModel_, &StaffAccessHistoryViewModel::changed, this,
             &StaffAccessHistoryDialog::render);

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/field_error.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/notice_box.h"
@@ -28,10 +29,11 @@ using form_parts::label;
 // Leaves room above and below the dialog at 720 pixels of height.
 constexpr int kMaxHeight = 660;
 
-QLabel* fieldError(const QString& name, const QString& field, QWidget* parent) {
-    QLabel* error = label({}, QStringLiteral("error"), parent);
+FieldError* fieldError(QWidget* field, const QString& name, const QString& caption,
+                       QWidget* parent) {
+    auto* error = new FieldError(field, parent);
     error->setObjectName(name);
-    error->setAccessibleName(field + QStringLiteral(" error"));
+    error->setAccessibleName(caption + QStringLiteral(" error"));
     return error;
 }
 
@@ -40,12 +42,6 @@ QLineEdit* lineEdit(const QString& name, const QString& caption, QWidget* parent
     edit->setObjectName(name);
     edit->setAccessibleName(caption);
     return edit;
-}
-
-void showError(QLabel* label, const std::optional<QString>& error) {
-    label->setText(error.value_or(QString()));
-    label->setAccessibleDescription(error.value_or(QString()));
-    label->setVisible(error.has_value());
 }
 
 // Sets a field's text only when the model holds another, so typing keeps the cursor.
@@ -107,22 +103,20 @@ StaffEditorDialog::StaffEditorDialog(StaffEditorViewModel* viewModel, std::funct
     column->addWidget(note);
     column->addWidget(buildSwitches(), 1);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("staffEditorCancel"));
-    cancel_->setProperty("variant", QStringLiteral("text"));
+    cancel_ = form_parts::button(QStringLiteral("Cancel"), QStringLiteral("staffEditorCancel"),
+                                 QStringLiteral("text"), this);
     connect(cancel_, &QPushButton::clicked, this, [cancel] { cancel(); });
-    actions->addWidget(cancel_);
-    save_ = new QPushButton(StaffEditorViewModel::kSave, this);
-    save_->setObjectName(QStringLiteral("staffEditorSave"));
-    save_->setProperty("variant", QStringLiteral("filled"));
+    save_ = form_parts::button(StaffEditorViewModel::kSave, QStringLiteral("staffEditorSave"),
+                               QStringLiteral("filled"), this);
     save_->setDefault(true);
     save_->setAccessibleName(StaffEditorViewModel::kSave);
     save_->setMinimumWidth(save_->sizeHint().width());
-    connect(save_, &QPushButton::clicked, viewModel_, [this] { viewModel_->save(); });
-    actions->addWidget(save_);
-    column->addLayout(actions);
+    connect(save_, &QPushButton::clicked, viewModel_, [this] {
+        viewModel_->save();
+        // The checks ran before the save's first wait: show each field's verdict again.
+        FieldError::recheck(this);
+    });
+    column->addLayout(form_parts::actionRow(cancel_, save_));
 
     connect(viewModel_, &StaffEditorViewModel::changed, this, &StaffEditorDialog::render);
     render();
@@ -141,8 +135,8 @@ QWidget* StaffEditorDialog::buildFields() {
 
     name_ = lineEdit(QStringLiteral("staffFullName"), QStringLiteral("Full name"), fields);
     name_->setPlaceholderText(StaffEditorViewModel::nameHint());
-    nameError_ =
-        fieldError(QStringLiteral("staffFullNameError"), QStringLiteral("Full name"), fields);
+    nameError_ = fieldError(name_, QStringLiteral("staffFullNameError"),
+                            QStringLiteral("Full name"), fields);
     grid->addWidget(form_parts::fieldCaption(QStringLiteral("Full name"), name_, fields), 0, 0);
     grid->addWidget(name_, 1, 0);
     grid->addWidget(nameError_, 2, 0);
@@ -150,8 +144,8 @@ QWidget* StaffEditorDialog::buildFields() {
     username_ = lineEdit(QStringLiteral("staffUsername"), QStringLiteral("Username"), fields);
     username_->setPlaceholderText(StaffEditorViewModel::usernameHint());
     username_->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
-    usernameError_ =
-        fieldError(QStringLiteral("staffUsernameError"), QStringLiteral("Username"), fields);
+    usernameError_ = fieldError(username_, QStringLiteral("staffUsernameError"),
+                                QStringLiteral("Username"), fields);
     grid->addWidget(form_parts::fieldCaption(QStringLiteral("Username"), username_, fields), 0, 1);
     grid->addWidget(username_, 1, 1);
     grid->addWidget(usernameError_, 2, 1);
@@ -171,7 +165,7 @@ QWidget* StaffEditorDialog::buildFields() {
     pinRow->setSpacing(6);
     pinRow->addWidget(pin_, 1);
     pinRow->addWidget(showPin_);
-    pinError_ = fieldError(QStringLiteral("staffPinError"), QStringLiteral("PIN"), fields);
+    pinError_ = fieldError(pin_, QStringLiteral("staffPinError"), QStringLiteral("PIN"), fields);
     grid->addWidget(form_parts::fieldCaption(viewModel_->pinLabel(), pin_, fields), 4, 0);
     grid->addLayout(pinRow, 5, 0);
     grid->addWidget(pinError_, 6, 0);
@@ -252,9 +246,9 @@ void StaffEditorDialog::render() {
     sync(name_, vm.name());
     sync(username_, vm.username());
     sync(pin_, vm.pin());
-    showError(nameError_, vm.nameError());
-    showError(usernameError_, vm.usernameError());
-    showError(pinError_, vm.pinError());
+    nameError_->setError(vm.nameError().value_or(QString()));
+    usernameError_->setError(vm.usernameError().value_or(QString()));
+    pinError_->setError(vm.pinError().value_or(QString()));
     pin_->setEchoMode(vm.showPin() ? QLineEdit::Normal : QLineEdit::Password);
     // While the PIN shows, the button's face is the struck eye that hides it.
     const QColor ink = AppTheme::lightTheme().text;

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace quillo {
 
+class FieldError;
 class NoticeBox;
 class DialogHost;
 
@@ -43,11 +44,11 @@ private:
     StaffEditorViewModel* viewModel_;
     NoticeBox* error_;
     QLineEdit* name_;
-    QLabel* nameError_;
+    FieldError* nameError_;
     QLineEdit* username_;
-    QLabel* usernameError_;
+    FieldError* usernameError_;
     QLineEdit* pin_;
-    QLabel* pinError_;
+    FieldError* pinError_;
     QPushButton* showPin_;
     QComboBox* role_;
     QPushButton* roleDefaults_;

@@ -1,5 +1,6 @@
 #include "features/auth/presentation/staff_editor_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "features/auth/domain/default_staff_pins.h"
 #include "features/auth/domain/permission_rules.h"
@@ -201,7 +202,7 @@ QCoro::Task<> StaffEditorViewModel::save() {
     } catch (const std::exception& e) {
         if (!self) co_return;
         qCWarning(lcStaffEditor) << "saving a staff account failed:" << e.what();
-        error_ = displayTextOf(e);
+        error_ = staffTextOf(e);
     }
     if (!self) co_return;
     saving_ = false;

@@ -1,5 +1,6 @@
 #include "features/auth/presentation/staff_permissions_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "features/auth/domain/permission_rules.h"
 #include "features/auth/domain/staff_role.h"
@@ -107,7 +108,7 @@ QCoro::Task<std::optional<QString>> StaffPermissionsViewModel::toggleActive(Staf
         co_await writing;
     } catch (const std::exception& e) {
         qCWarning(lcStaffScreen) << "changing whether an account is active failed:" << e.what();
-        failure = displayTextOf(e);
+        failure = staffTextOf(e);
     }
     co_return failure;
 }

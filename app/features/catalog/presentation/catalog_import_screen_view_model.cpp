@@ -1,5 +1,6 @@
 #include "features/catalog/presentation/catalog_import_screen_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/platform/durable_file.h"
@@ -125,7 +126,7 @@ QCoro::Task<> CatalogImportScreenViewModel::importPreview() {
         count = co_await std::move(importing);
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "catalogue import failed:" << error.what();
-        if (self) errorText_ = displayTextOf(error);
+        if (self) errorText_ = staffTextOf(error);
     }
     if (!self) co_return;
     busy_ = false;
@@ -151,7 +152,7 @@ QCoro::Task<> CatalogImportScreenViewModel::downloadTemplate(TemplateKind kind) 
         emit templateSaved(QStringLiteral("Template saved: ") + path);
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "catalogue template not saved:" << error.what();
-        errorText_ = displayTextOf(error);
+        errorText_ = staffTextOf(error);
         emit changed();
     }
 }

@@ -5,6 +5,7 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/list_header.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/popup_menu.h"
 #include "core/widgets/product_photo.h"
 #include "core/widgets/row_button.h"
@@ -24,7 +25,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -164,8 +164,7 @@ QWidget* CatalogueList::buildPanel() {
     header_->addBlank(CatalogueRowDelegate::kColumnGap + CatalogueRowDelegate::kActions);
     column->addWidget(header_);
 
-    rowsOrNone_ = new QStackedWidget(panel);
-    list_ = new QListView(rowsOrNone_);
+    list_ = new QListView(panel);
     list_->setObjectName(QStringLiteral("catalogueRows"));
     list_->setAccessibleName(QStringLiteral("Products"));
     list_->setProperty("plain", true);
@@ -209,14 +208,17 @@ QWidget* CatalogueList::buildPanel() {
     rowActions->setIconSize(QSize(20, 20));
     connect(rowActions, &RowButton::pressedOn, this,
             [this](const QModelIndex& index) { openActions(index.row()); });
-    rowsOrNone_->addWidget(list_);
-    rowsOrNone_->addWidget(buildNoMatch());
-    column->addWidget(rowsOrNone_, 1);
+    // The catalogue home shows the whole list's loading, failure and emptiness; here only a
+    // filter that lets nothing through comes to the empty state.
+    rows_ = new ListStateView(list_, viewModel_->entries(), viewModel_->shown(), panel);
+    rows_->setObjectName(QStringLiteral("catalogueRowsState"));
+    rows_->setEmptyWidget(buildNoMatch());
+    column->addWidget(rows_, 1);
     return panel;
 }
 
 QWidget* CatalogueList::buildNoMatch() {
-    auto* box = new QWidget(rowsOrNone_);
+    auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("catalogueNoMatch"));
     auto* column = new QVBoxLayout(box);
     column->addStretch(1);
@@ -291,7 +293,6 @@ void CatalogueList::render() {
     reset_->setVisible(vm.filtersActive());
     labels_->setText(vm.labelButtonText());
     labels_->setEnabled(vm.canPrintLabels());
-    rowsOrNone_->setCurrentIndex(vm.shownCount() == 0 ? 1 : 0);
 
     {
         const QSignalBlocker quiet(search_);

@@ -18,13 +18,13 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace quillo {
 
 class CatalogueRowDelegate;
 class HttpGetter;
 class ListHeader;
+class ListStateView;
 class UrlOpener;
 
 // The catalogue's searchable, filterable list of active products: the toolbar, the summary with
@@ -87,7 +87,7 @@ private:
     QPushButton* reset_;
     QPushButton* labels_;
     ListHeader* header_;
-    QStackedWidget* rowsOrNone_;
+    ListStateView* rows_;
     QListView* list_;
     CatalogueRowDelegate* delegate_;
     QStringList shownOptions_;

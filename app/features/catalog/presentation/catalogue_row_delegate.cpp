@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/product_photo.h"
+#include "core/widgets/status_badge.h"
 #include "features/catalog/presentation/catalogue_list_view_model.h"
 
 #include <QAbstractItemView>
@@ -21,7 +22,7 @@ namespace {
 
 using Badge = CatalogueListViewModel::Badge;
 
-constexpr int kBadgeHeight = 22;
+constexpr int kBadgeHeight = status_badge::kHeight;
 constexpr int kBadgeGap = 6;
 constexpr int kLineGap = 4;
 
@@ -30,10 +31,7 @@ QColor secondaryInk() {
 }
 
 QFont badgeFont(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return status_badge::font(base);
 }
 
 // The whole text's width, rounded up: a width rounded down would cut the last letter off.
@@ -46,23 +44,20 @@ int textWidth(const QString& text, const QFont& font) {
 }
 
 int badgeWidth(const QString& text, const QFont& font) {
-    return textWidth(text, font) + 16;
+    return status_badge::width(text, font);
 }
 
 void paintBadge(QPainter* p, const QRect& box, const Badge& badge, const QFont& font) {
     // A badge without a kind is a plain note: grey, not the body text's black.
     const Tone tone = badge.tone == MessageKind::Default ? Tone::muted : toneOf(badge.tone);
-    const AppTheme::Ink ink = AppTheme::lightTheme().badgeInk(tone);
     if (badge.filled) {
-        QPainterPath pill;
-        pill.addRoundedRect(QRectF(box), 6, 6);
-        p->fillPath(pill, ink.ground);
+        status_badge::paint(*p, box, badge.text, tone, font);
+        return;
     }
     p->setFont(font);
-    p->setPen(ink.text);
-    const int inset = badge.filled ? 8 : 0;
-    p->drawText(box.adjusted(inset, 0, -inset, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                QFontMetrics(font).elidedText(badge.text, Qt::ElideRight, box.width() - 2 * inset));
+    p->setPen(AppTheme::lightTheme().badgeInk(tone).text);
+    p->drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
+                QFontMetrics(font).elidedText(badge.text, Qt::ElideRight, box.width()));
 }
 
 QFont nameFont(const QFont& base) {

@@ -4,10 +4,11 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
 #include "features/catalog/presentation/category_delegate.h"
 #include "features/catalog/presentation/create_category_dialog.h"
@@ -20,7 +21,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -35,15 +35,7 @@ CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
     newCategory_->setProperty("variant", QStringLiteral("filled"));
     addAction(newCategory_);
 
-    pages_ = new QStackedWidget(this);
-    auto* loading = new QWidget(pages_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new ProgressSpinner(36, 4, loading);
-    spinner->setAccessibleName(QStringLiteral("Loading categories"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
-    pages_->addWidget(buildContent());
-    setBody(pages_);
+    setBody(buildContent());
 
     connect(newCategory_, &QPushButton::clicked, this, [this] {
         TaskLauncher::run(this, newCategory_, &CategoriesScreen::createCategory, "new category");
@@ -64,71 +56,48 @@ CategoriesScreen::CategoriesScreen(Services services, QWidget* parent)
     render();
 }
 
-QWidget* CategoriesScreen::metricCard(const QString& name, const QString& label, const QIcon& glyph,
-                                      QLabel** value, QLabel** caption) {
-    auto* card = new QFrame(this);
-    card->setObjectName(name);
-    card->setAccessibleName(label);
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(18, 14, 18, 14);
-    column->setSpacing(4);
-    auto* head = new QHBoxLayout;
-    head->addWidget(form_parts::label(label, QStringLiteral("hint"), card), 1);
-    auto* icon = new QLabel(card);
-    icon->setPixmap(glyph.pixmap(24, 24));
-    head->addWidget(icon);
-    column->addLayout(head);
-    *value = form_parts::label({}, QStringLiteral("title"), card);
-    (*value)->setObjectName(name + QStringLiteral("Value"));
-    (*value)->setAccessibleName(label);
-    column->addWidget(*value);
-    if (caption) {
-        // Coloured by its state, so no role colour of the style sheet applies.
-        *caption = form_parts::label({}, {}, card);
-        (*caption)->setObjectName(name + QStringLiteral("Caption"));
-        (*caption)->setAccessibleName(label + QStringLiteral(" status"));
-        column->addWidget(*caption);
-    }
-    column->addStretch(1);
-    return card;
-}
-
 QWidget* CategoriesScreen::buildContent() {
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(14);
 
-    const AppTheme& theme = AppTheme::lightTheme();
+    // The figures and the search mean nothing until the list has come: only the list's own
+    // state (loading, failed) shows until then.
+    aroundList_ = new QWidget(content);
+    auto* around = new QVBoxLayout(aroundList_);
+    around->setContentsMargins(0, 0, 0, 0);
+    around->setSpacing(14);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(14);
-    cards->addWidget(metricCard(QStringLiteral("totalCategories"),
-                                QStringLiteral("Total Categories"), LineIcons::tag(theme.primary),
-                                &totalValue_, nullptr));
-    cards->addWidget(metricCard(QStringLiteral("assignedProducts"),
-                                QStringLiteral("Assigned Products"), LineIcons::box(theme.success),
-                                &assignedValue_, nullptr));
-    cards->addWidget(metricCard(
-        QStringLiteral("uncategorizedItems"), QStringLiteral("Uncategorized Items"),
-        LineIcons::warning(theme.warningText), &uncategorizedValue_, &uncategorizedCaption_));
-    column->addLayout(cards);
+    totalCard_ = new FigureCard(QStringLiteral("totalCategories"),
+                                QStringLiteral("Total Categories"), aroundList_);
+    totalCard_->setIcon(&LineIcons::tag, Tone::accent);
+    assignedCard_ = new FigureCard(QStringLiteral("assignedProducts"),
+                                   QStringLiteral("Assigned Products"), aroundList_);
+    assignedCard_->setIcon(&LineIcons::box, Tone::success);
+    uncategorizedCard_ = new FigureCard(QStringLiteral("uncategorizedItems"),
+                                        QStringLiteral("Uncategorized Items"), aroundList_);
+    uncategorizedCard_->setIcon(&LineIcons::warning, Tone::warning);
+    for (FigureCard* card : {totalCard_, assignedCard_, uncategorizedCard_})
+        cards->addWidget(card, 1);
+    around->addLayout(cards);
 
     auto* searchRow = new QHBoxLayout;
-    search_ = new QLineEdit(content);
+    search_ = new QLineEdit(aroundList_);
     search_->setObjectName(QStringLiteral("categorySearch"));
     search_->setAccessibleName(QStringLiteral("Search categories"));
     search_->setPlaceholderText(QStringLiteral("Search categories by name or code..."));
     search_->setClearButtonEnabled(true);
     searchRow->addWidget(search_, 1);
-    showing_ = form_parts::label({}, QStringLiteral("hint"), content);
+    showing_ = form_parts::label({}, QStringLiteral("hint"), aroundList_);
     showing_->setObjectName(QStringLiteral("categoryShowing"));
     showing_->setAccessibleName(QStringLiteral("Categories shown"));
     searchRow->addWidget(showing_);
-    column->addLayout(searchRow);
+    around->addLayout(searchRow);
+    column->addWidget(aroundList_);
 
-    listOrEmpty_ = new QStackedWidget(content);
-    list_ = new QListView(listOrEmpty_);
+    list_ = new QListView(content);
     list_->setObjectName(QStringLiteral("categoryList"));
     list_->setAccessibleName(QStringLiteral("Categories"));
     list_->setModel(viewModel_->shown());
@@ -139,9 +108,8 @@ QWidget* CategoriesScreen::buildContent() {
     list_->setUniformItemSizes(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setMouseTracking(true);
-    listOrEmpty_->addWidget(list_);
 
-    auto* empty = new QWidget(listOrEmpty_);
+    auto* empty = new QWidget(content);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
     emptyTitle_ = form_parts::label({}, QStringLiteral("dialogTitle"), empty);
@@ -166,27 +134,24 @@ QWidget* CategoriesScreen::buildContent() {
     emptyButtons->addStretch(1);
     emptyColumn->addLayout(emptyButtons);
     emptyColumn->addStretch(2);
-    listOrEmpty_->addWidget(empty);
-    column->addWidget(listOrEmpty_, 1);
+    state_ = new ListStateView(list_, viewModel_->rows(), viewModel_->shown(), content);
+    state_->setEmptyWidget(empty);
+    state_->setRetry([this] { viewModel_->start(); });
+    column->addWidget(state_, 1);
     return content;
 }
 
 void CategoriesScreen::render() {
-    const AppTheme& theme = AppTheme::lightTheme();
     const CategoriesScreenViewModel& vm = *viewModel_;
-    pages_->setCurrentIndex(vm.hasLoaded() ? 1 : 0);
-    totalValue_->setText(Money::formatInt(vm.totalCategories()));
-    assignedValue_->setText(Money::formatInt(vm.assignedProducts()));
-    uncategorizedValue_->setText(Money::formatInt(vm.uncategorizedCount()));
-    uncategorizedCaption_->setText(vm.uncategorizedCaption());
-    QPalette pal = uncategorizedCaption_->palette();
-    pal.setColor(QPalette::WindowText,
-                 vm.uncategorizedNeedsAttention() ? theme.warningText : theme.secondaryText);
-    uncategorizedCaption_->setPalette(pal);
+    aroundList_->setVisible(vm.rows()->state() == KeyedListModel::State::Ready);
+    totalCard_->setValue(Money::formatInt(vm.totalCategories()));
+    assignedCard_->setValue(Money::formatInt(vm.assignedProducts()));
+    uncategorizedCard_->setValue(Money::formatInt(vm.uncategorizedCount()));
+    uncategorizedCard_->setNote(vm.uncategorizedCaption(),
+                                vm.uncategorizedNeedsAttention() ? Tone::warning : Tone::muted);
     showing_->setText(vm.showingText());
 
     const auto empty = vm.emptyState();
-    listOrEmpty_->setCurrentIndex(empty == CategoriesScreenViewModel::EmptyState::None ? 0 : 1);
     const bool none = empty == CategoriesScreenViewModel::EmptyState::NoCategories;
     emptyTitle_->setText(none ? QStringLiteral("No Categories Configured")
                               : QStringLiteral("No Matching Categories"));

@@ -12,9 +12,11 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace quillo {
+
+class FigureCard;
+class ListStateView;
 
 // The store's product categories: three figures, the searchable live list, and creating,
 // editing, deleting and seeding them. The store hub opens it behind the catalogue permission
@@ -34,8 +36,6 @@ public:
 
 private:
     QWidget* buildContent();
-    QWidget* metricCard(const QString& name, const QString& label, const QIcon& glyph,
-                        QLabel** value, QLabel** caption);
     void render();
     std::optional<CategoryWithProductCount> shownAt(int shownRow) const;
 
@@ -45,15 +45,14 @@ private:
     QCoro::Task<> seed();
 
     CategoriesScreenViewModel* viewModel_;
-    QStackedWidget* pages_;
-    QLabel* totalValue_;
-    QLabel* assignedValue_;
-    QLabel* uncategorizedValue_;
-    QLabel* uncategorizedCaption_;
+    QWidget* aroundList_;
+    FigureCard* totalCard_;
+    FigureCard* assignedCard_;
+    FigureCard* uncategorizedCard_;
     QLineEdit* search_;
     QLabel* showing_;
-    QStackedWidget* listOrEmpty_;
     QListView* list_;
+    ListStateView* state_;
     QLabel* emptyTitle_;
     QLabel* emptyText_;
     QPushButton* emptyCreate_;

@@ -28,19 +28,17 @@ QRect editRect(const QRect& row) {
 }
 
 // A small rounded tag: the code, "INACTIVE" or the product count.
-QRect drawTag(QPainter* p, QPoint at, const QString& shown, const QColor& color,
-              const QFont& font) {
+QRect drawTag(QPainter* p, QPoint at, const QString& shown, Tone tone, const QFont& font) {
+    const AppTheme::Ink ink = AppTheme::lightTheme().badgeInk(tone);
     QFont small = font;
     small.setPixelSize(12);
     small.setBold(true);
     const QFontMetrics metrics(small);
     const QRect box(at.x(), at.y(), metrics.horizontalAdvance(shown) + 14, metrics.height() + 4);
-    QColor tint = color;
-    tint.setAlpha(30);
     p->setPen(Qt::NoPen);
-    p->setBrush(tint);
+    p->setBrush(ink.ground);
     p->drawRoundedRect(box, 4, 4);
-    p->setPen(color);
+    p->setPen(ink.text);
     p->setFont(small);
     p->drawText(box, Qt::AlignCenter, shown);
     return box;
@@ -95,25 +93,24 @@ void CategoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, shownName);
     int tagX = nameBox.right() + 10;
     if (!category.isActive)
-        tagX = drawTag(p, {tagX, nameBox.top() + 1}, QStringLiteral("INACTIVE"),
-                       theme.secondaryText, option.font)
+        tagX = drawTag(p, {tagX, nameBox.top() + 1}, QStringLiteral("INACTIVE"), Tone::muted,
+                       option.font)
                    .right() +
                6;
     if (category.code && !category.code->isEmpty())
-        drawTag(p, {tagX, nameBox.top() + 1}, *category.code, theme.primary, option.font);
+        drawTag(p, {tagX, nameBox.top() + 1}, *category.code, Tone::accent, option.font);
 
     p->setFont(option.font);
     p->setPen(theme.secondaryText);
     p->drawText(QRect(left, r.top() + 40, textRight - left, 20), Qt::AlignLeft | Qt::AlignVCenter,
                 CategoriesScreenViewModel::orderLine(category));
 
-    QColor chipTint = theme.primary;
-    chipTint.setAlpha(24);
+    const AppTheme::Ink chipInk = theme.badgeInk(Tone::accent);
     p->setPen(Qt::NoPen);
-    p->setBrush(chipTint);
+    p->setBrush(chipInk.ground);
     p->drawRoundedRect(chipBox, 13, 13);
     p->setFont(chipFont);
-    p->setPen(theme.primary);
+    p->setPen(chipInk.text);
     p->drawText(chipBox, Qt::AlignCenter, chip);
 
     LineIcons::pencil(theme.primary).paint(p, actionIcon(editRect(r)));

@@ -4,6 +4,7 @@
 #include "core/widgets/field_error.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
 #include "features/catalog/domain/category_color.h"
@@ -62,52 +63,6 @@ private:
     QColor color_;
 };
 
-// Text on a tint of a colour, in the colour: the badge preview, and the error banner with its
-// round "!" in front.
-class TintedLabel : public QLabel {
-public:
-    explicit TintedLabel(QWidget* parent, bool withIcon = false)
-        : QLabel(parent), withIcon_(withIcon) {
-        setContentsMargins(withIcon ? 36 : 12, withIcon ? 10 : 5, 12, withIcon ? 10 : 5);
-        QFont f = font();
-        f.setBold(true);
-        setFont(f);
-    }
-    void setColor(const QColor& color) {
-        color_ = color;
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, color);
-        setPalette(pal);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            QColor tint = color_;
-            tint.setAlphaF(0.12);
-            p.setBrush(tint);
-            p.setPen(QPen(color_, 1));
-            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-            if (withIcon_) {
-                const QRectF icon(12, height() / 2.0 - 8, 16, 16);
-                p.setBrush(color_);
-                p.setPen(Qt::NoPen);
-                p.drawEllipse(icon);
-                p.setPen(AppTheme::lightTheme().onFill);
-                p.drawText(icon, Qt::AlignCenter, QStringLiteral("!"));
-            }
-        }
-        QLabel::paintEvent(event);
-    }
-
-private:
-    bool withIcon_;
-    QColor color_;
-};
-
 // Letters turn to capitals as they are typed, without moving the cursor.
 class UpperCaseValidator : public QValidator {
 public:
@@ -118,14 +73,47 @@ public:
     }
 };
 
-QLabel* text(const QString& shown, const QString& role, QWidget* parent) {
-    auto* label = new QLabel(shown, parent);
-    label->setTextFormat(Qt::PlainText);
-    if (!role.isEmpty()) label->setProperty("role", role);
-    return label;
-}
-
 }  // namespace
+
+// The badge preview: a tag in the category's colour (its tint, its outline and a dot) with the
+// text in the theme's ink. Several palette colours read under 4.5 : 1 on their own tint, and the
+// colour is the user's pick, not a meaning the theme can darken, so the text stays dark.
+class BadgePreview : public QLabel {
+public:
+    explicit BadgePreview(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setContentsMargins(12 + kDot + 8, 5, 12, 5);
+        QFont f = font();
+        f.setBold(true);
+        setFont(f);
+    }
+    void setColor(const QColor& color) {
+        color_ = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor tint = color_;
+        tint.setAlphaF(0.12);
+        p.setBrush(tint);
+        p.setPen(QPen(color_, 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color_);
+        p.drawEllipse(QRectF(12, (height() - kDot) / 2.0, kDot, kDot));
+        p.setPen(AppTheme::lightTheme().text);
+        const QRect inside = contentsRect();
+        p.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, inside.width()));
+    }
+
+private:
+    static constexpr int kDot = 8;
+    QColor color_;
+};
 
 QFuture<std::optional<Category>> CreateCategoryDialog::show(QWidget* context,
                                                             CategoryRepository& repository,
@@ -148,7 +136,6 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
       viewModel_(
           new CreateCategoryViewModel(repository, std::move(category), std::move(clock), this)),
       result_(result) {
-    const AppTheme& theme = AppTheme::lightTheme();
     setObjectName(QStringLiteral("createCategoryDialog"));
     setAccessibleName(viewModel_->title());
     setProperty("card", true);
@@ -158,39 +145,25 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(10);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    icon_ = new CategoryBadge(44, this);
+    const form_parts::DialogHeading heading =
+        form_parts::dialogHeading(this, column, &LineIcons::tag, MessageKind::Accent,
+                                  viewModel_->title(), viewModel_->subtitle());
+    heading.title->setObjectName(QStringLiteral("categoryDialogTitle"));
+    // The heading's badge shows the category's own colour, as the list's rows do.
+    icon_ = new CategoryBadge(heading.badge->width(), this);
     icon_->setObjectName(QStringLiteral("categoryDialogIcon"));
     icon_->setAccessibleName(QStringLiteral("Category color"));
-    header->addWidget(icon_, 0, Qt::AlignTop);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto* title = text(viewModel_->title(), QStringLiteral("dialogTitle"), this);
-    title->setObjectName(QStringLiteral("categoryDialogTitle"));
-    titles->addWidget(title);
-    auto* subtitle = text(viewModel_->subtitle(), QStringLiteral("hint"), this);
-    subtitle->setWordWrap(true);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    close_ = new QPushButton(this);
+    delete heading.row->replaceWidget(heading.badge, icon_);
+    delete heading.badge;
+    close_ = heading.close;
     close_->setObjectName(QStringLiteral("categoryDialogClose"));
-    close_->setAccessibleName(QStringLiteral("Close"));
-    close_->setProperty("variant", QStringLiteral("icon"));
-    close_->setIcon(LineIcons::close(theme.hint));
-    header->addWidget(close_, 0, Qt::AlignTop);
-    column->addLayout(header);
 
-    auto* banner = new TintedLabel(this, true);
-    banner->setColor(theme.error);
-    errorBanner_ = banner;
-    errorBanner_->setObjectName(QStringLiteral("categoryError"));
-    errorBanner_->setAccessibleName(QStringLiteral("Error"));
-    errorBanner_->setWordWrap(true);
+    errorBanner_ = new NoticeBox(QStringLiteral("categoryError"), this);
+    errorBanner_->textLabel()->setAccessibleName(QStringLiteral("Error"));
     column->addWidget(errorBanner_);
 
-    column->addWidget(text(QStringLiteral("Category Name *"), QStringLiteral("hint"), this));
     name_ = new QLineEdit(viewModel_->name(), this);
+    column->addWidget(form_parts::fieldCaption(QStringLiteral("Category Name *"), name_, this));
     name_->setObjectName(QStringLiteral("categoryName"));
     name_->setAccessibleName(QStringLiteral("Category Name *"));
     name_->setPlaceholderText(QStringLiteral("e.g. Beverages, Canned Goods, Bakery"));
@@ -200,9 +173,9 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     nameError_->setAccessibleName(QStringLiteral("Category name error"));
     column->addWidget(nameError_);
 
-    column->addWidget(
-        text(QStringLiteral("Category Code (Optional)"), QStringLiteral("hint"), this));
     code_ = new QLineEdit(viewModel_->code(), this);
+    column->addWidget(
+        form_parts::fieldCaption(QStringLiteral("Category Code (Optional)"), code_, this));
     code_->setObjectName(QStringLiteral("categoryCode"));
     code_->setAccessibleName(QStringLiteral("Category Code (Optional)"));
     code_->setPlaceholderText(QStringLiteral("e.g. BEV, GROC, BAKERY"));
@@ -210,8 +183,8 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     code_->setInputMethodHints(Qt::ImhUppercaseOnly);
     code_->setValidator(new UpperCaseValidator(code_));
     column->addWidget(code_);
-    column->addWidget(text(QStringLiteral("Short tag for receipts and quick lookups"),
-                           QStringLiteral("hint"), this));
+    column->addWidget(form_parts::label(QStringLiteral("Short tag for receipts and quick lookups"),
+                                        QStringLiteral("hint"), this));
 
     column->addSpacing(4);
     column->addWidget(form_parts::fieldLabel(QStringLiteral("Badge Color"), this));
@@ -229,9 +202,8 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     column->addLayout(palette);
 
     auto* previewRow = new QHBoxLayout;
-    previewRow->addWidget(text(QStringLiteral("Badge Preview:"), QStringLiteral("hint"), this));
-    auto* tag = new TintedLabel(this);
-    preview_ = tag;
+    previewRow->addWidget(form_parts::fieldLabel(QStringLiteral("Badge Preview:"), this));
+    preview_ = new BadgePreview(this);
     preview_->setObjectName(QStringLiteral("categoryPreview"));
     preview_->setAccessibleName(QStringLiteral("Badge preview"));
     previewRow->addWidget(preview_);
@@ -239,25 +211,20 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     column->addLayout(previewRow);
 
     if (viewModel_->isEditing()) {
-        auto* note = text(QStringLiteral("Renaming will automatically update all existing "
-                                         "products in this category."),
-                          QStringLiteral("hint"), this);
+        auto* note = form_parts::label(QStringLiteral("Renaming will automatically update all "
+                                                      "existing products in this category."),
+                                       QStringLiteral("hint"), this);
         note->setObjectName(QStringLiteral("categoryRenameNote"));
         note->setWordWrap(true);
         column->addWidget(note);
     }
 
     column->addSpacing(6);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("categoryCancel"));
-    cancel_->setProperty("variant", QStringLiteral("text"));
-    buttons->addWidget(cancel_);
-    submit_ = new QPushButton(viewModel_->submitLabel(), this);
-    submit_->setObjectName(QStringLiteral("categorySubmit"));
+    cancel_ = form_parts::button(QStringLiteral("Cancel"), QStringLiteral("categoryCancel"),
+                                 QStringLiteral("text"), this);
+    submit_ = form_parts::button(viewModel_->submitLabel(), QStringLiteral("categorySubmit"),
+                                 QStringLiteral("filled"), this);
     submit_->setAccessibleName(viewModel_->submitLabel());
-    submit_->setProperty("variant", QStringLiteral("filled"));
     submit_->setDefault(true);
     submit_->setMinimumWidth(140);
     auto* inner = new QHBoxLayout(submit_);
@@ -265,12 +232,10 @@ CreateCategoryDialog::CreateCategoryDialog(CategoryRepository& repository,
     spinner_ = new ProgressSpinner(18, 2.5, submit_);
     spinner_->setColor(AppTheme::lightTheme().onFill);
     inner->addWidget(spinner_, 0, Qt::AlignCenter);
-    buttons->addWidget(submit_);
-    column->addLayout(buttons);
+    column->addLayout(form_parts::actionRow(cancel_, submit_));
 
     connect(name_, &QLineEdit::textEdited, viewModel_, &CreateCategoryViewModel::setName);
     connect(code_, &QLineEdit::textEdited, viewModel_, &CreateCategoryViewModel::setCode);
-    connect(close_, &QPushButton::clicked, this, [this] { result_.dismiss(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { result_.dismiss(); });
     connect(submit_, &QPushButton::pressed, this, [this] { FieldError::recheck(this); });
     connect(submit_, &QPushButton::clicked, this, [this] {
@@ -301,8 +266,7 @@ void CreateCategoryDialog::render() {
     const CreateCategoryViewModel& vm = *viewModel_;
     const QColor color = vm.color();
     icon_->setColor(color);
-    errorBanner_->setVisible(vm.error().has_value());
-    errorBanner_->setText(vm.error().value_or(QString()));
+    errorBanner_->setNotice(MessageKind::Error, vm.error().value_or(QString()));
     nameError_->setError(vm.nameError().value_or(QString()));
     if (code_->text() != vm.code()) code_->setText(vm.code());
     const int selected = vm.selectedSwatch();
@@ -310,7 +274,7 @@ void CreateCategoryDialog::render() {
         swatches_[i]->setChecked(i == selected);
         swatches_[i]->update();
     }
-    static_cast<TintedLabel*>(preview_)->setColor(color);
+    preview_->setColor(color);
     preview_->setText(vm.previewText());
     const bool saving = vm.isSaving();
     close_->setEnabled(!saving);

@@ -18,7 +18,9 @@ class QPushButton;
 
 namespace quillo {
 
+class BadgePreview;
 class FieldError;
+class NoticeBox;
 
 class CategoryBadge;
 class CategoryRepository;
@@ -51,12 +53,12 @@ private:
     CreateCategoryViewModel* viewModel_;
     DialogResult<Category> result_;
     CategoryBadge* icon_;
-    QLabel* errorBanner_;
+    NoticeBox* errorBanner_;
     QLineEdit* name_;
     FieldError* nameError_;
     QLineEdit* code_;
     QList<QPushButton*> swatches_;
-    QLabel* preview_;
+    BadgePreview* preview_;
     QPushButton* close_;
     QPushButton* cancel_;
     QPushButton* submit_;

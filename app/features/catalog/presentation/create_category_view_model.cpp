@@ -1,5 +1,6 @@
 #include "features/catalog/presentation/create_category_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "features/catalog/application/category_repository.h"
@@ -114,20 +115,11 @@ QCoro::Task<std::optional<Category>> CreateCategoryViewModel::submit() {
         qCWarning(lcQuillo) << "category not saved:" << e.what();
         if (self) {
             saving_ = false;
-            error_ = bannerText(e);
+            error_ = staffTextOf(e);
             emit changed();
         }
     }
     co_return std::nullopt;
-}
-
-QString CreateCategoryViewModel::bannerText(const std::exception& error) {
-    if (const auto* argument = dynamic_cast<const ArgumentError*>(&error))
-        return argument->message();
-    QString text = displayTextOf(error);
-    const qsizetype at = text.indexOf(QStringLiteral("Exception: "));
-    if (at >= 0) text.remove(at, QStringLiteral("Exception: ").size());
-    return text;
 }
 
 }  // namespace quillo

@@ -57,10 +57,6 @@ public:
     // refusal is then the banner's text).
     QCoro::Task<std::optional<Category>> submit();
 
-    // The banner's text for a refusal: an argument failure's message alone; any other failure
-    // as it prints, without its first "Exception: ".
-    static QString bannerText(const std::exception& error);
-
 signals:
     void changed();
 

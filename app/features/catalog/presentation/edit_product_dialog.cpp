@@ -57,12 +57,6 @@ private:
     QBoxLayout* layout_;
 };
 
-void paintText(QLabel* label, const QColor& color) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-}
-
 }  // namespace
 
 QFuture<std::optional<UpdateProductCommand>> EditProductDialog::show(
@@ -257,7 +251,7 @@ void EditProductDialog::render() {
                                                   : QStringLiteral("Profit"));
         marginCaption_->setText(panel.caption);
         marginAmount_->setText(panel.amount);
-        paintText(marginAmount_, panel.loss ? theme.error : theme.primary);
+        form_parts::setInk(marginAmount_, panel.loss ? Tone::critical : Tone::accent);
         marginPercent_->setText(panel.margin);
     }
     if (taxable_->isChecked() != viewModel_->isTaxable())

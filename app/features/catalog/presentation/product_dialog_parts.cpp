@@ -77,12 +77,8 @@ Frame build(QFrame* dialog, const Texts& texts) {
     frame.body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(20, 12, 20, 16);
-    footer->addStretch(1);
     frame.cancel = button(QStringLiteral("Cancel"), texts.objectPrefix + QStringLiteral("Cancel"),
                           QStringLiteral("text"), dialog);
-    footer->addWidget(frame.cancel);
     frame.save = button(texts.saveText, texts.objectPrefix + QStringLiteral("Save"),
                         QStringLiteral("filled"), dialog);
     frame.save->setAccessibleName(texts.saveName);
@@ -91,7 +87,8 @@ Frame build(QFrame* dialog, const Texts& texts) {
     // Saving checks every field again, edited or not.
     QObject::connect(frame.save, &QPushButton::pressed, dialog,
                      [dialog] { FieldError::recheck(dialog); });
-    footer->addWidget(frame.save);
+    QHBoxLayout* footer = form_parts::actionRow(frame.cancel, frame.save);
+    footer->setContentsMargins(20, 12, 20, 16);
     column->addLayout(footer);
     return frame;
 }

@@ -117,6 +117,7 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     tenders_ = new ChipRow(this);
     tenders_->setObjectName(QStringLiteral("tenderChooser"));
     tenders_->setAccessibleName(QStringLiteral("Payment method"));
+    tenders_->setSharesWidth(true);
     connect(tenders_, &ChipRow::selectionChanged, this, [this](const QString& key) {
         if (const std::optional<PaymentMethod> method = PaymentMethod::fromName(key))
             launch(tenders_, "choose tender", *model_, &CartPanelModel::selectTender, *method);
@@ -195,6 +196,7 @@ QWidget* CartPanel::buildHeader() {
     row->addWidget(heldChip_);
     row->addWidget(hold_);
     row->addWidget(clear_);
+    header_ = header;
     return header;
 }
 
@@ -272,9 +274,6 @@ QWidget* CartPanel::buildSummary() {
     summaryRows_->setHorizontalSpacing(6);
     summaryRows_->setColumnStretch(1, 1);
     detailColumn->addWidget(rowsHost);
-    earn_ = form_parts::label(QString(), QStringLiteral("savings"), details_);
-    earn_->setObjectName(QStringLiteral("earnPoints"));
-    detailColumn->addWidget(earn_);
     column->addWidget(details_);
 
     loyaltyStrip_ = new QFrame(card);
@@ -291,6 +290,10 @@ QWidget* CartPanel::buildSummary() {
     loyaltyRow_->addWidget(loyaltyPoints_, 1);
     loyaltyRow_->addWidget(loyaltyToggle_, 0, Qt::AlignRight);
     column->addWidget(loyaltyStrip_);
+    // What the sale earns follows what the customer holds; it folds with the detail rows.
+    earn_ = form_parts::label(QString(), QStringLiteral("savings"), card);
+    earn_->setObjectName(QStringLiteral("earnPoints"));
+    column->addWidget(earn_);
 
     // Total Due comes last, right above the tenders that pay it, with the fold's switch.
     auto* totalLine = new QHBoxLayout;
@@ -322,19 +325,22 @@ QWidget* CartPanel::lineRow(const CheckoutLine& line, int amountWidth) {
     tile->setObjectName(QStringLiteral("cartLine_") + id);
     tile->setAccessibleName(line.product.name);
     tile->setFrameShape(QFrame::NoFrame);
-    tile->setFixedHeight(kLineHeight);
+    // The theme's narrower steppers and bin: the room goes to the name.
+    tile->setProperty("cartLine", true);
+    // A name too long for its room wraps, and only its own row grows.
+    tile->setMinimumHeight(kLineHeight);
     auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(12, 0, 2, 0);
+    row->setContentsMargins(12, 3, 2, 3);
     row->setSpacing(4);
 
     auto* text = new QVBoxLayout;
     text->setSpacing(0);
     auto* name = form_parts::label(line.product.name, QStringLiteral("lineName"), tile);
     name->setObjectName(QStringLiteral("lineName"));
-    name->setToolTip(line.product.name);
     name->setAccessibleName(line.product.name);
+    // Whole, never cut: the size at its end is what tells two lines of one brand apart.
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->installEventFilter(this);
+    name->setWordWrap(true);
     auto* price = form_parts::label(
         Money::formatNaira(line.product.sellingPriceKobo) + QStringLiteral(" each"),
         QStringLiteral("lineNote"), tile);
@@ -358,7 +364,7 @@ QWidget* CartPanel::lineRow(const CheckoutLine& line, int amountWidth) {
     quantity->setObjectName(QStringLiteral("lineQuantity"));
     quantity->setAccessibleDescription(QStringLiteral("Quantity of ") + line.product.name);
     quantity->setAlignment(Qt::AlignCenter);
-    quantity->setMinimumWidth(30);
+    quantity->setMinimumWidth(24);
     auto* plus = form_parts::button(QString(), QStringLiteral("incrementButton"),
                                     QStringLiteral("stepper"), tile);
     plus->setIcon(LineIcons::plus(theme.text));
@@ -366,7 +372,6 @@ QWidget* CartPanel::lineRow(const CheckoutLine& line, int amountWidth) {
     plus->setEnabled(model_->canIncrement(line));
     const CatalogProduct product = line.product;
     connect(plus, &QPushButton::clicked, this, [this, product] { services_.session.add(product); });
-    row->addSpacing(4);
     row->addWidget(minus);
     row->addWidget(quantity);
     row->addWidget(plus);
@@ -407,10 +412,15 @@ void CartPanel::render() {
     heldChip_->setVisible(!held.isEmpty());
     hold_->setVisible(hasLines);
     clear_->setVisible(hasLines);
+    // The row keeps the buttons' height while they are hidden, so the first item of a sale does
+    // not move the column under it. Measured here: the theme sizes them once they are polished.
+    hold_->ensurePolished();
+    header_->setMinimumHeight(hold_->sizeHint().height());
 
     const bool attached = session.customer().has_value();
     customerIcon_->setPixmap(
-        LineIcons::person(attached ? theme.primary : theme.hint).pixmap(24, 24));
+        (attached ? LineIcons::personFilled(theme.primary) : LineIcons::person(theme.hint))
+            .pixmap(24, 24));
     customerName_->setToolTip(model_->customerTitle());
     elideToWidth(customerName_, kNameButtonFrame);
     customerName_->setAccessibleName(QStringLiteral("Customer: ") + model_->customerTitle());
@@ -431,6 +441,15 @@ void CartPanel::render() {
     if (keys != shownTenders_) {
         shownTenders_ = keys;
         tenders_->setChips(chips);
+        for (const CartPanelModel::Tender& tender : model_->tenders()) {
+            // The chosen chip's icon takes the chip's own accent, as its label does.
+            QIcon icon;
+            for (const auto& [state, colour] :
+                 {std::pair{QIcon::Off, theme.text}, std::pair{QIcon::On, theme.primary}})
+                icon.addPixmap(TenderIcons::of(tender.method, colour).pixmap(QSize(16, 16), 2.0),
+                               QIcon::Normal, state);
+            tenders_->setChipIcon(tender.method.name(), icon);
+        }
     }
     tenders_->setSelectedKey(model_->selectedTender().name());
 
@@ -534,7 +553,6 @@ void CartPanel::renderSummary() {
     loyaltyRow_->setDirection(wanted <= kCardRoom ? QBoxLayout::LeftToRight
                                                   : QBoxLayout::TopToBottom);
     earn_->setText(model_->earnText());
-    earn_->setVisible(!model_->earnText().isEmpty());
 }
 
 bool CartPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -568,12 +586,15 @@ bool CartPanel::linesFitBesideDetails() const {
         if (item->isEmpty()) continue;
         ++shown;
         taken += item->sizeHint().height();
-        if (item->widget() == summaryCard_ && details_->isHidden())
-            taken += details_->sizeHint().height() + summaryCard_->layout()->spacing();
+        if (item->widget() == summaryCard_ && details_->isHidden()) {
+            const int spacing = summaryCard_->layout()->spacing();
+            taken += details_->sizeHint().height() + spacing;
+            if (!earn_->text().isEmpty()) taken += earn_->sizeHint().height() + spacing;
+        }
     }
     taken += column->spacing() * qMax(0, shown - 1);
-    // The rows and the dividers between them.
-    const int needed = int(count) * (kLineHeight + 1) - 1;
+    // The rows, a long name's taller than the rest, and the dividers between them.
+    const int needed = linesArea_->widget()->layout()->totalHeightForWidth(linesArea_->width());
     return needed <= height() - taken;
 }
 
@@ -582,6 +603,7 @@ void CartPanel::updateDetails() {
     if (!hasLines) detailsChoice_.reset();
     const bool open = detailsChoice_.value_or(linesFitBesideDetails());
     details_->setVisible(open);
+    earn_->setVisible(open && !earn_->text().isEmpty());
     const AppTheme& theme = AppTheme::lightTheme();
     detailsToggle_->setIcon(open ? LineIcons::chevronDown(theme.secondaryText)
                                  : LineIcons::chevronRight(theme.secondaryText));

@@ -92,6 +92,7 @@ private:
     QStringList shownTenders_;
     std::optional<bool> detailsChoice_;
 
+    QWidget* header_;
     QLabel* countBadge_;
     QPushButton* heldChip_;
     QPushButton* hold_;

@@ -1,5 +1,6 @@
 #include "features/checkout/presentation/cart_panel_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
@@ -339,8 +340,7 @@ QCoro::Task<> CartPanelModel::holdCurrentCart() {
         co_await holding;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo).noquote() << "Parking the cart failed:" << error.what();
-        if (self && ports_.isShown())
-            ports_.showMessage(displayTextOf(error), MessageKind::Default);
+        if (self && ports_.isShown()) ports_.showMessage(staffTextOf(error), MessageKind::Default);
         co_return;
     }
     if (!self || !ports_.isShown()) co_return;

@@ -94,6 +94,9 @@ HeldOrdersModal::HeldOrdersModal(HoldCartRepository& holdCarts,
     cards_->setSpacing(8);
     cards_->addStretch(1);
     scroll->setWidget(cardsHost);
+    // The dialog's white shows under and between the cards, as in every dialog.
+    scroll->viewport()->setAutoFillBackground(false);
+    cardsHost->setAutoFillBackground(false);
     states_ = new ListStateView(scroll, this);
     states_->setEmptyWidget(empty);
     column->addWidget(states_, 1);

@@ -1,5 +1,6 @@
 #include "features/checkout/presentation/held_orders_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "features/checkout/application/hold_cart_repository.h"
@@ -42,7 +43,7 @@ QCoro::Task<bool> HeldOrdersViewModel::discard(QString id) {
     } catch (const std::exception& failure) {
         qCWarning(lcQuillo).noquote() << "Discarding a parked order failed:" << failure.what();
         if (self) {
-            error_ = displayTextOf(failure);
+            error_ = staffTextOf(failure);
             emit changed();
         }
     }
@@ -58,7 +59,7 @@ QCoro::Task<std::optional<HeldOrderWithLines>> HeldOrdersViewModel::resume(QStri
     } catch (const std::exception& failure) {
         qCWarning(lcQuillo).noquote() << "Resuming a parked order failed:" << failure.what();
         if (self) {
-            error_ = displayTextOf(failure);
+            error_ = staffTextOf(failure);
             emit changed();
         }
     }

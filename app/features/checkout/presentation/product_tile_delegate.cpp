@@ -92,7 +92,8 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawText(badgeRect, Qt::AlignCenter, badge.text);
 
     QRect text = option.rect.adjusted(kPad, photo.height() + 6, -kPad, -kPad);
-    const QColor ink = out ? theme.hint : theme.text;
+    // Out of stock the tile is greyed, in the muted ink that still reads.
+    const QColor ink = theme.textInk(out ? Tone::muted : Tone::neutral);
     if (p.categoryName && !p.categoryName->trimmed().isEmpty()) {
         painter->setPen(theme.secondaryText);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop,
@@ -133,7 +134,7 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
 
     painter->setFont(priceFont);
-    painter->setPen(out ? theme.hint : theme.primary);
+    painter->setPen(theme.textInk(out ? Tone::muted : Tone::accent));
     painter->drawText(priceRect, Qt::AlignLeft | Qt::AlignVCenter, price);
     if (!out) {
         painter->setPen(QPen(theme.primary, 2));

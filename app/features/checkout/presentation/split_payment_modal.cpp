@@ -26,12 +26,6 @@ constexpr int kTenderIconSize = 20;
 // A row's icon and the gap after it.
 constexpr int kTenderIconColumn = kTenderIconSize + 10;
 
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
 }  // namespace
 
 QFuture<std::optional<SplitPaymentResult>> SplitPaymentModal::show(QWidget* context,
@@ -75,8 +69,10 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
     auto* due = new QLabel(Money::formatNaira(totalKobo), this);
     due->setObjectName(QStringLiteral("splitTotalDue"));
     due->setAccessibleName(QStringLiteral("Total due"));
-    due->setProperty("role", QStringLiteral("title"));
+    // As large as the title beside it, which keeps to one line.
+    due->setProperty("role", QStringLiteral("figure"));
     due->setAlignment(Qt::AlignRight);
+    heading.title->setWordWrap(false);
     dueColumn->addWidget(dueCaption);
     dueColumn->addWidget(due);
     heading.row->insertLayout(heading.row->indexOf(heading.close), dueColumn);
@@ -95,7 +91,7 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
             new QLabel(QStringLiteral("Available Credit: ") + Money::formatNaira(available), strip);
         credit->setObjectName(QStringLiteral("splitAvailableCredit"));
         credit->setAccessibleName(QStringLiteral("Available credit"));
-        setTextColour(credit, available == 0 ? theme.error : theme.primary);
+        form_parts::setInk(credit, available == 0 ? Tone::critical : Tone::accent);
         row->addWidget(person);
         row->addWidget(name, 1);
         row->addWidget(credit);
@@ -132,21 +128,17 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
     status_->addTrailing(allocated_);
     column->addWidget(status_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelSplitButton"));
-    cancel->setProperty("variant", QStringLiteral("text"));
+    QPushButton* cancel =
+        form_parts::button(QStringLiteral("Cancel"), QStringLiteral("cancelSplitButton"),
+                           QStringLiteral("text"), this);
     connect(cancel, &QPushButton::clicked, this, [this] { result_.dismiss(); });
     complete_ =
-        new QPushButton(LineIcons::check(theme.surface), QStringLiteral("Complete Sale"), this);
-    complete_->setObjectName(QStringLiteral("completeSplitButton"));
-    complete_->setProperty("variant", QStringLiteral("filled"));
+        form_parts::button(QStringLiteral("Complete Sale"), QStringLiteral("completeSplitButton"),
+                           QStringLiteral("filled"), this);
+    complete_->setIcon(LineIcons::check(theme.surface));
     complete_->setDefault(true);
     connect(complete_, &QPushButton::clicked, this, &SplitPaymentModal::submit);
-    buttons->addWidget(cancel);
-    buttons->addWidget(complete_);
-    column->addLayout(buttons);
+    column->addLayout(form_parts::actionRow(cancel, complete_));
 
     connect(viewModel_, &SplitPaymentViewModel::changed, this, &SplitPaymentModal::render);
     render();
@@ -155,15 +147,15 @@ SplitPaymentModal::SplitPaymentModal(std::optional<Customer> customer, qint64 to
 QIcon SplitPaymentModal::tenderIcon(Tender tender, const QColor& colour) {
     switch (tender) {
         case Tender::Cash:
-            return LineIcons::coins(colour);
+            return TenderIcons::of(PaymentMethod::cash, colour);
         case Tender::Card:
-            return TenderIcons::card(colour);
+            return TenderIcons::of(PaymentMethod::card, colour);
         case Tender::Transfer:
-            return TenderIcons::bank(colour);
+            return TenderIcons::of(PaymentMethod::transfer, colour);
         case Tender::Credit:
             break;
     }
-    return LineIcons::person(colour);
+    return TenderIcons::of(PaymentMethod::credit, colour);
 }
 
 QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
@@ -202,7 +194,8 @@ QWidget* SplitPaymentModal::buildRow(Tender tender, const QString& key) {
     column->addLayout(line);
     row.hint = new QLabel(row.box);
     row.hint->setObjectName(key + QStringLiteral("Hint"));
-    row.hint->setProperty("role", QStringLiteral("error"));
+    // Why the tender cannot be used, in the ink of a refusal.
+    form_parts::setInk(row.hint, Tone::critical);
     row.hint->setWordWrap(true);
     row.hint->setContentsMargins(kTenderIconColumn, 0, 0, 0);
     column->addWidget(row.hint);

@@ -6,6 +6,22 @@
 
 namespace quillo {
 
+QIcon TenderIcons::of(PaymentMethod method, const QColor& colour) {
+    switch (method) {
+        case PaymentMethod::cash:
+            return LineIcons::coins(colour);
+        case PaymentMethod::card:
+            return card(colour);
+        case PaymentMethod::transfer:
+            return bank(colour);
+        case PaymentMethod::credit:
+            return LineIcons::person(colour);
+        case PaymentMethod::split:
+            break;
+    }
+    return split(colour);
+}
+
 QIcon TenderIcons::split(const QColor& colour) {
     return LineIcons::drawn(colour, [](QPainterPath& p) {
         p.moveTo(12, 21);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/domain/payment_method.h"
+
 #include <QColor>
 #include <QIcon>
 
@@ -15,6 +17,8 @@ public:
     static QIcon card(const QColor& colour);
     // A columned building under a roof: a bank transfer.
     static QIcon bank(const QColor& colour);
+    // The icon a tender goes by wherever it is chosen: the cart's chips, the split's rows.
+    static QIcon of(PaymentMethod method, const QColor& colour);
 };
 
 }  // namespace quillo

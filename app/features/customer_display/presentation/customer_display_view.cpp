@@ -111,9 +111,9 @@ private:
     QString text_;
 };
 
-// Secondary text a customer still reads from across the counter: darker than the theme's hint.
+// Secondary text a customer still reads from across the counter: the theme's muted ink.
 QColor secondaryText() {
-    return AppTheme::lightTheme().text.lighter(300);
+    return AppTheme::lightTheme().textInk(Tone::muted);
 }
 
 QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal) {

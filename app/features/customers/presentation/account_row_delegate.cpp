@@ -54,13 +54,11 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     // The right side first, so that the texts on the left stop short of it.
     int right = r.right() - kMargin;
-    if (!row.marker.isEmpty()) {
-        painter->setFont(bold);
-        painter->setPen(row.highlighted ? theme.primary : theme.secondaryText);
-        const int width = boldMetrics.horizontalAdvance(row.marker) + 4;
-        painter->drawText(QRect(right - width, r.top(), width, r.height()),
-                          Qt::AlignRight | Qt::AlignVCenter, row.marker);
-        right -= width + kMargin;
+    if (row.marker) {
+        constexpr int kMarker = 20;
+        const QRect mark(right - kMarker, r.center().y() - kMarker / 2, kMarker, kMarker);
+        row.marker(row.highlighted ? theme.primary : theme.secondaryText).paint(painter, mark);
+        right -= kMarker + kMargin;
     }
     if (!row.figure.isEmpty() || !row.figureDetail.isEmpty()) {
         const int width = std::max(boldMetrics.horizontalAdvance(row.figure),
@@ -68,7 +66,9 @@ void AccountRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                           4;
         const bool twoLines = !row.figureDetail.isEmpty();
         painter->setFont(bold);
-        painter->setPen(theme.textInk(toneOf(row.figureTone)));
+        // On the highlighted row's tint the figure takes the tone's ink for a tinted ground.
+        const Tone tone = toneOf(row.figureTone);
+        painter->setPen(row.highlighted ? theme.boxInk(tone).text : theme.textInk(tone));
         painter->drawText(QRect(right - width, twoLines ? r.top() + 10 : r.top(), width,
                                 twoLines ? 22 : r.height()),
                           Qt::AlignRight | Qt::AlignVCenter, row.figure);

@@ -2,6 +2,7 @@
 
 #include "core/domain/message_kind.h"
 
+#include <QIcon>
 #include <QList>
 #include <QStyledItemDelegate>
 
@@ -25,7 +26,8 @@ struct AccountRow {
     QString figure;
     MessageKind figureTone = MessageKind::Default;
     QString figureDetail;
-    QString marker;
+    // A line icon at the row's right end (a chevron to open it, a tick on the current one).
+    QIcon (*marker)(const QColor&) = nullptr;
     bool highlighted = false;
 };
 

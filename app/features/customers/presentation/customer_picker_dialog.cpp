@@ -143,9 +143,10 @@ QWidget* CustomerPickerDialog::buildSearch() {
         label(QStringLiteral("Standard cash/card/transfer sales without account ledger"),
               QStringLiteral("hint"), walkIn));
     walkInRow->addLayout(walkInTexts, 1);
-    walkInMark_ = label(QStringLiteral("✓"), QStringLiteral("success"), walkIn);
+    walkInMark_ = form_parts::iconLabel(
+        LineIcons::check(AppTheme::lightTheme().textInk(Tone::success)), 20, walkIn);
     walkInMark_->setObjectName(QStringLiteral("pickerWalkInMark"));
-    walkInMark_->setFont(bold);
+    walkInMark_->setAccessibleName(QStringLiteral("Current customer"));
     walkInRow->addWidget(walkInMark_);
     for (QLabel* shown : walkIn->findChildren<QLabel*>())
         shown->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -164,7 +165,7 @@ QWidget* CustomerPickerDialog::buildSearch() {
                 shown.badges << AccountRow::Badge{*debt, MessageKind::Error};
             shown.detail = Texts::pickerCredit(c);
             shown.highlighted = viewModel_->isCurrent(c);
-            shown.marker = shown.highlighted ? QStringLiteral("✓") : QStringLiteral("›");
+            shown.marker = shown.highlighted ? &LineIcons::check : &LineIcons::chevronRight;
             return shown;
         },
         list_));
@@ -218,7 +219,6 @@ QWidget* CustomerPickerDialog::buildCreate() {
                             QStringLiteral("hint"), page));
     column->addStretch(1);
 
-    auto* actions = new QHBoxLayout;
     back_ = button(QStringLiteral("Back to Search"), QStringLiteral("pickerBack"),
                    QStringLiteral("text"), page);
     // "&&": a single "&" would mark a keyboard mnemonic and not show.
@@ -234,10 +234,7 @@ QWidget* CustomerPickerDialog::buildCreate() {
     saving_->setColor(AppTheme::lightTheme().primary);
     saving_->hide();
     inside->addWidget(saving_, 0, Qt::AlignCenter);
-    actions->addWidget(back_);
-    actions->addStretch(1);
-    actions->addWidget(save_);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(back_, save_));
 
     connect(fullName_, &QLineEdit::textEdited, viewModel_,
             [this](const QString& text) { viewModel_->setFullName(text); });

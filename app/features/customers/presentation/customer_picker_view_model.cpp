@@ -1,5 +1,6 @@
 #include "features/customers/presentation/customer_picker_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/typed_amount.h"
@@ -93,7 +94,7 @@ QCoro::Task<std::optional<Customer>> CustomerPickerViewModel::save() {
         if (self) {
             saving_ = false;
             emit changed();
-            emit failed(QStringLiteral("Error creating customer: ") + displayTextOf(e));
+            emit failed(QStringLiteral("Error creating customer: ") + staffTextOf(e));
         }
     }
     co_return none;

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/list_state_view.h"
@@ -42,40 +43,11 @@ constexpr int kNarrowListWidth = 420;
 const QString kCreditChip = QStringLiteral("credit");
 const QString kPointsChip = QStringLiteral("points");
 
-// A label whose colour follows a tone, through the theme's label roles.
-void setTone(QLabel* shown, MessageKind tone) {
-    const char* role = tone == MessageKind::Error     ? "error"
-                       : tone == MessageKind::Success ? "success"
-                                                      : "body";
-    if (shown->property("role").toString() == QLatin1String(role)) return;
-    shown->setProperty("role", QString::fromLatin1(role));
-    shown->style()->unpolish(shown);
-    shown->style()->polish(shown);
-}
-
 QListView* listView(const QString& name, const QString& accessible, QAbstractItemModel* model,
                     QWidget* parent) {
     QListView* view = makeRowListView(name, accessible, model, parent);
     view->setUniformItemSizes(true);
     return view;
-}
-
-// One of the four figures of an account: a caption over a value.
-QFrame* figure(const QString& caption, const QString& name, QLabel** value, QWidget* parent) {
-    auto* card = new QFrame(parent);
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 10, 14, 10);
-    column->addWidget(label(caption, QStringLiteral("hint"), card));
-    *value = label({}, QStringLiteral("body"), card);
-    (*value)->setObjectName(name);
-    (*value)->setAccessibleName(caption);
-    QFont strong = (*value)->font();
-    strong.setBold(true);
-    strong.setPointSizeF(strong.pointSizeF() * 1.25);
-    (*value)->setFont(strong);
-    column->addWidget(*value);
-    return card;
 }
 
 // A phone or e-mail line of the profile: an icon and the text.
@@ -233,18 +205,17 @@ QWidget* CustomersScreen::buildAccount() {
 
     auto* figures = new QGridLayout;
     figures->setSpacing(12);
-    figures->addWidget(
-        figure(QStringLiteral("Outstanding Debt"), QStringLiteral("figureDebt"), &debt_, account),
-        0, 0);
-    figures->addWidget(
-        figure(QStringLiteral("Credit Limit"), QStringLiteral("figureLimit"), &limit_, account), 0,
-        1);
-    figures->addWidget(figure(QStringLiteral("Available Credit"), QStringLiteral("figureAvailable"),
-                              &available_, account),
-                       1, 0);
-    figures->addWidget(figure(QStringLiteral("Loyalty Tier & Balance"),
-                              QStringLiteral("figureTier"), &tier_, account),
-                       1, 1);
+    debt_ =
+        new FigureCard(QStringLiteral("figureDebt"), QStringLiteral("Outstanding Debt"), account);
+    limit_ = new FigureCard(QStringLiteral("figureLimit"), QStringLiteral("Credit Limit"), account);
+    available_ = new FigureCard(QStringLiteral("figureAvailable"),
+                                QStringLiteral("Available Credit"), account);
+    tier_ = new FigureCard(QStringLiteral("figureTier"), QStringLiteral("Loyalty Tier & Balance"),
+                           account);
+    figures->addWidget(debt_, 0, 0);
+    figures->addWidget(limit_, 0, 1);
+    figures->addWidget(available_, 1, 0);
+    figures->addWidget(tier_, 1, 1);
     column->addLayout(figures);
 
     ledgerChips_ = new ChipRow(account);
@@ -327,12 +298,11 @@ void CustomersScreen::render() {
     emailRow_->setVisible(c.email.has_value());
     email_->setText(c.email.value_or(QString()));
     repay_->setEnabled(viewModel_->canRecordRepayment());
-    debt_->setText(Money::formatNaira(c.outstandingBalanceKobo));
-    setTone(debt_, Texts::debtTone(c));
-    limit_->setText(Money::formatNaira(c.creditLimitKobo));
-    available_->setText(Money::formatNaira(Texts::availableCreditKobo(c)));
-    setTone(available_, Texts::availableCreditTone(c));
-    tier_->setText(Texts::tierAndBalance(c));
+    debt_->setValue(Money::formatNaira(c.outstandingBalanceKobo), toneOf(Texts::debtTone(c)));
+    limit_->setValue(Money::formatNaira(c.creditLimitKobo));
+    available_->setValue(Money::formatNaira(Texts::availableCreditKobo(c)),
+                         toneOf(Texts::availableCreditTone(c)));
+    tier_->setValue(Texts::tierAndBalance(c));
     const bool points = viewModel_->ledger() == CustomersScreenViewModel::Ledger::points;
     ledgerChips_->setSelectedKey(points ? kPointsChip : kCreditChip);
     ledgers_->setCurrentIndex(points ? 1 : 0);

@@ -13,6 +13,8 @@ class QStackedWidget;
 
 namespace quillo {
 
+class FigureCard;
+
 class ChipRow;
 
 // Customer accounts and their credit: the searched list on the left, the selected account's
@@ -50,10 +52,10 @@ private:
     QWidget* emailRow_;
     QPushButton* edit_;
     QPushButton* repay_;
-    QLabel* debt_;
-    QLabel* limit_;
-    QLabel* available_;
-    QLabel* tier_;
+    FigureCard* debt_;
+    FigureCard* limit_;
+    FigureCard* available_;
+    FigureCard* tier_;
     ChipRow* ledgerChips_;
     QStackedWidget* ledgers_;
     QListView* creditList_;

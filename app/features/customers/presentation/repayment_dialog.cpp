@@ -38,9 +38,13 @@ QWidget* repaymentDialog(const QString& title, const QString& debt, const Repaym
     box->setObjectName(QStringLiteral("repaymentDebtBox"));
     box->setProperty("card", true);
     auto* boxRow = new QHBoxLayout(box);
-    boxRow->addWidget(label(QStringLiteral("Current Debt:"), QStringLiteral("error"), box));
+    // What the customer owes, in the ink of a debt.
+    QLabel* debtCaption = label(QStringLiteral("Current Debt:"), {}, box);
+    form_parts::setInk(debtCaption, Tone::critical);
+    boxRow->addWidget(debtCaption);
     boxRow->addStretch(1);
-    auto* debtText = label(debt, QStringLiteral("error"), box);
+    auto* debtText = label(debt, {}, box);
+    form_parts::setInk(debtText, Tone::critical);
     debtText->setObjectName(QStringLiteral("repaymentDebt"));
     debtText->setAccessibleName(QStringLiteral("Current Debt"));
     QFont strong = debtText->font();

@@ -2,11 +2,12 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/list_header.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/row_button.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
@@ -25,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -33,25 +33,6 @@
 namespace quillo {
 
 namespace {
-
-// An audit card: a press on it sets the status filter.
-class AuditCard : public QFrame {
-public:
-    AuditCard(std::function<void()> pressed, QWidget* parent)
-        : QFrame(parent), pressed_(std::move(pressed)) {
-        setProperty("card", true);
-        if (pressed_) setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (pressed_ && rect().contains(event->position().toPoint())) pressed_();
-        QFrame::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> pressed_;
-};
 
 // A card title wraps before its bracketed part, never inside it: "Expired" over "(≤0 Days)".
 QString keepBracketsWhole(QString title) {
@@ -111,35 +92,16 @@ QWidget* BatchExpiryScreen::buildAudit() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     for (int i = 0; i < 5; ++i) {
-        std::function<void()> pressed;
-        if (i > 0)
-            pressed = [this, i] {
+        auto* card = new FigureCard(kCardNames.at(i), {}, audit_);
+        // A press on a status's card shows the batches of that status.
+        if (i > 0) {
+            card->setPressable(true);
+            connect(card, &FigureCard::pressed, this, [this, i] {
                 const auto cards = viewModel_->cards();
                 if (i < cards.size()) viewModel_->setStatusFilter(cards.at(i).filter);
-            };
-        auto* card = new AuditCard(pressed, audit_);
-        card->setObjectName(kCardNames.at(i));
-        auto* inner = new QVBoxLayout(card);
-        inner->setContentsMargins(14, 10, 14, 10);
-        inner->setSpacing(2);
-        QLabel* title = form_parts::label({}, QStringLiteral("fieldLabel"), card);
-        title->setObjectName(kCardNames.at(i) + QStringLiteral("Title"));
-        title->setWordWrap(true);
-        inner->addWidget(title);
-        QLabel* value = form_parts::label({}, {}, card);
-        value->setObjectName(kCardNames.at(i) + QStringLiteral("Value"));
-        QFont big = value->font();
-        big.setPixelSize(22);
-        big.setBold(true);
-        value->setFont(big);
-        inner->addWidget(value);
-        QLabel* footnote = form_parts::label({}, QStringLiteral("hint"), card);
-        footnote->setObjectName(kCardNames.at(i) + QStringLiteral("Footnote"));
-        footnote->setWordWrap(true);
-        inner->addWidget(footnote);
-        inner->addStretch(1);
-        cardValues_.append(value);
-        cardFootnotes_.append(footnote);
+            });
+        }
+        cards_.append(card);
         row->addWidget(card, i == 0 ? 2 : 1);
     }
     audit_->hide();
@@ -180,16 +142,7 @@ QWidget* BatchExpiryScreen::buildFilters() {
 }
 
 QWidget* BatchExpiryScreen::buildTable() {
-    pages_ = new QStackedWidget(this);
-
-    auto* loading = new QWidget(pages_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new ProgressSpinner(36, 4, loading);
-    spinner->setAccessibleName(QStringLiteral("Loading batches"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    pages_->addWidget(loading);
-
-    auto* tableCard = new QFrame(pages_);
+    auto* tableCard = new QFrame(this);
     tableCard->setProperty("card", true);
     auto* tableColumn = new QVBoxLayout(tableCard);
     tableColumn->setContentsMargins(1, 1, 1, 1);
@@ -235,9 +188,8 @@ QWidget* BatchExpiryScreen::buildTable() {
             [this](const QModelIndex& index) { writeOffRow(index.row()); });
     tableColumn->addWidget(table_, 1);
     header->followScrollBar(table_);
-    pages_->addWidget(tableCard);
 
-    auto* empty = new QWidget(pages_);
+    auto* empty = new QWidget(this);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
     auto* icon = new QLabel(empty);
@@ -253,14 +205,16 @@ QWidget* BatchExpiryScreen::buildTable() {
             QStringLiteral("hint"), empty),
         0, Qt::AlignCenter);
     emptyColumn->addStretch(2);
-    pages_->addWidget(empty);
+    state_ = new ListStateView(tableCard, viewModel_->rows(), viewModel_->shown(), this);
+    state_->setEmptyWidget(empty);
+    state_->setRetry([this] { viewModel_->refresh(); });
 
     connect(table_, &QListView::clicked, this, [this, rows](const QModelIndex& index) {
         const QPoint at = table_->viewport()->mapFromGlobal(QCursor::pos());
         if (rows->writeOffButton(index, table_->visualRect(index)).contains(at))
             writeOffRow(index.row());
     });
-    return pages_;
+    return state_;
 }
 
 void BatchExpiryScreen::arrangeFilters(bool stacked) {
@@ -298,23 +252,13 @@ void BatchExpiryScreen::render() {
     const BatchExpiryScreenViewModel& vm = *viewModel_;
     const QList<BatchExpiryScreenViewModel::Card> cards = vm.cards();
     audit_->setVisible(!cards.isEmpty());
-    for (int i = 0; i < cards.size() && i < cardValues_.size(); ++i) {
+    for (int i = 0; i < cards.size() && i < cards_.size(); ++i) {
         const BatchExpiryScreenViewModel::Card& card = cards.at(i);
-        findChild<QLabel*>(kCardNames.at(i) + QStringLiteral("Title"))
-            ->setText(keepBracketsWhole(card.title));
-        cardValues_.at(i)->setText(card.value);
-        cardValues_.at(i)->setAccessibleName(card.title + QLatin1Char(' ') + card.value);
-        QPalette pal = cardValues_.at(i)->palette();
-        pal.setColor(QPalette::WindowText, AppTheme::lightTheme().textInk(card.accent));
-        cardValues_.at(i)->setPalette(pal);
-        cardFootnotes_.at(i)->setText(card.footnote);
+        cards_.at(i)->setCaption(keepBracketsWhole(card.title));
+        cards_.at(i)->setValue(card.value, card.accent);
+        cards_.at(i)->setNote(card.footnote);
     }
     chips_->setSelectedKey(BatchExpiryScreenViewModel::statusKey(vm.statusFilter()));
-    const auto state = vm.rows()->state();
-    if (state == KeyedListModel::State::Loading)
-        pages_->setCurrentIndex(0);
-    else
-        pages_->setCurrentIndex(vm.shown()->rowCount() > 0 ? 1 : 2);
     table_->viewport()->update();
 }
 

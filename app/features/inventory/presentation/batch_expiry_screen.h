@@ -8,11 +8,13 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace quillo {
 
+class FigureCard;
+
 class ChipRow;
+class ListStateView;
 class RowButton;
 class ToggleSwitch;
 
@@ -47,14 +49,13 @@ private:
 
     BatchExpiryScreenViewModel* viewModel_;
     QWidget* audit_;
-    QList<QLabel*> cardValues_;
-    QList<QLabel*> cardFootnotes_;
+    QList<FigureCard*> cards_;
     QLineEdit* search_;
     QGridLayout* filters_;
     bool filtersStacked_ = false;
     ChipRow* chips_;
     ToggleSwitch* depleted_;
-    QStackedWidget* pages_;
+    ListStateView* state_;
     QListView* table_;
     RowButton* writeOff_;
     QPushButton* receive_;

@@ -131,7 +131,7 @@ void BatchRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     } else {
         // As the theme draws the real button that stands in for it on the current row.
         const QRect button = writeOffButton(index, r);
-        p->setPen(QPen(theme.border, 1));
+        p->setPen(QPen(theme.error, 1));
         p->setBrush(theme.surface);
         p->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         text(p, button, QStringLiteral("Write Off"), theme.error, true, Qt::AlignCenter,

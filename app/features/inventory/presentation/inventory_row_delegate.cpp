@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/status_badge.h"
 #include "features/inventory/presentation/stock_row_roles.h"
 
 #include <QPainter>
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kInventoryRowHeight = 56;
 constexpr int kTextSize = 14;
-
-const QString kLow = QStringLiteral("Low stock");
 
 }  // namespace
 
@@ -68,19 +67,13 @@ void InventoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const int figureWidth = QFontMetrics(figure).horizontalAdvance(stock);
     draw(onHand, stock, figure, low ? theme.error : theme.text, Qt::AlignRight);
     if (low) {
-        QFont badgeFont = plain;
-        badgeFont.setPixelSize(12);
-        badgeFont.setBold(true);
-        const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(kLow) + 16;
-        const QRect badge(onHand.right() - figureWidth - 10 - badgeWidth, r.center().y() - 11,
-                          badgeWidth, 22);
-        if (badge.left() >= onHand.left()) {
-            const AppTheme::Ink ink = theme.boxInk(Tone::critical);
-            p->setPen(Qt::NoPen);
-            p->setBrush(ink.ground);
-            p->drawRoundedRect(badge, 11, 11);
-            draw(badge, kLow, badgeFont, ink.text, Qt::AlignHCenter);
-        }
+        const QString word = status_badge::lowStockText();
+        const int badgeWidth = status_badge::width(word, plain);
+        const QRect badge(onHand.right() - figureWidth - 10 - badgeWidth,
+                          r.center().y() - status_badge::kHeight / 2, badgeWidth,
+                          status_badge::kHeight);
+        if (badge.left() >= onHand.left())
+            status_badge::paint(*p, badge, word, status_badge::kLowStockTone, plain);
     }
 
     const QRect chevron(r.right() - kMargin - 20, r.center().y() - 10, 20, 20);

@@ -7,6 +7,7 @@
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/row_list_view.h"
+#include "core/widgets/status_badge.h"
 #include "core/widgets/task_launcher.h"
 #include "features/inventory/presentation/adjustment_dialog.h"
 #include "features/inventory/presentation/stock_row_delegate.h"
@@ -143,15 +144,10 @@ QWidget* ProductInventoryScreen::buildStockCard(QWidget* parent) {
     reorder_->setObjectName(QStringLiteral("reorderLevel"));
     reorder_->setVisible(!viewModel_->reorderText().isEmpty());
     row->addWidget(reorder_);
-    auto* badge = new QFrame(card);
-    badge->setObjectName(QStringLiteral("lowStockBadge"));
-    badge->setProperty("tone", QStringLiteral("error"));
-    auto* badgeRow = new QHBoxLayout(badge);
-    badgeRow->setContentsMargins(10, 4, 10, 4);
-    badgeRow->addWidget(
-        form_parts::label(QStringLiteral("Low stock"), QStringLiteral("errorNote"), badge));
-    lowBadge_ = badge;
-    row->addWidget(badge, 0, Qt::AlignVCenter);
+    lowBadge_ =
+        status_badge::label(status_badge::lowStockText(), status_badge::kLowStockTone, card);
+    lowBadge_->setObjectName(QStringLiteral("lowStockBadge"));
+    row->addWidget(lowBadge_, 0, Qt::AlignVCenter);
     return card;
 }
 

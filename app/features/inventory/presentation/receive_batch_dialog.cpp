@@ -2,6 +2,7 @@
 
 #include "core/domain/clock.h"
 #include "core/domain/date_formats.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
@@ -38,12 +39,6 @@ namespace quillo {
 namespace {
 
 constexpr qint64 kDefaultShelfDays = 365;
-
-// What staff read of a refusal: its message, without the kind the log keeps.
-QString refusalText(const std::exception& error) {
-    if (const auto* known = dynamic_cast<const QuilloError*>(&error)) return known->message();
-    return displayTextOf(error);
-}
 
 QLabel* caption(const QString& text, QWidget* field, QVBoxLayout* column, QWidget* parent) {
     QLabel* label = form_parts::fieldCaption(text, field, parent);
@@ -225,7 +220,7 @@ QCoro::Task<> ReceiveBatchDialog::loadChoices() {
     } catch (const std::exception& error) {
         if (!self) co_return;
         qCWarning(lcQuillo) << "receive batch choices failed:" << error.what();
-        showRefusal(refusalText(error));
+        showRefusal(staffTextOf(error));
     }
 }
 
@@ -306,7 +301,7 @@ QCoro::Task<> ReceiveBatchDialog::submit() {
         co_await creating;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "record batch failed:" << error.what();
-        refusal = refusalText(error);
+        refusal = staffTextOf(error);
     }
     if (!self) co_return;
     if (!refusal) {

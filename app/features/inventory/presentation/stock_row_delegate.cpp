@@ -28,8 +28,11 @@ void StockRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setRenderHint(QPainter::Antialiasing);
     const QRect r = option.rect;
     if (option.state & QStyle::State_MouseOver) p->fillRect(r, theme.primaryContainer.lighter(104));
-    p->setPen(theme.border);
-    p->drawLine(r.left() + kMargin, r.bottom(), r.right() - kMargin, r.bottom());
+    // A rule between rows only: under the last one the card's own edge closes the list.
+    if (index.row() + 1 < index.model()->rowCount(index.parent())) {
+        p->setPen(theme.border);
+        p->drawLine(r.left() + kMargin, r.bottom(), r.right() - kMargin, r.bottom());
+    }
 
     int left = r.left() + kMargin;
     const auto icon = StockIcon(index.data(StockIconRole).toInt());

@@ -54,15 +54,16 @@ WriteOffBatchDialog::WriteOffBatchDialog(BatchRepository& batches, ProductBatchR
     setAccessibleName(QStringLiteral("Write Off Batch Stock"));
     setProperty("card", true);
     setFixedWidth(520);
-    const AppTheme& theme = AppTheme::lightTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(6);
 
-    QPushButton* close =
+    const form_parts::DialogHeading heading =
         form_parts::dialogHeading(this, column, &LineIcons::trash, MessageKind::Error,
-                                  QStringLiteral("Write Off Batch Stock"), {})
-            .close;
+                                  QStringLiteral("Write Off Batch Stock"), {});
+    // Red, as what it does cannot be taken back.
+    form_parts::setInk(heading.title, Tone::critical);
+    QPushButton* close = heading.close;
     close->setObjectName(QStringLiteral("writeOffClose"));
 
     auto* box = new QFrame(this);
@@ -104,9 +105,7 @@ WriteOffBatchDialog::WriteOffBatchDialog(BatchRepository& batches, ProductBatchR
     QFont bold = loss_->font();
     bold.setBold(true);
     loss_->setFont(bold);
-    QPalette red = loss_->palette();
-    red.setColor(QPalette::WindowText, theme.error);
-    loss_->setPalette(red);
+    form_parts::setInk(loss_, Tone::critical);
     column->addWidget(loss_);
 
     reason_ = new QComboBox(this);

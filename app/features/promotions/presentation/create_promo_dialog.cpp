@@ -205,16 +205,11 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
     row(Field::minimumSpend).money->setPlaceholderText(QStringLiteral("e.g. 5000"));
     form->addStretch(1);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("promoCancel"));
-    cancelButton->setProperty("variant", QStringLiteral("text"));
+    QPushButton* cancelButton = form_parts::button(
+        QStringLiteral("Cancel"), QStringLiteral("promoCancel"), QStringLiteral("text"), this);
     connect(cancelButton, &QPushButton::clicked, this, [cancel] { cancel(); });
-    actions->addWidget(cancelButton);
-    create_ = new QPushButton(QStringLiteral("Create Promotion"), this);
-    create_->setObjectName(QStringLiteral("promoCreate"));
-    create_->setProperty("variant", QStringLiteral("filled"));
+    create_ = form_parts::button(QStringLiteral("Create Promotion"), QStringLiteral("promoCreate"),
+                                 QStringLiteral("filled"), this);
     create_->setAccessibleName(QStringLiteral("Create Promotion"));
     create_->setDefault(true);
     create_->setMinimumWidth(create_->sizeHint().width());
@@ -227,8 +222,7 @@ CreatePromoDialog::CreatePromoDialog(CreatePromoDialogViewModel* viewModel,
     inside->addWidget(saving_, 0, Qt::AlignCenter);
     connect(create_, &QPushButton::pressed, this, [this] { FieldError::recheck(this); });
     connect(create_, &QPushButton::clicked, viewModel_, [vm = viewModel_] { vm->create(); });
-    actions->addWidget(create_);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(cancelButton, create_));
 
     connect(types_, &ChipRow::selectionChanged, viewModel_,
             [vm = viewModel_](const QString& key) { vm->setType(PromotionType::fromString(key)); });

@@ -1,5 +1,6 @@
 #include "features/promotions/presentation/create_promo_dialog_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "features/promotions/application/promotions_repository.h"
 
@@ -62,7 +63,7 @@ QCoro::Task<> CreatePromoDialogViewModel::create() {
         co_return;
     } catch (const std::exception& e) {
         qCWarning(lcCreatePromo) << "creating a promotion failed:" << e.what();
-        failure = displayTextOf(e);
+        failure = staffTextOf(e);
     }
     if (!self) co_return;
     saving_ = false;

@@ -71,7 +71,8 @@ void PromotionCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     LineIcons::trash(theme.error)
         .paint(painter, PromotionsScreen::deleteRect(option.rect).adjusted(6, 6, -6, -6));
 
-    if (!card.isActive) painter->setOpacity(0.5);
+    // A card switched off is greyed by its inks, which still read: it can be switched on again.
+    const Tone emphasis = card.isActive ? Tone::accent : Tone::muted;
     const int left = r.left() + kPadding;
     const int right = PromotionsScreen::switchRect(option.rect).left() - 12;
     QFont bold = option.font;
@@ -88,15 +89,16 @@ void PromotionCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                                                 std::max(0, right - left - badgeWidth - 10));
     const int nameWidth = boldMetrics.horizontalAdvance(name);
     painter->setFont(bold);
-    painter->setPen(theme.text);
+    painter->setPen(theme.textInk(card.isActive ? Tone::neutral : Tone::muted));
     painter->drawText(QRect(left, nameTop, nameWidth + 2, kNameLine),
                       Qt::AlignLeft | Qt::AlignVCenter, name);
     const QRect badge(left + nameWidth + 10, nameTop + (kNameLine - 20) / 2, badgeWidth, 20);
+    const AppTheme::Ink badgeInk = theme.badgeInk(emphasis);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(theme.primaryContainer);
+    painter->setBrush(badgeInk.ground);
     painter->drawRoundedRect(badge, 10, 10);
     painter->setFont(small);
-    painter->setPen(theme.primary);
+    painter->setPen(badgeInk.text);
     painter->drawText(badge, Qt::AlignCenter, card.badge);
 
     const QStringList lines = detailLines(card);
@@ -106,7 +108,7 @@ void PromotionCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int width = right - left;
     for (int i = 0; i < lines.size(); ++i) {
         painter->setFont(i == 0 ? summary : option.font);
-        painter->setPen(i == 0 ? theme.primary : theme.secondaryText);
+        painter->setPen(theme.textInk(i == 0 ? emphasis : Tone::muted));
         const QFontMetrics metrics(painter->font());
         painter->drawText(QRect(left, top, width, kLine), Qt::AlignLeft | Qt::AlignVCenter,
                           metrics.elidedText(lines[i], Qt::ElideRight, width));

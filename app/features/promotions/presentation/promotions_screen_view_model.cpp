@@ -1,5 +1,6 @@
 #include "features/promotions/presentation/promotions_screen_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "features/promotions/application/promotions_repository.h"
 #include "features/promotions/domain/promotion_card.h"
@@ -45,7 +46,7 @@ QCoro::Task<> PromotionsScreenViewModel::setActive(QString id, bool isActive) {
         co_await stored;
     } catch (const std::exception& e) {
         qCWarning(lcPromotionsScreen) << "switching promotion" << id << "failed:" << e.what();
-        if (self) emit alert(displayTextOf(e));
+        if (self) emit alert(staffTextOf(e));
     }
 }
 
@@ -59,7 +60,7 @@ QCoro::Task<> PromotionsScreenViewModel::remove(Promotion promotion) {
     } catch (const std::exception& e) {
         qCWarning(lcPromotionsScreen)
             << "deleting promotion" << promotion.id << "failed:" << e.what();
-        if (self) emit alert(displayTextOf(e));
+        if (self) emit alert(staffTextOf(e));
     }
 }
 

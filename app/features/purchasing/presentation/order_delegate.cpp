@@ -84,15 +84,13 @@ void OrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     small.setPixelSize(12);
     small.setBold(true);
     const QFontMetrics smallMetrics(small);
-    const QColor chipColour = received ? theme.success : theme.warning;
+    const AppTheme::Ink chipInk = theme.badgeInk(received ? Tone::success : Tone::warning);
     const QRect chip(number.right() + 10, first.top() + 1,
                      smallMetrics.horizontalAdvance(order.status) + 16, 20);
-    QColor chipTint = chipColour;
-    chipTint.setAlpha(40);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(chipTint);
+    painter->setBrush(chipInk.ground);
     painter->drawRoundedRect(chip, 10, 10);
-    painter->setPen(chipColour.darker(130));
+    painter->setPen(chipInk.text);
     painter->setFont(small);
     painter->drawText(chip, Qt::AlignCenter, order.status);
 

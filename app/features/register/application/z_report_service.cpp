@@ -1,9 +1,9 @@
 #include "features/register/application/z_report_service.h"
 
 #include "core/domain/errors.h"
+#include "features/auth/application/cart_void_log.h"
 #include "features/register/application/register_shift_repository.h"
 #include "features/register/domain/cash_movement_type.h"
-#include "features/reports/application/till_audit_report.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,7 +69,7 @@ void addMovements(Conn& conn, const QString& shiftId, ZReport& report) {
 void addNoSales(Conn& conn, const QString& shiftId, ZReport& report) {
     QString where = QStringLiteral("WHERE \"action\" = ?");
     SqlParams params{kNoSaleAction};
-    TillAuditReport::narrowToShift(where, params, shiftId);
+    CartVoidLog::narrowToShift(where, params, shiftId);
     const QueryResult events = conn.query(
         QStringLiteral("SELECT \"details_json\" FROM \"staff_access_events\" ") + where, params);
     const std::string id = shiftId.toStdString();
@@ -78,7 +78,7 @@ void addNoSales(Conn& conn, const QString& shiftId, ZReport& report) {
 }
 
 void addVoids(Conn& conn, const QString& shiftId, ZReport& report) {
-    for (const CartVoidEntry& entry : TillAuditReport::voids(conn, {.shiftId = shiftId})) {
+    for (const CartVoidEntry& entry : CartVoidLog::voids(conn, {.shiftId = shiftId})) {
         report.voidedQuantity += entry.quantity();
         report.voidedValueKobo += entry.valueKobo();
         if (entry.cleared) ++report.clearedCarts;

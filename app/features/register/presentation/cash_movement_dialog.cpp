@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/field_error.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/money_field.h"
 #include "core/widgets/notice_box.h"
@@ -57,19 +58,13 @@ CashMovementDialog::CashMovementDialog(CashMovementViewModel* viewModel,
     error_ = parts::errorLabel(this, QStringLiteral("cashMovementError"));
     column->addWidget(error_);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("cashMovementCancel"));
-    cancel_->setProperty("variant", QStringLiteral("text"));
+    cancel_ = form_parts::button(QStringLiteral("Cancel"), QStringLiteral("cashMovementCancel"),
+                                 QStringLiteral("text"), this);
     connect(cancel_, &QPushButton::clicked, this, [cancel] { cancel(); });
-    actions->addWidget(cancel_);
-    submit_ = new QPushButton(this);
-    submit_->setObjectName(QStringLiteral("cashMovementSubmit"));
-    submit_->setProperty("variant", QStringLiteral("filled"));
+    submit_ = form_parts::button({}, QStringLiteral("cashMovementSubmit"), QStringLiteral("filled"),
+                                 this);
     connect(submit_, &QPushButton::clicked, this, &CashMovementDialog::submit);
-    actions->addWidget(submit_);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(cancel_, submit_));
 
     connect(viewModel_, &CashMovementViewModel::changed, this, &CashMovementDialog::render);
     render();

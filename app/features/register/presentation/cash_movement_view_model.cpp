@@ -1,5 +1,6 @@
 #include "features/register/presentation/cash_movement_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/strict_amount.h"
@@ -60,7 +61,7 @@ QCoro::Task<> CashMovementViewModel::submit(QString amountText, QString reason) 
         co_await recording;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "cash movement not recorded:" << error.what();
-        failure = displayTextOf(error);
+        failure = staffTextOf(error);
     }
     if (!self) co_return;
     busy_ = false;

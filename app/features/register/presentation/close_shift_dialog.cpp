@@ -74,14 +74,12 @@ QWidget* CloseShiftDialog::buildFailure(const std::function<void()>& cancel) {
                       QStringLiteral("closeShiftFailureTitle"));
     failureText_ = parts::errorLabel(box, QStringLiteral("closeShiftLoadError"));
     column->addWidget(failureText_);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("Cancel"), box);
-    close->setObjectName(QStringLiteral("closeShiftFailureCancel"));
-    close->setProperty("variant", QStringLiteral("text"));
+    QPushButton* close =
+        form_parts::button(QStringLiteral("Cancel"), QStringLiteral("closeShiftFailureCancel"),
+                           QStringLiteral("text"), box);
     connect(close, &QPushButton::clicked, this, [cancel] { cancel(); });
-    actions->addWidget(close);
-    column->addLayout(actions);
+    // Nothing to confirm while the shift cannot be read: Cancel is the row's one button.
+    column->addLayout(form_parts::actionRow(nullptr, close));
     return box;
 }
 
@@ -165,19 +163,13 @@ QWidget* CloseShiftDialog::buildForm(const std::function<void()>& cancel) {
     error_ = parts::errorLabel(box, QStringLiteral("closeShiftError"));
     column->addWidget(error_);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), box);
-    cancel_->setObjectName(QStringLiteral("closeShiftCancel"));
-    cancel_->setProperty("variant", QStringLiteral("text"));
+    cancel_ = form_parts::button(QStringLiteral("Cancel"), QStringLiteral("closeShiftCancel"),
+                                 QStringLiteral("text"), box);
     connect(cancel_, &QPushButton::clicked, this, [cancel] { cancel(); });
-    actions->addWidget(cancel_);
-    submit_ = new QPushButton(box);
-    submit_->setObjectName(QStringLiteral("closeShiftSubmit"));
-    submit_->setProperty("variant", QStringLiteral("destructive"));
+    submit_ = form_parts::button({}, QStringLiteral("closeShiftSubmit"),
+                                 QStringLiteral("destructive"), box);
     connect(submit_, &QPushButton::clicked, this, &CloseShiftDialog::submit);
-    actions->addWidget(submit_);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(cancel_, submit_));
     return box;
 }
 

@@ -1,5 +1,6 @@
 #include "features/register/presentation/close_shift_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
@@ -56,7 +57,7 @@ QCoro::Task<> CloseShiftViewModel::load() {
         expected = co_await computing;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "shift" << shiftId << "reconciliation not loaded:" << error.what();
-        failure = displayTextOf(error);
+        failure = staffTextOf(error);
     }
     if (!self) co_return;
     loading_ = false;
@@ -91,7 +92,7 @@ QCoro::Task<> CloseShiftViewModel::submit(QString countedText, QString notes) {
         closedShift = co_await closing;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "shift not closed:" << error.what();
-        failure = displayTextOf(error);
+        failure = staffTextOf(error);
     }
     if (!self) co_return;
     busy_ = false;

@@ -1,5 +1,6 @@
 #include "features/register/presentation/open_shift_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
@@ -53,7 +54,7 @@ QCoro::Task<> OpenShiftViewModel::submit(QString floatText) {
         shift = co_await opening;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "shift not opened:" << error.what();
-        failure = displayTextOf(error);
+        failure = staffTextOf(error);
     }
     if (!self) co_return;
     busy_ = false;

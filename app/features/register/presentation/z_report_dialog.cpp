@@ -5,10 +5,10 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/notice_box.h"
+#include "core/widgets/paper_preview.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/progress_spinner.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -86,15 +86,8 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
     loading_->setColor(theme.primary);
     contentColumn->addWidget(loading_, 1, Qt::AlignCenter);
 
-    preview_ = new QPlainTextEdit(content);
-    preview_->setObjectName(QStringLiteral("zReportPreview"));
-    preview_->setAccessibleName(QStringLiteral("Report preview"));
-    preview_->setReadOnly(true);
-    preview_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setStyleHint(QFont::Monospace);
-    preview_->setFont(mono);
+    preview_ = new PaperPreview(QStringLiteral("zReportPreview"), QStringLiteral("Report preview"),
+                                content);
     contentColumn->addWidget(preview_, 1);
 
     status_ = new NoticeBox(QStringLiteral("zReportStatus"), content);
@@ -102,25 +95,19 @@ ZReportDialog::ZReportDialog(ZReportService service, QString shiftId, ConfigLoad
     contentColumn->addWidget(status_);
     column->addWidget(content, 1);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
-    closeButton->setObjectName(QStringLiteral("zReportCloseButton"));
-    closeButton->setProperty("variant", QStringLiteral("text"));
+    QPushButton* closeButton =
+        form_parts::button(QStringLiteral("Close"), QStringLiteral("zReportCloseButton"),
+                           QStringLiteral("text"), this);
     connect(closeButton, &QPushButton::clicked, this, [close] { close(); });
-    actions->addWidget(closeButton);
     printing_ = new ProgressSpinner(18, 2.5, this);
     printing_->setObjectName(QStringLiteral("zReportPrinting"));
     printing_->setAccessibleName(QStringLiteral("Printing"));
     printing_->setColor(theme.primary);
-    actions->addWidget(printing_);
-    print_ = new QPushButton(this);
-    print_->setObjectName(QStringLiteral("zReportPrintButton"));
-    print_->setProperty("variant", QStringLiteral("filled"));
+    print_ = form_parts::button({}, QStringLiteral("zReportPrintButton"), QStringLiteral("filled"),
+                                this);
     print_->setIcon(LineIcons::printer(AppTheme::lightTheme().onFill));
     connect(print_, &QPushButton::clicked, viewModel_, [this] { viewModel_->print(); });
-    actions->addWidget(print_);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(closeButton, printing_, print_));
 
     connect(viewModel_, &ZReportDialogViewModel::changed, this, &ZReportDialog::render);
     render();
@@ -143,8 +130,7 @@ void ZReportDialog::render() {
     error_->setNotice(MessageKind::Error, vm.loadError().value_or(QString()));
     loading_->setVisible(!failed && !vm.isLoaded());
     preview_->setVisible(!failed && vm.isLoaded());
-    if (vm.isLoaded() && preview_->toPlainText() != vm.previewText())
-        preview_->setPlainText(vm.previewText());
+    if (vm.isLoaded()) preview_->setPaper(vm.previewText());
 
     status_->setNotice(vm.statusIsFailure() ? MessageKind::Error : MessageKind::Success,
                        failed ? QString() : vm.statusMessage().value_or(QString()));

@@ -7,12 +7,12 @@
 #include <QFuture>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace quillo {
 
 class NoticeBox;
+class PaperPreview;
 class ProgressSpinner;
 
 // Shows one shift's X or Z report as a fixed-width preview and prints it on the receipt
@@ -43,7 +43,7 @@ private:
     bool started_ = false;
     NoticeBox* error_;
     ProgressSpinner* loading_;
-    QPlainTextEdit* preview_;
+    PaperPreview* preview_;
     NoticeBox* status_;
     QPushButton* print_;
     ProgressSpinner* printing_;

@@ -1,5 +1,6 @@
 #include "features/register/presentation/z_report_dialog_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/hardware/unavailable_receipt_printer.h"
 
@@ -20,7 +21,7 @@ struct LaidOut {
 
 // The receipt header less the header text itself: the report has its own title.
 QStringList headerLinesOf(const StoreConfig& config) {
-    QStringList lines = ReceiptPrintingService::headerLinesFor(config);
+    QStringList lines = config.receiptHeaderLines();
     lines.removeAll(config.receiptHeader);
     return lines;
 }
@@ -66,7 +67,7 @@ QCoro::Task<> ZReportDialogViewModel::load() {
         laidOut = co_await building;
     } catch (const std::exception& error) {
         qCWarning(lcZReport) << "shift report" << shiftId_ << "not built:" << error.what();
-        failure = displayTextOf(error);
+        failure = staffTextOf(error);
     }
     if (!self) co_return;
     if (failure) {
@@ -100,7 +101,7 @@ QCoro::Task<> ZReportDialogViewModel::print() {
         message = QStringLiteral("Z report sent to the printer.");
     } catch (const std::exception& error) {
         qCWarning(lcZReport) << "shift report not printed:" << error.what();
-        message = QStringLiteral("Not printed: ") + displayTextOf(error);
+        message = QStringLiteral("Not printed: ") + staffTextOf(error);
         failed = true;
     }
     // Closed meanwhile: the job finishes in the queue, nobody is told.

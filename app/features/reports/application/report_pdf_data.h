@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/rows.h"
-#include "features/reports/domain/cart_void_entry.h"
+#include "features/auth/domain/cart_void_entry.h"
 #include "features/reports/domain/end_of_day_report.h"
 #include "features/reports/domain/product_sales_metric.h"
 #include "features/reports/domain/profit_and_loss_report.h"

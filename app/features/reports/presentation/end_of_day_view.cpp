@@ -1,8 +1,8 @@
 #include "features/reports/presentation/end_of_day_view.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
-#include "features/reports/presentation/report_figure_card.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,9 +50,9 @@ EndOfDayView::EndOfDayView(QWidget* parent)
 void EndOfDayView::setReport(const EndOfDayReport& report) {
     clear(column());
     const std::vector<ReportFigure> figures = ReportTabModel::endOfDayCards(report);
-    const std::vector<ReportFigureCard*> cards =
+    const std::vector<FigureCard*> cards =
         addCardRow(QStringLiteral("endOfDayCard"), static_cast<int>(figures.size()));
-    for (std::size_t i = 0; i < figures.size(); ++i) cards[i]->setFigure(figures[i]);
+    for (std::size_t i = 0; i < figures.size(); ++i) showFigure(cards[i], figures[i]);
 
     auto* pair = new QHBoxLayout;
     pair->setSpacing(16);

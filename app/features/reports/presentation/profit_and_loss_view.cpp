@@ -1,6 +1,6 @@
 #include "features/reports/presentation/profit_and_loss_view.h"
 
-#include "features/reports/presentation/report_figure_card.h"
+#include "core/widgets/figure_card.h"
 
 #include <QFrame>
 #include <QVBoxLayout>
@@ -13,9 +13,9 @@ ProfitAndLossView::ProfitAndLossView(QWidget* parent)
 void ProfitAndLossView::setReport(const ProfitAndLossReport& report) {
     clear(column());
     const std::vector<ReportFigure> figures = ReportTabModel::profitAndLossCards(report);
-    const std::vector<ReportFigureCard*> cards =
+    const std::vector<FigureCard*> cards =
         addCardRow(QStringLiteral("profitCard"), static_cast<int>(figures.size()));
-    for (std::size_t i = 0; i < figures.size(); ++i) cards[i]->setFigure(figures[i]);
+    for (std::size_t i = 0; i < figures.size(); ++i) showFigure(cards[i], figures[i]);
 
     QVBoxLayout* body = nullptr;
     QFrame* statement =

@@ -1,9 +1,9 @@
 #include "features/reports/presentation/report_tab_page.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
-#include "features/reports/presentation/report_figure_card.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,17 +32,26 @@ ReportTabPage::ReportTabPage(const QString& name, QWidget* parent) : QScrollArea
     viewport()->setPalette(ground);
 }
 
-std::vector<ReportFigureCard*> ReportTabPage::addCardRow(const QString& name, int count) {
+std::vector<FigureCard*> ReportTabPage::addCardRow(const QString& name, int count) {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    std::vector<ReportFigureCard*> cards;
+    std::vector<FigureCard*> cards;
     for (int i = 0; i < count; ++i) {
-        auto* card = new ReportFigureCard(name + QString::number(i), content_);
+        auto* card = new FigureCard(name + QString::number(i), {}, content_);
         row->addWidget(card, 1);
         cards.push_back(card);
     }
     column_->addLayout(row);
     return cards;
+}
+
+void ReportTabPage::showFigure(FigureCard* card, const ReportFigure& figure) {
+    card->setCaption(figure.label);
+    card->setEmphasised(figure.emphasised);
+    card->setValue(figure.value, figure.tone);
+    card->setValueMark(figure.checkMark     ? &LineIcons::check
+                       : figure.warningMark ? &LineIcons::warning
+                                            : nullptr);
 }
 
 QFrame* ReportTabPage::addSection(const QString& name, const QString& title,

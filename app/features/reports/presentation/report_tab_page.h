@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 namespace quillo {
 
-class ReportFigureCard;
+class FigureCard;
 
 // The body of one report tab: a column of cards that scrolls on its own, with the pieces the
 // five views share.
@@ -25,7 +25,9 @@ protected:
     QWidget* content() const { return content_; }
 
     // A row of equal figure cards, named name0, name1, ...
-    std::vector<ReportFigureCard*> addCardRow(const QString& name, int count);
+    std::vector<FigureCard*> addCardRow(const QString& name, int count);
+    // Shows a figure of the report on a card: its caption, its value in its tone and its mark.
+    static void showFigure(FigureCard* card, const ReportFigure& figure);
     // A white card with a bold title (and a grey subtitle when one is given).
     QFrame* addSection(const QString& name, const QString& title, const QString& subtitle,
                        QVBoxLayout** body);

@@ -6,10 +6,10 @@
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/notice_box.h"
+#include "core/widgets/paper_preview.h"
 #include "core/widgets/pos_hardware_scope.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
 #include "features/register/presentation/z_report_dialog.h"
 #include "features/reports/presentation/drawer_audit_view.h"
@@ -19,13 +19,11 @@
 #include "features/reports/presentation/voids_and_discounts_view.h"
 
 #include <qcoro/qcorofuture.h>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -66,32 +64,11 @@ QWidget* printPreview(DialogResult<bool> result, const QString& text) {
     QFrame* card = form_parts::dialogCard(
         QStringLiteral("zReportPreviewDialog"), QStringLiteral("80mm Thermal Z-Report Preview"),
         kPreviewWidth + 48, &column, &LineIcons::printer, MessageKind::Accent);
-    const AppTheme& theme = AppTheme::lightTheme();
-    auto* paper = new QLabel(text, card);
-    paper->setObjectName(QStringLiteral("zReportPreviewText"));
-    paper->setTextFormat(Qt::PlainText);
-    paper->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    paper->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    paper->setContentsMargins(12, 12, 12, 12);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(12);
-    paper->setFont(mono);
-    paper->setAutoFillBackground(true);
-    QPalette dark = paper->palette();
-    dark.setColor(QPalette::Window, theme.text);
-    dark.setColor(QPalette::WindowText, theme.surface);
-    paper->setPalette(dark);
-    auto* scroll = new QScrollArea(card);
-    scroll->setObjectName(QStringLiteral("zReportPreviewScroll"));
-    scroll->setAccessibleName(QStringLiteral("Z-Report preview"));
-    scroll->setWidget(paper);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setFixedSize(kPreviewWidth, 380);
-    scroll->viewport()->setAutoFillBackground(true);
-    scroll->viewport()->setPalette(dark);
-    column->addWidget(scroll, 0, Qt::AlignHCenter);
+    auto* paper = new PaperPreview(QStringLiteral("zReportPreviewText"),
+                                   QStringLiteral("Z-Report preview"), card);
+    paper->setPaper(text);
+    paper->setFixedSize(kPreviewWidth, 380);
+    column->addWidget(paper, 0, Qt::AlignHCenter);
 
     auto* close = form_parts::button(QStringLiteral("Close"), QStringLiteral("zReportPreviewClose"),
                                      QStringLiteral("text"), card);
@@ -192,22 +169,7 @@ ReportsScreen::ReportsScreen(Services services, QWidget* parent)
     column->addLayout(tabRow);
     connect(tabs_, &QTabBar::currentChanged, viewModel_, &ReportsScreenViewModel::setCurrentTab);
 
-    states_ = new QStackedWidget(body);
-    states_->setObjectName(QStringLiteral("reportStates"));
-    auto* loading = new QWidget(states_);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    spinner_ = new ProgressSpinner(36, 4, loading);
-    spinner_->setObjectName(QStringLiteral("reportsLoading"));
-    spinner_->setAccessibleName(QStringLiteral("Loading reports"));
-    loadingLayout->addWidget(spinner_, 0, Qt::AlignCenter);
-    states_->addWidget(loading);
-    auto* failed = new QWidget(states_);
-    auto* failedLayout = new QVBoxLayout(failed);
-    failedLayout->setContentsMargins(40, 0, 40, 0);
-    error_ = new NoticeBox(QStringLiteral("reportsError"), failed);
-    failedLayout->addWidget(error_, 0, Qt::AlignCenter);
-    states_->addWidget(failed);
-    pages_ = new QStackedWidget(states_);
+    pages_ = new QStackedWidget(body);
     pages_->setObjectName(QStringLiteral("reportPages"));
     endOfDay_ = new EndOfDayView(pages_);
     profitAndLoss_ = new ProfitAndLossView(pages_);
@@ -217,7 +179,9 @@ ReportsScreen::ReportsScreen(Services services, QWidget* parent)
     for (QWidget* page : std::initializer_list<QWidget*>{endOfDay_, profitAndLoss_, drawerAudit_,
                                                          products_, voids_})
         pages_->addWidget(page);
-    states_->addWidget(pages_);
+    states_ = new ListStateView(pages_, body);
+    states_->setObjectName(QStringLiteral("reportStates"));
+    states_->setRetry([this] { viewModel_->reload(); });
     column->addWidget(states_, 1);
     connect(drawerAudit_, &DrawerAuditView::reportRequested, this, &ReportsScreen::openZReport);
 
@@ -269,15 +233,15 @@ void ReportsScreen::render() {
 
     switch (vm.state()) {
         case ReportsScreenViewModel::State::loading:
-            states_->setCurrentIndex(0);
+            states_->showLoading();
             return;
         case ReportsScreenViewModel::State::failed:
-            error_->setNotice(MessageKind::Error, vm.errorText());
-            states_->setCurrentIndex(1);
+            states_->showFailed(vm.errorText());
             return;
         case ReportsScreenViewModel::State::loaded:
             break;
     }
+    states_->showList();
     // The views are built once per load, not on every change of tab.
     if (shownLoad_ == vm.loadNumber()) return;
     shownLoad_ = vm.loadNumber();
@@ -287,7 +251,6 @@ void ReportsScreen::render() {
     drawerAudit_->setRows(data.drawerAudit);
     products_->setProducts(data.products);
     voids_->setData(data.voids, data.discountedSales);
-    states_->setCurrentIndex(2);
 }
 
 void ReportsScreen::chipSelected(const QString& key) {

@@ -15,13 +15,12 @@ class QTabBar;
 
 namespace quillo {
 
-class NoticeBox;
+class ListStateView;
 class ChipRow;
 class DrawerAuditView;
 class EndOfDayView;
 class ProductPerformanceView;
 class ProfitAndLossView;
-class ProgressSpinner;
 class VoidsAndDiscountsView;
 
 // The manager's window on the business: five reports of one range in tabs, exported as PDF or
@@ -67,9 +66,7 @@ private:
     ChipRow* chips_;
     QPushButton* refresh_;
     QTabBar* tabs_;
-    QStackedWidget* states_;
-    ProgressSpinner* spinner_;
-    NoticeBox* error_;
+    ListStateView* states_;
     QStackedWidget* pages_;
     EndOfDayView* endOfDay_;
     ProfitAndLossView* profitAndLoss_;

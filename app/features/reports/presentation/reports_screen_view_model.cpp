@@ -1,6 +1,7 @@
 #include "features/reports/presentation/reports_screen_view_model.h"
 
 #include "core/domain/date_formats.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/hardware/latin1_line_writer.h"
@@ -125,7 +126,7 @@ QCoro::Task<> ReportsScreenViewModel::load(std::shared_ptr<QPromise<ReportPdfDat
         if (!self || generation != generation_) co_return;
         qCWarning(lcQuillo).noquote() << "financial reports failed to load:" << error.what();
         state_ = State::failed;
-        errorText_ = QStringLiteral("Error loading financial reports: ") + displayTextOf(error);
+        errorText_ = QStringLiteral("Error loading financial reports: ") + staffTextOf(error);
         emit changed();
     }
 }

@@ -1,6 +1,6 @@
 #include "features/reports/presentation/voids_and_discounts_view.h"
 
-#include "features/reports/presentation/report_figure_card.h"
+#include "core/widgets/figure_card.h"
 #include "features/reports/presentation/report_table_view.h"
 
 #include <QFrame>
@@ -16,9 +16,9 @@ void VoidsAndDiscountsView::setData(const std::vector<CartVoidEntry>& voids,
                                     const std::vector<Sale>& discounted) {
     clear(column());
     const std::vector<ReportFigure> figures = ReportTabModel::voidCards(voids, discounted);
-    const std::vector<ReportFigureCard*> cards =
+    const std::vector<FigureCard*> cards =
         addCardRow(QStringLiteral("voidCard"), static_cast<int>(figures.size()));
-    for (std::size_t i = 0; i < figures.size(); ++i) cards[i]->setFigure(figures[i]);
+    for (std::size_t i = 0; i < figures.size(); ++i) showFigure(cards[i], figures[i]);
 
     addTableSection(QStringLiteral("voidsByStaff"), QStringLiteral("Voids by staff"),
                     QStringLiteral("Who removed items from carts before payment."),

@@ -1,18 +1,18 @@
 #include "features/returns/presentation/credit_note_dialog.h"
 
 #include "core/domain/log.h"
+#include "core/hardware/latin1_line_writer.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/notice_box.h"
+#include "core/widgets/paper_preview.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/progress_spinner.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,19 +68,11 @@ CreditNoteDialog::CreditNoteDialog(ReturnRecord record, DialogResult<bool> resul
 
     column->addWidget(label(QStringLiteral("80mm Thermal Credit Note Preview:"),
                             QStringLiteral("fieldLabel"), this));
-    auto* preview = new QPlainTextEdit(this);
-    preview->setObjectName(QStringLiteral("creditNotePreview"));
-    preview->setAccessibleName(QStringLiteral("Credit note preview"));
-    preview->setReadOnly(true);
-    preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    preview->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setStyleHint(QFont::Monospace);
-    preview->setFont(mono);
-    preview->setPlainText(model_->previewText());
-    // 42 characters and the frame; the height is fixed and the box scrolls.
-    preview->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(QString(42, QLatin1Char('M'))) +
-                             40);
+    auto* preview = new PaperPreview(QStringLiteral("creditNotePreview"),
+                                     QStringLiteral("Credit note preview"), this);
+    preview->setPaper(model_->previewText());
+    // The paper's whole width; the height is fixed and the box scrolls.
+    preview->fitColumns(Latin1LineWriter::kColumns);
     preview->setFixedHeight(kPreviewHeight);
     column->addWidget(preview);
 

@@ -319,28 +319,26 @@ QWidget* ProcessReturnDialog::buildSummary(QWidget* parent) {
 
 QWidget* ProcessReturnDialog::buildFooter() {
     auto* footer = new QWidget(this);
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 4, 0, 0);
-    row->setSpacing(10);
-    count_ = label(QString(), QStringLiteral("hint"), footer);
-    count_->setObjectName(QStringLiteral("returnCount"));
-    row->addWidget(count_);
-    row->addStretch(1);
     QPushButton* cancel = button(QStringLiteral("Cancel"), QStringLiteral("returnCancel"),
                                  QStringLiteral("text"), footer);
     connect(cancel, &QPushButton::clicked, this, [this] { result_.dismiss(); });
-    row->addWidget(cancel);
     submitting_ = new ProgressSpinner(18, 2.5, footer);
     submitting_->setObjectName(QStringLiteral("returnSubmitting"));
     submitting_->setAccessibleName(QStringLiteral("Processing"));
     submitting_->setColor(AppTheme::lightTheme().primary);
-    row->addWidget(submitting_);
     complete_ =
         button(QString(), QStringLiteral("returnComplete"), QStringLiteral("filled"), footer);
     complete_->setIcon(LineIcons::check(AppTheme::lightTheme().onFill));
     complete_->setMinimumHeight(44);
     connect(complete_, &QPushButton::clicked, this, [this] { model_->submit(); });
-    row->addWidget(complete_);
+    QHBoxLayout* row = form_parts::actionRow(cancel, submitting_, complete_);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(10);
+    // The count of items chosen stands at the left, away from the buttons.
+    count_ = label(QString(), QStringLiteral("hint"), footer);
+    count_->setObjectName(QStringLiteral("returnCount"));
+    row->insertWidget(0, count_);
+    footer->setLayout(row);
     return footer;
 }
 

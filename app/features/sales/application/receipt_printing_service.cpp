@@ -35,7 +35,7 @@ ReceiptPrintDocument documentFor(const Receipt& receipt, const std::optional<Sto
     d.promoNotes = sale.promoNotes;
     if (config) {
         d.storeName = config->storeName;
-        d.headerLines = ReceiptPrintingService::headerLinesFor(*config);
+        d.headerLines = config->receiptHeaderLines();
         if (config->showCashierName) d.cashierName = options.cashierName;
         d.footerLines = {config->receiptFooter, config->returnPolicyNotice};
         d.showBarcode = config->showBarcodeOnReceipt;
@@ -91,16 +91,6 @@ QCoro::Task<std::optional<StoreConfig>> ReceiptPrintingService::loadConfig(Confi
     }
     if (loading.isCanceled() || loading.resultCount() == 0) co_return std::nullopt;
     co_return loading.result();
-}
-
-QStringList ReceiptPrintingService::headerLinesFor(const StoreConfig& config) {
-    QStringList lines{config.address, config.phone};
-    const QString tin = config.tin.trimmed();
-    if (!tin.isEmpty()) lines << QStringLiteral("TIN: ") + tin;
-    const QString till = config.terminalId.trimmed();
-    if (!till.isEmpty()) lines << QStringLiteral("Till: ") + till;
-    lines << config.receiptHeader;
-    return lines;
 }
 
 }  // namespace quillo

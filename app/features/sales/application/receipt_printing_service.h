@@ -43,9 +43,6 @@ public:
     // nothing.
     static QCoro::Task<std::optional<StoreConfig>> loadConfig(ConfigLoader loader);
 
-    // Address, phone, tax number, till and header text; the encoder drops the blank ones.
-    static QStringList headerLinesFor(const StoreConfig& config);
-
 private:
     const SalesRepository& sales_;
     std::shared_ptr<ReceiptPrinter> printer_;

@@ -3,10 +3,11 @@
 #include "core/domain/money.h"
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/page_navigator.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/row_button.h"
 #include "core/widgets/row_list_view.h"
 #include "features/sales/presentation/process_return_entry.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -49,15 +49,6 @@ QWidget* centred(QWidget* parent, const QList<QWidget*>& widgets) {
     return page;
 }
 
-QWidget* loadingPage(const QString& name, QWidget* parent) {
-    auto* spinner = new ProgressSpinner(40, 4);
-    spinner->setColor(AppTheme::lightTheme().primary);
-    spinner->setAccessibleName(QStringLiteral("Loading"));
-    QWidget* page = centred(parent, {spinner});
-    page->setObjectName(name);
-    return page;
-}
-
 QWidget* emptyPage(const QString& name, const QIcon& icon, const QString& title,
                    const QString& hint, QWidget* parent) {
     QLabel* picture = form_parts::iconLabel(icon, 48, nullptr);
@@ -66,24 +57,6 @@ QWidget* emptyPage(const QString& name, const QIcon& icon, const QString& title,
     QWidget* page = centred(parent, {picture, heading, detail});
     page->setObjectName(name);
     return page;
-}
-
-// A key figure: caption over its value.
-QFrame* figureCard(const QString& caption, const QString& name, QLabel** value, QWidget* parent) {
-    auto* card = new QFrame(parent);
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(18, 14, 18, 14);
-    column->addWidget(label(caption, QStringLiteral("hint"), card));
-    *value = label({}, QStringLiteral("title"), card);
-    (*value)->setObjectName(name);
-    (*value)->setAccessibleName(caption);
-    column->addWidget(*value);
-    return card;
-}
-
-void showPage(QStackedWidget* stack, SalesHistoryViewModel::TabState state) {
-    stack->setCurrentIndex(int(state));
 }
 
 }  // namespace
@@ -120,27 +93,20 @@ SalesHistoryScreen::SalesHistoryScreen(Services services, std::optional<QString>
 SalesHistoryScreen::~SalesHistoryScreen() = default;
 
 QWidget* SalesHistoryScreen::buildSalesTab() {
-    salesStack_ = new QStackedWidget;
-    salesStack_->setObjectName(QStringLiteral("salesState"));
-    salesStack_->addWidget(loadingPage(QStringLiteral("salesLoading"), salesStack_));
-    salesStack_->addWidget(emptyPage(
-        QStringLiteral("salesEmpty"), LineIcons::receipt(AppTheme::lightTheme().secondaryText),
-        QStringLiteral("No completed sales yet"),
-        QStringLiteral("Completed sales and receipts will appear here."), salesStack_));
-
-    auto* page = new QWidget(salesStack_);
+    auto* page = new QWidget;
     page->setObjectName(QStringLiteral("salesList"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 0);
     column->setSpacing(12);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(12);
-    figures->addWidget(figureCard(QStringLiteral("Total Revenue"), QStringLiteral("totalRevenue"),
-                                  &revenue_, page));
-    figures->addWidget(figureCard(QStringLiteral("Transactions"),
-                                  QStringLiteral("transactionCount"), &transactions_, page));
-    figures->addWidget(figureCard(QStringLiteral("Average Basket"), QStringLiteral("averageBasket"),
-                                  &average_, page));
+    revenue_ =
+        new FigureCard(QStringLiteral("totalRevenue"), QStringLiteral("Total Revenue"), page);
+    transactions_ =
+        new FigureCard(QStringLiteral("transactionCount"), QStringLiteral("Transactions"), page);
+    average_ =
+        new FigureCard(QStringLiteral("averageBasket"), QStringLiteral("Average Basket"), page);
+    for (FigureCard* card : {revenue_, transactions_, average_}) figures->addWidget(card, 1);
     column->addLayout(figures);
     auto* headingRow = new QHBoxLayout;
     heading_ = label({}, QStringLiteral("body"), page);
@@ -187,20 +153,18 @@ QWidget* SalesHistoryScreen::buildSalesTab() {
         processReturn(viewModel_->sales()->rowAt(index.row()).receiptNumber);
     });
     column->addWidget(salesList_, 1);
-    salesStack_->addWidget(page);
-    return salesStack_;
+    salesState_ = new ListStateView(page, rows, rows);
+    salesState_->setObjectName(QStringLiteral("salesState"));
+    salesState_->setEmptyWidget(emptyPage(
+        QStringLiteral("salesEmpty"), LineIcons::receipt(AppTheme::lightTheme().secondaryText),
+        QStringLiteral("No completed sales yet"),
+        QStringLiteral("Completed sales and receipts will appear here."), salesState_));
+    salesState_->setRetry([this] { viewModel_->start(); });
+    return salesState_;
 }
 
 QWidget* SalesHistoryScreen::buildReturnsTab() {
-    returnsStack_ = new QStackedWidget;
-    returnsStack_->setObjectName(QStringLiteral("returnsState"));
-    returnsStack_->addWidget(loadingPage(QStringLiteral("returnsLoading"), returnsStack_));
-    returnsStack_->addWidget(emptyPage(
-        QStringLiteral("returnsEmpty"), LineIcons::undo(AppTheme::lightTheme().secondaryText),
-        QStringLiteral("No returns or credit notes issued yet."),
-        QStringLiteral("Use the \"Process Return\" button above to initiate an item return."),
-        returnsStack_));
-    auto* page = new QWidget(returnsStack_);
+    auto* page = new QWidget;
     page->setObjectName(QStringLiteral("returnsList"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 0);
@@ -212,18 +176,23 @@ QWidget* SalesHistoryScreen::buildReturnsTab() {
         if (index.isValid()) openCreditNote(index.row());
     });
     column->addWidget(returnsList_, 1);
-    returnsStack_->addWidget(page);
-    return returnsStack_;
+    returnsState_ = new ListStateView(page, rows, rows);
+    returnsState_->setObjectName(QStringLiteral("returnsState"));
+    returnsState_->setEmptyWidget(emptyPage(
+        QStringLiteral("returnsEmpty"), LineIcons::undo(AppTheme::lightTheme().secondaryText),
+        QStringLiteral("No returns or credit notes issued yet."),
+        QStringLiteral("Use the \"Process Return\" button above to initiate an item return."),
+        returnsState_));
+    returnsState_->setRetry([this] { viewModel_->start(); });
+    return returnsState_;
 }
 
 void SalesHistoryScreen::render() {
     const SalesHistoryViewModel& vm = *viewModel_;
-    showPage(salesStack_, vm.salesState());
-    showPage(returnsStack_, vm.returnsState());
     const SalesHistoryViewModel::Figures& figures = vm.figures();
-    revenue_->setText(figures.totalRevenue);
-    transactions_->setText(figures.transactions);
-    average_->setText(figures.averageBasket);
+    revenue_->setValue(figures.totalRevenue);
+    transactions_->setValue(figures.transactions);
+    average_->setValue(figures.averageBasket);
     heading_->setText(figures.heading);
 }
 

@@ -8,11 +8,12 @@
 
 class QLabel;
 class QListView;
-class QStackedWidget;
 class QTabWidget;
 
 namespace quillo {
 
+class FigureCard;
+class ListStateView;
 class ReturnsRepository;
 class SalesRepository;
 
@@ -48,11 +49,11 @@ private:
     SalesHistoryViewModel* viewModel_;
     ConfigLoader configLoader_;
     QTabWidget* tabs_;
-    QStackedWidget* salesStack_;
-    QStackedWidget* returnsStack_;
-    QLabel* revenue_;
-    QLabel* transactions_;
-    QLabel* average_;
+    ListStateView* salesState_;
+    ListStateView* returnsState_;
+    FigureCard* revenue_;
+    FigureCard* transactions_;
+    FigureCard* average_;
     QLabel* heading_;
     QListView* salesList_;
     QListView* returnsList_;

@@ -12,13 +12,6 @@ namespace {
 
 const QString kWalkIn = QStringLiteral("Walk-in");
 
-SalesHistoryViewModel::TabState stateOf(const KeyedListModel& rows) {
-    if (rows.state() != KeyedListModel::State::Ready)
-        return SalesHistoryViewModel::TabState::Loading;
-    return rows.rowCount() == 0 ? SalesHistoryViewModel::TabState::Empty
-                                : SalesHistoryViewModel::TabState::List;
-}
-
 QString textOrWalkIn(const std::optional<QString>& text) {
     return text ? *text : kWalkIn;
 }
@@ -59,7 +52,7 @@ SalesHistoryViewModel::SalesHistoryViewModel(SalesRepository& sales, ReturnsRepo
         this);
     figures_ = figuresOf({});
 
-    // Every change of rows or state can change what a tab shows.
+    // Every change of the sales can change the figures.
     const auto refresh = [this] {
         figures_ = figuresOf(saleRows_->rows());
         emit changed();
@@ -79,14 +72,6 @@ SalesHistoryViewModel::~SalesHistoryViewModel() = default;
 void SalesHistoryViewModel::start() {
     saleRows_->listen(sales_.watchSales());
     returnRows_->listen(returns_.watchReturns());
-}
-
-SalesHistoryViewModel::TabState SalesHistoryViewModel::salesState() const {
-    return stateOf(*saleRows_);
-}
-
-SalesHistoryViewModel::TabState SalesHistoryViewModel::returnsState() const {
-    return stateOf(*returnRows_);
 }
 
 SalesHistoryViewModel::Figures SalesHistoryViewModel::figuresOf(const std::vector<Sale>& sales) {

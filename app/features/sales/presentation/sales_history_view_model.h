@@ -23,10 +23,6 @@ class SalesRepository;
 class SalesHistoryViewModel : public QObject {
     Q_OBJECT
 public:
-    // A tab shows its progress indicator until its first list and again after a failed query,
-    // until the query delivers a list once more.
-    enum class TabState { Loading, Empty, List };
-
     struct Figures {
         QString totalRevenue;
         QString transactions;
@@ -47,11 +43,9 @@ public:
 
     LiveListModel<Sale>* sales() const { return saleRows_; }
     LiveListModel<ReturnRecord>* returns() const { return returnRows_; }
-    TabState salesState() const;
-    TabState returnsState() const;
     const Figures& figures() const { return figures_; }
 
-    // Starts following both lists; called once, when the screen is built.
+    // Starts following both lists: when the screen is built, and again for "Try again".
     void start();
 
     static Figures figuresOf(const std::vector<Sale>& sales);

@@ -187,4 +187,14 @@ int StoreConfig::effectiveSalesTaxBasisPoints() const {
     return basisPoints(salesTaxEnabled, salesTaxRatePercent);
 }
 
+QStringList StoreConfig::receiptHeaderLines() const {
+    QStringList lines{address, phone};
+    const QString shownTin = tin.trimmed();
+    if (!shownTin.isEmpty()) lines << QStringLiteral("TIN: ") + shownTin;
+    const QString till = terminalId.trimmed();
+    if (!till.isEmpty()) lines << QStringLiteral("Till: ") + till;
+    lines << receiptHeader;
+    return lines;
+}
+
 }  // namespace quillo

@@ -4,6 +4,7 @@
 #include "core/hardware/printer_settings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -101,6 +102,10 @@ struct StoreConfig {
     // The rate in hundredths of a percent, halves away from zero; 0 while the tax is off.
     int effectiveVatBasisPoints() const;
     int effectiveSalesTaxBasisPoints() const;
+
+    // The lines a printout heads with under the store's name: address, phone, tax number, till
+    // and header text; the encoders drop the blank ones.
+    QStringList receiptHeaderLines() const;
 
     bool operator==(const StoreConfig&) const = default;
 };

@@ -3,14 +3,15 @@
 #include "core/backup/auto_backup_scheduler.h"
 #include "core/backup/local_backup_service.h"
 #include "core/domain/date_formats.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/hardware/esc_pos_receipt_encoder.h"
 #include "core/hardware/printer_transports.h"
+#include "core/hardware/receipt_print_document.h"
 #include "core/hardware/receipt_printer.h"
 #include "core/platform/file_dialogs.h"
 #include "core/platform/sound.h"
-#include "features/sales/application/receipt_printing_service.h"
 #include "features/settings/application/store_settings_repository.h"
 #include "features/settings/presentation/receipt_preview_model.h"
 
@@ -111,7 +112,7 @@ QCoro::Task<> SettingsScreenViewModel::printTestPage() {
               MessageKind::Success});
     } catch (const std::exception& error) {
         if (!self) co_return;
-        refuse(QStringLiteral("Test print failed: ") + displayTextOf(error));
+        refuse(QStringLiteral("Test print failed: ") + staffTextOf(error));
     }
     printing_ = false;
     emit changed();
@@ -137,7 +138,7 @@ ReceiptPrintDocument SettingsScreenViewModel::sampleReceipt() const {
     document.payments = {
         {.method = buffer_.defaultPaymentMethod(), .amountKobo = preview.totalKobo}};
     document.storeName = config.storeName;
-    document.headerLines = ReceiptPrintingService::headerLinesFor(config);
+    document.headerLines = config.receiptHeaderLines();
     if (config.showCashierName) document.cashierName = QStringLiteral("Cashier 1");
     document.footerLines = {preview.footer, preview.returnPolicy};
     document.showBarcode = config.showBarcodeOnReceipt;
@@ -168,7 +169,7 @@ QCoro::Task<> SettingsScreenViewModel::printSampleReceipt() {
                     MessageKind::Accent, std::chrono::seconds(2));
     } catch (const std::exception& error) {
         if (!self) co_return;
-        refuse(QStringLiteral("Test print failed: ") + displayTextOf(error));
+        refuse(QStringLiteral("Test print failed: ") + staffTextOf(error));
     }
 }
 
@@ -219,7 +220,7 @@ QCoro::Task<> SettingsScreenViewModel::runAutoBackupNow() {
                   MessageKind::Warning});
     } catch (const std::exception& error) {
         if (!self) co_return;
-        refuse(displayTextOf(error));
+        refuse(staffTextOf(error));
     }
     autoBackupRunning_ = false;
     emit changed();

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/station_and_system_tab.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/task_launcher.h"
 #include "features/settings/presentation/backup_panel.h"
@@ -35,17 +36,6 @@ QPushButton* outlined(const QString& text, const QString& name, const QIcon& ico
     button->setObjectName(name);
     button->setProperty("variant", "outlined");
     return button;
-}
-
-QString roleFor(MessageKind kind) {
-    switch (kind) {
-        case MessageKind::Error:
-            return QStringLiteral("error");
-        case MessageKind::Success:
-            return QStringLiteral("success");
-        default:
-            return QStringLiteral("hint");
-    }
 }
 
 }  // namespace
@@ -217,9 +207,9 @@ void StationAndSystemTab::showStatus() {
     if (!status_) return;
     const Notice line = SettingsScreenViewModel::autoBackupStatusLine(model_->autoBackupStatus());
     status_->setText(line.text);
-    status_->setProperty("role", roleFor(line.kind));
-    status_->style()->unpolish(status_);
-    status_->style()->polish(status_);
+    // A plain status reads as a note; a failure or a success in its own ink.
+    form_parts::setInk(status_,
+                       line.kind == MessageKind::Default ? Tone::muted : toneOf(line.kind));
 }
 
 QCoro::Task<> StationAndSystemTab::chooseFolder() {

@@ -2,8 +2,10 @@
 
 #include "core/domain/log.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/notice_box.h"
 #include "core/widgets/progress_spinner.h"
@@ -17,7 +19,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -30,34 +31,39 @@ using Vm = SyncMonitorViewModel;
 constexpr int kRowHeight = 62;
 constexpr int kChipHeight = 22;
 constexpr int kRowPadding = 14;
+// The reason line under a row the sync has set aside.
+constexpr int kReasonHeight = 20;
 
-QIcon statusIcon(Vm::StatusIcon kind, const QColor& colour) {
+QIcon (*statusIcon(Vm::StatusIcon kind))(const QColor&) {
     switch (kind) {
         case Vm::StatusIcon::cloudDone:
-            return LineIcons::cloudDone(colour);
+            return &LineIcons::cloudDone;
         case Vm::StatusIcon::cloudUpload:
-            return LineIcons::cloudUpload(colour);
+            return &LineIcons::cloudUpload;
         case Vm::StatusIcon::sync:
-            return LineIcons::sync(colour);
+            return &LineIcons::sync;
         case Vm::StatusIcon::cloudOff:
-            return LineIcons::cloudOff(colour);
+            return &LineIcons::cloudOff;
         case Vm::StatusIcon::error:
-            return LineIcons::alert(colour);
+            return &LineIcons::alert;
         case Vm::StatusIcon::linkOff:
             break;
     }
-    return LineIcons::linkOff(colour);
+    return &LineIcons::linkOff;
 }
 
 // One outbox row: the event chip and the delivery chip on top, the aggregate id and the time it
-// was recorded below, a divider under every row but the last.
+// was recorded below, the reason under a row the sync has set aside, a divider under every row
+// but the last.
 class OutboxRowDelegate final : public QStyledItemDelegate {
 public:
-    OutboxRowDelegate(const LiveListModel<SyncOutboxData>* rows, QObject* parent)
-        : QStyledItemDelegate(parent), rows_(rows) {}
+    OutboxRowDelegate(const SyncMonitorViewModel* viewModel, QObject* parent)
+        : QStyledItemDelegate(parent), viewModel_(viewModel), rows_(viewModel->outbox()) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return QSize(option.rect.width(), kRowHeight);
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool setAside = index.row() < rows_->rowCount() &&
+                              viewModel_->setAsideReason(rows_->rowAt(index.row())).has_value();
+        return QSize(option.rect.width(), kRowHeight + (setAside ? kReasonHeight : 0));
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -74,10 +80,12 @@ public:
         painter->setFont(chipFont);
         const QFontMetrics chipMetrics = painter->fontMetrics();
         const int chipTop = box.top() + 8;
-        const Vm::Chip delivery = Vm::deliveryChip(row);
-        const QIcon deliveryIcon = row.acknowledgedAt
-                                       ? LineIcons::check(theme.textInk(delivery.tone))
-                                       : LineIcons::clock(theme.textInk(delivery.tone));
+        const std::optional<QString> reason = viewModel_->setAsideReason(row);
+        const Vm::Chip delivery = Vm::deliveryChip(row, reason);
+        const QColor deliveryInk = theme.textInk(delivery.tone);
+        const QIcon deliveryIcon = row.acknowledgedAt ? LineIcons::check(deliveryInk)
+                                   : reason           ? LineIcons::alert(deliveryInk)
+                                                      : LineIcons::clock(deliveryInk);
         const int deliveryWidth = chipWidth(chipMetrics, delivery.text, true);
         paintChip(painter, QRect(box.right() - deliveryWidth, chipTop, deliveryWidth, kChipHeight),
                   delivery, &deliveryIcon);
@@ -101,6 +109,13 @@ public:
         painter->drawText(QRect(box.left(), textTop, idWidth, metrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           metrics.elidedText(Vm::idText(row), Qt::ElideRight, idWidth));
+        if (reason) {
+            painter->setPen(theme.textInk(Tone::critical));
+            const QRect line(box.left(), textTop + metrics.height() + 4, box.width(),
+                             metrics.height());
+            painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(*reason, Qt::ElideRight, line.width()));
+        }
 
         if (index.row() + 1 < rows_->rowCount()) {
             painter->setPen(QPen(theme.border, 1));
@@ -135,6 +150,7 @@ private:
             painter->fontMetrics().elidedText(chip.text, Qt::ElideRight, text.width()));
     }
 
+    const SyncMonitorViewModel* viewModel_;
     const LiveListModel<SyncOutboxData>* rows_;
 };
 
@@ -179,10 +195,16 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
 
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
-    status_ = addCard(cards, QStringLiteral("Queue Status"), QStringLiteral("queueStatusCard"));
-    pending_ = addCard(cards, QStringLiteral("Pending Events"), QStringLiteral("pendingCard"));
-    total_ = addCard(cards, QStringLiteral("Total Synced"), QStringLiteral("totalSyncedCard"));
-    lastSynced_ = addCard(cards, QStringLiteral("Last Synced"), QStringLiteral("lastSyncedCard"));
+    status_ =
+        new FigureCard(QStringLiteral("queueStatusCard"), QStringLiteral("Queue Status"), this);
+    pending_ =
+        new FigureCard(QStringLiteral("pendingCard"), QStringLiteral("Pending Events"), this);
+    total_ =
+        new FigureCard(QStringLiteral("totalSyncedCard"), QStringLiteral("Total Synced"), this);
+    lastSynced_ =
+        new FigureCard(QStringLiteral("lastSyncedCard"), QStringLiteral("Last Synced"), this);
+    // Four equal cards, whatever their figures.
+    for (FigureCard* card : {status_, pending_, total_, lastSynced_}) cards->addWidget(card, 1);
     column->addLayout(cards);
     setAside_ = new NoticeBox(QStringLiteral("setAsideText"), this);
     column->addWidget(setAside_);
@@ -206,31 +228,16 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     listHeading->addWidget(syncButton_);
     column->addLayout(listHeading);
 
-    outboxStates_ = new QStackedWidget(this);
-    // Framed like the list it stands in for.
-    auto* empty = new QFrame(outboxStates_);
-    empty->setObjectName(QStringLiteral("outboxEmpty"));
-    empty->setProperty("card", true);
-    auto* emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->addStretch(1);
-    auto* emptyIcon = new QLabel(empty);
-    emptyIcon->setPixmap(LineIcons::doneAll(theme.success).pixmap(36, 36));
-    emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(emptyIcon);
-    outboxMessage_ = form_parts::label(QString(), QStringLiteral("state"), empty);
-    outboxMessage_->setObjectName(QStringLiteral("outboxMessage"));
-    outboxMessage_->setAlignment(Qt::AlignCenter);
-    outboxMessage_->setWordWrap(true);
-    emptyColumn->addWidget(outboxMessage_);
-    emptyColumn->addStretch(1);
-    outboxStates_->addWidget(empty);
     outboxList_ =
         makeRowListView(QStringLiteral("outboxList"), QStringLiteral("Recent Sync Outbox Activity"),
-                        viewModel_->outbox(), outboxStates_);
-    outboxList_->setUniformItemSizes(true);
-    outboxList_->setItemDelegate(new OutboxRowDelegate(viewModel_->outbox(), outboxList_));
-    outboxStates_->addWidget(outboxList_);
-    column->addWidget(outboxStates_, 1);
+                        viewModel_->outbox(), this);
+    outboxList_->setItemDelegate(new OutboxRowDelegate(viewModel_, outboxList_));
+    outboxState_ = new ListStateView(outboxList_, viewModel_->outbox(), viewModel_->outbox(), this);
+    outboxState_->setObjectName(QStringLiteral("outboxState"));
+    outboxState_->setEmptyText(QStringLiteral("No outbox events recorded yet."));
+    outboxState_->setEmptyIcon(LineIcons::doneAll(theme.success));
+    outboxState_->setRetry([this] { viewModel_->reloadOutbox(); });
+    column->addWidget(outboxState_, 1);
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(6);
@@ -248,13 +255,7 @@ SyncMonitorModal::SyncMonitorModal(SyncService& sync, SyncMonitorViewModel::Acce
     column->addLayout(footer);
 
     connect(viewModel_, &SyncMonitorViewModel::changed, this, &SyncMonitorModal::render);
-    KeyedListModel* rows = viewModel_->outbox();
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(rows, signal, this, &SyncMonitorModal::renderOutboxState);
-    connect(rows, &QAbstractItemModel::modelReset, this, &SyncMonitorModal::renderOutboxState);
-    connect(rows, &KeyedListModel::stateChanged, this, &SyncMonitorModal::renderOutboxState);
     render();
-    renderOutboxState();
 }
 
 // On a short screen the monitor leaves the window's bottom strip free, where the manual run's
@@ -266,74 +267,40 @@ QSize SyncMonitorModal::sizeHint() const {
     return QSize(kMaxSize.width(), std::max(360, around->height() - kMessageStrip));
 }
 
-SyncMonitorModal::Card SyncMonitorModal::addCard(QLayout* row, const QString& title,
-                                                 const QString& name) {
-    auto* card = new QFrame(this);
-    card->setObjectName(name);
-    card->setProperty("card", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(4);
-    auto* top = new QHBoxLayout;
-    auto* caption = form_parts::label(title, QStringLiteral("fieldLabel"), card);
-    top->addWidget(caption, 1);
-    auto* icon = new QLabel(card);
-    top->addWidget(icon);
-    column->addLayout(top);
-    auto* value = new QLabel(card);
-    value->setObjectName(name + QStringLiteral("Value"));
-    value->setProperty("role", QStringLiteral("figure"));
-    column->addWidget(value);
-    row->addWidget(card);
-    return {value, icon};
-}
-
 void SyncMonitorModal::render() {
     const AppTheme& theme = AppTheme::lightTheme();
     const SyncStatusSnapshot& s = viewModel_->snapshot();
 
     const Vm::StatusCard status = Vm::statusCard(s.status);
-    status_.value->setText(status.label);
-    form_parts::setInk(status_.value, status.tone);
-    status_.icon->setPixmap(
-        statusIcon(status.icon, theme.barInk(status.tone).ground).pixmap(20, 20));
-
-    pending_.value->setText(QString::number(s.pending));
-    form_parts::setInk(pending_.value, Vm::pendingTone(s.pending));
-    pending_.icon->setPixmap(
-        LineIcons::clock(theme.barInk(Vm::pendingTone(s.pending)).ground).pixmap(20, 20));
-
-    total_.value->setText(QString::number(s.totalAcknowledged));
-    form_parts::setInk(total_.value, Tone::accent);
-    total_.icon->setPixmap(LineIcons::doneAll(theme.primary).pixmap(20, 20));
-
-    lastSynced_.value->setText(Vm::lastSyncedText(s.lastSyncedAt));
-    form_parts::setInk(lastSynced_.value, Tone::neutral);
-    lastSynced_.icon->setPixmap(LineIcons::clock(theme.text).pixmap(20, 20));
+    status_->setValue(status.label, status.tone);
+    status_->setIcon(statusIcon(status.icon), status.tone);
+    pending_->setValue(QString::number(s.pending), Vm::pendingTone(s.pending));
+    pending_->setIcon(&LineIcons::clock, Vm::pendingTone(s.pending));
+    total_->setValue(QString::number(s.totalAcknowledged), Tone::accent);
+    total_->setIcon(&LineIcons::doneAll, Tone::accent);
+    lastSynced_->setValue(Vm::lastSyncedText(s.lastSyncedAt));
+    lastSynced_->setIcon(&LineIcons::clock, Tone::neutral);
 
     const bool running = viewModel_->isRunning();
     syncButton_->setText(running ? QStringLiteral("Syncing…") : QStringLiteral("Sync Now"));
-    syncButton_->setIcon(running ? QIcon() : statusIcon(Vm::StatusIcon::sync, theme.surface));
+    syncButton_->setIcon(running ? QIcon() : LineIcons::sync(theme.surface));
     syncButton_->setEnabled(!running);
     syncSpinner_->setVisible(running);
     syncSpinner_->move(12, (syncButton_->height() - syncSpinner_->height()) / 2);
 
     const QString setAside = Vm::setAsideText(s);
     setAside_->setNotice(MessageKind::Error, setAside);
+    // A row set aside, or taken back, changes its chip and its height.
+    if (shownSetAside_ != s.setAsideRows) {
+        shownSetAside_ = s.setAsideRows;
+        outboxList_->doItemsLayout();
+        outboxList_->viewport()->update();
+    }
 
     const QString footer = viewModel_->footerText();
     footer_->setToolTip(footer);
     footer_->setAccessibleName(footer);
     footer_->setText(footer_->fontMetrics().elidedText(footer, Qt::ElideRight, footer_->width()));
-}
-
-void SyncMonitorModal::renderOutboxState() {
-    const KeyedListModel* rows = viewModel_->outbox();
-    const bool failed = rows->state() == KeyedListModel::State::Failed;
-    const bool listed = rows->state() == KeyedListModel::State::Ready && rows->rowCount() > 0;
-    outboxMessage_->setText(failed ? rows->failureText()
-                                   : QStringLiteral("No outbox events recorded yet."));
-    outboxStates_->setCurrentIndex(listed ? 1 : 0);
 }
 
 void SyncMonitorModal::resizeEvent(QResizeEvent* event) {

@@ -6,14 +6,16 @@
 #include <qcoro/qcorotask.h>
 #include <QFrame>
 #include <QFuture>
+#include <QMap>
 
 class QLabel;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 namespace quillo {
 
+class FigureCard;
+class ListStateView;
 class NoticeBox;
 class ProgressSpinner;
 class SyncService;
@@ -40,28 +42,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Card {
-        QLabel* value;
-        QLabel* icon;
-    };
-    Card addCard(QLayout* row, const QString& title, const QString& name);
     void render();
-    void renderOutboxState();
     QCoro::Task<> syncNow();
 
     SyncMonitorViewModel* viewModel_;
     DialogResult<bool> result_;
-    Card status_;
-    Card pending_;
-    Card total_;
-    Card lastSynced_;
+    FigureCard* status_;
+    FigureCard* pending_;
+    FigureCard* total_;
+    FigureCard* lastSynced_;
     QPushButton* syncButton_;
     ProgressSpinner* syncSpinner_;
-    QStackedWidget* outboxStates_;
-    QLabel* outboxMessage_;
     QListView* outboxList_;
+    ListStateView* outboxState_;
     QLabel* footer_;
     NoticeBox* setAside_;
+    QMap<QString, QString> shownSetAside_;
 };
 
 }  // namespace quillo

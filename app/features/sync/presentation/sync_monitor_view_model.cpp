@@ -1,6 +1,7 @@
 #include "features/sync/presentation/sync_monitor_view_model.h"
 
 #include "core/domain/date_formats.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/sync/sync_service.h"
@@ -18,13 +19,14 @@ SyncMonitorViewModel::SyncMonitorViewModel(SyncService& sync, AccessCheck access
       outbox_(new LiveListModel<SyncOutboxData>(
           [](const SyncOutboxData& row) { return row.id; },
           {{QStringLiteral("Event"),
-            [](const SyncOutboxData& row, int role) -> QVariant {
+            [this](const SyncOutboxData& row, int role) -> QVariant {
                 // What a screen reader says for a painted row.
-                if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-                    return QStringList{eventChip(row.eventType).text, idText(row),
-                                       recordedText(row), deliveryChip(row).text}
-                        .join(QStringLiteral(", "));
-                return {};
+                if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+                const std::optional<QString> reason = setAsideReason(row);
+                QStringList parts{eventChip(row.eventType).text, idText(row), recordedText(row),
+                                  deliveryChip(row, reason).text};
+                if (reason) parts << *reason;
+                return parts.join(QStringLiteral(", "));
             }}},
           this)) {
     statusSubscription_ = sync_.watchSyncStatus().listen(
@@ -41,6 +43,10 @@ SyncMonitorViewModel::SyncMonitorViewModel(SyncService& sync, AccessCheck access
             emit changed();
         },
         [](std::exception_ptr) { qCWarning(lcQuillo) << "The sync monitor lost the cloud link."; });
+    reloadOutbox();
+}
+
+void SyncMonitorViewModel::reloadOutbox() {
     outbox_->listen(sync_.watchRecentOutbox());
 }
 
@@ -85,9 +91,19 @@ SyncMonitorViewModel::Chip SyncMonitorViewModel::eventChip(const QString& eventT
     return {text, tone};
 }
 
-SyncMonitorViewModel::Chip SyncMonitorViewModel::deliveryChip(const SyncOutboxData& row) {
+SyncMonitorViewModel::Chip SyncMonitorViewModel::deliveryChip(
+    const SyncOutboxData& row, const std::optional<QString>& setAsideReason) {
     if (row.acknowledgedAt) return {QStringLiteral("Acknowledged"), Tone::success};
+    // Not waiting for another try: no push will take it until its data can be read.
+    if (setAsideReason) return {QStringLiteral("Set aside"), Tone::critical};
     return {QStringLiteral("Pending (x%1)").arg(row.attemptCount), Tone::warning};
+}
+
+std::optional<QString> SyncMonitorViewModel::setAsideReason(const SyncOutboxData& row) const {
+    if (row.acknowledgedAt) return std::nullopt;
+    const auto found = snapshot_.setAsideRows.constFind(row.id);
+    if (found == snapshot_.setAsideRows.constEnd()) return std::nullopt;
+    return *found;
 }
 
 QString SyncMonitorViewModel::idText(const SyncOutboxData& row) {
@@ -140,7 +156,7 @@ QCoro::Task<std::optional<Notice>> SyncMonitorViewModel::syncNow() {
         }
     } catch (const std::exception& error) {
         if (!self) co_return std::nullopt;
-        notice = Notice{displayTextOf(error), MessageKind::Default};
+        notice = Notice{staffTextOf(error), MessageKind::Default};
     }
     running_ = false;
     emit changed();

@@ -57,7 +57,12 @@ public:
     // The event type with blanks for "_", coloured by what it names (the tests are
     // case-sensitive, so the dotted lower-case types stay grey).
     static Chip eventChip(const QString& eventType);
-    static Chip deliveryChip(const SyncOutboxData& row);
+    // "Acknowledged", "Set aside" for a row the sync leaves out (given its reason), or
+    // "Pending (x…)".
+    static Chip deliveryChip(const SyncOutboxData& row,
+                             const std::optional<QString>& setAsideReason = std::nullopt);
+    // Why the sync leaves this row out, while it does.
+    std::optional<QString> setAsideReason(const SyncOutboxData& row) const;
     static QString idText(const SyncOutboxData& row);
     static QString recordedText(const SyncOutboxData& row);
 
@@ -66,6 +71,8 @@ public:
     static QString setAsideText(const SyncStatusSnapshot& snapshot);
 
     LiveListModel<SyncOutboxData>* outbox() const { return outbox_; }
+    // Asks for the recent outbox again, after a failed read.
+    void reloadOutbox();
     // "Cloud Sync Target: " and the address, or the not-linked note.
     QString footerText() const;
     bool isRunning() const { return running_; }

@@ -104,27 +104,25 @@ CreateTransferDialog::CreateTransferDialog(CreateTransferViewModel* viewModel,
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     form_ = buildForm();
     scroll->setWidget(form_);
+    // The card's own white shows through the scrolling form, as in every dialog.
+    scroll->viewport()->setAutoFillBackground(false);
+    form_->setAutoFillBackground(false);
     scroll_ = scroll;
     scroll->setMinimumHeight(160);
     stack_->addWidget(scroll);
     column->addWidget(stack_, 1);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
     cancel_ = form_parts::button(QStringLiteral("Cancel"), QStringLiteral("createTransferCancel"),
                                  QStringLiteral("text"), this);
     connect(cancel_, &QPushButton::clicked, this, [close] { close(); });
-    actions->addWidget(cancel_);
     dispatching_ = new ProgressSpinner(18, 2.5, this);
     dispatching_->setObjectName(QStringLiteral("createTransferDispatching"));
     dispatching_->setAccessibleName(QStringLiteral("Dispatching"));
     dispatching_->setVisible(false);
-    actions->addWidget(dispatching_);
     dispatch_ = form_parts::button(kDispatch, QStringLiteral("createTransferDispatch"),
                                    QStringLiteral("filled"), this);
     connect(dispatch_, &QPushButton::clicked, this, &CreateTransferDialog::submit);
-    actions->addWidget(dispatch_);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(cancel_, dispatching_, dispatch_));
 
     connect(viewModel_, &CreateTransferViewModel::changed, this, &CreateTransferDialog::render);
     render();

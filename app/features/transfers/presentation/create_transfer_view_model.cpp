@@ -1,5 +1,6 @@
 #include "features/transfers/presentation/create_transfer_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/typed_count.h"
@@ -36,7 +37,7 @@ QCoro::Task<> CreateTransferViewModel::start() {
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "dispatch origin not read:" << error.what();
         if (!self) co_return;
-        setError(displayTextOf(error));
+        setError(staffTextOf(error));
         co_return;
     }
     auto failed = [this](const char* what) {
@@ -45,7 +46,7 @@ QCoro::Task<> CreateTransferViewModel::start() {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
                 qCWarning(lcQuillo) << what << "not read:" << e.what();
-                setError(displayTextOf(e));
+                setError(staffTextOf(e));
             }
         };
     };
@@ -186,7 +187,7 @@ QCoro::Task<> CreateTransferViewModel::dispatch(TransferDispatchForm form) {
         sent = co_await dispatching;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "transfer not dispatched:" << error.what();
-        failure = displayTextOf(error);
+        failure = staffTextOf(error);
     }
     if (!self) co_return;
     submitting_ = false;

@@ -122,22 +122,17 @@ ReceiveTransferDialog::ReceiveTransferDialog(ReceiveTransferViewModel* viewModel
     people->addLayout(right, 1);
     column->addLayout(people);
 
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
     cancel_ = form_parts::button(QStringLiteral("Cancel"), QStringLiteral("receiveTransferCancel"),
                                  QStringLiteral("text"), this);
     connect(cancel_, &QPushButton::clicked, this, [close] { close(); });
-    actions->addWidget(cancel_);
+    accept_ = form_parts::button(kAccept, QStringLiteral("receiveTransferAccept"),
+                                 QStringLiteral("filled"), this);
+    connect(accept_, &QPushButton::clicked, this, &ReceiveTransferDialog::submit);
     accepting_ = new ProgressSpinner(18, 2.5, this);
     accepting_->setObjectName(QStringLiteral("receiveTransferAccepting"));
     accepting_->setAccessibleName(QStringLiteral("Confirming"));
     accepting_->setVisible(false);
-    actions->addWidget(accepting_);
-    accept_ = form_parts::button(kAccept, QStringLiteral("receiveTransferAccept"),
-                                 QStringLiteral("filled"), this);
-    connect(accept_, &QPushButton::clicked, this, &ReceiveTransferDialog::submit);
-    actions->addWidget(accept_);
-    column->addLayout(actions);
+    column->addLayout(form_parts::actionRow(cancel_, accepting_, accept_));
 
     connect(viewModel_, &ReceiveTransferViewModel::changed, this, &ReceiveTransferDialog::render);
     render();
@@ -186,6 +181,9 @@ QWidget* ReceiveTransferDialog::buildCountTable() {
         fields.received->setFixedWidth(90);
         fields.damaged->setFixedWidth(90);
         fields.reason->setPlaceholderText(QStringLiteral("Optional"));
+        for (QLineEdit* edit : {fields.received, fields.damaged, fields.reason})
+            connect(edit, &QLineEdit::textChanged, viewModel_,
+                    &ReceiveTransferViewModel::lineEdited);
         lineFields_.push_back(fields);
     }
     grid->setColumnStretch(0, 3);

@@ -1,5 +1,6 @@
 #include "features/transfers/presentation/receive_transfer_view_model.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/typed_count.h"
@@ -90,6 +91,12 @@ std::optional<ReceiveTransferCommand> ReceiveTransferViewModel::command(
     return command;
 }
 
+void ReceiveTransferViewModel::lineEdited() {
+    if (!error_) return;
+    error_.reset();
+    emit changed();
+}
+
 QCoro::Task<> ReceiveTransferViewModel::accept(QString receivedBy, QString notes,
                                                std::vector<LineCountDraft> counts) {
     if (submitting_) co_return;
@@ -107,7 +114,7 @@ QCoro::Task<> ReceiveTransferViewModel::accept(QString receivedBy, QString notes
         stored = co_await receiving;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "transfer not received:" << error.what();
-        failure = displayTextOf(error);
+        failure = staffTextOf(error);
     }
     if (!self) co_return;
     submitting_ = false;

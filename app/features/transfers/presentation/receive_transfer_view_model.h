@@ -50,6 +50,8 @@ public:
     // or the first failing line's error set, when it may not be sent.
     std::optional<ReceiveTransferCommand> command(const QString& receivedBy, const QString& notes,
                                                   const std::vector<LineCountDraft>& counts);
+    // A line's count was edited: a refusal names the numbers it was given, so it goes with them.
+    void lineEdited();
     // Books the receipt; `received` on success, the failure's text as the error otherwise.
     QCoro::Task<> accept(QString receivedBy, QString notes, std::vector<LineCountDraft> counts);
 

@@ -4,17 +4,17 @@
 #include "core/models/live_list_model.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/chip_row.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/row_button.h"
 #include "core/widgets/row_list_view.h"
 #include "core/widgets/task_launcher.h"
 #include "features/transfers/presentation/create_transfer_dialog.h"
 #include "features/transfers/presentation/receive_transfer_dialog.h"
 #include "features/transfers/presentation/transfer_card_delegate.h"
-#include "features/transfers/presentation/transfer_figure_card.h"
 #include "features/transfers/presentation/waybill_dialog.h"
 
 #include <qcoro/qcorofuture.h>
@@ -27,7 +27,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -40,16 +39,6 @@ namespace {
 using form_parts::label;
 
 constexpr int kScreenSideMargin = 20;
-
-QWidget* spinnerPage(const QString& name, const QString& accessibleName) {
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    auto* spinner = new ProgressSpinner(36, 4, page);
-    spinner->setObjectName(name);
-    spinner->setAccessibleName(accessibleName);
-    column->addWidget(spinner, 0, Qt::AlignCenter);
-    return page;
-}
 
 // From the keyboard: Enter opens the current card's waybill, Space receives it where it can be.
 class CardKeys : public QObject {
@@ -111,18 +100,12 @@ TransfersScreen::TransfersScreen(Services services, QWidget* parent)
     });
     addAction(dispatch_);
 
-    screenStack_ = new QStackedWidget;
-    screenStack_->setObjectName(QStringLiteral("transfersBody"));
-    screenStack_->addWidget(spinnerPage(QStringLiteral("transfersLoading"),
-                                        QStringLiteral("Loading the active store")));
-    screenStack_->addWidget(buildMain());
-    setBody(screenStack_);
+    // Until the current store is read the whole screen waits; a failed read says so in place.
+    screenState_ = new ListStateView(buildMain());
+    screenState_->setObjectName(QStringLiteral("transfersBody"));
+    setBody(screenState_);
 
     connect(viewModel_, &TransfersScreenViewModel::changed, this, &TransfersScreen::render);
-    connect(viewModel_, &TransfersScreenViewModel::notify, this, [this](const Notice& notice) {
-        if (Messenger* messenger = Messenger::of(this))
-            messenger->showMessage(notice.text, notice.kind);
-    });
     render();
     TaskLauncher::run(this, nullptr, &TransfersScreen::load, "open transfers");
 }
@@ -152,10 +135,7 @@ QWidget* TransfersScreen::buildMain() {
     tabLine->addStretch(1);
     column->addWidget(tabRow);
 
-    bodyStack_ = new QStackedWidget(main);
-    bodyStack_->addWidget(
-        spinnerPage(QStringLiteral("transferListLoading"), QStringLiteral("Loading transfers")));
-    auto* content = new QWidget(bodyStack_);
+    auto* content = new QWidget(main);
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(0, 14, 0, 0);
     contentColumn->setSpacing(12);
@@ -165,25 +145,25 @@ QWidget* TransfersScreen::buildMain() {
     auto* figureRow = new QHBoxLayout(figures_);
     figureRow->setContentsMargins(kScreenSideMargin, 0, kScreenSideMargin, 0);
     figureRow->setSpacing(12);
-    inTransitValue_ =
-        new TransferFigureCard(QStringLiteral("In-Transit Inventory Value"), {}, figures_);
-    inTransitValue_->setObjectName(QStringLiteral("figureInTransitValue"));
-    incomingCount_ = new TransferFigureCard(QStringLiteral("Incoming Shipments"),
-                                            QStringLiteral("Awaiting store receipt"), figures_);
-    incomingCount_->setObjectName(QStringLiteral("figureIncoming"));
-    outgoingCount_ = new TransferFigureCard(QStringLiteral("Outgoing Dispatches"),
-                                            QStringLiteral("In transit to branches"), figures_);
-    outgoingCount_->setObjectName(QStringLiteral("figureOutgoing"));
-    lossValue_ = new TransferFigureCard(QStringLiteral("Transit Loss / Shrinkage"),
-                                        QStringLiteral("Damaged or lost in transit"), figures_);
-    lossValue_->setObjectName(QStringLiteral("figureLoss"));
+    inTransitValue_ = new FigureCard(QStringLiteral("figureInTransitValue"),
+                                     QStringLiteral("In-Transit Inventory Value"), figures_);
+    incomingCount_ = new FigureCard(QStringLiteral("figureIncoming"),
+                                    QStringLiteral("Incoming Shipments"), figures_);
+    incomingCount_->setNote(QStringLiteral("Awaiting store receipt"));
+    outgoingCount_ = new FigureCard(QStringLiteral("figureOutgoing"),
+                                    QStringLiteral("Outgoing Dispatches"), figures_);
+    outgoingCount_->setNote(QStringLiteral("In transit to branches"));
+    lossValue_ = new FigureCard(QStringLiteral("figureLoss"),
+                                QStringLiteral("Transit Loss / Shrinkage"), figures_);
+    lossValue_->setNote(QStringLiteral("Damaged or lost in transit"));
     figureRow->addWidget(inTransitValue_, 2);
     figureRow->addWidget(incomingCount_, 1);
     figureRow->addWidget(outgoingCount_, 1);
     figureRow->addWidget(lossValue_, 1);
     contentColumn->addWidget(figures_);
 
-    auto* filterBar = new QWidget(content);
+    filterBar_ = new QWidget(content);
+    QWidget* filterBar = filterBar_;
     auto* filterRow = new QHBoxLayout(filterBar);
     filterRow->setContentsMargins(kScreenSideMargin, 0, kScreenSideMargin, 0);
     filterRow->setSpacing(12);
@@ -211,22 +191,21 @@ QWidget* TransfersScreen::buildMain() {
 
     pages_ = new QStackedWidget(content);
     pages_->setObjectName(QStringLiteral("transferPages"));
-    pages_->addWidget(buildPage(&outgoingList_, &outgoingStack_, false,
+    pages_->addWidget(buildPage(&outgoingList_, &outgoingState_, false,
                                 QStringLiteral("No outgoing dispatches found"),
                                 QStringLiteral("Click \"Dispatch New Transfer\" to transfer stock "
                                                "to other stores.")));
-    pages_->addWidget(buildPage(&incomingList_, &incomingStack_, true,
+    pages_->addWidget(buildPage(&incomingList_, &incomingState_, true,
                                 QStringLiteral("No incoming shipments found"),
                                 QStringLiteral("Transfers dispatched by other branches will "
                                                "appear here.")));
     connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
     contentColumn->addWidget(pages_, 1);
-    bodyStack_->addWidget(content);
-    column->addWidget(bodyStack_, 1);
+    column->addWidget(content, 1);
     return main;
 }
 
-QWidget* TransfersScreen::buildPage(QListView** list, QStackedWidget** stack, bool incoming,
+QWidget* TransfersScreen::buildPage(QListView** list, ListStateView** state, bool incoming,
                                     const QString& emptyTitle, const QString& emptyText) {
     const AppTheme& theme = AppTheme::lightTheme();
     QAbstractItemModel* rows = incoming ? viewModel_->incoming() : viewModel_->outgoing();
@@ -313,45 +292,41 @@ QWidget* TransfersScreen::buildPage(QListView** list, QStackedWidget** stack, bo
     emptyColumn->addWidget(text);
     emptyColumn->addStretch(2);
 
-    *stack = new QStackedWidget;
-    (*stack)->addWidget(view);
-    (*stack)->addWidget(empty);
-    QStackedWidget* shown = *stack;
-    auto refresh = [shown, rows, empty, view] {
-        shown->setCurrentWidget(rows->rowCount() == 0 ? empty : static_cast<QWidget*>(view));
-    };
-    connect(rows, &QAbstractItemModel::rowsInserted, shown, refresh);
-    connect(rows, &QAbstractItemModel::rowsRemoved, shown, refresh);
-    connect(rows, &QAbstractItemModel::modelReset, shown, refresh);
-    connect(rows, &QAbstractItemModel::layoutChanged, shown, refresh);
-    refresh();
-    return shown;
+    // Both pages wait for, and fail with, the one live list they are cut from.
+    *state = new ListStateView(view, viewModel_->transfers(), rows);
+    (*state)->setObjectName(prefix + QStringLiteral("State"));
+    (*state)->setEmptyWidget(empty);
+    (*state)->setRetry([this] { viewModel_->reloadTransfers(); });
+    return *state;
 }
 
 void TransfersScreen::render() {
-    const AppTheme& theme = AppTheme::lightTheme();
     const bool loading = viewModel_->isLoading();
-    screenStack_->setCurrentIndex(loading ? 0 : 1);
+    if (const std::optional<QString> failure = viewModel_->loadFailure())
+        screenState_->showFailed(*failure);
+    else if (loading)
+        screenState_->showLoading();
+    else
+        screenState_->showList();
     setSubtitle(viewModel_->activeStoreText());
     dispatch_->setEnabled(!loading && !TaskLauncher::isBusy(dispatch_));
     renderSwitcher();
-    bodyStack_->setCurrentIndex(viewModel_->hasTransfers() ? 1 : 0);
+    // The filters stand over a list: until it has come, only its state shows.
+    filterBar_->setVisible(viewModel_->hasTransfers());
 
     const std::optional<TransferAuditSummary> summary = viewModel_->summary();
     figures_->setVisible(summary.has_value());
     if (summary) {
-        inTransitValue_->setValue(Money::formatNaira(summary->inTransitValueKobo), std::nullopt);
+        inTransitValue_->setValue(Money::formatNaira(summary->inTransitValueKobo));
         inTransitValue_->setNote(QString::number(summary->inTransitCount) +
                                  QStringLiteral(" active shipments on road"));
-        incomingCount_->setValue(
-            QString::number(summary->incomingCount),
-            summary->incomingCount >= 1 ? std::optional(theme.error) : std::nullopt);
-        outgoingCount_->setValue(
-            QString::number(summary->outgoingCount),
-            summary->outgoingCount >= 1 ? std::optional(theme.primary) : std::nullopt);
-        lossValue_->setValue(
-            Money::formatNaira(summary->transitLossValueKobo),
-            summary->transitLossValueKobo >= 1 ? std::optional(theme.warningText) : std::nullopt);
+        // Goods waiting here want a hand first; goods on their way out are only news.
+        incomingCount_->setValue(QString::number(summary->incomingCount),
+                                 summary->incomingCount >= 1 ? Tone::critical : Tone::neutral);
+        outgoingCount_->setValue(QString::number(summary->outgoingCount),
+                                 summary->outgoingCount >= 1 ? Tone::accent : Tone::neutral);
+        lossValue_->setValue(Money::formatNaira(summary->transitLossValueKobo),
+                             summary->transitLossValueKobo >= 1 ? Tone::warning : Tone::neutral);
     }
     // Cards whose receive button came or went need their new size and paint.
     outgoingList_->doItemsLayout();

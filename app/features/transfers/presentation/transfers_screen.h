@@ -15,7 +15,8 @@ class QTabBar;
 namespace quillo {
 
 class ChipRow;
-class TransferFigureCard;
+class FigureCard;
+class ListStateView;
 
 // Where staff see the transfers of the current store, dispatch new ones, print waybills and
 // receive incoming shipments. The store hub opens it behind the `transfers` permission.
@@ -33,7 +34,7 @@ public:
 
 private:
     QWidget* buildMain();
-    QWidget* buildPage(QListView** list, QStackedWidget** stack, bool incoming,
+    QWidget* buildPage(QListView** list, ListStateView** state, bool incoming,
                        const QString& emptyTitle, const QString& emptyText);
     void render();
     void renderSwitcher();
@@ -47,21 +48,21 @@ private:
     TransfersScreenViewModel* viewModel_;
     QComboBox* switcher_;
     QPushButton* dispatch_;
-    QStackedWidget* screenStack_;
+    ListStateView* screenState_;
     QTabBar* tabs_;
-    QStackedWidget* bodyStack_;
-    TransferFigureCard* inTransitValue_;
-    TransferFigureCard* incomingCount_;
-    TransferFigureCard* outgoingCount_;
-    TransferFigureCard* lossValue_;
+    FigureCard* inTransitValue_;
+    FigureCard* incomingCount_;
+    FigureCard* outgoingCount_;
+    FigureCard* lossValue_;
     QWidget* figures_;
+    QWidget* filterBar_;
     QLineEdit* search_;
     ChipRow* chips_;
     QStackedWidget* pages_;
     QListView* outgoingList_;
     QListView* incomingList_;
-    QStackedWidget* outgoingStack_;
-    QStackedWidget* incomingStack_;
+    ListStateView* outgoingState_;
+    ListStateView* incomingState_;
 };
 
 }  // namespace quillo

@@ -63,15 +63,18 @@ QCoro::Task<> TransfersScreenViewModel::start() {
     if (started_) co_return;
     started_ = true;
     QPointer<TransfersScreenViewModel> self(this);
-    transfers_->listen(services_.transfers.watchTransfers());
+    reloadTransfers();
     try {
         auto reading = services_.transfers.getCurrentBranch();
         BranchRecord current = co_await reading;
         if (!self) co_return;
         currentBranch_ = std::move(current);
     } catch (const std::exception& error) {
+        const Notice failure =
+            failureNotice(error, lcQuillo(), QStringLiteral("current store not read:"));
         if (!self) co_return;
-        emit notify(failureNotice(error, lcQuillo(), QStringLiteral("current store not read:")));
+        loadFailure_ = failure.text;
+        emit changed();
         co_return;
     }
     branchesFeed_ = services_.transfers.watchBranches().listen(
@@ -90,6 +93,10 @@ QCoro::Task<> TransfersScreenViewModel::start() {
         });
     refilter();
     emit changed();
+}
+
+void TransfersScreenViewModel::reloadTransfers() {
+    transfers_->listen(services_.transfers.watchTransfers());
 }
 
 QCoro::Task<> TransfersScreenViewModel::switchBranch(QString branchId) {

@@ -45,14 +45,18 @@ public:
     Services services() const { return services_; }
 
     // Reads the current store (seeding the branches on an empty store) and starts following the
-    // branches and the transfers. A failed read is shown as a notice; the screen keeps waiting.
+    // branches and the transfers. A failed read leaves the screen with its failure.
     QCoro::Task<> start();
+    // Asks for the transfers again, after a failed read.
+    void reloadTransfers();
     // Makes the branch the current store and reads it back. A refusal changes nothing and shows
     // nothing; it goes to the log.
     QCoro::Task<> switchBranch(QString branchId);
 
     // Until the current store has been read once.
     bool isLoading() const { return !currentBranch_; }
+    // Why the current store could not be read, in staff words.
+    const std::optional<QString>& loadFailure() const { return loadFailure_; }
     const std::optional<BranchRecord>& currentBranch() const { return currentBranch_; }
     QString activeStoreText() const;
     const std::vector<BranchRecord>& branches() const { return branches_; }
@@ -85,13 +89,13 @@ public:
 
 signals:
     void changed();
-    void notify(const Notice& notice);
 
 private:
     void refilter();
 
     Services services_;
     std::optional<BranchRecord> currentBranch_;
+    std::optional<QString> loadFailure_;
     std::vector<BranchRecord> branches_;
     LiveListModel<StockTransferRecord>* transfers_;
     PredicateFilterModel* outgoing_;

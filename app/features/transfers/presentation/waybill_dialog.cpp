@@ -6,12 +6,11 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/paper_preview.h"
 #include "core/widgets/pos_hardware_scope.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -59,18 +58,9 @@ WaybillDialog::WaybillDialog(WaybillViewModel* viewModel, std::function<void()> 
     heading.close->setAccessibleName(QStringLiteral("Close waybill"));
     connect(heading.close, &QPushButton::clicked, this, [close] { close(); });
 
-    preview_ = new QPlainTextEdit(this);
-    preview_->setObjectName(QStringLiteral("waybillPreview"));
-    preview_->setAccessibleName(QStringLiteral("Waybill preview"));
-    preview_->setProperty("paper", true);
-    preview_->setReadOnly(true);
-    preview_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setStyleHint(QFont::Monospace);
-    mono.setPixelSize(13);
-    preview_->setFont(mono);
-    preview_->setPlainText(viewModel_->previewText());
+    preview_ =
+        new PaperPreview(QStringLiteral("waybillPreview"), QStringLiteral("Waybill preview"), this);
+    preview_->setPaper(viewModel_->previewText());
     preview_->setFixedHeight(kPreviewHeight);
     column->addWidget(preview_);
 

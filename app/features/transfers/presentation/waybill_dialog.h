@@ -8,10 +8,11 @@
 #include <functional>
 #include <optional>
 
-class QPlainTextEdit;
 class QPushButton;
 
 namespace quillo {
+
+class PaperPreview;
 
 // The waybill of one transfer: a plain-text preview of its printer bytes and the print button,
 // which queues one more print each time it is pressed. A click outside closes it.
@@ -30,7 +31,7 @@ private:
     void print();
 
     WaybillViewModel* viewModel_;
-    QPlainTextEdit* preview_;
+    PaperPreview* preview_;
     QPushButton* print_;
 };
 

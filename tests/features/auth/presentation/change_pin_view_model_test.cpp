@@ -74,7 +74,7 @@ TEST_F(ChangePinViewModelTest, ADisabledAccountShowsTheStateFailureWithItsKind) 
     await(repo_.setActive(false, manager().id, cashier_.id));
     auto vm = model();
     EXPECT_EQ(save(*vm, QStringLiteral("4826"), QStringLiteral("4826")),
-              "Bad state: This staff account is disabled.");
+              "This staff account is disabled.");
 }
 
 TEST_F(ChangePinViewModelTest, ASaveReturnsTheRowWithTheNewPinAndRecordsIt) {

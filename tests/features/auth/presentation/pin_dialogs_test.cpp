@@ -155,11 +155,16 @@ TEST_F(PinDialogsTest, ADefaultPinSignsInThroughTheChangeDialog) {
     typeInto(top(), QStringLiteral("newPinField"), QStringLiteral("48"));
     typeInto(top(), QStringLiteral("confirmPinField"), QStringLiteral("48"));
     click(top(), QStringLiteral("changePinSave"));
-    EXPECT_EQ(error(QStringLiteral("changePinError")), "Your new PIN must be exactly 4 digits.");
+    EXPECT_EQ(error(QStringLiteral("newPinError")), "Your new PIN must be exactly 4 digits.");
+    EXPECT_TRUE(control<QLabel>(top(), QStringLiteral("newPinError"))->isVisible());
     screenshot(QStringLiteral("change_pin"), QStringLiteral("too-short"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("change_pin"), QStringLiteral("too-short-small"));
+    resizeWindow(1280, 720);
 
     typeInto(top(), QStringLiteral("newPinField"), QStringLiteral("4826"));
-    EXPECT_EQ(error(QStringLiteral("changePinError")), "") << "typing removes the error";
+    EXPECT_FALSE(control<QLabel>(top(), QStringLiteral("newPinError"))->isVisible())
+        << "typing removes the error";
     typeInto(top(), QStringLiteral("confirmPinField"), QStringLiteral("4826"));
     QTest::keyClick(control<QLineEdit>(top(), QStringLiteral("confirmPinField")), Qt::Key_Return);
     const Answer row = await(result);
@@ -182,7 +187,8 @@ TEST_F(PinDialogsTest, TheChangeFieldsTakeFourDigitsOnlyAndShowRefusals) {
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
     typeInto(top(), QStringLiteral("confirmPinField"), QStringLiteral("4827"));
     click(top(), QStringLiteral("changePinSave"));
-    EXPECT_EQ(error(QStringLiteral("changePinError")), "The two PINs do not match.");
+    EXPECT_EQ(error(QStringLiteral("confirmPinError")), "The two PINs do not match.");
+    EXPECT_EQ(error(QStringLiteral("changePinError")), "") << "a field's error stays under it";
 
     typeInto(top(), QStringLiteral("newPinField"), repo_.defaultPins().managerPin);
     typeInto(top(), QStringLiteral("confirmPinField"), repo_.defaultPins().managerPin);
@@ -220,7 +226,7 @@ TEST_F(PinDialogsTest, ApprovalIsGivenOnlyByAQualifiedPinAndOtherwiseFalse) {
     press(repo_.defaultPins().managerPin);
     pumpUntil([&] { return !error().isEmpty(); });
     EXPECT_EQ(error(),
-              "Bad state: Store Manager still uses the default PIN. Sign in as them and "
+              "Store Manager still uses the default PIN. Sign in as them and "
               "choose a new PIN before approving.");
     screenshot(QStringLiteral("pin_login"), QStringLiteral("approval-refused"));
     resizeWindow(1024, 600);
@@ -253,11 +259,10 @@ TEST_F(PinDialogsTest, TheGateFollowsTheStaffListLive) {
               PermissionGateViewModel::restrictedText(StaffPermission::reports));
     // The page says what is missing, with a picture, and offers the way back in its body.
     EXPECT_TRUE(control(gate, QStringLiteral("permissionGateIcon"))->isVisible());
-    EXPECT_EQ(
-        control<QLabel>(gate, QStringLiteral("permissionGateNeededName"))->text(),
-        QStringLiteral("Permission needed: ") + StaffPermission(StaffPermission::reports).label());
-    EXPECT_EQ(control<QLabel>(gate, QStringLiteral("permissionGateNeededDetail"))->text(),
-              StaffPermission(StaffPermission::reports).description());
+    EXPECT_EQ(control<QLabel>(gate, QStringLiteral("permissionGateNeeded"))->text(),
+              QStringLiteral("Permission needed: ") +
+                  StaffPermission(StaffPermission::reports).label() + QLatin1Char('\n') +
+                  StaffPermission(StaffPermission::reports).description());
     EXPECT_TRUE(control(gate, QStringLiteral("permissionGateBack"))->isVisible());
     screenshot(QStringLiteral("permission_gate"), QStringLiteral("restricted"));
     resizeWindow(1024, 600);

@@ -16,8 +16,7 @@ using test::await;
 using test::pumpUntil;
 using Answer = std::optional<StaffUser>;
 
-const QString kLockOut =
-    QStringLiteral("Bad state: Too many incorrect PINs. Wait 30 seconds and try again.");
+const QString kLockOut = QStringLiteral("Too many incorrect PINs. Wait 30 seconds and try again.");
 
 QCoro::Task<Answer> loginAnswerOf(QFuture<Answer> future) {
     const Answer answer = co_await future;
@@ -98,7 +97,7 @@ TEST_F(PinLoginFakeTest, FailuresShowTheirKindAndSignInEndsWithTheRow) {
     auto failing = vm.check(QStringLiteral("1111"));
     fake_.fail(StateError(QStringLiteral("database is locked")));
     pumpUntil([&] { return !vm.isBusy(); });
-    EXPECT_EQ(vm.error(), "Bad state: database is locked");
+    EXPECT_EQ(vm.error(), "database is locked");
 
     auto passing = vm.check(QStringLiteral("2222"));
     EXPECT_FALSE(vm.error()) << "a new check starts without the old error";
@@ -218,7 +217,7 @@ TEST_F(PinLoginRepositoryTest, ApprovalRefusalsAndTheOneApproval) {
     // The seeded manager still holds a default PIN.
     EXPECT_FALSE(enter(*vm, repo_.defaultPins().managerPin));
     EXPECT_EQ(vm->error(),
-              "Bad state: Store Manager still uses the default PIN. Sign in as them "
+              "Store Manager still uses the default PIN. Sign in as them "
               "and choose a new PIN before approving.");
     EXPECT_TRUE(events(QStringLiteral("approval")).empty());
 
@@ -242,7 +241,7 @@ TEST_F(PinLoginRepositoryTest, ASupervisorOnADefaultPinIsToldToChangeIt) {
     auto vm = approval(StaffPermission::voids, boss.id);
     EXPECT_FALSE(enter(*vm, repo_.defaultPins().cashierPin));
     EXPECT_EQ(vm->error(),
-              "Bad state: Cashier 1 still uses the default PIN. Sign in as them and "
+              "Cashier 1 still uses the default PIN. Sign in as them and "
               "choose a new PIN before approving.");
 }
 

@@ -165,7 +165,7 @@ TEST_F(StaffPermissionsScreenTest, ATapOnACardOpensTheEditorThatOnlyItsButtonsCl
     ASSERT_TRUE(click(editor, QStringLiteral("staffEditorSave")));
     auto* error = control<QLabel>(editor, QStringLiteral("staffEditorError"));
     pumpUntil([&] { return !error->text().isEmpty(); });
-    EXPECT_EQ(error->text(), "Invalid argument(s): This username is already in use.");
+    EXPECT_EQ(error->text(), "This username is already in use.");
     EXPECT_EQ(dialog(), editor);
     EXPECT_FALSE(screenshot("staff_permissions_screen", "editor_refused").isEmpty());
     typeInto(editor, QStringLiteral("staffUsername"), QStringLiteral("cashier2"));
@@ -221,7 +221,7 @@ TEST_F(StaffPermissionsScreenTest, ARefusedDisableShowsARedBar) {
     QWidget* confirm = waitForDialog(QStringLiteral("confirmDialog"));
     ASSERT_TRUE(click(confirm, QStringLiteral("confirmButton")));
     pumpUntil([&] { return messenger().isShowing(); });
-    EXPECT_EQ(messenger().currentText(), "Bad state: Only an Admin can change an Admin account.");
+    EXPECT_EQ(messenger().currentText(), "Only an Admin can change an Admin account.");
     EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
     EXPECT_TRUE(byUsername(QStringLiteral("ada")).isActive);
 }

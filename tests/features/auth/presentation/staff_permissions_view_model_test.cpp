@@ -163,7 +163,7 @@ TEST_F(StaffScreenModelTest, ConfirmationsAndTogglingFollowTheAccounts) {
     const auto before = tables();
     auto refused = model->toggleActive(admin);
     EXPECT_EQ(await(std::move(refused)),
-              QStringLiteral("Bad state: Only an Admin can change an Admin account."));
+              QStringLiteral("Only an Admin can change an Admin account."));
     EXPECT_EQ(tables(), before);
     test::expectNoDanglingReferences(store_.db());
 }
@@ -186,8 +186,7 @@ TEST_F(StaffScreenModelTest, AManagerCannotGiveOrChangeTheAdminRoleOnceAnAdminEx
     editing->setName(QStringLiteral("Ada A. Admin"));
     const auto before = tables();
     EXPECT_FALSE(save(*editing));
-    EXPECT_EQ(editing->error(),
-              QStringLiteral("Bad state: Only an Admin can change an Admin account."));
+    EXPECT_EQ(editing->error(), QStringLiteral("Only an Admin can change an Admin account."));
     EXPECT_FALSE(editing->isSaving());
     EXPECT_EQ(editing->name(), "Ada A. Admin");
     EXPECT_EQ(tables(), before);
@@ -218,8 +217,7 @@ TEST_F(StaffScreenModelTest, ASupervisorOnlySwitchesOnWhatTheyHold) {
     const auto before = tables();
     EXPECT_FALSE(save(*forAccountant));
     EXPECT_EQ(forAccountant->error(),
-              QStringLiteral(
-                  "Bad state: You cannot change an account with permissions you do not have."));
+              QStringLiteral("You cannot change an account with permissions you do not have."));
     EXPECT_EQ(tables(), before);
 }
 
@@ -346,8 +344,7 @@ TEST_F(StaffScreenModelTest, AUsernameInUseInAnyLetterCaseKeepsTheEditorOpen) {
     model->setPermission(P::voids, false);
     const auto before = tables();
     EXPECT_FALSE(save(*model));
-    EXPECT_EQ(model->error(),
-              QStringLiteral("Invalid argument(s): This username is already in use."));
+    EXPECT_EQ(model->error(), QStringLiteral("This username is already in use."));
     EXPECT_EQ(model->name(), "Second Cashier");
     EXPECT_EQ(model->username(), "CASHIER1");
     EXPECT_EQ(model->pin(), "4826");

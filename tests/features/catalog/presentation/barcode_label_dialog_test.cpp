@@ -220,7 +220,7 @@ TEST_F(LabelModelTest, WithoutAViewerTheSheetIsKeptAndOneLineSaysWhere) {
     await(again->openSheet());
     ASSERT_EQ(refused.texts.size(), 1);
     EXPECT_EQ(refused.tones[0], MessageKind::Error);
-    EXPECT_TRUE(refused.texts[0].startsWith("Error opening sheet: Bad state: Cannot make"))
+    EXPECT_TRUE(refused.texts[0].startsWith("Error opening sheet: Cannot make"))
         << refused.texts[0].toStdString();
 }
 

@@ -350,7 +350,7 @@ TEST_F(CatalogHomeTest, EditingAProductDeletedMeanwhileSaysSo) {
         c.execute(QStringLiteral("DELETE FROM products WHERE id = ?"), {id});
     });
     ASSERT_TRUE(click(dialog(), "editProductSave"));
-    waitForMessage("Bad state: Product no longer exists.");
+    waitForMessage("Product no longer exists.");
     EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
 }
 
@@ -408,7 +408,7 @@ TEST_F(CatalogHomeTest, SampleCatalogueLoadsOnceAndWaitsForABackupToEnd) {
     ASSERT_TRUE(click(home, "emptyLoadSamples"));
     confirm("confirmButton");
     waitForMessage(
-        "Failed to load sample products: Bad state: Store data is locked for "
+        "Failed to load sample products: Store data is locked for "
         "backup/restore. Please wait.");
     EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
     EXPECT_EQ(countRows(store, "products"), 0);

@@ -137,8 +137,7 @@ TEST_F(CatalogImportScreenTest, AFailedImportStaysWithTheErrorUnderTheButtons) {
     ASSERT_TRUE(click(screen, QStringLiteral("importCatalogue")));
     pumpUntil([&] { return !shownError().isEmpty(); });
     settle();
-    EXPECT_EQ(shownError(),
-              QStringLiteral("Bad state: Barcode 615 already exists in the catalogue."));
+    EXPECT_EQ(shownError(), QStringLiteral("Barcode 615 already exists in the catalogue."));
     EXPECT_TRUE(importButton()->isVisible());
     pumpUntil([&] { return importButton()->isEnabled(); });
     EXPECT_EQ(importButton()->text(), QStringLiteral("Import 1 products"));

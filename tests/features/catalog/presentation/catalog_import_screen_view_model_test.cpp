@@ -133,8 +133,7 @@ TEST_F(CatalogImportViewModelTest, ImportSucceedsOnceAndAFailureKeepsThePreview)
            (kImportHeader + "Rice,Grains,1,2,\nTea,Drinks,1,2,555\n").toUtf8());
     QSignalSpy imported(&model, &CatalogImportScreenViewModel::imported);
     await(model.importPreview());
-    EXPECT_EQ(model.errorText(),
-              QStringLiteral("Bad state: Barcode 555 already exists in the catalogue."));
+    EXPECT_EQ(model.errorText(), QStringLiteral("Barcode 555 already exists in the catalogue."));
     EXPECT_TRUE(model.canImport());
     EXPECT_FALSE(model.busy());
     EXPECT_EQ(imported.count(), 0);
@@ -183,7 +182,8 @@ TEST_F(CatalogImportViewModelTest, TemplatesAreSavedWithTheirExtension) {
     await(model.downloadTemplate(CatalogImportScreenViewModel::TemplateKind::Csv));
     EXPECT_EQ(saved.count(), 2);
     ASSERT_TRUE(model.errorText().has_value());
-    EXPECT_TRUE(model.errorText()->startsWith(QStringLiteral("Bad state: ")));
+    EXPECT_FALSE(model.errorText()->isEmpty());
+    EXPECT_FALSE(model.errorText()->startsWith(QStringLiteral("Bad state"))) << "no kind for staff";
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(CategoriesScreenTest, EmptyStoreSeedsTheStandardCategoriesAndSearches) {
     EXPECT_TRUE(control<QWidget>(screen, "emptyCreateCategory")->isVisible());
     EXPECT_EQ(labelText(screen, "totalCategoriesValue"), "0");
     EXPECT_EQ(labelText(screen, "uncategorizedItemsValue"), "1");
-    EXPECT_EQ(labelText(screen, "uncategorizedItemsCaption"), "Needs category assignment");
+    EXPECT_EQ(labelText(screen, "uncategorizedItemsNote"), "Needs category assignment");
     EXPECT_FALSE(screenshot("categories_screen", "empty").isEmpty());
 
     givenProducts({{.id = "p-2", .name = "Loose Beans", .categoryName = QString()}});
@@ -74,6 +74,9 @@ TEST_F(CategoriesScreenTest, EmptyStoreSeedsTheStandardCategoriesAndSearches) {
     EXPECT_EQ(labelText(screen, "totalCategoriesValue"), "7");
     EXPECT_EQ(labelText(screen, "categoryShowing"), "Showing 7 of 7 categories");
     EXPECT_FALSE(screenshot("categories_screen", "seeded").isEmpty());
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("categories_screen", "seeded_small").isEmpty());
+    resizeWindow(1280, 720);
 
     ASSERT_TRUE(typeInto(screen, "categorySearch", "bev"));
     settle();
@@ -130,7 +133,7 @@ TEST_F(CategoriesScreenTest, InUseCategoryExplainsAndAnUnusedOneIsDeleted) {
     ASSERT_TRUE(click(dialog(), "confirmButton"));
     pumpUntil([&] { return messenger().currentKind() == MessageKind::Error; });
     EXPECT_EQ(messenger().currentText(),
-              "Bad state: Cannot delete \"Snacks & Confectionery\" because 1 product(s) are "
+              "Cannot delete \"Snacks & Confectionery\" because 1 product(s) are "
               "assigned to it. Please reassign or delete the products first, or deactivate the "
               "category.");
     EXPECT_FALSE(screenshot("categories_screen", "delete_refused").isEmpty());
@@ -172,6 +175,9 @@ TEST_F(CategoriesScreenTest, CreateAndEditThroughTheCategoryDialog) {
     EXPECT_EQ(labelText(dialog(), "categoryError"),
               "Another category named \"Herbs\" already exists.");
     EXPECT_FALSE(screenshot("category_dialog", "edit_refused").isEmpty());
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("category_dialog", "edit_refused_small").isEmpty());
+    resizeWindow(1280, 720);
     ASSERT_TRUE(typeInto(dialog(), "categoryName", "Hot Spices"));
     ASSERT_TRUE(typeInto(dialog(), "categoryCode", ""));
     ASSERT_TRUE(click(dialog(), "categorySubmit"));

@@ -121,7 +121,7 @@ TEST_F(CategoryModelsTest, CreatesWithTrimmedValuesAndANullCodeForAnEmptyOne) {
     EXPECT_EQ(stored("Herbs").code, std::nullopt);
 }
 
-TEST_F(CategoryModelsTest, RefusalsShowInTheBannerWithTheirPrefixRules) {
+TEST_F(CategoryModelsTest, RefusalsShowInTheBannerWithoutTheirKind) {
     await(repo.createCategory(QStringLiteral("Snacks"), std::nullopt, QStringLiteral("#16A34A")));
     auto duplicate = dialog();
     duplicate->setName(QStringLiteral("Snacks"));
@@ -134,10 +134,8 @@ TEST_F(CategoryModelsTest, RefusalsShowInTheBannerWithTheirPrefixRules) {
     auto refused = dialog();
     refused->setName(QStringLiteral("Drinks"));
     EXPECT_EQ(await(refused->submit()), std::nullopt);
-    EXPECT_EQ(refused->error(), "Bad state: Access denied: Product catalogue");
+    EXPECT_EQ(refused->error(), "Access denied: Product catalogue");
     EXPECT_EQ(countRows(store, "categories"), 1);
-
-    EXPECT_EQ(CreateCategoryViewModel::bannerText(FormatError(QStringLiteral("bad"))), "Formatbad");
 }
 
 TEST_F(CategoryModelsTest, EditReturnsTheCategoryBuiltHereWithTheCurrentTime) {
@@ -239,7 +237,7 @@ TEST_F(CategoryModelsTest, DeleteIsPromptedByUseAndARefusalMeanwhileShowsInRed) 
     await(vm->remove(snacks.category));
     ASSERT_EQ(told.texts.size(), 1);
     EXPECT_EQ(told.texts[0],
-              "Bad state: Cannot delete \"Snacks & Confectionery\" because 1 product(s) are "
+              "Cannot delete \"Snacks & Confectionery\" because 1 product(s) are "
               "assigned to it. Please reassign or delete the products first, or deactivate the "
               "category.");
     EXPECT_EQ(told.tones[0], MessageKind::Error);

@@ -138,7 +138,7 @@ TEST_F(ProductDialogsTest, APictureThatCannotBeStoredIsToldAndTheDialogCloses) {
     pick(QStringLiteral("photo.gif"));
     ASSERT_TRUE(click(dialog(), "pickPhoto"));
     pumpUntil([&] { return messenger().isShowing(); });
-    EXPECT_EQ(messenger().currentText(), "FormatException: Choose a JPG, PNG, or WebP image.");
+    EXPECT_EQ(messenger().currentText(), "Choose a JPG, PNG, or WebP image.");
     EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
     EXPECT_FALSE(control<QWidget>(dialog(), "removePhoto")->isVisible());
     ASSERT_TRUE(click(dialog(), "addProductClose"));

@@ -318,7 +318,7 @@ TEST_F(CartPanelModelTest, AFailedParkLeavesTheCart) {
     };
     await(m.holdCurrentCart());
     EXPECT_EQ(session->cart().size(), 1u);
-    EXPECT_EQ(panelPorts.messages.back(), QStringLiteral("Bad state: Till is busy"));
+    EXPECT_EQ(panelPorts.messages.back(), QStringLiteral("Till is busy"));
     EXPECT_EQ(count("held_orders"), 0);
 }
 

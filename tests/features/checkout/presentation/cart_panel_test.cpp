@@ -120,6 +120,9 @@ TEST_F(CartPanelTest, ShowsTheSaleSplitsItAndParksIt) {
     EXPECT_EQ(control(dialog(), QStringLiteral("splitStatusBox"))->property("statusBox"),
               QStringLiteral("success"));
     screenshot(QStringLiteral("split_payment"), QStringLiteral("ready"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("split_payment"), QStringLiteral("ready-small"));
+    resizeWindow(1280, 720);
     click(dialog(), QStringLiteral("completeSplitButton"));
     pumpUntil([&] { return session->paymentMethod() == PaymentMethod::split; });
     settle();
@@ -147,6 +150,9 @@ TEST_F(CartPanelTest, ShowsTheSaleSplitsItAndParksIt) {
     const QImage chip = time->grab().toImage();
     EXPECT_EQ(QColor(chip.pixel(3, chip.height() / 2)), AppTheme::lightTheme().primaryContainer);
     screenshot(QStringLiteral("held_orders"), QStringLiteral("list"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("held_orders"), QStringLiteral("list-small"));
+    resizeWindow(1280, 720);
     click(dialog(), QStringLiteral("resumeOrderButton"));
     pumpUntil([&] { return session->cart().size() == 3; });
     settle();

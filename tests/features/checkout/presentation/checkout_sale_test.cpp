@@ -213,7 +213,8 @@ TEST_F(CheckoutSaleTest, AFailedSaleKeepsCartCustomerTenderAndSplit) {
     await(session->completeSale());
     ASSERT_EQ(ports.messages.size(), 1u);
     EXPECT_EQ(ports.messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(ports.messages[0].text.startsWith(QStringLiteral("Bad state: ")))
+    EXPECT_FALSE(ports.messages[0].text.isEmpty());
+    EXPECT_FALSE(ports.messages[0].text.startsWith(QStringLiteral("Bad state")))
         << ports.messages[0].text.toStdString();
     EXPECT_EQ(count("sales"), 0);
     EXPECT_EQ(session->cart(), cart);

@@ -113,7 +113,7 @@ TEST_F(CheckoutScanTest, AFailedOrRefusedLinkLeavesProductAndCartAlone) {
     ports.messages.clear();
     startSignedIn(cashier);
     await(session->processScannedBarcode(QStringLiteral("5012345678900")));
-    expectUntouched(QStringLiteral("Failed to link barcode: Bad state: "));
+    expectUntouched(QStringLiteral("Failed to link barcode: "));
 }
 
 TEST_F(CheckoutScanTest, ADismissedLinkOrAHiddenScreenDoesNothing) {

@@ -1,5 +1,6 @@
 #include "checkout_session_fixture.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "support/fail_on_error.h"
 #include "support/printer_peers.h"
@@ -14,12 +15,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The refusal as staff read it.
 template <typename T>
 QString failureOf(QCoro::Task<T> task) {
     try {
         await(std::move(task));
     } catch (const std::exception& error) {
-        return displayTextOf(error);
+        return staffTextOf(error);
     }
     return QStringLiteral("(passed)");
 }
@@ -83,15 +85,15 @@ TEST_F(CheckoutSessionTest, ApprovalsAskForAPinOnlyWhereTheMemberMayNotPassAlone
         bool dialog;
         QString outcome;
     };
-    const QString denied = QStringLiteral("Bad state: Approval denied: Discounted sales.");
+    const QString denied = QStringLiteral("Approval denied: Discounted sales.");
     Case cases[] = {
         {"cashier approved by a supervisor", &cashier, true, false, true, true, "(passed)"},
         {"cashier refused", &cashier, false, false, true, true, denied},
         {"cashier disabled while the dialog was up", &cashier, true, true, true, true,
-         "Bad state: This staff account is disabled."},
+         "This staff account is disabled."},
         {"supervisor passes alone", &supervisor, false, false, true, false, "(passed)"},
         {"inventory clerk lacks the permission", &clerk, false, false, true, true, denied},
-        {"screen gone", &cashier, true, false, false, false, "Bad state: Approval unavailable."},
+        {"screen gone", &cashier, true, false, false, false, "Approval unavailable."},
     };
     startSignedIn(cashier);
     for (const Case& c : cases) {
@@ -120,7 +122,7 @@ TEST_F(CheckoutSessionTest, GuardsRefuseWithTheirOwnTexts) {
     CheckoutCommand sale;
     sale.lines = {CheckoutLine{product(QStringLiteral("rice")), 1}};
     EXPECT_EQ(failureOf(repositories.checkout.completeSale(sale)),
-              QStringLiteral("Bad state: Access denied: Complete sales. Ask an administrator to "
+              QStringLiteral("Access denied: Complete sales. Ask an administrator to "
                              "update your permissions."));
     EXPECT_EQ(failureOf(repositories.products.setActive(QStringLiteral("rice"), false)),
               QStringLiteral("(passed)"));
@@ -132,12 +134,11 @@ TEST_F(CheckoutSessionTest, GuardsRefuseWithTheirOwnTexts) {
 
     maintenance.begin();
     EXPECT_EQ(failureOf(repositories.products.setActive(QStringLiteral("rice"), true)),
-              QStringLiteral("Bad state: Store data is locked for backup/restore. Please wait."));
+              QStringLiteral("Store data is locked for backup/restore. Please wait."));
     maintenance.finish(true);
     // Returns check the lock too: a return written now would be lost at the restart.
-    EXPECT_EQ(
-        failureOf(repositories.returns.accessGuard()),
-        QStringLiteral("Bad state: Store data is locked for backup/restore. Restart the app."));
+    EXPECT_EQ(failureOf(repositories.returns.accessGuard()),
+              QStringLiteral("Store data is locked for backup/restore. Restart the app."));
     EXPECT_EQ(count("sales"), 0);
 }
 
@@ -153,13 +154,12 @@ TEST_F(CheckoutSessionTest, TheManualSyncAndTheSampleSeedingPassTheGuards) {
     };
     const QString passed = QStringLiteral("(passed)");
     const QString noSync = QStringLiteral(
-        "Bad state: Access denied: Cloud sync monitor. Ask an administrator to update your "
+        "Access denied: Cloud sync monitor. Ask an administrator to update your "
         "permissions.");
     const QString noCatalogue = QStringLiteral(
-        "Bad state: Access denied: Product catalogue. Ask an administrator to update your "
+        "Access denied: Product catalogue. Ask an administrator to update your "
         "permissions.");
-    const QString locked =
-        QStringLiteral("Bad state: Store data is locked for backup/restore. Please wait.");
+    const QString locked = QStringLiteral("Store data is locked for backup/restore. Please wait.");
     StaffUser manager =
         addStaff(QStringLiteral("mo"), QStringLiteral("Mo Bello"), QStringLiteral("manager"));
     Case cases[] = {

@@ -105,6 +105,9 @@ TEST_F(CustomerPickerDialogTest, ListsCustomersWithTheirCreditAndPicksOne) {
               "Chidi Eze, Owes ₦12,500.50, 0809 111 2222 • Credit Avail: ₦7,499.50\n"
               "bola Ade, No Credit Limit");
     EXPECT_FALSE(screenshot("customer_picker", "search").isEmpty());
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("customer_picker", "search_small").isEmpty());
+    resizeWindow(1280, 720);
 
     typeInto(dialog(), QStringLiteral("pickerSearch"), QStringLiteral("0809"));
     waitForRows(1);
@@ -229,7 +232,7 @@ TEST_F(CustomerPickerDialogTest, AFailedSaveKeepsTheForm) {
     pumpUntil([&] { return messenger().isShowing(); });
     settle();
     EXPECT_EQ(messenger().currentText(),
-              "Error creating customer: SqliteException(2067): UNIQUE constraint failed: "
+              "Error creating customer: UNIQUE constraint failed: "
               "customers.phone");
     EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
     EXPECT_EQ(field(QStringLiteral("pickerFullName")), "Second Ada");

@@ -124,11 +124,12 @@ TEST_F(CustomersScreenTest, AccountsLedgersAndARepaymentThroughTheScreen) {
     EXPECT_EQ(text(QStringLiteral("customerName")), "Adaeze Okafor");
     EXPECT_EQ(text(QStringLiteral("customerPhoneText")), "0803 555 0101");
     EXPECT_EQ(text(QStringLiteral("customerEmailText")), "adaeze@example.com");
-    EXPECT_EQ(text(QStringLiteral("figureDebt")), "₦1,234.56");
-    EXPECT_EQ(control<QLabel>(screen, QStringLiteral("figureDebt"))->property("role"), "error");
-    EXPECT_EQ(text(QStringLiteral("figureLimit")), "₦50,000.00");
-    EXPECT_EQ(text(QStringLiteral("figureAvailable")), "₦48,765.44");
-    EXPECT_EQ(text(QStringLiteral("figureTier")), "🥇 Gold (2,340 pts)");
+    EXPECT_EQ(text(QStringLiteral("figureDebtValue")), "₦1,234.56");
+    EXPECT_EQ(control<QLabel>(screen, QStringLiteral("figureDebtValue"))->property("ink"),
+              "critical");
+    EXPECT_EQ(text(QStringLiteral("figureLimitValue")), "₦50,000.00");
+    EXPECT_EQ(text(QStringLiteral("figureAvailableValue")), "₦48,765.44");
+    EXPECT_EQ(text(QStringLiteral("figureTierValue")), "🥇 Gold (2,340 pts)");
     EXPECT_TRUE(control<QWidget>(screen, QStringLiteral("recordRepayment"))->isEnabled());
     auto* list = control<QListView>(screen, QStringLiteral("customerList"));
     EXPECT_EQ(list->model()->index(0, 0).data().toString(),
@@ -136,6 +137,9 @@ TEST_F(CustomersScreenTest, AccountsLedgersAndARepaymentThroughTheScreen) {
     EXPECT_EQ(list->model()->index(1, 0).data().toString(),
               "Bola Ade, 🥉 Bronze, No phone, 40 pts");
     EXPECT_FALSE(screenshot("customers_screen", "credit_ledger").isEmpty());
+    resizeWindow(1024, 600);
+    EXPECT_FALSE(screenshot("customers_screen", "credit_ledger_small").isEmpty());
+    resizeWindow(1280, 720);
 
     // The points ledger.
     ASSERT_TRUE(click(screen, QStringLiteral("chip_points")));
@@ -155,8 +159,9 @@ TEST_F(CustomersScreenTest, AccountsLedgersAndARepaymentThroughTheScreen) {
     settle();
     EXPECT_EQ(text(QStringLiteral("customerName")), "Chidi Eze");
     EXPECT_FALSE(control<QWidget>(screen, QStringLiteral("recordRepayment"))->isEnabled());
-    EXPECT_EQ(text(QStringLiteral("figureDebt")), "-₦500.00");
-    EXPECT_EQ(control<QLabel>(screen, QStringLiteral("figureDebt"))->property("role"), "success");
+    EXPECT_EQ(text(QStringLiteral("figureDebtValue")), "-₦500.00");
+    EXPECT_EQ(control<QLabel>(screen, QStringLiteral("figureDebtValue"))->property("ink"),
+              "success");
     EXPECT_FALSE(control<QWidget>(screen, QStringLiteral("customerEmailText"))->isVisible());
     ASSERT_TRUE(click(screen, QStringLiteral("chip_credit")));
     waitForRows(QStringLiteral("creditLedger"), 0);
@@ -183,7 +188,7 @@ TEST_F(CustomersScreenTest, AccountsLedgersAndARepaymentThroughTheScreen) {
     waitForMessage(QStringLiteral("Payment of ₦1,235.00 recorded successfully."));
     EXPECT_EQ(messenger().currentKind(), MessageKind::Success);
     waitForRows(QStringLiteral("creditLedger"), 3);
-    EXPECT_EQ(text(QStringLiteral("figureDebt")), "₦0.00");
+    EXPECT_EQ(text(QStringLiteral("figureDebtValue")), "₦0.00");
     EXPECT_FALSE(control<QWidget>(screen, QStringLiteral("recordRepayment"))->isEnabled());
     EXPECT_TRUE(control<QWidget>(screen, QStringLiteral("editProfile"))->isEnabled());
 
@@ -229,6 +234,6 @@ TEST_F(CustomersScreenTest, RegisteringACustomer) {
     waitForMessage(QStringLiteral("Customer \"Funke Bello\" registered successfully."));
     waitForRows(QStringLiteral("customerList"), 1);
     EXPECT_EQ(text(QStringLiteral("customerName")), "Funke Bello");
-    EXPECT_EQ(text(QStringLiteral("figureLimit")), "₦25,000.00");
-    EXPECT_EQ(text(QStringLiteral("figureTier")), "🥉 Bronze (0 pts)");
+    EXPECT_EQ(text(QStringLiteral("figureLimitValue")), "₦25,000.00");
+    EXPECT_EQ(text(QStringLiteral("figureTierValue")), "🥉 Bronze (0 pts)");
 }

@@ -281,7 +281,7 @@ TEST_F(CustomersScreenViewModelTest, FailuresShowTheirTextAndKeepTheSelection) {
     });
     run(model->recordRepayment(*model->repaymentForm()));
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], (Notice{"Error: Bad state: Ada Obi does not have any outstanding debt "
+    EXPECT_EQ(notices[0], (Notice{"Error: Ada Obi does not have any outstanding debt "
                                   "balance.",
                                   MessageKind::Error}));
     EXPECT_EQ(model->selected(), before);
@@ -292,8 +292,7 @@ TEST_F(CustomersScreenViewModelTest, FailuresShowTheirTextAndKeepTheSelection) {
     run(model->saveCustomer({"Chidi Eze", "0803 555 0101", "", "", "0", "RETAIL"}, std::nullopt));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].tone, MessageKind::Error);
-    EXPECT_EQ(notices[0].text,
-              "Error: SqliteException(2067): UNIQUE constraint failed: customers.phone");
+    EXPECT_EQ(notices[0].text, "Error: UNIQUE constraint failed: customers.phone");
     EXPECT_EQ(model->selected(), before);
     EXPECT_EQ(everyRow(store.db()), rowsBefore);
 
@@ -306,8 +305,9 @@ TEST_F(CustomersScreenViewModelTest, FailuresShowTheirTextAndKeepTheSelection) {
     CustomerForm edit = *model->editForm();
     edit.fullName = QStringLiteral("Ada O.");
     run(model->saveCustomer(edit, before.id));
-    EXPECT_EQ(notices, (std::vector<Notice>{{"Error: Bad state: Access denied: Customers & credit.",
-                                             MessageKind::Error}}));
+    EXPECT_EQ(
+        notices,
+        (std::vector<Notice>{{"Error: Access denied: Customers & credit.", MessageKind::Error}}));
     EXPECT_EQ(stored("cus-a").fullName, "Ada Obi");
 }
 

@@ -131,7 +131,7 @@ TEST_F(BatchExpiryScreenTest, EveryStatusWithItsTextsAndColours) {
     EXPECT_DOUBLE_EQ(safe.fill, 0.6);
     EXPECT_EQ(safe.barTone, Tone::accent);
 
-    EXPECT_EQ(labelText(screen, "auditCapitalFootnote"), "Expired: ₦4.50 | Critical: ₦7.50");
+    EXPECT_EQ(labelText(screen, "auditCapitalNote"), "Expired: ₦4.50 | Critical: ₦7.50");
     EXPECT_EQ(labelText(screen, "auditCapitalValue"), "₦12.00");
 
     // Each state in its own colour, so none is told from another by its word alone.

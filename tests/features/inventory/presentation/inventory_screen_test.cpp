@@ -3,10 +3,12 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/page_navigator.h"
+#include "core/widgets/status_badge.h"
 #include "features/inventory/domain/stock_adjustment_input.h"
 #include "features/inventory/presentation/product_inventory_screen.h"
 #include "features/inventory/presentation/stock_row_roles.h"
 #include "features/inventory/presentation/stock_screen_fixture.h"
+#include "support/log_capture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +183,12 @@ TEST_F(InventoryScreenTest, AdjustmentTopsTheHistoryAndUpdatesTheList) {
     EXPECT_EQ(labelText(page, "stockOnHand"), "13 units") << "the figure follows the history";
     EXPECT_FALSE(control<QWidget>(page, "lowStockBadge")->isVisible());
     EXPECT_FALSE(screenshot("product_inventory_screen", "history").isEmpty());
+    // A rule between rows, none under the last: the card's own edge closes the list.
+    const QImage rows = page->movements()->viewport()->grab().toImage();
+    const QRect first = page->movements()->visualRect(history->index(0, 0));
+    const QRect last = page->movements()->visualRect(history->index(history->rowCount() - 1, 0));
+    EXPECT_NE(rows.pixelColor(first.center().x(), first.bottom()), AppTheme::lightTheme().surface);
+    EXPECT_EQ(rows.pixelColor(last.center().x(), last.bottom()), AppTheme::lightTheme().surface);
 
     navigator().back();
     pumpUntil([&] { return stockShown("Rice 5kg") == "13"; });
@@ -196,8 +204,12 @@ TEST_F(InventoryScreenTest, BelowZeroRefusalShowsInTheBar) {
     ASSERT_TRUE(typeInto(dialog, "adjustChange", "-3"));
     ASSERT_TRUE(typeInto(dialog, "adjustReason", "Broken"));
     EXPECT_FALSE(screenshot("product_inventory_screen", "adjust_dialog").isEmpty());
+    LogCapture log;
     ASSERT_TRUE(click(dialog, "adjustSave"));
-    waitForMessage("Bad state: Adjustment would reduce stock below zero.");
+    // Staff read the refusal; its kind goes to the log.
+    waitForMessage("Adjustment would reduce stock below zero.");
+    EXPECT_TRUE(log.holds("Bad state: Adjustment would reduce stock below zero."))
+        << log.lines().join('\n').toStdString();
     EXPECT_EQ(stockOf("salt"), 2);
     EXPECT_FALSE(screenshot("product_inventory_screen", "refused").isEmpty());
 }
@@ -214,6 +226,10 @@ TEST_F(InventoryScreenTest, BatchCardListsBatchesWithUnitsLeft) {
     EXPECT_EQ(labelText(page, "batchCount"), "3 batch(es)");
     EXPECT_EQ(labelText(page, "stockOnHand"), "30 units");
     EXPECT_TRUE(control<QWidget>(page, "lowStockBadge")->isVisible()) << "30 is under 40";
+    // The kit's one "Low stock" badge, in its one tone.
+    EXPECT_EQ(labelText(page, "lowStockBadge"), status_badge::lowStockText());
+    EXPECT_EQ(control<QWidget>(page, "lowStockBadge")->property("badge").toString(),
+              QLatin1String(toneKey(status_badge::kLowStockTone)));
     struct Line {
         const char* batch;
         const char* expiry;

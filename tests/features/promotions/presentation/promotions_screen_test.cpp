@@ -268,8 +268,7 @@ TEST_F(PromotionsScreenTest, WhileABackupRunsCreatingKeepsTheDialogOpenWithTheGu
     typeInto(dialog(), QStringLiteral("promoName"), QStringLiteral("Weekend Deal"));
     typeInto(dialog(), QStringLiteral("promoPercent"), QStringLiteral("10"));
     ASSERT_TRUE(click(dialog(), QStringLiteral("promoCreate")));
-    waitForMessage(
-        QStringLiteral("Bad state: Store data is locked for backup/restore. Please wait."));
+    waitForMessage(QStringLiteral("Store data is locked for backup/restore. Please wait."));
     EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->objectName(), "createPromoDialog");

@@ -19,8 +19,7 @@ namespace {
 using Field = PromotionForm::Field;
 
 const QDateTime kPromotionsNow(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
-const QString kLocked =
-    QStringLiteral("Bad state: Store data is locked for backup/restore. Please wait.");
+const QString kLocked = QStringLiteral("Store data is locked for backup/restore. Please wait.");
 
 QCoro::Task<> viewModelMaintenanceGuard(const BackupMaintenance* maintenance) {
     maintenance->requireNormalAccess();

@@ -86,7 +86,7 @@ TEST_F(RegisterShiftModalTest, AChipReplacesTheFloatAndARefusalStaysInTheDialog)
     click(top(), QStringLiteral("openShiftButton"));
     auto* error = control<QLabel>(top(), QStringLiteral("openShiftError"));
     pumpUntil([&] { return !error->text().isEmpty(); });
-    EXPECT_EQ(error->text(), "Bad state: A register shift is already open for Ada Obi.");
+    EXPECT_EQ(error->text(), "A register shift is already open for Ada Obi.");
     EXPECT_TRUE(error->isVisible());
     EXPECT_EQ(field(QStringLiteral("openingFloatField"))->text(), "20000");
     EXPECT_FALSE(opened.isFinished());
@@ -131,6 +131,9 @@ TEST_F(RegisterShiftModalTest, PayOutRecordsAndCloses) {
     EXPECT_EQ(reasonError->shownError(), "Please specify a reason.");
     EXPECT_FALSE(control<QLabel>(top(), QStringLiteral("cashMovementError"))->isVisible());
     screenshot(QStringLiteral("register_shift"), QStringLiteral("pay-out-no-reason"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("register_shift"), QStringLiteral("pay-out-no-reason-small"));
+    resizeWindow(1280, 720);
     // Typing hides it; trying again with only spaces shows it again.
     typeInto(top(), QStringLiteral("cashMovementReason"), QStringLiteral("   "));
     EXPECT_EQ(reasonError->shownError(), QString());
@@ -175,6 +178,9 @@ TEST_F(RegisterShiftModalTest, CloseShowsTheVarianceWhileTypingAndCloses) {
     }
     typeInto(top(), QStringLiteral("closeShiftNotes"), QStringLiteral("Short by a note"));
     screenshot(QStringLiteral("register_shift"), QStringLiteral("close"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("register_shift"), QStringLiteral("close-small"));
+    resizeWindow(1280, 720);
     typeInto(top(), QStringLiteral("countedCashField"), QString());
     EXPECT_FALSE(variance->isVisible());
     typeInto(top(), QStringLiteral("countedCashField"), QStringLiteral("9750"));

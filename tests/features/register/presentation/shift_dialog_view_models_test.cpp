@@ -90,7 +90,7 @@ TEST_F(ShiftDialogViewModelsTest, OpeningASecondShiftShowsTheRefusalWhole) {
     EXPECT_EQ(vm.buttonLabel(), "Open Shift & Start Sales");
     await(vm.submit(QStringLiteral("10000")));
     EXPECT_FALSE(opened);
-    EXPECT_EQ(vm.error(), "Bad state: A register shift is already open for Ada Obi.");
+    EXPECT_EQ(vm.error(), "A register shift is already open for Ada Obi.");
     EXPECT_EQ(vm.errorField(), OpenShiftViewModel::Field::Form);
     EXPECT_EQ(vm.buttonLabel(), "Open Shift & Start Sales");
 }
@@ -119,9 +119,8 @@ TEST_F(ShiftDialogViewModelsTest, CashMovementChecksAndRefusals) {
     using F = CashMovementViewModel::Field;
     const QString notPositive = CashMovementViewModel::kInvalidAmount;
     const QString noReason = CashMovementViewModel::kMissingReason;
-    const QString belowHalfAKobo =
-        ArgumentError(QStringLiteral("Must be positive."), QStringLiteral("amountKobo"), qint64{0})
-            .displayText();
+    // Staff read the shift's refusal without its kind and argument.
+    const QString belowHalfAKobo = QStringLiteral("Must be positive.");
     const Case cases[] = {
         {"zero and no reason", "0", "", notPositive, F::Amount},
         {"letters", "ten", "Fuel", notPositive, F::Amount},
@@ -261,7 +260,7 @@ TEST_F(ShiftDialogViewModelsTest, CloseRefusalsKeepTheDialogWithItsMessage) {
     await(shifts_.closeShift(shift.id, 1'000'000, std::nullopt));  // closed elsewhere meanwhile
     await(vm.submit(QStringLiteral("10000"), {}));
     EXPECT_FALSE(closed);
-    EXPECT_EQ(vm.error(), "Bad state: Shift is already closed.");
+    EXPECT_EQ(vm.error(), "Shift is already closed.");
     EXPECT_EQ(vm.errorField(), CloseShiftViewModel::Field::Form);
     EXPECT_EQ(vm.buttonLabel(), "Close & Reconcile Shift");
 }

@@ -8,6 +8,7 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "support/fake_receipt_printer.h"
+#include "support/log_capture.h"
 #include "support/printer_peers.h"
 #include "support/screen_fixture.h"
 #include "support/screenshots.h"
@@ -136,8 +137,12 @@ TEST_F(ZReportDialogViewModelTest, HeaderLinesAreTheReceiptsWithoutItsHeaderText
 
 TEST_F(ZReportDialogViewModelTest, AnUnknownShiftShowsItsErrorAndCannotPrint) {
     auto vm = model(configOf(store()), QStringLiteral("nope"));
+    LogCapture log;
     await(vm->load());
-    EXPECT_EQ(vm->loadError(), QStringLiteral("Bad state: Shift nope was not found."));
+    // Staff read the message; its kind goes to the log.
+    EXPECT_EQ(vm->loadError(), QStringLiteral("Shift nope was not found."));
+    EXPECT_TRUE(log.holds("Bad state: Shift nope was not found."))
+        << log.lines().join('\n').toStdString();
     EXPECT_FALSE(vm->isLoaded());
     EXPECT_FALSE(vm->canPrint());
     await(vm->print());
@@ -285,7 +290,7 @@ TEST_F(ZReportDialogTest, AnUnknownShiftShowsItsErrorInPlaceOfThePreview) {
     QFuture<void> closed = open(QStringLiteral("nope"), true);
     auto* error = find<QLabel>("zReportError");
     waitFor([&] { return error->isVisible(); });
-    EXPECT_EQ(error->text(), "Bad state: Shift nope was not found.");
+    EXPECT_EQ(error->text(), "Shift nope was not found.");
     EXPECT_FALSE(find<QPlainTextEdit>("zReportPreview")->isVisible());
     EXPECT_FALSE(find<QPushButton>("zReportPrintButton")->isEnabled());
     EXPECT_FALSE(find<QLabel>("zReportStatus")->isVisible());

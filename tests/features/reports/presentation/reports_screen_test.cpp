@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -198,7 +199,7 @@ TEST_F(ReportsScreenTest, PreviewClosesBeforeTheMissingPrinterIsTold) {
     ASSERT_TRUE(click(screen, "printZReport"));
     QWidget* preview = waitForDialog("zReportPreviewDialog");
     ASSERT_NE(preview, nullptr);
-    const QString text = control<QLabel>(preview, "zReportPreviewText")->text();
+    const QString text = control<QPlainTextEdit>(preview, "zReportPreviewText")->toPlainText();
     EXPECT_EQ(text, ReportsScreenViewModel::previewText(
                         ThermalZReportEncoder().encode(screen->viewModel()->data().endOfDay)));
     EXPECT_TRUE(text.contains("END-OF-DAY Z-REPORT"));

@@ -119,13 +119,13 @@ TEST_F(ReportsScreenViewModelTest, ExportsWriteWhatTheExportersMake) {
     opener->outcome = {.exitCode = 3, .errorOutput = "no viewer"};
     await(vm->openSaved(pdfPath));
     EXPECT_EQ(lastNotice(notices).kind, MessageKind::Error);
-    EXPECT_TRUE(lastNotice(notices).text.startsWith("Bad state: Saved " + pdfPath));
+    EXPECT_TRUE(lastNotice(notices).text.startsWith("Saved " + pdfPath));
 
     // A folder that cannot be written.
     fileDialogs.nextSavePath = folder.file("missing/folder/report.csv");
     exportAndWait(*vm, Choice::csvThis);
     EXPECT_EQ(lastNotice(notices).kind, MessageKind::Error);
-    EXPECT_TRUE(lastNotice(notices).text.startsWith("Export failed: Bad state: Cannot write"))
+    EXPECT_TRUE(lastNotice(notices).text.startsWith("Export failed: Cannot write"))
         << lastNotice(notices).text.toStdString();
 }
 
@@ -222,11 +222,13 @@ TEST_F(ReportsScreenViewModelTest, PrintingTheEndOfDayReport) {
 
     // The preview reads as the paper: the printed lines, no command letters.
     const QString preview = ReportsScreenViewModel::previewText(*bytes);
-    EXPECT_TRUE(preview.startsWith("QUILLO\nEND-OF-DAY Z-REPORT\nDate: 13/03/2026\n"))
+    EXPECT_TRUE(preview.startsWith(QString(18, u' ') + "QUILLO\n" + QString(11, u' ') +
+                                   "END-OF-DAY Z-REPORT\n" + QString(13, u' ') +
+                                   "Date: 13/03/2026\n"))
         << preview.toStdString();
     EXPECT_TRUE(preview.contains(QRegularExpression("\nGRAND TOTAL: +NGN [0-9,.]+\n-{42}\n")))
         << preview.toStdString();
-    EXPECT_TRUE(preview.endsWith("END OF REPORT\n\n\n\n"));
+    EXPECT_TRUE(preview.endsWith(QString(14, u' ') + "END OF REPORT\n\n\n\n"));
 
     await(vm->sendToPrinter(nullptr, *bytes));
     EXPECT_EQ(lastNotice(notices), (Notice{"No receipt printer set up. Go to Settings > Printers.",

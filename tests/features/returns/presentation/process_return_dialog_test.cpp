@@ -176,7 +176,7 @@ TEST_F(ProcessReturnDialogTest, ARefusedReturnStaysOpenWithItsChoices) {
     pumpUntil([&] { return shown->model()->submitError().has_value(); });
     settle();
     EXPECT_EQ(text(shown, QStringLiteral("returnSubmitError")),
-              "Failed to process return: Bad state: Approval denied: Process Returns.");
+              "Failed to process return: Approval denied: Process Returns.");
     EXPECT_TRUE(control<QPushButton>(shown, QStringLiteral("refundStoreCredit"))->isChecked());
     EXPECT_EQ(control<QPlainTextEdit>(shown, QStringLiteral("returnNotes"))->toPlainText(), "Torn");
     EXPECT_TRUE(control<QWidget>(shown, QStringLiteral("returnComplete"))->isEnabled());
@@ -208,7 +208,8 @@ TEST_F(ProcessReturnDialogTest, AStoredReturnOpensItsCreditNoteWhichPrintsWhole)
     const QString preview =
         control<QPlainTextEdit>(note, QStringLiteral("creditNotePreview"))->toPlainText();
     EXPECT_EQ(preview, Latin1LineWriter::previewText(bytes));
-    EXPECT_TRUE(preview.startsWith(QStringLiteral("QUILLO\nCREDIT NOTE"))) << preview.toStdString();
+    EXPECT_TRUE(preview.startsWith(QString(18, u' ') + QStringLiteral("QUILLO\n")))
+        << preview.toStdString();
     EXPECT_TRUE(preview.endsWith(QStringLiteral("records.\n\n\n\n")));
     EXPECT_FALSE(screenshot("credit_note_dialog", "shown").isEmpty());
 

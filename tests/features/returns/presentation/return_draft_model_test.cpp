@@ -3,6 +3,7 @@
 #include "core/domain/errors.h"
 #include "features/returns/presentation/return_test_shop.h"
 #include "support/await.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -233,9 +234,12 @@ TEST_F(ReturnDraftModelTest, ARefusedReturnKeepsEveryChoiceAndStoresNothing) {
         throw StateError(QStringLiteral("Approval denied: Process Returns."));
         co_return;
     };
+    LogCapture log;
     EXPECT_FALSE(submit());
-    EXPECT_EQ(model.submitError(),
-              "Failed to process return: Bad state: Approval denied: Process Returns.");
+    // Staff read the refusal; its kind goes to the log.
+    EXPECT_EQ(model.submitError(), "Failed to process return: Approval denied: Process Returns.");
+    EXPECT_TRUE(log.holds("Bad state: Approval denied: Process Returns."))
+        << log.lines().join('\n').toStdString();
     EXPECT_FALSE(model.isSubmitting());
     EXPECT_TRUE(model.canSubmit());
     EXPECT_EQ(model.command(), chosen);
@@ -246,8 +250,7 @@ TEST_F(ReturnDraftModelTest, ARefusedReturnKeepsEveryChoiceAndStoresNothing) {
     shop.store.sync([](Conn& c) { c.execute(QStringLiteral("DELETE FROM customers")); });
     const QStringList withoutCustomer = everyRow(shop.store.db());
     EXPECT_FALSE(submit());
-    EXPECT_EQ(model.submitError(),
-              "Failed to process return: Bad state: Customer cust-1 was not found.");
+    EXPECT_EQ(model.submitError(), "Failed to process return: Customer cust-1 was not found.");
     EXPECT_EQ(model.command(), chosen);
     EXPECT_EQ(everyRow(shop.store.db()), withoutCustomer);
     expectNoDanglingReferences(shop.store.db());

@@ -112,9 +112,9 @@ TEST_F(SalesHistoryScreenTest, EmptyAndFilledTabsWithTheirFigures) {
     EXPECT_FALSE(screenshot("sales_history", "returns").isEmpty());
     tabs->setCurrentIndex(0);
     waitForPage(QStringLiteral("salesState"), QStringLiteral("salesList"));
-    EXPECT_EQ(text(QStringLiteral("totalRevenue")), "₦12,375.01");
-    EXPECT_EQ(text(QStringLiteral("transactionCount")), "3 Orders");
-    EXPECT_EQ(text(QStringLiteral("averageBasket")), "₦4,125.00");
+    EXPECT_EQ(text(QStringLiteral("totalRevenueValue")), "₦12,375.01");
+    EXPECT_EQ(text(QStringLiteral("transactionCountValue")), "3 Orders");
+    EXPECT_EQ(text(QStringLiteral("averageBasketValue")), "₦4,125.00");
     EXPECT_EQ(text(QStringLiteral("historyHeading")), "Transaction History (3)");
     auto* list = control<QListView>(screen, QStringLiteral("saleList"));
     EXPECT_TRUE(list->model()

@@ -14,8 +14,6 @@ using namespace quillo::test;
 
 namespace {
 
-using TabState = SalesHistoryViewModel::TabState;
-
 const QDateTime kHistoryMorning(QDate(2026, 3, 7), QTime(9, 5));
 
 class SalesHistoryViewModelTest : public ::testing::Test {
@@ -35,14 +33,16 @@ protected:
 }  // namespace
 
 TEST_F(SalesHistoryViewModelTest, BothTabsGoFromLoadingToEmptyToTheirRows) {
+    using State = KeyedListModel::State;
     auto vm = started();
-    EXPECT_EQ(vm->salesState(), TabState::Loading);
-    EXPECT_EQ(vm->returnsState(), TabState::Loading);
+    EXPECT_EQ(vm->sales()->state(), State::Loading);
+    EXPECT_EQ(vm->returns()->state(), State::Loading);
     pumpUntil([&] {
-        return vm->salesState() != TabState::Loading && vm->returnsState() != TabState::Loading;
+        return vm->sales()->state() != State::Loading && vm->returns()->state() != State::Loading;
     });
-    EXPECT_EQ(vm->salesState(), TabState::Empty);
-    EXPECT_EQ(vm->returnsState(), TabState::Empty);
+    EXPECT_EQ(vm->sales()->state(), State::Ready);
+    EXPECT_EQ(vm->sales()->rowCount(), 0);
+    EXPECT_EQ(vm->returns()->rowCount(), 0);
 
     // Newest first, and each new sale or return shows without a new listening.
     store.sync([](Conn& c) {
@@ -56,24 +56,24 @@ TEST_F(SalesHistoryViewModelTest, BothTabsGoFromLoadingToEmptyToTheirRows) {
                        .completedAt = kHistoryMorning.addSecs(60)});
     });
     pumpUntil([&] { return vm->sales()->rowCount() == 2; });
-    EXPECT_EQ(vm->salesState(), TabState::List);
     EXPECT_EQ(vm->sales()->rowAt(0).receiptNumber, "R-2");
     EXPECT_EQ(vm->figures().heading, "Transaction History (2)");
-    EXPECT_EQ(vm->returnsState(), TabState::Empty);
+    EXPECT_EQ(vm->returns()->rowCount(), 0);
 
     store.sync([](Conn& c) {
         insertReturn(c, "r1", "RET-0001", 500, "CASH", "R-1", std::nullopt, kHistoryMorning);
     });
     pumpUntil([&] { return vm->returns()->rowCount() == 1; });
-    EXPECT_EQ(vm->returnsState(), TabState::List);
     EXPECT_EQ(vm->returns()->rowAt(0).returnNumber, "RET-0001");
 }
 
-TEST_F(SalesHistoryViewModelTest, AFailedQueryShowsTheProgressIndicatorNotAnEmptyList) {
+TEST_F(SalesHistoryViewModelTest, AFailedQueryIsAFailureNotAnEmptyList) {
     store.sync([](Conn& c) { c.execute(QStringLiteral("DROP TABLE returns")); });
     auto vm = started();
     pumpUntil([&] { return vm->returns()->state() == KeyedListModel::State::Failed; });
-    EXPECT_EQ(vm->returnsState(), TabState::Loading);
+    EXPECT_TRUE(vm->returns()->failureText().contains("returns"))
+        << vm->returns()->failureText().toStdString();
+    EXPECT_EQ(vm->sales()->state(), KeyedListModel::State::Ready) << "the other tab is unharmed";
 }
 
 TEST(SalesHistoryFiguresTest, SumCountAndTruncatedAverage) {

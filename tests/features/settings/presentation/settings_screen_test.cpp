@@ -433,8 +433,7 @@ TEST_F(StationTabTest, ARelativeFolderIsRefusedAndAChosenOneReplacesTheText) {
     openStation(StoreConfig());
     typeInto(tab(), QStringLiteral("autoBackupFolder"), QStringLiteral("backups"));
     ASSERT_TRUE(click(screen, QStringLiteral("saveSettings")));
-    waitForMessage(
-        QStringLiteral("Invalid argument(s): Choose a full folder path for automatic backups."));
+    waitForMessage(QStringLiteral("Choose a full folder path for automatic backups."));
     EXPECT_EQ(messenger().currentKind(), MessageKind::Error);
     EXPECT_EQ(services.storedConfig().autoBackup.folder(), "");
 
@@ -460,9 +459,10 @@ TEST_F(StationTabTest, TheStatusLineFollowsTheScheduler) {
     openStation(StoreConfig());
     await(services.scheduler.start());
     settle();
+    // Written with its kind before staff stopped reading kinds: the kind goes as it is read.
     EXPECT_EQ(statusLine()->text(),
-              "Last attempt failed " + formatDateTime(failure) + ": Bad state: The disk is full.");
-    EXPECT_EQ(statusLine()->property("role").toString(), "error");
+              "Last attempt failed " + formatDateTime(failure) + ": The disk is full.");
+    EXPECT_EQ(statusLine()->property("ink").toString(), "critical");
     screenshot("settings_screen", "station_backup_failing");
 }
 
@@ -473,7 +473,7 @@ TEST_F(StationTabTest, BackUpNowAsksTheStaffCheckThenRunsOneBackup) {
 
     services.backups.authorize = [] { return refuseBackups(); };
     ASSERT_TRUE(click(tab(), QStringLiteral("backUpNow")));
-    waitForMessage(QStringLiteral("Bad state: Access denied: backups."));
+    waitForMessage(QStringLiteral("Access denied: backups."));
     waitForBackUpNow();
     EXPECT_TRUE(QDir(automatic.path()).isEmpty());
     EXPECT_TRUE(backUpNow()->isEnabled());
@@ -487,7 +487,7 @@ TEST_F(StationTabTest, BackUpNowAsksTheStaffCheckThenRunsOneBackup) {
     EXPECT_EQ(messenger().currentKind(), MessageKind::Success);
     EXPECT_TRUE(statusLine()->text().startsWith("Last backup "));
     EXPECT_TRUE(statusLine()->text().endsWith("\n" + file));
-    EXPECT_EQ(statusLine()->property("role").toString(), "success");
+    EXPECT_EQ(statusLine()->property("ink").toString(), "success");
     screenshot("settings_screen", "station_backup_saved");
 
     services.maintenance.begin();  // a staff backup holds the store

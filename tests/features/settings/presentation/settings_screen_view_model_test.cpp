@@ -109,7 +109,7 @@ TEST_F(SettingsScreenViewModelTest, TheRepositorysRefusalShowsWithItsPrefixAndKe
     open();
     type(Text::vatRatePercent, "150");
     await(model->save());
-    EXPECT_EQ(lastNotice(), "Invalid argument(s): VAT rate must be between 0% and 100%.");
+    EXPECT_EQ(lastNotice(), "VAT rate must be between 0% and 100%.");
     EXPECT_EQ(notices.back().tone, MessageKind::Error);
     EXPECT_EQ(services.guardedCalls, 1);
     EXPECT_TRUE(model->hasUnsavedChanges());
@@ -184,7 +184,7 @@ TEST_F(SettingsScreenViewModelTest, AFailedLoadKeepsTheInitialFormEditable) {
     open();
     EXPECT_FALSE(model->isLoading());
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(notices[0].text.startsWith("Failed to load settings: Bad state: "))
+    EXPECT_TRUE(notices[0].text.startsWith("Failed to load settings: "))
         << notices[0].text.toStdString();
     EXPECT_EQ(notices[0].tone, MessageKind::Error);
     EXPECT_FALSE(model->savedConfig().has_value());

@@ -64,6 +64,8 @@ TEST(SyncMonitorRows, ChipsNameTheEventAndColourItByWhatItConcerns) {
               QStringLiteral("Pending (x0)"));
     EXPECT_EQ(Vm::deliveryChip(outboxRow("sale.created", 2, true)),
               (Vm::Chip{QStringLiteral("Acknowledged"), Tone::success}));
+    EXPECT_EQ(Vm::deliveryChip(outboxRow("sale.created", 0, false), QStringLiteral("Unreadable")),
+              (Vm::Chip{QStringLiteral("Set aside"), Tone::critical}));
     EXPECT_EQ(Vm::idText(outboxRow("sale.created", 0, false)), QStringLiteral("ID: agg-1"));
     EXPECT_EQ(Vm::recordedText(outboxRow("sale.created", 0, false)),
               QStringLiteral("Recorded: 2026-01-31 14:05:09"));
@@ -209,9 +211,9 @@ TEST_F(SyncMonitorViewModelTest, AManualRunTellsHowItWent) {
 
 TEST_F(SyncMonitorViewModelTest, ARefusedAccessShowsItsTextAndRunsNothing) {
     const std::size_t before = server.requests().size();
-    EXPECT_EQ(manualRun([] { return refuse(); }),
-              (Notice{QStringLiteral("Bad state: You do not have permission to sync."),
-                      MessageKind::Default}));
+    EXPECT_EQ(
+        manualRun([] { return refuse(); }),
+        (Notice{QStringLiteral("You do not have permission to sync."), MessageKind::Default}));
     drainPostedEvents();
     EXPECT_EQ(server.requests().size(), before);
     EXPECT_FALSE(sync->isRunning());
@@ -280,6 +282,20 @@ TEST_F(SyncMonitorModalTest, AnEventThatCannotBeSentIsShownSetAside) {
                              "valid JSON."));
     pumpUntil([&] { return text("queueStatusCardValue") == QStringLiteral("All Synced"); });
     EXPECT_EQ(text("pendingCardValue"), QStringLiteral("0"));
+    // Its row says so too, with the reason, rather than waiting for another try.
+    auto* list = control<QListView>(dialog(), "outboxList");
+    QModelIndex setAside;
+    QModelIndex other;
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        const QModelIndex row = list->model()->index(i, 0);
+        (row.data(Qt::AccessibleTextRole).toString().contains("ID: s-0") ? setAside : other) = row;
+    }
+    ASSERT_TRUE(setAside.isValid() && other.isValid());
+    EXPECT_EQ(setAside.data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("sale.created, ID: s-0, Recorded: 2026-01-31 14:00:09, Set aside, "
+                             "The event's data is not valid JSON."));
+    EXPECT_GT(list->visualRect(setAside).height(), list->visualRect(other).height())
+        << "the reason has a line of its own";
     settle();
     screenshot(QStringLiteral("sync_monitor"), QStringLiteral("set_aside"));
     resizeWindow(1024, 600);
@@ -301,6 +317,9 @@ TEST_F(SyncMonitorModalTest, ShowsTheQueueAndRunsBySyncNow) {
                              "14:03:09, Pending (x3)"));
     EXPECT_TRUE(control<QLabel>(dialog(), "syncTargetText")->toolTip().endsWith("/api/v1"));
     screenshot(QStringLiteral("sync_monitor"), QStringLiteral("pending"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("sync_monitor"), QStringLiteral("pending_small"));
+    resizeWindow(1280, 720);
     resizeWindow(1024, 600);
     screenshot(QStringLiteral("sync_monitor"), QStringLiteral("pending_small"));
     resizeWindow(1280, 720);

@@ -5,13 +5,13 @@
 #include "core/widgets/chip_row.h"
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/field_error.h"
+#include "core/widgets/figure_card.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/pos_hardware_scope.h"
 #include "core/widgets/row_button.h"
 #include "core/widgets/task_launcher.h"
 #include "features/transfers/application/transfer_waybill_encoder.h"
 #include "features/transfers/presentation/transfer_card_delegate.h"
-#include "features/transfers/presentation/transfer_figure_card.h"
 #include "features/transfers/presentation/transfers_fixture.h"
 #include "features/transfers/presentation/waybill_view_model.h"
 #include "support/printer_peers.h"
@@ -63,7 +63,7 @@ protected:
         settle();
     }
     QString figure(const char* name) {
-        return control<TransferFigureCard>(screen, QString::fromLatin1(name))->value();
+        return control<FigureCard>(screen, QString::fromLatin1(name))->value();
     }
     // Presses a card's painted button, as a person would with the pointer.
     void pressWaybill(bool incoming, int row) {
@@ -116,7 +116,7 @@ TEST_F(TransfersScreenTest, NoTransfersShowTheEmptyTextsAndZeroFigures) {
     EXPECT_EQ(switcher->count(), 4);
     EXPECT_EQ(switcher->currentText(), "Switch: WH-01");
     EXPECT_EQ(figure("figureInTransitValue"), "\u20A60.00");
-    EXPECT_EQ(control<TransferFigureCard>(screen, QStringLiteral("figureInTransitValue"))->note(),
+    EXPECT_EQ(control<FigureCard>(screen, QStringLiteral("figureInTransitValue"))->note(),
               "0 active shipments on road");
     EXPECT_EQ(figure("figureIncoming"), "0");
     EXPECT_EQ(figure("figureOutgoing"), "0");
@@ -200,11 +200,17 @@ TEST_F(TransfersScreenTest, ListsEveryStatusFiltersAndReceivesAtTheDestination) 
     screenshot("transfers_screen", "receive_dialog_refused");
     typeInto(receiveDialog, QStringLiteral("receiveTransferReceivedBy"), QString());
     typeInto(receiveDialog, QStringLiteral("receiveLine0_damaged"), QStringLiteral("1"));
+    // The refusal named the numbers just changed: it goes with them, before the next press.
+    EXPECT_FALSE(
+        control<QWidget>(receiveDialog, QStringLiteral("receiveTransferErrorBox"))->isVisible());
     typeInto(receiveDialog, QStringLiteral("receiveLine0_reason"), QStringLiteral("Torn sack"));
     ASSERT_TRUE(click(receiveDialog, QStringLiteral("receiveTransferAccept")));
     settle();
     EXPECT_EQ(text(receiveDialog, "receiveTransferReceivedByError"), "Receiver name is required");
     screenshot("transfers_screen", "receive_dialog_no_receiver");
+    resizeWindow(1024, 600);
+    screenshot("transfers_screen", "receive_dialog_no_receiver_small");
+    resizeWindow(1280, 720);
     typeInto(receiveDialog, QStringLiteral("receiveTransferReceivedBy"),
              QStringLiteral("Bola Ade"));
     ASSERT_TRUE(click(receiveDialog, QStringLiteral("receiveTransferAccept")));
@@ -302,6 +308,9 @@ TEST_F(TransfersScreenTest, DispatchPrintsNothingThenReceivesAtTheDestination) {
     EXPECT_FALSE(control<QPushButton>(create, QStringLiteral("transferAddLine"))->isEnabled());
     EXPECT_EQ(text(create, "transferNoLines"), "No products added to shipment yet.");
     screenshot("transfers_screen", "dispatch_dialog_empty");
+    resizeWindow(1024, 600);
+    screenshot("transfers_screen", "dispatch_dialog_empty_small");
+    resizeWindow(1280, 720);
 
     // Nothing to send yet.
     ASSERT_TRUE(click(create, QStringLiteral("createTransferDispatch")));
@@ -343,7 +352,7 @@ TEST_F(TransfersScreenTest, DispatchPrintsNothingThenReceivesAtTheDestination) {
     });
     settle();
     EXPECT_EQ(text(create, "createTransferError"),
-              "Bad state: Cannot transfer 6 units of \"Mama Gold Rice 5kg\". Only 4 available on "
+              "Cannot transfer 6 units of \"Mama Gold Rice 5kg\". Only 4 available on "
               "hand.");
     EXPECT_EQ(everyRow(store.db()), before);
     screenshot("transfers_screen", "dispatch_dialog_refused");

@@ -158,24 +158,21 @@ TEST_F(TransfersScreenViewModelTest, SearchFoldsCaseAndMeetsTheStatusChip) {
 
 TEST_F(TransfersScreenViewModelTest, ARefusedSwitchChangesNothingAndShowsNothing) {
     open();
-    auto notices = record<Notice>(&vm, &TransfersScreenViewModel::notify);
     const QStringList before = everyRow(store.db());
     refuseTransfers();
     await(vm.switchBranch(kVmLekki));
     EXPECT_EQ(vm.currentBranch()->id, kVmHq);
-    EXPECT_TRUE(notices->empty());
+    EXPECT_FALSE(vm.loadFailure().has_value());
     EXPECT_EQ(everyRow(store.db()), before);
 }
 
 TEST_F(TransfersScreenViewModelTest, AFailedFirstReadOfTheStoreIsShownAsAnError) {
     store.sync([](Conn& c) { c.execute(QStringLiteral("DROP TABLE branches")); });
-    auto notices = record<Notice>(&vm, &TransfersScreenViewModel::notify);
     await(vm.start());
     EXPECT_TRUE(vm.isLoading());
-    ASSERT_EQ(notices->size(), 1u);
-    const Notice notice = notices->front();
-    EXPECT_EQ(notice.kind, MessageKind::Error);
-    EXPECT_TRUE(notice.text.contains("branches")) << notice.text.toStdString();
+    ASSERT_TRUE(vm.loadFailure().has_value());
+    EXPECT_TRUE(vm.loadFailure()->contains("branches")) << vm.loadFailure()->toStdString();
+    EXPECT_FALSE(vm.loadFailure()->contains("Exception")) << "the kind stays in the log";
 }
 
 TEST(TransferCardModelTest, ShowsTotalsLossesAndTheDriverOnlyWhenThereIsOne) {
@@ -322,7 +319,7 @@ TEST_F(CreateTransferViewModelTest, AStockFallMeanwhileShowsTheRepositorysRefusa
     auto sent = record<StockTransferRecord>(&vm, &CreateTransferViewModel::dispatched);
     await(vm.dispatch(toLekkiForm()));
     EXPECT_EQ(vm.error(),
-              "Bad state: Cannot transfer 3 units of \"Mama Gold Rice 5kg\". Only 1 available on "
+              "Cannot transfer 3 units of \"Mama Gold Rice 5kg\". Only 1 available on "
               "hand.");
     EXPECT_FALSE(vm.isSubmitting());
     EXPECT_TRUE(sent->empty());
@@ -466,11 +463,23 @@ TEST_F(ReceiveTransferViewModelTest, HalfAShipmentWithNothingDamagedIsReceived) 
     EXPECT_EQ(onHand("rice"), 25);
 }
 
+// A refusal quotes the counts it was given; once a line is edited they are no longer on screen.
+TEST_F(ReceiveTransferViewModelTest, EditingALineTakesAwayTheRefusalOfItsCounts) {
+    await(vm.accept(QStringLiteral("Bola"), {}, counts({"9", "2", ""})));
+    ASSERT_TRUE(vm.error().has_value());
+    int redraws = 0;
+    QObject::connect(&vm, &ReceiveTransferViewModel::changed, [&] { ++redraws; });
+    vm.lineEdited();
+    EXPECT_FALSE(vm.error().has_value());
+    EXPECT_EQ(redraws, 1);
+    vm.lineEdited();
+    EXPECT_EQ(redraws, 1) << "nothing left to take away";
+}
+
 TEST_F(ReceiveTransferViewModelTest, ARepositoryRefusalIsShownWithItsKind) {
     await(transfers.receiveTransfer(*vm.command(QStringLiteral("Bola"), {}, vm.defaultCounts())));
     await(vm.accept(QStringLiteral("Bola"), {}, vm.defaultCounts()));
-    EXPECT_EQ(vm.error(),
-              "Bad state: Transfer " + sent.transferNumber + " has already been received.");
+    EXPECT_EQ(vm.error(), "Transfer " + sent.transferNumber + " has already been received.");
     EXPECT_FALSE(vm.isSubmitting());
 }
 
@@ -495,9 +504,11 @@ TEST(WaybillViewModelTest, PreviewsTheEncodedBytesAndQueuesOnePrintPerPress) {
     EXPECT_EQ(vm.bytes(), bytes);
     // The paper's lines, without the printer's command letters.
     const QStringList lines = vm.previewText().split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.mid(0, 4),
-              (QStringList{"QUILLO ENTERPRISE", "STOCK TRANSFER WAYBILL",
-                           "INTER-BRANCH DISPATCH NOTE", "Waybill #: IBT-2026-04217"}));
+    // Its heading centred, as the paper prints it.
+    EXPECT_EQ(lines.mid(0, 4), (QStringList{QString(12, u' ') + "QUILLO ENTERPRISE",
+                                            QString(10, u' ') + "STOCK TRANSFER WAYBILL",
+                                            QString(8, u' ') + "INTER-BRANCH DISPATCH NOTE",
+                                            QString(8, u' ') + "Waybill #: IBT-2026-04217"}));
     EXPECT_TRUE(lines.contains("ORIGIN:      Central Warehouse (Ikeja HQ)"));
     EXPECT_TRUE(
         lines.contains("TOTAL SHIPMENT VALUE:" + QString(9, QLatin1Char(' ')) + "NGN 1,350.00"));

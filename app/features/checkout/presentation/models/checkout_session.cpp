@@ -2,6 +2,7 @@
 
 #include "core/backup/auto_backup_scheduler.h"
 #include "core/backup/backup_maintenance.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/sync/sync_service.h"
@@ -11,7 +12,6 @@
 #include "features/catalog/application/category_repository.h"
 #include "features/catalog/application/product_repository.h"
 #include "features/checkout/domain/sale_calculation.h"
-#include "features/checkout/presentation/models/plain_error.h"
 #include "features/promotions/application/promotions_repository.h"
 #include "features/register/application/register_shift_repository.h"
 #include "features/settings/application/store_settings_repository.h"
@@ -163,7 +163,7 @@ QCoro::Task<> CheckoutSession::initAuthAndShift() {
     } catch (const std::exception& error) {
         qCWarning(lcQuillo) << "Preparing the store's defaults failed:" << displayTextOf(error);
         if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), MessageKind::Error);
+        ports_.showMessage(staffTextOf(error), MessageKind::Error);
     }
     if (!ports_.isShown()) co_return;
     auto signingIn = staffSession_.signInAtStart();
@@ -248,10 +248,6 @@ void CheckoutSession::startNextSale() {
     });
 }
 
-QString CheckoutSession::plainError(const std::exception& error) {
-    return plainErrorText(error);
-}
-
 void CheckoutSession::announceChange() {
     emit changed();
     displayFeed_.publish();
@@ -286,7 +282,7 @@ QCoro::Task<bool> CheckoutSession::approveVoid() {
         co_return true;
     } catch (const std::exception& error) {
         if (self && ports_.isShown())
-            ports_.showMessage(QStringLiteral("Item not removed: ") + plainError(error),
+            ports_.showMessage(QStringLiteral("Item not removed: ") + staffTextOf(error),
                                MessageKind::Error);
     }
     co_return false;
@@ -343,7 +339,7 @@ QCoro::Task<> CheckoutSession::recordVoid(std::vector<VoidedLine> lines, bool cl
     } catch (const std::exception& error) {
         if (self)
             ports_.showMessage(
-                QStringLiteral("Could not record the removed item: ") + displayTextOf(error),
+                QStringLiteral("Could not record the removed item: ") + staffTextOf(error),
                 MessageKind::Warning);
     }
 }

@@ -181,9 +181,6 @@ public:
 
     QCoro::Task<> toggleCustomerDisplay() { return displayFeed_.toggle(); }
 
-    // The failure's text without a leading "Bad state: " (or "Exception: ").
-    static QString plainError(const std::exception& error);
-
     // The one way the session's state changes: the change, then the screen and the customer
     // display hear of it. The parts change their own state and announce it through their host.
     template <typename Change>

@@ -1,11 +1,11 @@
 #include "features/checkout/presentation/models/printer_actions.h"
 
 #include "core/backup/backup_maintenance.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/hardware/pos_hardware.h"
 #include "features/auth/application/staff_repository.h"
 #include "features/checkout/presentation/checkout_ports.h"
-#include "features/checkout/presentation/models/plain_error.h"
 #include "features/checkout/presentation/models/staff_session.h"
 #include "features/sales/application/receipt_printing_service.h"
 #include "features/sales/application/sales_repository.h"
@@ -64,7 +64,7 @@ QCoro::Task<> PrinterActions::reprintLastReceipt() {
                            MessageKind::Success);
     } catch (const std::exception& error) {
         if (!self) co_return;
-        ports_.showMessage(QStringLiteral("Not reprinted: ") + plainErrorText(error),
+        ports_.showMessage(QStringLiteral("Not reprinted: ") + staffTextOf(error),
                            MessageKind::Error);
     }
 }
@@ -96,7 +96,7 @@ QCoro::Task<> PrinterActions::openDrawerNoSale() {
                            MessageKind::Success);
     } catch (const std::exception& error) {
         if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), MessageKind::Error);
+        ports_.showMessage(staffTextOf(error), MessageKind::Error);
     }
 }
 

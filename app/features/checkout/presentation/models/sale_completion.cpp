@@ -1,5 +1,6 @@
 #include "features/checkout/presentation/models/sale_completion.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/hardware/pos_hardware.h"
@@ -125,7 +126,7 @@ QCoro::Task<> SaleCompletion::completeSale() {
         }
     } catch (const std::exception& error) {
         if (!self) co_return;
-        ports_.showMessage(displayTextOf(error), MessageKind::Error);
+        ports_.showMessage(staffTextOf(error), MessageKind::Error);
     }
     if (ports_.isShown()) setProcessing(false);
 }
@@ -144,7 +145,7 @@ QCoro::Task<> SaleCompletion::recordSalePoints(QString customerId, qint64 earned
         if (self)
             ports_.showMessage(QStringLiteral("Sale saved, but the loyalty points were not "
                                               "recorded: ") +
-                                   displayTextOf(error),
+                                   staffTextOf(error),
                                MessageKind::Warning, kAfterSaleWarning);
     }
 }
@@ -179,7 +180,7 @@ QCoro::Task<> SaleCompletion::dispatchSaleHardware(PaymentMethod method,
         ports_.showMessage(QStringLiteral("Sale saved, but ") +
                                (autoPrint ? QStringLiteral("the receipt did not print")
                                           : QStringLiteral("the drawer did not open")) +
-                               QStringLiteral(": ") + displayTextOf(error),
+                               QStringLiteral(": ") + staffTextOf(error),
                            MessageKind::Warning, kAfterSaleWarning);
     }
 }

@@ -1,5 +1,6 @@
 #include "features/checkout/presentation/models/scan_resolution.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/domain/money.h"
@@ -29,7 +30,7 @@ QCoro::Task<> ScanResolution::processScannedBarcode(QString code) {
         co_await resolving;
     } catch (const std::exception& error) {
         qCWarning(lcQuillo).noquote() << "A scanned code failed:" << displayTextOf(error);
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), MessageKind::Error);
+        if (self && ports_.isShown()) ports_.showMessage(staffTextOf(error), MessageKind::Error);
     }
 }
 
@@ -68,7 +69,7 @@ QCoro::Task<> ScanResolution::showUnknownBarcodeDialog(QString code) {
     } catch (const std::exception& error) {
         qCWarning(lcQuillo).noquote() << "Linking a scanned code failed:" << displayTextOf(error);
         if (self && ports_.isShown())
-            ports_.showMessage(QStringLiteral("Failed to link barcode: ") + displayTextOf(error),
+            ports_.showMessage(QStringLiteral("Failed to link barcode: ") + staffTextOf(error),
                                MessageKind::Error);
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "features/checkout/presentation/models/staff_session.h"
 
 #include "core/backup/backup_maintenance.h"
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
 #include "core/idle/user_activity.h"
@@ -124,8 +125,7 @@ QCoro::Task<bool> StaffSession::mayAccess(StaffPermission permission) {
         co_await checking;
         co_return true;
     } catch (const std::exception& error) {
-        if (self && ports_.isShown())
-            ports_.showMessage(displayTextOf(error), MessageKind::Default);
+        if (self && ports_.isShown()) ports_.showMessage(staffTextOf(error), MessageKind::Default);
     }
     co_return false;
 }
@@ -193,7 +193,7 @@ QCoro::Task<> StaffSession::promptOpenShiftIfNeeded() {
         if (!self || !opened) co_return;
         sale_.setActiveShift(opened);
     } catch (const std::exception& error) {
-        if (self && ports_.isShown()) ports_.showMessage(displayTextOf(error), MessageKind::Error);
+        if (self && ports_.isShown()) ports_.showMessage(staffTextOf(error), MessageKind::Error);
     }
 }
 
@@ -224,7 +224,7 @@ QCoro::Task<> StaffSession::lockForIdle() {
             if (!self) co_return;
             idleLockShowing_ = false;
             qCWarning(lcQuillo) << "The idle lock could not be shown:" << displayTextOf(error);
-            ports_.showMessage(displayTextOf(error), MessageKind::Error);
+            ports_.showMessage(staffTextOf(error), MessageKind::Error);
             if (idleTimer_) idleTimer_->reset();
             co_return;
         }

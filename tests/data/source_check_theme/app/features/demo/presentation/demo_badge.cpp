@@ -23,4 +23,15 @@ void paintDemoBadge(QLabel* label, QPainter* p, const AppTheme& theme, const QCo
     label->setProperty("ink", QLatin1String(toneKey(Tone::warning)));
 }
 
+enum class RowInk { plain, alert };
+
+void shadeDemoRow(QPainter* p, QColor shade) {
+    shade.setRgb(0x12, 0x34, 0x56);
+    shade.setNamedColor(QStringLiteral("teal"));
+    p->setPen(QColor::fromString(QStringLiteral("crimson")));
+    shade.setRgbF(0.1, 0.2, 0.3);
+    // Kept: a size set, a tone passed on.
+    p->setPen(QPen(shade, 2));
+}
+
 }  // namespace quillo

@@ -1,4 +1,4 @@
-#include "features/reports/domain/cart_void_entry.h"
+#include "features/auth/domain/cart_void_entry.h"
 
 #include "core/domain/errors.h"
 

@@ -1,4 +1,0 @@
-#pragma once
-
-#include "features/auth/domain/voided_line.h"
-#include "features/auth/application/staff_repository.h"

@@ -1,0 +1,8 @@
+namespace quillo {
+
+// Outside a feature's presentation folder the rule does not look.
+void buildDemoBar(QLabel* error) {
+    error->setProperty("role", QStringLiteral("error"));
+}
+
+}  // namespace quillo
