@@ -1,7 +1,7 @@
 // The catalogue import on a price list of realistic size: the preview of 10,000 rows read from
 // CSV text and from a workbook, and the import of 1,000 rows into a fresh store. Beside them the
-// preview of four hostile files, each with its peak resident memory: it must stay under 256 MiB
-// above the start and the time under 10 s.
+// preview of hostile files, each with its peak resident memory: it must stay under 256 MiB above
+// the start and the time under 10 s; and how long a quit waits for a preview under way.
 
 #include "core/domain/errors.h"
 #include "core/domain/id_generator.h"
@@ -16,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -154,6 +156,129 @@ void BM_CatalogImportHostileCommas(benchmark::State& state) {
                    QByteArray(CatalogImportScreenViewModel::kMaxFileBytes, ','));
 }
 BENCHMARK(BM_CatalogImportHostileCommas)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Sheets whose cells name shared strings: the header row as inline text, then `rows` rows of
+// the eight columns, each cell naming the shared string `indexOf(row, column)`, or left out when
+// that gives -1.
+template <typename IndexOf>
+QByteArray sharedStringSheet(int rows, IndexOf indexOf) {
+    QByteArray data = "<row>";
+    for (const QString& header : CatalogCsvImportService::templateHeaders())
+        data += "<c t=\"inlineStr\"><is><t>" + header.toUtf8() + "</t></is></c>";
+    data += "</row>";
+    for (int row = 0; row < rows; ++row) {
+        data += "<row r=\"" + QByteArray::number(row + 2) + "\">";
+        for (int column = 0; column < 8; ++column) {
+            const qint64 at = indexOf(row, column);
+            if (at < 0) continue;
+            data += "<c r=\"" + QByteArray(1, char('A' + column)) + QByteArray::number(row + 2) +
+                    "\" t=\"s\"><v>" + QByteArray::number(at) + "</v></c>";
+        }
+        data += "</row>";
+    }
+    return test::sheetXml(data);
+}
+
+constexpr int kSharedRows = 100'000;
+constexpr int kLongSharedChars = 32'000;
+
+// String 0 holds 32,000 characters; 1 to 4 a good name, category and two prices.
+QByteArray longSharedStringWorkbook(bool inEveryColumn) {
+    const QByteArray longText =
+        QByteArray("yes").repeated(kLongSharedChars / 3 + 1).left(kLongSharedChars);
+    const QByteArray strings = test::sharedStringsXml({longText, "Rice 1kg", "Grains", "1", "2"});
+    const QByteArray sheet = sharedStringSheet(kSharedRows, [inEveryColumn](int, int column) {
+        if (inEveryColumn || column == 7) return qint64(0);
+        return column < 4 ? qint64(column + 1) : qint64(-1);
+    });
+    return test::handmadeWorkbook(sheet, {}, strings);
+}
+
+// The reader's cap of shared strings, each of 17 characters, every kept cell naming its own.
+QByteArray manySharedStringsWorkbook() {
+    QList<QByteArray> texts;
+    texts.reserve(2'000'000);
+    for (int i = 0; i < 2'000'000; ++i)
+        texts.append("s" + QByteArray::number(i).rightJustified(16, '0'));
+    const QByteArray strings = test::sharedStringsXml(texts);
+    texts.clear();
+    const QByteArray sheet = sharedStringSheet(
+        kSharedRows, [](int row, int column) { return qint64(row) * 8 + column; });
+    return test::handmadeWorkbook(sheet, {}, strings);
+}
+
+// A header row of 16,384 cells, each naming the one string of 32,000 characters.
+QByteArray longHeadersWorkbook() {
+    const QByteArray strings = test::sharedStringsXml({QByteArray(kLongSharedChars, 'H')});
+    QByteArray row = "<row>";
+    for (int column = 0; column < 16'384; ++column) row += "<c t=\"s\"><v>0</v></c>";
+    return test::handmadeWorkbook(test::sheetXml(row + "</row>"), {}, strings);
+}
+
+void BM_CatalogImportHostileLongTaxableString(benchmark::State& state) {
+    previewHostile(state, QStringLiteral("taxable.xlsx"), longSharedStringWorkbook(false));
+}
+BENCHMARK(BM_CatalogImportHostileLongTaxableString)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CatalogImportHostileLongStringEveryColumn(benchmark::State& state) {
+    previewHostile(state, QStringLiteral("every.xlsx"), longSharedStringWorkbook(true));
+}
+BENCHMARK(BM_CatalogImportHostileLongStringEveryColumn)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_CatalogImportHostileManySharedStrings(benchmark::State& state) {
+    previewHostile(state, QStringLiteral("many.xlsx"), manySharedStringsWorkbook());
+}
+BENCHMARK(BM_CatalogImportHostileManySharedStrings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CatalogImportHostileLongHeaders(benchmark::State& state) {
+    previewHostile(state, QStringLiteral("headers.xlsx"), longHeadersWorkbook());
+}
+BENCHMARK(BM_CatalogImportHostileLongHeaders)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Quitting while the longest of these previews runs: the stop is requested at a quarter, half
+// and three quarters of the time the preview takes unstopped; the counter is the longest wait
+// from the request to the preview's end.
+void BM_CatalogImportQuitDuringPreview(benchmark::State& state) {
+    test::TempFolder folder;
+    auto db = AppDatabase::inFolder(folder.path());
+    ProductRepository products(*db, std::make_unique<UuidV7Generator>());
+    const CatalogCsvImportService csv(products);
+    const QByteArray bytes = longSharedStringWorkbook(true);
+    const QString name = QStringLiteral("every.xlsx");
+    using Clock = std::chrono::steady_clock;
+    double longestWaitMs = 0;
+    double unstoppedMs = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        CatalogImportScreenViewModel::previewFile(csv, name, bytes);
+        const Clock::duration unstopped = Clock::now() - start;
+        unstoppedMs = std::chrono::duration<double, std::milli>(unstopped).count();
+        for (int quarter = 1; quarter <= 3; ++quarter) {
+            std::stop_source stop;
+            std::thread previewing([&] {
+                try {
+                    CatalogImportScreenViewModel::previewFile(csv, name, bytes, stop.get_token());
+                } catch (const FormatError&) {
+                }
+            });
+            std::this_thread::sleep_for(unstopped * quarter / 4);
+            const Clock::time_point asked = Clock::now();
+            stop.request_stop();
+            previewing.join();
+            longestWaitMs =
+                std::max(longestWaitMs,
+                         std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
+        }
+    }
+    state.counters["unstopped_ms"] = unstoppedMs;
+    state.counters["longest_wait_after_stop_ms"] = longestWaitMs;
+}
+BENCHMARK(BM_CatalogImportQuitDuringPreview)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Each run imports into a fresh store: the barcodes of a finished run would stop the next.
 void BM_CatalogImport1000Rows(benchmark::State& state) {

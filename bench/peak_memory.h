@@ -1,7 +1,10 @@
 #pragma once
 
 // The peak resident memory of one operation: the process's high-water mark is reset before it,
-// where the kernel allows that, and read after it.
+// where the kernel allows that, and read after it. Free memory is handed back first, so that the
+// figure is what the operation takes beyond what the process holds.
+
+#include <malloc.h>
 
 #include <fstream>
 #include <string>
@@ -31,6 +34,8 @@ struct PeakMemory {
 
 template <typename F>
 PeakMemory measurePeak(F fn) {
+    // Memory the set-up freed would otherwise be reused unseen, and the figure come out low.
+    malloc_trim(0);
     resetPeak();
     const qint64 start = statusKiB("VmRSS");
     fn();

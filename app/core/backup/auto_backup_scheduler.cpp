@@ -34,13 +34,6 @@ const QRegularExpression& automaticName() {
     return pattern;
 }
 
-// What a backup's own files look like while an export writes them: the archive goes to this
-// hidden sibling first and is renamed to its name when whole.
-const QRegularExpression& temporaryName() {
-    static const QRegularExpression pattern(QStringLiteral("^\\.quillo-[0-9a-f-]{36}\\.tmp$"));
-    return pattern;
-}
-
 bool isLaterThan(const std::optional<QDateTime>& at, const QDateTime& now) {
     return at && *at > now;
 }
@@ -113,23 +106,10 @@ QCoro::Task<> AutoBackupScheduler::start() {
 void AutoBackupScheduler::removeUnfinished(const QString& folder) {
     // Run at start only: an export of this process is then not writing, and one till runs on a
     // support folder at a time, so these are what a killed export left.
-    QDir dir(folder);
-    if (!dir.exists()) return;
-    for (const QString& name :
-         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString path = dir.filePath(name);
-        if (entryTypeOf(path) != EntryType::File) continue;
-        const bool unfinished =
-            temporaryName().match(name).hasMatch() ||
-            (automaticName().match(name).hasMatch() && !StoredZip::looksWhole(path));
-        if (!unfinished) continue;
-        QFile leftover(path);
-        if (leftover.remove())
-            writeLine(stdout, QStringLiteral("Removed unfinished backup file ") + path);
-        else
-            writeLine(stdout, QStringLiteral("Could not remove unfinished backup file ") + path +
-                                  QStringLiteral(": ") + leftover.errorString());
-    }
+    LocalBackupService::removeUnfinished(folder, [](const QString& path) {
+        return automaticName().match(QFileInfo(path).fileName()).hasMatch() &&
+               !StoredZip::looksWhole(path);
+    });
 }
 
 void AutoBackupScheduler::armCheck() {

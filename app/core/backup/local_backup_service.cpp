@@ -3,6 +3,7 @@
 #include "core/backup/restore_leftovers.h"
 #include "core/backup/restore_startup.h"
 #include "core/database/app_database.h"
+#include "core/domain/console_line.h"
 #include "core/domain/errors.h"
 #include "core/domain/id_generator.h"
 #include "core/platform/durable_file.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 
@@ -95,13 +97,30 @@ bool isEmptyRegularFile(const QString& path) {
            info.st_size == 0;
 }
 
+// The copy is the owner's alone from its creation: copying the file as it is would give it the
+// chosen file's mode until it was narrowed.
 QString copyFlushed(const QString& from, const QString& to) {
-    if (!QFile::copy(from, to) ||
-        !QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    QFile in(from);
+    QFile out(to);
+    bool copied =
+        in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    while (copied && !in.atEnd()) {
+        const QByteArray piece = in.read(qint64(1) << 20);
+        copied = in.error() == QFileDevice::NoError && out.write(piece) == piece.size();
+    }
+    if (!copied || !out.flush())
         throw StateError(QStringLiteral("Could not copy the backup file into the store folder."));
+    out.close();
     syncToDisk(to);
     syncToDisk(QFileInfo(to).absolutePath());
     return to;
+}
+
+// What an export writes before renaming it over its target.
+const QRegularExpression& temporaryName() {
+    static const QRegularExpression pattern(QStringLiteral("^\\.quillo-[0-9a-f-]{36}\\.tmp$"));
+    return pattern;
 }
 
 }  // namespace
@@ -177,6 +196,9 @@ QCoro::Task<BackupSummary> LocalBackupService::runExport(QString target, bool au
     QTemporaryDir snapshotFolder(RestoreLeftovers::exportSnapshotTemplate(support));
     if (!snapshotFolder.isValid())
         throw StateError(QStringLiteral("Could not create a temporary folder for the backup."));
+    // The maintenance lock is held, so no export of this till is writing there: a temporary file
+    // beside the target is what a killed export left, in a folder no start-up looks into.
+    removeUnfinished(QFileInfo(target).absolutePath());
     const QString temporary = QFileInfo(target).absoluteDir().filePath(
         QStringLiteral(".quillo-") + newUuidV4() + QStringLiteral(".tmp"));
     const QString snapshot = snapshotFolder.filePath(QStringLiteral("quillo.sqlite"));
@@ -216,6 +238,26 @@ QCoro::Task<BackupSummary> LocalBackupService::runExport(QString target, bool au
     }
     QFile::remove(temporary);
     co_return summary;
+}
+
+void LocalBackupService::removeUnfinished(
+    const QString& folder, const std::function<bool(const QString&)>& alsoUnfinished) {
+    QDir dir(folder);
+    if (!dir.exists()) return;
+    for (const QString& name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = dir.filePath(name);
+        if (entryTypeOf(path) != EntryType::File) continue;
+        const bool unfinished =
+            temporaryName().match(name).hasMatch() || (alsoUnfinished && alsoUnfinished(path));
+        if (!unfinished) continue;
+        QFile leftover(path);
+        if (leftover.remove())
+            writeLine(stdout, QStringLiteral("Removed unfinished backup file ") + path);
+        else
+            writeLine(stdout, QStringLiteral("Could not remove unfinished backup file ") + path +
+                                  QStringLiteral(": ") + leftover.errorString());
+    }
 }
 
 QCoro::Task<BackupSummary> LocalBackupService::inspect(QString file) {

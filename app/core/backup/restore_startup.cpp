@@ -188,9 +188,12 @@ void finish(const QDir& support) {
     syncToDisk(support.path());
 }
 
+// Created for the owner alone, whatever the umask: the store holds PIN digests and takes its
+// place without being opened first.
 void writeFlushed(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
         throw StateError(QStringLiteral("Could not prepare %1: %2")
                              .arg(QFileInfo(path).fileName(), file.errorString()));

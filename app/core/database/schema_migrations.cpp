@@ -35,6 +35,16 @@ void createSpeedIndexes(Conn& conn) {
         "CREATE INDEX IF NOT EXISTS \"idx_sales_completed_at\" ON \"sales\" (\"completed_at\");"
         "CREATE INDEX IF NOT EXISTS \"idx_sale_payments_sale_id\" "
         "ON \"sale_payments\" (\"sale_id\");"));
+    // A sync run follows every sale: it counts the outbox rows not yet delivered, reads the
+    // oldest of them but those it set aside, and asks whether the catalogue was ever queued. The
+    // delivery time stands after the payload in a row, so without these every run read every
+    // payload the outbox holds, or at least every row; with the id in the first, the rows set
+    // aside are passed over without reading them at all.
+    conn.executeScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS \"idx_sync_outbox_delivery\" ON \"sync_outbox\" "
+        "(\"acknowledged_at\", \"created_at\", \"id\");"
+        "CREATE INDEX IF NOT EXISTS \"idx_sync_outbox_event_type\" ON \"sync_outbox\" "
+        "(\"event_type\");"));
 }
 
 namespace {

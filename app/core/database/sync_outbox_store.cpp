@@ -31,11 +31,22 @@ void SyncOutboxStore::append(Conn& conn, const QString& id, const QString& event
     conn.insert(envelope(id, eventType, aggregateId, payloadText(payload), createdAt));
 }
 
-std::vector<SyncOutboxData> SyncOutboxStore::pending(Conn& conn, int limit) {
+std::vector<SyncOutboxData> SyncOutboxStore::pending(Conn& conn, int limit,
+                                                     const QStringList& leftOut) {
+    if (leftOut.isEmpty())
+        return conn.select<SyncOutboxData>(
+            QStringLiteral("WHERE \"acknowledged_at\" IS NULL ORDER BY \"created_at\" ASC, "
+                           "rowid ASC LIMIT ?"),
+            {limit});
+    // The ids travel as one JSON array, however many there are; the delivery index holds the id,
+    // so a row left out is not read.
+    nlohmann::ordered_json ids = nlohmann::ordered_json::array();
+    for (const QString& id : leftOut) ids.push_back(id.toStdString());
     return conn.select<SyncOutboxData>(
-        QStringLiteral("WHERE \"acknowledged_at\" IS NULL ORDER BY \"created_at\" ASC, rowid ASC "
-                       "LIMIT ?"),
-        {limit});
+        QStringLiteral(
+            "WHERE \"id\" NOT IN (SELECT value FROM json_each(?)) AND "
+            "\"acknowledged_at\" IS NULL ORDER BY \"created_at\" ASC, rowid ASC LIMIT ?"),
+        {QString::fromStdString(ids.dump()), limit});
 }
 
 qint64 SyncOutboxStore::markAcknowledged(Conn& conn, const QStringList& ids, const QDateTime& at) {

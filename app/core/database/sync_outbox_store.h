@@ -39,8 +39,10 @@ public:
                        const QString& aggregateId, const nlohmann::ordered_json& payload,
                        const QDateTime& createdAt);
 
-    // The oldest rows not yet delivered (rows of the same second in the order they were written).
-    static std::vector<SyncOutboxData> pending(Conn& conn, int limit = kPushBatchSize);
+    // The oldest rows not yet delivered (rows of the same second in the order they were
+    // written), except those whose ids are left out; a left-out row's payload is not read.
+    static std::vector<SyncOutboxData> pending(Conn& conn, int limit = kPushBatchSize,
+                                               const QStringList& leftOut = {});
     // Sets acknowledgedAt on every row whose id is given; returns the rows changed.
     static qint64 markAcknowledged(Conn& conn, const QStringList& ids, const QDateTime& at);
     // One more failed delivery of `row`: its attempt count as read, plus one.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -39,13 +40,17 @@ void syncToDisk(const QString& path) {
 void writeFileDurably(const QString& path, const QByteArray& bytes) {
     const QString temporary = path + QStringLiteral(".tmp");
     const QByteArray temporaryName = QFile::encodeName(temporary);
+    // The owner's alone from the first byte, whatever the umask; a sibling left by a crash keeps
+    // its old mode through the open, so it is narrowed before anything is written.
     const int fd =
-        ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) failWrite(path, errno);
     const char* data = bytes.constData();
     qint64 left = bytes.size();
-    int error = 0;
-    while (left > 0) {
+    struct stat info {};
+    int error = ::fstat(fd, &info) == 0 ? 0 : errno;
+    if (error == 0 && (info.st_mode & 0777) != 0600 && ::fchmod(fd, 0600) != 0) error = errno;
+    while (left > 0 && error == 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
         if (written < 0) {
             if (errno == EINTR) continue;

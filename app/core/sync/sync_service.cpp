@@ -237,14 +237,12 @@ QCoro::Task<std::vector<SyncOutboxData>> SyncService::selectPushable() {
         std::vector<SyncOutboxData> rows;
         std::vector<std::pair<QString, QString>> refused;
     };
-    const QSet<QString> skipped(setAside_.keyBegin(), setAside_.keyEnd());
+    // Left out by the query itself: a set-aside row's payload is not read again on every run.
+    const QStringList skipped = setAside_.keys();
     QFuture<Selection> selecting = database_->run([skipped](Conn& c) {
         Selection selection;
-        const int batch = SyncOutboxStore::kPushBatchSize;
         for (SyncOutboxData& row :
-             SyncOutboxStore::pending(c, batch + static_cast<int>(skipped.size()))) {
-            if (static_cast<int>(selection.rows.size()) == batch) break;
-            if (skipped.contains(row.id)) continue;
+             SyncOutboxStore::pending(c, SyncOutboxStore::kPushBatchSize, skipped)) {
             if (std::optional<QString> problem = OutboxPayload::problemWith(row.payloadJson))
                 selection.refused.emplace_back(row.id, *problem);
             else

@@ -3,6 +3,7 @@
 #include "core/backup/stored_zip.h"
 #include "core/domain/iso_time.h"
 
+#include "attribute_watch.h"
 #include "backup_fixture.h"
 #include "support/await.h"
 #include "support/private_system_temp.h"
@@ -440,6 +441,33 @@ TEST_F(AutoBackupSchedulerTest, StartRemovesWhatAKilledExportLeft) {
     for (const QString& path : {whole, manual, notes})
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     EXPECT_EQ(timers_->pendingCount(), 1) << "the checks run";
+}
+
+// The status names the backups and their folder; like the backups it is its owner's alone from
+// its creation, whatever the umask.
+TEST_F(AutoBackupSchedulerTest, TheStatusAndTheBackupsAreTheOwnersAloneFromTheirCreation) {
+    QDir().mkpath(automaticFolder());
+    AttributeWatch watch({support(), automaticFolder()});
+    std::optional<QString> file;
+    {
+        const ScopedUmask permissive(022);
+        file = runNow();
+    }
+    ASSERT_TRUE(file);
+    EXPECT_EQ(permissionBits(*file), 0600u);
+    EXPECT_EQ(permissionBits(statusPath()), 0600u);
+    const QStringList changed = watch.changed();
+    EXPECT_FALSE(changed.contains(*file));
+    EXPECT_FALSE(changed.contains(statusPath()));
+    EXPECT_FALSE(changed.contains(statusPath() + ".tmp"));
+
+    // A sibling a crash left open to all keeps its mode when it is opened again: it is narrowed
+    // before the status is written into it.
+    writeFile(statusPath() + ".tmp", "{}");
+    ASSERT_EQ(::chmod(QFile::encodeName(statusPath() + ".tmp").constData(), 0644), 0);
+    timers_->advance(1s);
+    ASSERT_TRUE(runNow());
+    EXPECT_EQ(permissionBits(statusPath()), 0600u);
 }
 
 TEST_F(AutoBackupSchedulerTest, OneRunAtATime) {

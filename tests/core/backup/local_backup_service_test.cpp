@@ -1,6 +1,7 @@
 #include "core/backup/local_backup_service.h"
 #include "core/backup/restore_startup.h"
 
+#include "attribute_watch.h"
 #include "backup_fixture.h"
 #include "support/await.h"
 #include "support/private_system_temp.h"
@@ -10,6 +11,7 @@
 #include <qcoro/qcorofuture.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 
 #include <gtest/gtest.h>
@@ -245,25 +247,50 @@ TEST_F(LocalBackupServiceTest, AHandOverAlreadyOnDiskIsNotReplaced) {
 
 }  // namespace
 
-unsigned permissionsOf(const QString& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
-    return info.st_mode & 0777;
-}
-
 // A backup holds the whole store, PIN digests included; in a folder the owner chose, other local
-// users could otherwise read it.
-TEST_F(LocalBackupServiceTest, BackupFilesAreTheOwnersAloneWhateverTheUmask) {
-    const mode_t previous = ::umask(022);
+// users could otherwise read it, even for the moment before a later chmod narrowed it.
+TEST_F(LocalBackupServiceTest, BackupFilesAreTheOwnersAloneFromTheirCreationWhateverTheUmask) {
+    std::optional<ScopedUmask> permissive(std::in_place, 022);
+    QDir(support()).mkpath(QStringLiteral("backups"));
+    const QString backups = QDir(support()).filePath(QStringLiteral("backups"));
+    AttributeWatch watch({out_.path(), backups});
     const BackupSummary previewed = await(service_.exportBackup(out("a.vornbackup")));
-    EXPECT_EQ(permissionsOf(out("a.vornbackup")), 0600u);
 
     // A file brought from elsewhere, readable by all: its copy in the store folder is not.
     ASSERT_EQ(::chmod(QFile::encodeName(out("a.vornbackup")).constData(), 0644), 0);
     const QString recovery = await(service_.stageRestore(out("a.vornbackup"), previewed.digest));
-    ::umask(previous);
-    EXPECT_EQ(permissionsOf(recovery), 0600u);
-    EXPECT_EQ(permissionsOf(QDir(support()).filePath("backups/incoming-" +
-                                                     QFileInfo(recovery).fileName().mid(9))),
-              0600u);
+    permissive.reset();
+    const QString incoming =
+        QDir(backups).filePath("incoming-" + QFileInfo(recovery).fileName().mid(9));
+    EXPECT_EQ(permissionBits(recovery), 0600u);
+    EXPECT_EQ(permissionBits(incoming), 0600u);
+    EXPECT_EQ(watch.changed(), QStringList{out("a.vornbackup")}) << "only the test's own chmod";
+}
+
+// A killed export leaves its temporary file beside the target, in a folder no start-up looks
+// into; the next export there removes it, and nothing else.
+TEST_F(LocalBackupServiceTest, AnExportRemovesWhatAKilledExportLeftBesideItsTarget) {
+    const QString left = out(QStringLiteral(".quillo-0b7c2a4e-9d1f-4e7a-8c3b-5f6a7d8e9f01.tmp"));
+    writeFile(left, "cut short");
+    const QStringList kept{QStringLiteral(".quillo-notes.tmp"), QStringLiteral("quillo-x.tmp"),
+                           QStringLiteral(".quillo-0b7c2a4e-9d1f-4e7a-8c3b-5f6a7d8e9f01.tmp.bak"),
+                           QStringLiteral("older.vornbackup")};
+    for (const QString& name : kept) writeFile(out(name), "mine");
+    QDir(out_.path()).mkdir(QStringLiteral(".quillo-1c8d3b5f-0e2a-4f8b-9d4c-6a7b8c9d0e12.tmp"));
+
+    testing::internal::CaptureStdout();
+    await(service_.exportBackup(out("b.vornbackup")));
+    const QString said = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(said.contains("Removed unfinished backup file " + left + '\n'))
+        << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("Removed unfinished backup file ")), 1);
+    QStringList expected = kept;
+    expected << QStringLiteral(".quillo-1c8d3b5f-0e2a-4f8b-9d4c-6a7b8c9d0e12.tmp")
+             << QStringLiteral("b.vornbackup");
+    expected.sort();
+    QStringList entries = outEntries();
+    entries.sort();
+    EXPECT_EQ(entries, expected);
 }

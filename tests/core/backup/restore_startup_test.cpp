@@ -1,5 +1,6 @@
 #include "core/backup/restore_startup.h"
 
+#include "attribute_watch.h"
 #include "backup_fixture.h"
 #include "restore_fixture.h"
 #include "support/temp_folder.h"
@@ -260,6 +261,35 @@ TEST_F(RestoreApplyTest, AStagedRestoreReplacesEveryTarget) {
     const TargetFiles restored = targetFilesIn(support());
     EXPECT_EQ(apply(), std::nullopt);
     EXPECT_EQ(targetFilesIn(support()), restored);
+}
+
+// The store holds PIN digests: it takes its place readable by its owner alone, not only once it
+// is opened, and so do the configuration and the pictures.
+TEST_F(RestoreApplyTest, TheRestoredFilesAreTheOwnersAloneFromTheirCreation) {
+    stagePending(support(), backup_);
+    std::map<QString, unsigned> staged;
+    AttributeWatch watch({support()});
+    {
+        const ScopedUmask permissive(022);
+        // At the first move the stage is whole and nothing in it is touched again.
+        apply([&] {
+            if (!staged.empty()) return;
+            const QDir stage(path(onlyEntry("restore-stage-")));
+            QStringList names{"quillo.sqlite", "store_settings_config.json"};
+            for (const QString& picture :
+                 QDir(stage.filePath("product_images")).entryList(QDir::Files))
+                names << "product_images/" + picture;
+            for (const QString& name : names) staged[name] = permissionBits(stage.filePath(name));
+        });
+    }
+    ASSERT_EQ(staged.size(), 3u);
+    for (const auto& [name, mode] : staged) {
+        EXPECT_EQ(mode, 0600u) << name.toStdString();
+        EXPECT_EQ(permissionBits(path(name)), 0600u) << name.toStdString();
+    }
+    const QStringList changed = watch.changed();
+    for (const char* name : {"quillo.sqlite", "store_settings_config.json"})
+        EXPECT_FALSE(changed.contains(path(name))) << name;
 }
 
 TEST_F(RestoreApplyTest, TheTillKeepsItsOwnCloudLink) {

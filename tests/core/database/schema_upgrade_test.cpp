@@ -411,5 +411,6 @@ TEST(SchemaUpgradeTest, OpeningACurrentFileMakesAMissingSpeedIndexAgain) {
               (QStringList{"idx_product_batches_product", "idx_return_lines_return_id",
                            "idx_returns_original_sale_id", "idx_sale_lines_sale_id",
                            "idx_sale_payments_sale_id", "idx_sales_completed_at",
-                           "idx_sales_receipt_number", "idx_stock_movements_product_quantity"}));
+                           "idx_sales_receipt_number", "idx_stock_movements_product_quantity",
+                           "idx_sync_outbox_delivery", "idx_sync_outbox_event_type"}));
 }

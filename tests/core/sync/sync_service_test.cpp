@@ -6,6 +6,7 @@
 #include "core/sync/cloud_link_repository.h"
 #include "core/sync/http_sync_client.h"
 #include "fake_cloud/fake_cloud_server.h"
+#include "support/query_plan.h"
 #include "support/sequence_id_generator.h"
 #include "support/test_store.h"
 
@@ -537,6 +538,49 @@ TEST_F(SyncServiceTest, AnEventThatCannotBeSentIsSetAsideAndTheRestGoOut) {
     runOnce();
     ASSERT_GT(server.requests().size(), before);
     EXPECT_EQ(sentIds(before), QStringList{"evt-next"}) << "the set-aside rows are not sent again";
+    EXPECT_EQ(published(6).back().setAside, 2) << "and still shown";
+}
+
+// Set-aside rows are left out by the query itself, so their payloads are not read on every run;
+// however many they are, their ids are one bound value.
+TEST_F(SyncServiceTest, ThePendingQueryLeavesOutTheGivenIds) {
+    addOutboxRows(60);
+    QStringList leftOut;
+    for (int i = 0; i < 55; ++i)
+        leftOut << QStringLiteral("evt-%1").arg(i, 3, 10, QLatin1Char('0'));
+    for (int i = 0; i < 40'000; ++i) leftOut << QStringLiteral("gone-%1").arg(i);
+    const std::vector<SyncOutboxData> rows =
+        store.sync([leftOut](Conn& c) { return SyncOutboxStore::pending(c, 3, leftOut); });
+    QStringList ids;
+    for (const SyncOutboxData& row : rows) ids << row.id;
+    EXPECT_EQ(ids, (QStringList{"evt-055", "evt-056", "evt-057"}));
+}
+
+// A run follows every sale; what it reads of the outbox must not grow with the payloads the
+// outbox holds, delivered or set aside.
+TEST_F(SyncServiceTest, ARunFindsTheUndeliveredRowsThroughAnIndex) {
+    addRawOutboxRow(QStringLiteral("bad-torn"), QStringLiteral(R"({"total":)"),
+                    QDateTime(QDate(2026, 1, 30), QTime(9, 0)));
+    addOutboxRows(3);
+    link();
+    start();
+    runOnce();
+    addRawOutboxRow(QStringLiteral("evt-next"), QStringLiteral("{}"),
+                    QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
+    StatementLog log(store.db());
+    log.start();
+    runOnce();
+    QStringList readsOfDelivery;
+    for (const QString& sql : log.stop())
+        if (sql.contains(QStringLiteral("acknowledged_at")) &&
+            sql.startsWith(QStringLiteral("SELECT")))
+            readsOfDelivery << sql;
+    ASSERT_GE(readsOfDelivery.size(), 2) << "the count and the oldest rows";
+    for (const QString& sql : readsOfDelivery) {
+        const QStringList plan = store.sync([sql](Conn& c) { return queryPlan(c, sql); });
+        for (const QString& step : readsOf(plan, sql, QStringLiteral("sync_outbox")))
+            EXPECT_FALSE(isWholeTableScan(step)) << sql.toStdString() << ": " << step.toStdString();
+    }
 }
 
 TEST_F(SyncServiceTest, ManyUnsendableEventsHoldTheRestBackOnlyUntilSetAside) {

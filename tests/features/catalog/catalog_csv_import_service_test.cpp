@@ -2,6 +2,7 @@
 
 #include "catalog_test_support.h"
 #include "features/catalog/application/product_repository.h"
+#include "features/catalog/domain/csv_table_reader.h"
 #include "support/golden.h"
 #include "support/sequence_id_generator.h"
 
@@ -148,6 +149,66 @@ TEST_F(CatalogCsvImportTest, AmountsAreReadFromTheCellAsItStands) {
               (CatalogImportIssue{2, "Cost price must be a non-negative amount"}));
     ASSERT_EQ(preview.commands.size(), 1u);
     EXPECT_EQ(preview.commands[0].openingStock, 3);
+}
+
+// A cell may hold up to 32,768 characters; prices, quantities, barcodes and the taxable flag
+// are far shorter, and a longer one is that row's problem before it is read.
+TEST_F(CatalogCsvImportTest, ShortColumnsRefuseCellsLongerThanTheyCanBe) {
+    const int most = int(CatalogCsvImportService::kMaxShortCellChars);
+    const QString longest = QString(most - 1, u'0') + u'5';
+    const QString tooLong = QString(most, u'0') + u'5';
+    const struct {
+        QString column;
+        QString cell;
+        QString problem;
+    } cases[] = {
+        {"cost_price", longest, {}},
+        {"cost_price", tooLong, "Cost price must have at most 48 characters"},
+        {"selling_price", longest, {}},
+        {"selling_price", tooLong, "Selling price must have at most 48 characters"},
+        {"opening_stock", longest, {}},
+        {"opening_stock", QString(most, u' ') + u'5',
+         "Opening stock must have at most 48 characters"},
+        {"reorder_level", tooLong, "Reorder level must have at most 48 characters"},
+        {"barcode", QString(most, u'6'), {}},
+        {"barcode", QString(most + 1, u'6'), "Barcode must have at most 48 characters"},
+        {"is_taxable", "nO", {}},
+        {"is_taxable", QStringLiteral("yes").repeated(10'000), "is_taxable must be YES or NO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column.toStdString() + " of " + std::to_string(c.cell.size()));
+        CsvTable table;
+        table.headers =
+            QStringList{"product_name", "category", "cost_price", "selling_price", c.column};
+        // The selling price is raised to any cost price the case gives.
+        table.rows = {{"Milk", "Dairy", "5", c.column == "cost_price" ? "6" : "5", c.cell}};
+        const CatalogImportPreview preview = importer.previewTable(table);
+        if (c.problem.isEmpty()) {
+            EXPECT_TRUE(preview.issues.empty()) << preview.issues.front().message.toStdString();
+        } else {
+            ASSERT_EQ(preview.issues.size(), 1u);
+            EXPECT_EQ(preview.issues[0].message, c.problem);
+        }
+    }
+}
+
+TEST_F(CatalogCsvImportTest, APreviewStopsBetweenRowsOnceAsked) {
+    CsvTable table;
+    table.headers = QStringList{"product_name", "category", "cost_price", "selling_price"};
+    table.rows.assign(3, QStringList{"Milk", "Dairy", "5", "6"});
+    std::stop_source stop;
+    EXPECT_EQ(importer.previewTable(table, stop.get_token()).commands.size(), 3u);
+    stop.request_stop();
+    EXPECT_THROW(
+        {
+            try {
+                importer.previewTable(table, stop.get_token());
+            } catch (const FormatError& error) {
+                EXPECT_EQ(error.message(), CsvTableReader::stoppedText());
+                throw;
+            }
+        },
+        FormatError);
 }
 
 TEST_F(CatalogCsvImportTest, ImportCreatesEveryRowWithItsStock) {

@@ -230,6 +230,99 @@ TEST_F(CatalogXlsxImportTest, HostileSheetsAreReadWithinBoundsOrRefused) {
     EXPECT_THROW(CatalogXlsxImportService::readTable(farWorkbook, stop.get_token()), FormatError);
 }
 
+// A sheet whose cells name shared strings: row by row, the index each cell names.
+QByteArray namingSheet(const std::vector<std::vector<int>>& rows) {
+    QByteArray data;
+    for (const std::vector<int>& row : rows) {
+        data += "<row>";
+        for (int at : row) data += "<c t=\"s\"><v>" + QByteArray::number(at) + "</v></c>";
+        data += "</row>";
+    }
+    return sheetXml(data);
+}
+
+TEST_F(CatalogXlsxImportTest, SharedStringsReadAsTheyStand) {
+    const QByteArray tooLong(CsvTableReader::kMaxCellChars + 1, 'x');
+    QByteArray strings =
+        sharedStringsXml({"Peak Milk 160g",
+                          "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                          "e",
+                          "\xF0\x9F\x8D\x9E Bread", "", "R&amp;B &#x20A6;5", tooLong,
+                          QByteArray(CsvTableReader::kMaxCellChars, 'y')});
+    strings.replace("</sst>",
+                    "<si><r><t>Peak </t></r><r><t>Milk</t></r><rPh><t>x</t></rPh></si>"
+                    "</sst>");
+    const QByteArray workbook =
+        handmadeWorkbook(namingSheet({{0, 1, 2}, {3, 4, 7}, {6}}), {}, strings);
+    const std::vector<QStringList> rows = XlsxWorkbookReader(workbook).sheetRows(0);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (QStringList{"Peak Milk 160g", QStringLiteral("Cr\u00E8me br\u00FBl\u00E9e"),
+                                    QStringLiteral("\U0001F35E Bread")}));
+    EXPECT_EQ(rows[1], (QStringList{"", QStringLiteral("R&B \u20A65"), "Peak Milk"}));
+    EXPECT_EQ(rows[2], QStringList{QString(CsvTableReader::kMaxCellChars, u'y')});
+
+    // A string longer than any cell may be is refused only where a cell names it.
+    EXPECT_EQ(formatFailure(handmadeWorkbook(namingSheet({{0}, {5}}), {}, strings)),
+              CsvTableReader::cellTooLongText());
+}
+
+// The reader's cap of two million short shared strings was held as as many texts of their own,
+// 265 MiB in all; they are held together now, at little more than their characters.
+TEST_F(CatalogXlsxImportTest, ManySharedStringsTakeLittleMoreRoomThanTheirCharacters) {
+    constexpr int kStrings = 200'000;
+    QList<QByteArray> texts;
+    for (int i = 0; i < kStrings; ++i)
+        texts.append("s" + QByteArray::number(i).rightJustified(16, '0'));
+    const QByteArray workbook =
+        handmadeWorkbook(namingSheet({{0, kStrings - 1}}), {}, sharedStringsXml(texts));
+    texts.clear();
+    const auto heap = [] {
+        const struct mallinfo2 now = mallinfo2();
+        return now.uordblks + now.hblkhd;
+    };
+    const std::size_t before = heap();
+    const XlsxWorkbookReader reader(workbook);
+    // 17 characters take 17 bytes, and where each ends 4 more.
+    EXPECT_LT(heap() - before, std::size_t(kStrings) * 32);
+    EXPECT_EQ(reader.sheetRows(0),
+              (std::vector<QStringList>{{"s0000000000000000", "s0000000000199999"}}));
+}
+
+// One long string named by every cell of every row: it is made into a text once and shared,
+// and the checks refuse each long price, quantity, barcode and flag without reading it.
+TEST_F(CatalogXlsxImportTest, OneLongSharedStringOnEveryRowIsHeldOnceAndRefusedQuickly) {
+    const QByteArray longText = QByteArray("yes").repeated(10'667).left(32'000);
+    QByteArray header = "<row>";
+    for (const QString& name : CatalogCsvImportService::templateHeaders())
+        header += "<c t=\"inlineStr\"><is><t>" + name.toUtf8() + "</t></is></c>";
+    const std::vector<std::vector<int>> rows(1'000, std::vector<int>(8, 0));
+    QByteArray sheet = namingSheet(rows);
+    sheet.replace("<sheetData>", "<sheetData>" + header + "</row>");
+    const QByteArray workbook = handmadeWorkbook(sheet, {}, sharedStringsXml({longText}));
+
+    const CsvTable table = CatalogXlsxImportService::readTable(workbook);
+    ASSERT_EQ(table.rows.size(), 1'000u);
+    EXPECT_EQ(table.rows.front().front().size(), 32'000);
+    EXPECT_EQ(table.rows.front().front().constData(), table.rows.back().back().constData());
+
+    const CatalogImportPreview preview = xlsx.preview(workbook);
+    ASSERT_EQ(preview.issues.size(), 1'000u);
+    EXPECT_EQ(preview.issues.back(),
+              (CatalogImportIssue{1'001,
+                                  "Cost price must have at most 48 characters; Selling price "
+                                  "must have at most 48 characters; Opening stock must have at "
+                                  "most 48 characters; Reorder level must have at most 48 "
+                                  "characters; Barcode must have at most 48 characters; "
+                                  "is_taxable must be YES or NO"}));
+
+    // Every header naming it: no column is known, and none is lower-cased to find that out.
+    const QByteArray headers = handmadeWorkbook(namingSheet({std::vector<int>(2'000, 0)}), {},
+                                                sharedStringsXml({longText}));
+    EXPECT_EQ(issuesOf(headers),
+              QStringList{"1: Missing required columns: product_name, category, cost_price, "
+                          "selling_price."});
+}
+
 TEST_F(CatalogXlsxImportTest, OutsideWorkbooksAreRefusedWithFormatFailures) {
     const QByteArray withDoctype = handmadeWorkbook(
         "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\">"

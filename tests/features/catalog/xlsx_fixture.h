@@ -120,9 +120,11 @@ inline QByteArray zipParts(const std::vector<std::pair<QString, QByteArray>>& pa
     return written.readAll();
 }
 
-// A hand-made workbook with one worksheet whose XML is given.
+// A hand-made workbook with one worksheet whose XML is given, and a shared-strings part when
+// its XML is given.
 inline QByteArray handmadeWorkbook(const QByteArray& sheetXml,
-                                   const QByteArray& workbookXml = QByteArray()) {
+                                   const QByteArray& workbookXml = QByteArray(),
+                                   const QByteArray& sharedStrings = QByteArray()) {
     const QByteArray workbook =
         workbookXml.isEmpty()
             ? QByteArray(
@@ -131,7 +133,14 @@ inline QByteArray handmadeWorkbook(const QByteArray& sheetXml,
                   "officeDocument/2006/relationships\"><sheets><sheet name=\"Prices\" "
                   "sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
             : workbookXml;
-    return zipParts({
+    const QByteArray sharedStringsRelationship =
+        sharedStrings.isEmpty()
+            ? QByteArray()
+            : QByteArray(
+                  "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/"
+                  "officeDocument/2006/relationships/sharedStrings\" "
+                  "Target=\"sharedStrings.xml\"/>");
+    std::vector<std::pair<QString, QByteArray>> parts{
         {"[Content_Types].xml",
          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
          "content-types\"/>"},
@@ -144,10 +153,21 @@ inline QByteArray handmadeWorkbook(const QByteArray& sheetXml,
         {"xl/_rels/workbook.xml.rels",
          "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
          "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
-         "officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "</Relationships>"},
+         "officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>" +
+             sharedStringsRelationship + "</Relationships>"},
         {"xl/worksheets/sheet1.xml", sheetXml},
-    });
+    };
+    if (!sharedStrings.isEmpty()) parts.emplace_back("xl/sharedStrings.xml", sharedStrings);
+    return zipParts(parts);
+}
+
+// A shared-strings part holding the given texts, in order.
+inline QByteArray sharedStringsXml(const QList<QByteArray>& texts) {
+    QByteArray xml =
+        "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/"
+        "spreadsheetml/2006/main\">";
+    for (const QByteArray& text : texts) xml += "<si><t>" + text + "</t></si>";
+    return xml + "</sst>";
 }
 
 // A worksheet part around the given <sheetData> content.

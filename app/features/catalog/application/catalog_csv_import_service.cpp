@@ -91,6 +91,17 @@ std::optional<qint64> wholeNumber(const QString& cell) {
     return -value;
 }
 
+// Prices, quantities and barcodes are short; a longer cell is refused before it is read, so a
+// sheet of long texts cannot make the checks slow.
+bool isShort(const QString& cell) {
+    return cell.size() <= CatalogCsvImportService::kMaxShortCellChars;
+}
+
+QString tooLongText(const QString& column) {
+    return column + QStringLiteral(" must have at most %1 characters")
+                        .arg(CatalogCsvImportService::kMaxShortCellChars);
+}
+
 QString csvCell(const QString& cell) {
     if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\n')) return cell;
     QString quoted = cell;
@@ -110,7 +121,7 @@ CatalogImportPreview CatalogCsvImportService::preview(const QString& text) const
 CatalogImportPreview CatalogCsvImportService::previewUtf8(const QByteArray& bytes,
                                                           std::stop_token stop) const {
     constexpr qsizetype kPiece = qsizetype(1) << 20;
-    CsvTableReader reader(templateHeaders(), std::move(stop));
+    CsvTableReader reader(templateHeaders(), stop);
     const QString notUtf8 = QStringLiteral("The file is not UTF-8 text. Save it as CSV UTF-8.");
     QStringDecoder utf8(QStringDecoder::Utf8);
     // The decoder keeps a character split between two pieces until its end arrives.
@@ -123,10 +134,11 @@ CatalogImportPreview CatalogCsvImportService::previewUtf8(const QByteArray& byte
     // The decoder keeps an unfinished last character to itself; one more byte tells.
     const QString rest = utf8.decode(QByteArrayView("\n"));
     if (utf8.hasError()) throw FormatError(notUtf8);
-    return previewTable(reader.finish());
+    return previewTable(reader.finish(), std::move(stop));
 }
 
-CatalogImportPreview CatalogCsvImportService::previewTable(const CsvTable& table) const {
+CatalogImportPreview CatalogCsvImportService::previewTable(const CsvTable& table,
+                                                           std::stop_token stop) const {
     CatalogImportPreview preview;
     // A header named twice: the last such column counts.
     QHash<QString, qsizetype> columns;
@@ -152,36 +164,57 @@ CatalogImportPreview CatalogCsvImportService::previewTable(const CsvTable& table
 
     QSet<QString> barcodesMet;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        // Between rows, so that a quit never waits for the rest of a long sheet.
+        if (stop.stop_requested()) throw FormatError(CsvTableReader::stoppedText());
         const QStringList& row = table.rows[r];
         auto cell = [&row](qsizetype at) {
             return at >= 0 && at < row.size() ? row.at(at) : QString();
         };
         const QString name = cell(nameAt);
         const QString category = cell(categoryAt);
-        const std::optional<qint64> cost = amountKobo(cell(costAt));
-        const std::optional<qint64> selling = amountKobo(cell(sellingAt));
+        const QString costText = cell(costAt);
+        const QString sellingText = cell(sellingAt);
         const QString barcode = cell(barcodeAt);
         const QString stockText = cell(stockAt);
         const QString reorderText = cell(reorderAt);
-        const QString taxable = cell(taxableAt).toUpper();
-        const std::optional<qint64> stock =
-            stockText.isEmpty() ? std::optional<qint64>(0) : wholeNumber(stockText);
-        const std::optional<qint64> reorder =
-            reorderText.isEmpty() ? std::optional<qint64>(0) : wholeNumber(reorderText);
+        const QString taxableText = cell(taxableAt);
+        const std::optional<qint64> cost = isShort(costText) ? amountKobo(costText) : std::nullopt;
+        const std::optional<qint64> selling =
+            isShort(sellingText) ? amountKobo(sellingText) : std::nullopt;
+        const std::optional<qint64> stock = !isShort(stockText)   ? std::nullopt
+                                            : stockText.isEmpty() ? std::optional<qint64>(0)
+                                                                  : wholeNumber(stockText);
+        const std::optional<qint64> reorder = !isShort(reorderText)   ? std::nullopt
+                                              : reorderText.isEmpty() ? std::optional<qint64>(0)
+                                                                      : wholeNumber(reorderText);
+        // No cell longer than "YES" reads YES or NO in upper case: only short ones are converted.
+        const QString taxable = taxableText.size() <= 3 ? taxableText.toUpper() : taxableText;
 
         QStringList problems;
         if (name.size() < 2)
             problems << QStringLiteral("Product name must have at least 2 characters");
         if (category.isEmpty()) problems << QStringLiteral("Category is required");
-        if (!cost) problems << QStringLiteral("Cost price must be a non-negative amount");
-        if (!selling) problems << QStringLiteral("Selling price must be a non-negative amount");
+        if (!isShort(costText))
+            problems << tooLongText(QStringLiteral("Cost price"));
+        else if (!cost)
+            problems << QStringLiteral("Cost price must be a non-negative amount");
+        if (!isShort(sellingText))
+            problems << tooLongText(QStringLiteral("Selling price"));
+        else if (!selling)
+            problems << QStringLiteral("Selling price must be a non-negative amount");
         if (cost && selling && *selling < *cost)
             problems << QStringLiteral("Selling price cannot be lower than cost price");
-        if (!stock || *stock < 0)
+        if (!isShort(stockText))
+            problems << tooLongText(QStringLiteral("Opening stock"));
+        else if (!stock || *stock < 0)
             problems << QStringLiteral("Opening stock must be a non-negative whole number");
-        if (!reorder || *reorder < 0)
+        if (!isShort(reorderText))
+            problems << tooLongText(QStringLiteral("Reorder level"));
+        else if (!reorder || *reorder < 0)
             problems << QStringLiteral("Reorder level must be a non-negative whole number");
-        if (!barcode.isEmpty()) {
+        if (!isShort(barcode)) {
+            problems << tooLongText(QStringLiteral("Barcode"));
+        } else if (!barcode.isEmpty()) {
             if (barcodesMet.contains(barcode))
                 problems << QStringLiteral("Barcode is duplicated in this file");
             barcodesMet.insert(barcode);

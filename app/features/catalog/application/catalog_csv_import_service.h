@@ -18,6 +18,10 @@ class ProductRepository;
 // product at a time through the product repository.
 class CatalogCsvImportService {
 public:
+    // The longest price, quantity or barcode cell a row may hold: a GS1-128 barcode's 48
+    // characters. A longer one is that row's problem.
+    static constexpr qsizetype kMaxShortCellChars = 48;
+
     explicit CatalogCsvImportService(ProductRepository& products);
 
     // Parses the text (FormatError for a file that is not a table) and checks its rows.
@@ -26,8 +30,8 @@ public:
     // columns the checks read. Throws FormatError for bytes that are not UTF-8, as preview does,
     // and once `stop` is requested.
     CatalogImportPreview previewUtf8(const QByteArray& bytes, std::stop_token stop = {}) const;
-    // Never fails for bad cells: they become issues.
-    CatalogImportPreview previewTable(const CsvTable& table) const;
+    // Never fails for bad cells: they become issues. Throws FormatError once `stop` is requested.
+    CatalogImportPreview previewTable(const CsvTable& table, std::stop_token stop = {}) const;
 
     // The number of products created. Refuses a preview with issues, then any barcode the
     // catalogue already holds, before writing anything. Each product is its own transaction, so

@@ -31,7 +31,7 @@ CsvTable CatalogXlsxImportService::readTable(const QByteArray& bytes, std::stop_
 
 CatalogImportPreview CatalogXlsxImportService::preview(const QByteArray& bytes,
                                                        std::stop_token stop) const {
-    return csv_.previewTable(readTable(bytes, std::move(stop)));
+    return csv_.previewTable(readTable(bytes, stop), stop);
 }
 
 QByteArray CatalogXlsxImportService::templateBytes() {

@@ -80,8 +80,10 @@ public:
                 return a.value().toString();
         return {};
     }
-    // The text of the current element and of every element inside it, except phonetic runs.
-    QString text() {
+    // The text of the current element and of every element inside it, except phonetic runs. Of
+    // a longer text only the first `maxChars` + 1 characters are kept: enough to tell that it is
+    // too long.
+    QString text(qsizetype maxChars) {
         QString gathered;
         int depth = 1;
         while (depth > 0 && next()) {
@@ -94,7 +96,8 @@ public:
             } else if (xml_.tokenType() == QXmlStreamReader::EndElement) {
                 --depth;
             } else if (xml_.tokenType() == QXmlStreamReader::Characters) {
-                gathered += xml_.text();
+                if (gathered.size() <= maxChars)
+                    gathered += xml_.text().left(maxChars + 1 - gathered.size());
             }
         }
         return gathered;
@@ -258,13 +261,31 @@ XlsxWorkbookReader::XlsxWorkbookReader(QByteArray bytes, std::stop_token stop)
     std::optional<QByteArray> strings = package_.part(sharedStringsPart);
     if (!strings) return;
     PartXml xml(*strings, sharedStringsPart, stop_);
+    // The UTF-8 form of the part's text is never longer than the part: only what is written is
+    // taken up.
+    sharedText_.reserve(strings->size());
     while (xml.next()) {
         if (!xml.startOf(QLatin1String("si"))) continue;
-        if (sharedStrings_.size() == kMaxSharedStrings)
+        if (qsizetype(sharedEnds_.size()) == kMaxSharedStrings)
             throw FormatError(
                 QStringLiteral("The file has more cells than a price list can hold."));
-        sharedStrings_.append(xml.text());
+        const QString text = xml.text(CsvTableReader::kMaxCellChars);
+        const bool tooLong = text.size() > CsvTableReader::kMaxCellChars;
+        // The XML reader refuses lone surrogates, so every text comes back from UTF-8 unchanged.
+        if (!tooLong) sharedText_ += text.toUtf8();
+        sharedEnds_.push_back(quint32(sharedText_.size()));
+        sharedTooLong_.push_back(tooLong);
     }
+    sharedText_.squeeze();
+}
+
+quint32 XlsxWorkbookReader::sharedBegin(std::size_t index) const {
+    return index == 0 ? 0 : sharedEnds_[index - 1];
+}
+
+QString XlsxWorkbookReader::sharedString(std::size_t index) const {
+    const quint32 begin = sharedBegin(index);
+    return QString::fromUtf8(sharedText_.constData() + begin, sharedEnds_[index] - begin);
 }
 
 std::vector<QStringList> XlsxWorkbookReader::sheetRows(
@@ -282,11 +303,20 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
     qint64 column = 0;
     bool inSheetData = false;
 
+    // Each shared string a kept cell names is made into a text once; every cell naming it shares
+    // that text, so a sheet that names one long string in every row holds it once.
+    QHash<std::size_t, QString> sharedMade;
+    qsizetype longestKept = 0;
+    if (keptHeaders)
+        for (const QString& name : *keptHeaders) longestKept = std::max(longestKept, name.size());
+
     auto keepColumnsOfFirstRow = [&] {
         if (!keptHeaders || kept) return;
         std::map<QString, qint64> lastOf;
+        // Lower-casing never shortens a text: a longer one names no kept column.
         for (const auto& [at, text] : firstRow)
-            if (keptHeaders->contains(text.toLower())) lastOf[text.toLower()] = at;
+            if (text.size() <= longestKept && keptHeaders->contains(text.toLower()))
+                lastOf[text.toLower()] = at;
         std::vector<qint64> columns;
         for (const auto& named : lastOf) columns.push_back(named.second);
         std::sort(columns.begin(), columns.end());
@@ -336,9 +366,9 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         std::optional<QString> inlineText;
         while (xml.next() && !xml.endOf(QLatin1String("c"))) {
             if (xml.startOf(QLatin1String("v"))) {
-                stored = xml.text();
+                stored = xml.text(CsvTableReader::kMaxCellChars);
             } else if (xml.startOf(QLatin1String("is"))) {
-                inlineText = xml.text();
+                inlineText = xml.text(CsvTableReader::kMaxCellChars);
             } else if (xml.startOf(QLatin1String("f"))) {
                 xml.skip(QLatin1String("f"));
             }
@@ -351,6 +381,8 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         if (tooLong(stored) || tooLong(inlineText))
             throw FormatError(CsvTableReader::cellTooLongText());
         QString value;
+        // A shared string is made into a text only when its cell is kept.
+        std::optional<std::size_t> shared;
         if (type == QLatin1String("inlineStr")) {
             value = inlineText.value_or(QString());
         } else if (!stored) {
@@ -358,9 +390,11 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         } else if (type == QLatin1String("s")) {
             bool ok = false;
             const qint64 at = stored->trimmed().toLongLong(&ok);
-            if (!ok || at < 0 || at >= sharedStrings_.size())
+            if (!ok || at < 0 || at >= qint64(sharedEnds_.size()))
                 malformed(QStringLiteral("shared string out of range"));
-            value = sharedStrings_.at(at);
+            shared = std::size_t(at);
+            if (sharedTooLong_[*shared]) throw FormatError(CsvTableReader::cellTooLongText());
+            if (sharedEnds_[*shared] == sharedBegin(*shared)) continue;
         } else if (type == QLatin1String("b")) {
             value = stored->trimmed() == QLatin1String("1") ? QStringLiteral("TRUE")
                                                             : QStringLiteral("FALSE");
@@ -372,13 +406,20 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         }
         if (tooLong(value)) throw FormatError(CsvTableReader::cellTooLongText());
         // Only cells with a value count: an empty one reads the same as no cell at all.
-        if (value.isEmpty()) continue;
+        if (!shared && value.isEmpty()) continue;
 
         if (rowNumber > lastRowAllowed) throw FormatError(CsvTableReader::tooManyRowsText());
         lastValuedRow = rowNumber;
         if (rows.size() < std::size_t(rowNumber)) rows.resize(std::size_t(rowNumber));
+        const auto text = [&]() -> QString {
+            if (!shared) return value;
+            auto made = sharedMade.constFind(*shared);
+            if (made == sharedMade.constEnd())
+                made = sharedMade.insert(*shared, sharedString(*shared));
+            return *made;
+        };
         if (keptHeaders && rowNumber == 1) {
-            firstRow[column] = value;
+            firstRow[column] = text();
             continue;
         }
         qsizetype at = column - 1;
@@ -389,7 +430,7 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         }
         QStringList& row = rows[std::size_t(rowNumber - 1)];
         while (row.size() <= at) row.append(QString());
-        row[at] = value;
+        row[at] = text();
     }
     keepColumnsOfFirstRow();
     rows.resize(std::size_t(lastValuedRow));

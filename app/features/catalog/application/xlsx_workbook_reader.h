@@ -42,9 +42,17 @@ public:
                                        const std::optional<QStringList>& keptHeaders = {}) const;
 
 private:
+    quint32 sharedBegin(std::size_t index) const;
+    QString sharedString(std::size_t index) const;
+
     XlsxPackage package_;
     std::vector<QString> sheetParts_;
-    QStringList sharedStrings_;
+    // The shared strings one after another as UTF-8, and where each one ends: as texts of their
+    // own, the cap's two million short strings took several times the room of their characters.
+    // A string longer than any cell may be is not kept, only marked.
+    QByteArray sharedText_;
+    std::vector<quint32> sharedEnds_;
+    std::vector<bool> sharedTooLong_;
     std::stop_token stop_;
 };
 
