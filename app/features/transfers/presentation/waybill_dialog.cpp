@@ -61,7 +61,10 @@ WaybillDialog::WaybillDialog(WaybillViewModel* viewModel, std::function<void()> 
     preview_ =
         new PaperPreview(QStringLiteral("waybillPreview"), QStringLiteral("Waybill preview"), this);
     preview_->setPaper(viewModel_->previewText());
-    preview_->setFixedHeight(kPreviewHeight);
+    // At least this tall, and it takes whatever height the dialog has to spare, so the spare
+    // height never opens a gap under the heading.
+    preview_->setMinimumHeight(kPreviewHeight);
+    preview_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     column->addWidget(preview_);
 
     QPushButton* closeButton = form_parts::button(
