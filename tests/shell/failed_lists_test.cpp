@@ -20,7 +20,7 @@ struct FailedListCase {
     const char* screen;
     const char* hubEntry;
     const char* droppedTable;
-    // Parts of the screen's empty state that must not show for a failure.
+    // Widgets of the screen's empty state that must not show for a failure.
     QStringList emptyParts;
 };
 

@@ -106,8 +106,8 @@ QString copyFlushed(const QString& from, const QString& to) {
         in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     while (copied && !in.atEnd()) {
-        const QByteArray piece = in.read(qint64(1) << 20);
-        copied = in.error() == QFileDevice::NoError && out.write(piece) == piece.size();
+        const QByteArray chunk = in.read(qint64(1) << 20);
+        copied = in.error() == QFileDevice::NoError && out.write(chunk) == chunk.size();
     }
     if (!copied || !out.flush())
         throw StateError(QStringLiteral("Could not copy the backup file into the store folder."));

@@ -13,9 +13,9 @@ QString staffTextOf(const std::exception& error) {
 
 QString withoutKind(const QString& text) {
     // The kinds as displayText prints them, and the bare "Exception: " of a foreign failure.
-    static const QRegularExpression kind(
-        QStringLiteral("^(Bad state|FormatException|Invalid data|Invalid argument\\(s\\)|Exception|"
-                       "SqliteException\\(\\d+\\)): "));
+    static const QRegularExpression kind(QStringLiteral(
+        "^(Bad state|FormatException|Invalid data|Invalid argument(\\(s\\)| \\([^)]*\\))|"
+        "Exception|SqliteException\\(\\d+\\)): "));
     QString plain = text;
     return plain.remove(kind);
 }

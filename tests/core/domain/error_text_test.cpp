@@ -33,6 +33,11 @@ TEST(ErrorTextTest, StaffReadTheMessageWithoutItsKind) {
             ADD_FAILURE() << "nothing thrown";
         } catch (const std::exception& error) {
             EXPECT_EQ(staffTextOf(error), c.staffText);
+            // A status stored with its kind reads, once the kind is stripped, as the message.
+            if (const auto* known = dynamic_cast<const QuilloError*>(&error)) {
+                EXPECT_TRUE(withoutKind(known->displayText()).startsWith(c.staffText))
+                    << known->displayText().toStdString();
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "features/customer_display/application/customer_display_host.h"
 
+#include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "support/await.h"
 
@@ -336,8 +337,7 @@ TEST_F(CustomerDisplayHostTest, AFailedStartFailsOpenAndKeepsTheListenerForTheNe
         test::await(host_->open());
         FAIL() << "open succeeded";
     } catch (const StateError& error) {
-        EXPECT_EQ(QStringLiteral("Customer display did not open: ") +
-                      CustomerDisplayHost::openFailureText(error),
+        EXPECT_EQ(QStringLiteral("Customer display did not open: ") + staffTextOf(error),
                   QStringLiteral("Customer display did not open: Process failed to start: denied"));
     }
     EXPECT_FALSE(host_->isRunning());

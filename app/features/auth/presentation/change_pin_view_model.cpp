@@ -54,7 +54,7 @@ QCoro::Task<> ChangePinViewModel::save(QString newPin, QString confirmation) {
         emit saved(updated);
         co_return;
     } catch (const ArgumentError& e) {
-        // The accounts' refusals of the chosen PIN read best without their kind.
+        // A refused PIN is the staff's own slip, not a fault for the log.
         if (!self) co_return;
         error_ = e.message();
         errorPlace_ = ErrorPlace::form;

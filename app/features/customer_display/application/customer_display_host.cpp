@@ -96,11 +96,6 @@ CustomerDisplayHost::Launcher CustomerDisplayHost::launcherFor(QString program) 
     };
 }
 
-QString CustomerDisplayHost::openFailureText(const std::exception& error) {
-    if (const auto* known = dynamic_cast<const QuilloError*>(&error)) return known->message();
-    return QString::fromLocal8Bit(error.what());
-}
-
 CustomerDisplayHost::CustomerDisplayHost(Launcher launcher, std::shared_ptr<TimerFactory> timers,
                                          QObject* parent)
     : QObject(parent), launcher_(std::move(launcher)), timers_(std::move(timers)) {}

@@ -56,9 +56,6 @@ public:
     static Launcher defaultLauncher();
     static Launcher launcherFor(QString program);
 
-    // The text after "Customer display did not open: " for a failure of open.
-    static QString openFailureText(const std::exception& error);
-
     explicit CustomerDisplayHost(
         Launcher launcher = defaultLauncher(),
         std::shared_ptr<TimerFactory> timers = std::make_shared<QtTimerFactory>(),

@@ -258,7 +258,7 @@ QSize CustomerPickerDialog::sizeHint() const {
 
 void CustomerPickerDialog::render() {
     const bool create = viewModel_->mode() == Mode::create;
-    title_->setText(viewModel_->title());
+    title_->setText(form_parts::keepWordsWhole(viewModel_->title()));
     setAccessibleName(viewModel_->title());
     const int page = create ? 1 : 0;
     const bool switched = modes_->currentIndex() != page;

@@ -32,7 +32,12 @@ SyncMonitorViewModel::SyncMonitorViewModel(SyncService& sync, AccessCheck access
     statusSubscription_ = sync_.watchSyncStatus().listen(
         this,
         [this](const SyncStatusSnapshot& snapshot) {
+            const bool setAsideMoved = snapshot.setAsideRows != snapshot_.setAsideRows;
             snapshot_ = snapshot;
+            // A row's words ("Set aside" or its delivery) follow the service's set-aside rows.
+            if (setAsideMoved && outbox_->rowCount() > 0)
+                emit outbox_->dataChanged(outbox_->index(0, 0),
+                                          outbox_->index(outbox_->rowCount() - 1, 0));
             emit changed();
         },
         [](std::exception_ptr) { qCWarning(lcQuillo) << "The sync monitor lost its status."; });

@@ -103,6 +103,8 @@ TransfersScreen::TransfersScreen(Services services, QWidget* parent)
     // Until the current store is read the whole screen waits; a failed read says so in place.
     screenState_ = new ListStateView(buildMain());
     screenState_->setObjectName(QStringLiteral("transfersBody"));
+    screenState_->setRetry(
+        [this] { TaskLauncher::run(this, nullptr, &TransfersScreen::load, "open transfers"); });
     setBody(screenState_);
 
     connect(viewModel_, &TransfersScreenViewModel::changed, this, &TransfersScreen::render);

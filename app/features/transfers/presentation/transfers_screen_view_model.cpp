@@ -63,6 +63,10 @@ QCoro::Task<> TransfersScreenViewModel::start() {
     if (started_) co_return;
     started_ = true;
     QPointer<TransfersScreenViewModel> self(this);
+    if (loadFailure_) {
+        loadFailure_.reset();
+        emit changed();
+    }
     reloadTransfers();
     try {
         auto reading = services_.transfers.getCurrentBranch();
@@ -74,6 +78,8 @@ QCoro::Task<> TransfersScreenViewModel::start() {
             failureNotice(error, lcQuillo(), QStringLiteral("current store not read:"));
         if (!self) co_return;
         loadFailure_ = failure.text;
+        // Staff may ask again from the failed state.
+        started_ = false;
         emit changed();
         co_return;
     }

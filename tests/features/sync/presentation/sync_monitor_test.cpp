@@ -18,7 +18,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace quillo::test {
 namespace {
@@ -272,6 +275,9 @@ TEST_F(SyncMonitorModalTest, AnEventThatCannotBeSentIsShownSetAside) {
     waitForDialog("syncMonitorDialog");
     EXPECT_FALSE(control<QLabel>(dialog(), "setAsideText")->isVisible());
 
+    auto* list = control<QListView>(dialog(), "outboxList");
+    // The row itself does not change in the store, so only the service's news can redraw it.
+    QSignalSpy redrawn(list->model(), &QAbstractItemModel::dataChanged);
     server.enqueue(Reply::json(200, {{"success", true}, {"acknowledgedIds", {"e-3", "e-4"}}}));
     pressSyncNow();
     EXPECT_EQ(messenger().currentText(),
@@ -283,7 +289,6 @@ TEST_F(SyncMonitorModalTest, AnEventThatCannotBeSentIsShownSetAside) {
     pumpUntil([&] { return text("queueStatusCardValue") == QStringLiteral("All Synced"); });
     EXPECT_EQ(text("pendingCardValue"), QStringLiteral("0"));
     // Its row says so too, with the reason, rather than waiting for another try.
-    auto* list = control<QListView>(dialog(), "outboxList");
     QModelIndex setAside;
     QModelIndex other;
     for (int i = 0; i < list->model()->rowCount(); ++i) {
@@ -294,6 +299,10 @@ TEST_F(SyncMonitorModalTest, AnEventThatCannotBeSentIsShownSetAside) {
     EXPECT_EQ(setAside.data(Qt::AccessibleTextRole).toString(),
               QStringLiteral("sale.created, ID: s-0, Recorded: 2026-01-31 14:00:09, Set aside, "
                              "The event's data is not valid JSON."));
+    EXPECT_TRUE(std::any_of(redrawn.cbegin(), redrawn.cend(), [&](const QList<QVariant>& range) {
+        return range.at(0).toModelIndex().row() <= setAside.row() &&
+               setAside.row() <= range.at(1).toModelIndex().row();
+    })) << "a screen reader hears the row's new words";
     EXPECT_GT(list->visualRect(setAside).height(), list->visualRect(other).height())
         << "the reason has a line of its own";
     settle();

@@ -166,13 +166,22 @@ TEST_F(TransfersScreenViewModelTest, ARefusedSwitchChangesNothingAndShowsNothing
     EXPECT_EQ(everyRow(store.db()), before);
 }
 
-TEST_F(TransfersScreenViewModelTest, AFailedFirstReadOfTheStoreIsShownAsAnError) {
-    store.sync([](Conn& c) { c.execute(QStringLiteral("DROP TABLE branches")); });
+TEST_F(TransfersScreenViewModelTest, AFailedFirstReadOfTheStoreIsShownAsAnErrorAndTriedAgain) {
+    store.sync(
+        [](Conn& c) { c.execute(QStringLiteral("ALTER TABLE branches RENAME TO branches_away")); });
     await(vm.start());
     EXPECT_TRUE(vm.isLoading());
     ASSERT_TRUE(vm.loadFailure().has_value());
     EXPECT_TRUE(vm.loadFailure()->contains("branches")) << vm.loadFailure()->toStdString();
     EXPECT_FALSE(vm.loadFailure()->contains("Exception")) << "the kind stays in the log";
+
+    // "Try again" once the store can be read.
+    store.sync(
+        [](Conn& c) { c.execute(QStringLiteral("ALTER TABLE branches_away RENAME TO branches")); });
+    await(vm.start());
+    EXPECT_FALSE(vm.loadFailure().has_value());
+    ASSERT_TRUE(vm.currentBranch().has_value());
+    EXPECT_EQ(vm.currentBranch()->id, kVmHq);
 }
 
 TEST(TransferCardModelTest, ShowsTotalsLossesAndTheDriverOnlyWhenThereIsOne) {

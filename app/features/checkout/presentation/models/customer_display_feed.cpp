@@ -1,5 +1,6 @@
 #include "features/checkout/presentation/models/customer_display_feed.h"
 
+#include "core/domain/error_text.h"
 #include "features/checkout/presentation/checkout_ports.h"
 
 #include <QPointer>
@@ -101,8 +102,7 @@ QCoro::Task<> CustomerDisplayFeed::open() {
     } catch (const std::exception& error) {
         if (!self) co_return;
         ports_.showAction(
-            QStringLiteral("Customer display did not open: ") +
-                CustomerDisplayHost::openFailureText(error),
+            QStringLiteral("Customer display did not open: ") + staffTextOf(error),
             QStringLiteral("Try again"),
             [self] {
                 if (self) self->open();
