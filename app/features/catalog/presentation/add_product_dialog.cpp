@@ -63,8 +63,8 @@ AddProductDialog::AddProductDialog(ProductDialogServices services,
                   .icon = &LineIcons::box,
                   .iconName = QStringLiteral("Inventory"),
                   .title = QStringLiteral("Add New Product"),
-                  .subtitle = QStringLiteral(
-                      "Enter catalog specifications, commercial pricing and opening stock"),
+                  .subtitle =
+                      QStringLiteral("Enter catalog details, commercial pricing and opening stock"),
                   .closeName = QStringLiteral("Close"),
                   .saveText = QStringLiteral("Save Product"),
                   .saveName = QStringLiteral("Save Product"),
