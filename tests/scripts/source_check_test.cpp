@@ -97,9 +97,10 @@ TEST(SourceCheckTest, AreasUseOnlyTheAllowedPartsOfEachOther) {
 }
 
 // Only the theme names colours: a screen's style sheet, a colour in a string, a colour built from
-// numbers or text, set or parsed afterwards, a Qt colour by name and a tone enum of its own (by
-// whatever name: "RowInk" too) are each refused elsewhere in app/, core included; the theme
-// itself, tests, comments, "#123" and Qt::transparent pass.
+// numbers or text, set or parsed afterwards, a Qt colour by name, an enum named for tones or
+// colours ("RowInk" too) and an enum of any name whose values are colours ("darkRed", an unnamed
+// one's "Blue") are each refused elsewhere in app/, core included; the theme itself, tests,
+// comments, "#123", Qt::transparent, a tier's "gold" and "redo" pass.
 TEST(SourceCheckTest, OnlyTheThemeNamesColours) {
     const QString badge = QStringLiteral("app/features/demo/presentation/demo_badge.cpp");
     expectFindings(QStringLiteral("source_check_theme"),
@@ -120,6 +121,8 @@ TEST(SourceCheckTest, OnlyTheThemeNamesColours) {
                        badge + ":30: theme-colours",
                        badge + ":31: theme-colours",
                        badge + ":32: theme-colours",
+                       badge + ":39: theme-colours",
+                       badge + ":40: theme-colours",
                    });
 }
 

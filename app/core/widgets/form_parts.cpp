@@ -84,6 +84,15 @@ QString keepWordsWhole(const QString& text) {
     return kept;
 }
 
+QString keepItemsWhole(const QStringList& items) {
+    constexpr QChar kNoBreakSpace(0x00A0);
+    QStringList kept;
+    kept.reserve(items.size());
+    for (const QString& item : items)
+        kept << keepWordsWhole(QString(item).replace(QLatin1Char(' '), kNoBreakSpace));
+    return kept.join(QString(kNoBreakSpace) + QStringLiteral("· "));
+}
+
 DialogHeading dialogHeading(QWidget* dialog, QBoxLayout* column, QIcon (*icon)(const QColor&),
                             MessageKind meaning, const QString& title, const QString& subtitle) {
     constexpr int kBadge = 44;

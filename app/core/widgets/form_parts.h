@@ -4,6 +4,7 @@
 #include "core/theme/tone.h"
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QBoxLayout;
@@ -49,6 +50,11 @@ QFrame* dialogCard(const QString& name, const QString& title, int width, QVBoxLa
 // heading breaks only between words; `dialogHeading` does it to its title, and a dialog that
 // writes its title later does it too.
 QString keepWordsWhole(const QString& text);
+
+// Items of one line ("Unit Price: ₦10.75", "Orig Qty: 2") joined by " · ", each held whole: a
+// wrapped line breaks only after a dot, never inside an item, between a label and its value, or
+// before the dot.
+QString keepItemsWhole(const QStringList& items);
 
 // The top row of a dialog: its icon on a round tint of the meaning's colour, the title with a
 // line under it (hidden while `subtitle` is empty), and an icon-only close button at the right,

@@ -5,6 +5,7 @@
 #include "support/await.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
+#include "support/wrapped_lines.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -65,4 +66,29 @@ TEST_F(FormPartsTest, ADialogCardOpensWithTheHeadingWhoseCloseButtonDismissesIt)
     QTest::mouseClick(heading.close, Qt::LeftButton);
     EXPECT_EQ(await(answer), std::nullopt);
     EXPECT_TRUE(dialogs().routes().isEmpty());
+}
+
+// A line of items ("Orig Qty: 2") wraps only between items: never between a label and its value
+// nor before a dot, at any width that holds the widest item; it reads as the items joined by
+// " · ". Joined by plain spaces, the same line breaks inside an item.
+TEST_F(FormPartsTest, ALineOfItemsWrapsOnlyBetweenWholeItems) {
+    const QStringList items = {QStringLiteral("Unit Price: ₦10.75"), QStringLiteral("Orig Qty: 2"),
+                               QStringLiteral("Already Returned: 0"),
+                               QStringLiteral("Walk-in Customer")};
+    const QString plain = items.join(QStringLiteral(" · "));
+    QLabel kept(form_parts::keepItemsWhole(items));
+    QLabel joined(plain);
+    EXPECT_EQ(wrappedLines(&kept, 10000).join(u' '), plain);
+
+    int widest = 0;
+    for (const QString& item : items)
+        widest = qMax(widest, kept.fontMetrics().horizontalAdvance(item + QStringLiteral(" ·")));
+    bool plainBreaksAnItem = false;
+    for (int width = widest; width <= kept.fontMetrics().horizontalAdvance(plain); width += 3) {
+        EXPECT_TRUE(holdsWholeItems(wrappedLines(&kept, width), items))
+            << "at " << width << " px: " << wrappedLines(&kept, width).join(" / ").toStdString();
+        plainBreaksAnItem =
+            plainBreaksAnItem || !holdsWholeItems(wrappedLines(&joined, width), items);
+    }
+    EXPECT_TRUE(plainBreaksAnItem) << "the widths tried never break a plain line";
 }

@@ -117,6 +117,9 @@ void ZReportDialog::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
     if (started_) return;
     started_ = true;
+    // Measured again now that the theme's style has reached the print button: the width taken
+    // before it would let the row move once the report shows.
+    render();
     viewModel_->load();
 }
 

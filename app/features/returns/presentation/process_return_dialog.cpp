@@ -373,9 +373,10 @@ ProcessReturnDialog::ItemRow ProcessReturnDialog::buildItem(
     row.name->setWordWrap(true);
     text->addWidget(row.name);
     QLabel* details =
-        label(QStringLiteral("Unit Price: ") + Money::formatNaira(item.unitPriceKobo) +
-                  QStringLiteral(" · Orig Qty: ") + QString::number(item.quantitySold) +
-                  QStringLiteral(" · Already Returned: ") + QString::number(item.quantityReturned),
+        label(form_parts::keepItemsWhole(
+                  {QStringLiteral("Unit Price: ") + Money::formatNaira(item.unitPriceKobo),
+                   QStringLiteral("Orig Qty: ") + QString::number(item.quantitySold),
+                   QStringLiteral("Already Returned: ") + QString::number(item.quantityReturned)}),
               QStringLiteral("hint"), row.card);
     details->setObjectName(key + QStringLiteral("Details"));
     details->setWordWrap(true);

@@ -3,10 +3,10 @@
 #include "core/domain/decorative_barcode.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
-#include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
 #include "features/sales/presentation/process_return_entry.h"
 
@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -320,23 +319,13 @@ ReceiptScreen::ReceiptScreen(Services services, QString saleId, std::optional<QS
     }
     addAction(done);
 
-    stack_ = new QStackedWidget;
-    auto* loading = new QWidget(stack_);
-    loading->setObjectName(QStringLiteral("receiptLoading"));
-    auto* centre = new QVBoxLayout(loading);
-    auto* spinner = new ProgressSpinner(40, 4, loading);
-    spinner->setColor(theme.primary);
-    spinner->setAccessibleName(QStringLiteral("Loading"));
-    centre->addStretch(1);
-    centre->addWidget(spinner, 0, Qt::AlignHCenter);
-    centre->addStretch(1);
-    stack_->addWidget(loading);
-    scroll_ = new QScrollArea(stack_);
+    scroll_ = new QScrollArea;
     scroll_->setObjectName(QStringLiteral("receiptScroll"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
-    stack_->addWidget(scroll_);
-    setBody(stack_);
+    // The way back stays in the app bar whatever the state shows.
+    state_ = new ListStateView(scroll_);
+    setBody(state_);
 
     connect(viewModel_, &ReceiptScreenViewModel::changed, this, &ReceiptScreen::render);
     connect(viewModel_, &ReceiptScreenViewModel::notify, this,
@@ -401,9 +390,17 @@ void ReceiptScreen::render() {
         column->addLayout(actions);
         column->addStretch(1);
         scroll_->setWidget(content);
-        stack_->setCurrentWidget(scroll_);
     }
-    printIcon_->setEnabled(!vm.isPrinting());
+    if (card_)
+        state_->showList();
+    else if (vm.failure())
+        state_->showFailed(*vm.failure());
+    else
+        state_->showLoading();
+    // A sale that cannot be read can be neither printed nor returned from here.
+    const bool unread = vm.failure().has_value();
+    printIcon_->setEnabled(!vm.isPrinting() && !unread);
+    if (returnIcon_ && unread) returnIcon_->setEnabled(false);
     if (printButton_) printButton_->setEnabled(!vm.isPrinting());
 }
 

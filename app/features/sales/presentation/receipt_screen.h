@@ -9,11 +9,11 @@
 
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace quillo {
 
+class ListStateView;
 class ReturnsRepository;
 class SalesRepository;
 
@@ -50,7 +50,7 @@ private:
     ReceiptScreenViewModel* viewModel_;
     ReturnsRepository& returns_;
     bool started_ = false;
-    QStackedWidget* stack_;
+    ListStateView* state_;
     QScrollArea* scroll_;
     QWidget* card_ = nullptr;
     QPushButton* printIcon_;

@@ -97,8 +97,13 @@ QCoro::Task<> ReceiptScreenViewModel::load() {
         QFuture<ReceiptDetails> reading = sales_.receiptDetails(saleId_, shiftId_);
         details = co_await reading;
     } catch (const std::exception& error) {
-        // The screen stays on its progress indicator.
-        qCWarning(lcReceiptScreen) << "sale" << saleId_ << "not read:" << error.what();
+        // Shown as failed, never as a wait that does not end; the log keeps the kind.
+        const Notice failed =
+            failureNotice(error, lcReceiptScreen(),
+                          QStringLiteral("sale \"%1\" not read:").arg(saleId_), kFailurePrefix);
+        if (!self) co_return;
+        failure_ = failed.text;
+        emit changed();
         co_return;
     }
     if (!self) co_return;

@@ -79,6 +79,8 @@ public:
     static inline const QString kSamplePhone = QStringLiteral("+234 800 000 0000");
     static inline const QString kSampleEmail = QStringLiteral("hello@quilloretail.ng");
     static inline const QString kSampleTin = QStringLiteral("TIN: 00000000-0001");
+    // Put before the staff text of a sale that cannot be read.
+    static inline const QString kFailurePrefix = QStringLiteral("This sale could not be loaded: ");
 
     ReceiptScreenViewModel(SalesRepository& sales, QString saleId, std::optional<QString> shiftId,
                            std::optional<QString> cashierName, bool allowReturns,
@@ -92,6 +94,8 @@ public:
 
     // Nothing until the sale has been read; a sale that cannot be read leaves it so.
     const std::optional<ReceiptCard>& card() const { return card_; }
+    // Why the sale could not be read, in staff words; nothing while it loads or once it has.
+    const std::optional<QString>& failure() const { return failure_; }
     bool isPrinting() const { return printing_; }
 
     // Started once, when the screen is first shown.
@@ -118,6 +122,7 @@ private:
     ConfigLoader configLoader_;
     PrinterLookup printer_;
     std::optional<ReceiptCard> card_;
+    std::optional<QString> failure_;
     bool printing_ = false;
 };
 

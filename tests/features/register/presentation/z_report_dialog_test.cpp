@@ -249,6 +249,40 @@ TEST_F(ZReportDialogTest, PrintOnOpenWithoutAPrinterShowsThePreviewAndWhy) {
     EXPECT_EQ(window_.findChild<ZReportDialog*>(), nullptr);
 }
 
+// The action row keeps its place and stays inside the card while the report loads, once it
+// shows and after a failed print ("Try printing again" is the longest label).
+TEST_F(ZReportDialogTest, TheActionRowStandsStillInsideTheCardInEveryState) {
+    QFuture<void> closed = open(QStringLiteral("s-1"), true);
+    auto* dialog = window_.findChild<ZReportDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    const QRect inside = dialog->contentsRect().marginsRemoved(dialog->layout()->contentsMargins());
+    // Where the two buttons stand once the layout has settled, as x ranges, and whether they lie
+    // inside the card's margins.
+    const auto row = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QStringList places;
+        for (const char* name : {"zReportCloseButton", "zReportPrintButton"}) {
+            const QRect box = find<QPushButton>(name)->geometry();
+            places << QStringLiteral("%1 %2-%3%4")
+                          .arg(QLatin1String(name))
+                          .arg(box.left())
+                          .arg(box.right())
+                          .arg(inside.contains(box) ? "" : " outside the card");
+        }
+        return places.join(QStringLiteral(", ")).toStdString();
+    };
+    const std::string loading = row();
+    ASSERT_FALSE(dialog->viewModel()->isLoaded()) << "the loading state was not caught";
+    EXPECT_EQ(loading.find("outside"), std::string::npos) << loading;
+
+    auto* status = find<QLabel>("zReportStatus");
+    waitFor([&] { return status->isVisible(); });
+    EXPECT_EQ(find<QPushButton>("zReportPrintButton")->text(), "Try printing again");
+    EXPECT_EQ(row(), loading);
+    host_->topRoute()->dismiss();
+    await(closed);
+}
+
 TEST_F(ZReportDialogTest, PrintsThroughTheQueueAndRetriesAfterAFailure) {
     RecordingListener listener;
     PosHardware hardware(

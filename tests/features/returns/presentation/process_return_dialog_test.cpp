@@ -13,6 +13,7 @@
 #include "support/printer_peers.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
+#include "support/wrapped_lines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,8 +88,8 @@ TEST_F(ProcessReturnDialogTest, FindsTheSaleAndShowsEveryLineAsStored) {
     EXPECT_EQ(text(shown, QStringLiteral("returnSaleCustomer")),
               "Customer: Chidi Okafor · Paid via split");
     EXPECT_EQ(text(shown, QStringLiteral("returnSaleTotal")), "Orig. Total: ₦100.50");
-    EXPECT_EQ(text(shown, QStringLiteral("returnItem0Details")),
-              "Unit Price: ₦10.75 · Orig Qty: 2 · Already Returned: 0");
+    EXPECT_EQ(wrappedLines(control<QLabel>(shown, QStringLiteral("returnItem0Details")), 10000),
+              QStringList{"Unit Price: ₦10.75 · Orig Qty: 2 · Already Returned: 0"});
     // The soap is back already: a greyed card with its tag, and nothing to tick or step.
     EXPECT_EQ(text(shown, QStringLiteral("returnItem1Tag")), "FULLY RETURNED");
     EXPECT_FALSE(control<QCheckBox>(shown, QStringLiteral("returnItem1Tick"))->isEnabled());
@@ -184,6 +185,18 @@ TEST_F(ProcessReturnDialogTest, ARefusedReturnStaysOpenWithItsChoices) {
     EXPECT_FALSE(screenshot("process_return_dialog", "refused").isEmpty());
     resizeWindow(1024, 600);
     EXPECT_FALSE(screenshot("process_return_dialog", "refused_small").isEmpty());
+    resizeWindow(1280, 720);
+
+    // The cards' detail lines wrap here, between whole items: "Orig Qty:" keeps its "2".
+    const std::pair<const char*, QStringList> details[] = {
+        {"returnItem0Details", {"Unit Price: ₦10.75", "Orig Qty: 2", "Already Returned: 0"}},
+        {"returnItem1Details", {"Unit Price: ₦4.00", "Orig Qty: 1", "Already Returned: 1"}},
+    };
+    for (const auto& [name, items] : details) {
+        const QStringList wrapped = wrappedLines(control<QLabel>(shown, name));
+        EXPECT_GT(wrapped.size(), 1) << name << " does not wrap at this width";
+        EXPECT_TRUE(holdsWholeItems(wrapped, items)) << wrapped.join(" / ").toStdString();
+    }
 }
 
 TEST_F(ProcessReturnDialogTest, AStoredReturnOpensItsCreditNoteWhichPrintsWhole) {

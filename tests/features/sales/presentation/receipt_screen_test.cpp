@@ -1,6 +1,7 @@
 #include "features/sales/presentation/receipt_screen.h"
 
 #include "core/hardware/pos_hardware.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/pos_hardware_scope.h"
@@ -76,7 +77,10 @@ protected:
         scope->setChild(screen);
         navigator().push(scope);
         settle();
-        pumpUntil([&] { return screen->viewModel()->card().has_value(); });
+        pumpUntil([&] {
+            return screen->viewModel()->card().has_value() ||
+                   screen->viewModel()->failure().has_value();
+        });
         settle();
     }
     QString text(const QString& name) { return control<QLabel>(screen, name)->text(); }
@@ -154,4 +158,25 @@ TEST_F(ReceiptScreenTest, WithoutReturnsOrAConfigurationItShowsTheFallbacks) {
     EXPECT_FALSE(screenshot("receipt_screen", "fallbacks").isEmpty());
     resizeWindow(1024, 600);
     EXPECT_FALSE(screenshot("receipt_screen", "fallbacks_small").isEmpty());
+}
+
+// A sale that cannot be read shows as failed, in staff words, with the way back to the till
+// where it always is; never a progress indicator that does not end.
+TEST_F(ReceiptScreenTest, ASaleThatCannotBeReadShowsAsFailedWithTheWayBack) {
+    store.sync([](Conn& c) { c.execute(QStringLiteral("DROP TABLE sale_lines")); });
+    open(true);
+    auto* state = control<ListStateView>(screen, QStringLiteral("listState"));
+    EXPECT_EQ(state->showing(), ListStateView::Showing::Failed);
+    EXPECT_EQ(text(QStringLiteral("listStateText")),
+              ReceiptScreenViewModel::kFailurePrefix + "no such table: sale_lines");
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("receiptCard")), nullptr);
+    // Neither printing nor a return can start from a sale that cannot be read.
+    EXPECT_FALSE(control<QWidget>(screen, QStringLiteral("receiptPrintIcon"))->isEnabled());
+    EXPECT_FALSE(control<QWidget>(screen, QStringLiteral("receiptReturnIcon"))->isEnabled());
+    EXPECT_TRUE(control<QWidget>(screen, QStringLiteral("receiptDone"))->isVisible());
+    EXPECT_FALSE(screenshot("receipt_screen", "failed").isEmpty());
+
+    ASSERT_TRUE(click(screen, QStringLiteral("receiptDone")));
+    settle();
+    EXPECT_EQ(navigator().topPage(), nullptr);
 }

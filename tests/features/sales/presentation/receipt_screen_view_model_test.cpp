@@ -6,6 +6,7 @@
 #include "features/sales/application/sales_repository.h"
 #include "features/sales/presentation/sales_test_data.h"
 #include "support/fake_receipt_printer.h"
+#include "support/log_capture.h"
 #include "support/printer_peers.h"
 #include "support/test_store.h"
 
@@ -405,12 +406,41 @@ TEST(ReceiptCardTest, SummaryRowsDiscountsAndLoyalty) {
     }
 }
 
-TEST_F(ReceiptScreenViewModelTest, ASaleThatCannotBeReadKeepsTheScreenLoading) {
-    auto vm = model("missing");
-    QSignalSpy changed(vm.get(), &ReceiptScreenViewModel::changed);
-    await(vm->load());
-    EXPECT_EQ(vm->card(), std::nullopt);
-    EXPECT_EQ(changed.count(), 0);
+// A sale that cannot be read is a failure in staff words, never a wait without end; the log
+// keeps the kind.
+TEST_F(ReceiptScreenViewModelTest, ASaleThatCannotBeReadIsShownAsFailed) {
+    store.sync([](Conn& c) {
+        insertSale(c, {.id = "s1",
+                       .receiptNumber = "R-1",
+                       .totalKobo = 150000,
+                       .completedAt = kSaturdayMorning,
+                       .lines = {{"Rice 5kg", 1, 150000}}});
+    });
+    struct Case {
+        const char* name;
+        QString saleId;
+        QString breakStore;
+        QString shown;
+        QString logged;
+    };
+    const Case cases[] = {
+        {"no such sale", "missing", {}, "No element", "Bad state: No element"},
+        {"its lines unreadable", "s1", "DROP TABLE sale_lines", "no such table: sale_lines",
+         "SqliteException(1): no such table: sale_lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.breakStore.isEmpty()) store.sync([&](Conn& conn) { conn.execute(c.breakStore); });
+        auto vm = model(c.saleId);
+        EXPECT_EQ(vm->failure(), std::nullopt) << "nothing has failed while it loads";
+        QSignalSpy changed(vm.get(), &ReceiptScreenViewModel::changed);
+        LogCapture log;
+        await(vm->load());
+        EXPECT_EQ(vm->card(), std::nullopt);
+        EXPECT_EQ(vm->failure(), ReceiptScreenViewModel::kFailurePrefix + c.shown);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_TRUE(log.holds(c.logged)) << log.lines().join('\n').toStdString();
+    }
 }
 
 TEST_F(ReceiptScreenViewModelTest, PrintsTheSaleByIdAndSaysHowItWent) {

@@ -34,4 +34,11 @@ void shadeDemoRow(QPainter* p, QColor shade) {
     p->setPen(QPen(shade, 2));
 }
 
+// Colours as values, whatever the enum is called; kept: metals of a tier, words that only
+// start like a colour.
+enum class BadgeLook : int { plain, darkRed, kAmber };
+enum { Blue = 1, White };
+enum class DemoTier { bronze, silver, gold };
+enum class DemoEdit { redo, whiteSpace, blackout };
+
 }  // namespace quillo
