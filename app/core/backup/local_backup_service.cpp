@@ -225,6 +225,10 @@ QCoro::Task<BackupSummary> LocalBackupService::runExport(QString target, bool au
             co_await std::move(check);
         }
         writeNewFile(temporary, archive);
+        if (beforeMove) {
+            QCoro::Task<> holding = beforeMove();
+            co_await std::move(holding);
+        }
         createExclusively(target);
         targetCreated = true;
         if (std::rename(QFile::encodeName(temporary).constData(),

@@ -55,6 +55,10 @@ public:
     // Stops the periodic sync and waits for a running one.
     std::function<QCoro::Task<>()> pauseSync;
     std::function<void()> resumeSync;
+    // Awaited when the backup's bytes stand flushed in their temporary file, just before it is
+    // moved over the target; nothing in the till sets it. A test holds an export there to start
+    // another export into the same folder.
+    std::function<QCoro::Task<>()> beforeMove;
 
 private:
     QCoro::Task<BackupSummary> exportLocked(QString target, bool authorizeWrite);
