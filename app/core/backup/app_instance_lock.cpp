@@ -4,52 +4,36 @@
 #include "core/platform/private_folder.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace quillo {
 
 std::unique_ptr<AppInstanceLock> AppInstanceLock::acquire(const QString& folder) {
     createPrivateFolder(folder);
     const QString path = QDir(folder).filePath(QString::fromLatin1(kFileName));
-    const QByteArray native = QFile::encodeName(path);
-    // Close-on-exec: a child such as the customer display must not inherit the open file, or
-    // the lock would outlive this process.
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+    // Never truncated nor written: an older version's file stays as it was.
+    LockedFile file(path, O_WRONLY | O_APPEND | O_CREAT);
+    if (!file.isOpen()) {
         throw StateError(QStringLiteral("Cannot open the instance lock file %1: %2")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                             .arg(path, QString::fromLocal8Bit(std::strerror(file.error()))));
     }
-    int locked;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        ::close(fd);
+    if (!file.isLocked()) {
         throw StateError(QStringLiteral(
             "Another QUILLO instance is using this store. Close it before reopening the app."));
     }
-    return std::unique_ptr<AppInstanceLock>(new AppInstanceLock(path, fd));
+    return std::unique_ptr<AppInstanceLock>(new AppInstanceLock(path, std::move(file)));
 }
 
-AppInstanceLock::AppInstanceLock(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
+AppInstanceLock::AppInstanceLock(QString path, LockedFile file)
+    : path_(std::move(path)), file_(std::move(file)) {}
 
-AppInstanceLock::~AppInstanceLock() {
-    close();
-}
+AppInstanceLock::~AppInstanceLock() = default;
 
 void AppInstanceLock::close() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
+    file_.close();
 }
 
 }  // namespace quillo

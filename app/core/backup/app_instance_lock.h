@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/locked_file.h"
+
 #include <QString>
 
 #include <memory>
@@ -24,15 +26,15 @@ public:
     AppInstanceLock& operator=(const AppInstanceLock&) = delete;
 
     QString path() const { return path_; }
-    bool isHeld() const { return fd_ >= 0; }
+    bool isHeld() const { return file_.isLocked(); }
     // Closes the file, which releases the lock. Closing twice does nothing.
     void close();
 
 private:
-    AppInstanceLock(QString path, int fd);
+    AppInstanceLock(QString path, LockedFile file);
 
     QString path_;
-    int fd_ = -1;
+    LockedFile file_;
 };
 
 }  // namespace quillo

@@ -3,6 +3,7 @@
 #include "core/backup/backup_maintenance.h"
 #include "core/backup/local_backup_service.h"
 #include "core/backup/stored_zip.h"
+#include "core/backup/unfinished_backup_file.h"
 #include "core/domain/console_line.h"
 #include "core/domain/error_text.h"
 #include "core/domain/errors.h"
@@ -104,9 +105,9 @@ QCoro::Task<> AutoBackupScheduler::start() {
 }
 
 void AutoBackupScheduler::removeUnfinished(const QString& folder) {
-    // Run at start only: an export of this process is then not writing, and one till runs on a
-    // support folder at a time, so these are what a killed export left.
-    LocalBackupService::removeUnfinished(folder, [](const QString& path) {
+    // Run at start only, when no export of this process is writing. The folder may be shared with
+    // another till, whose running export holds its files locked: those stay.
+    UnfinishedBackupFile::removeAbandoned(folder, [](const QString& path) {
         return automaticName().match(QFileInfo(path).fileName()).hasMatch() &&
                !StoredZip::looksWhole(path);
     });

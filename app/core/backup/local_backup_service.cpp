@@ -2,8 +2,8 @@
 
 #include "core/backup/restore_leftovers.h"
 #include "core/backup/restore_startup.h"
+#include "core/backup/unfinished_backup_file.h"
 #include "core/database/app_database.h"
-#include "core/domain/console_line.h"
 #include "core/domain/errors.h"
 #include "core/domain/id_generator.h"
 #include "core/platform/durable_file.h"
@@ -15,16 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtConcurrent>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace quillo {
 
@@ -45,58 +37,6 @@ auto onWorker(F fn) -> QFuture<std::invoke_result_t<F>> {
     });
 }
 
-[[noreturn]] void failFile(const QString& what, const QString& path, int error) {
-    throw StateError(
-        QStringLiteral("Could not %1 %2: %3")
-            .arg(what, QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(error))));
-}
-
-// A backup holds the whole store, PIN digests included: only the owner reads it, whatever the
-// folder and the process's umask.
-constexpr mode_t kOwnerOnly = 0600;
-
-// The bytes go to a fresh file of their own, flushed to disk.
-void writeNewFile(const QString& path, const QByteArray& bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
-    if (fd < 0) failFile(QStringLiteral("write"), path, errno);
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    int error = 0;
-    while (left > 0 && error == 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno != EINTR) error = errno;
-            continue;
-        }
-        data += written;
-        left -= written;
-    }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) failFile(QStringLiteral("write"), path, error);
-}
-
-// Fails when anything, even a dangling link, appeared at `path` meanwhile.
-void createExclusively(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            throw StateError(
-                QStringLiteral("That file already exists. Choose a new backup "
-                               "filename; existing files are never overwritten."));
-        failFile(QStringLiteral("create"), path, errno);
-    }
-    ::close(fd);
-}
-
-bool isEmptyRegularFile(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
-           info.st_size == 0;
-}
-
 // The copy is the owner's alone from its creation: copying the file as it is would give it the
 // chosen file's mode until it was narrowed.
 QString copyFlushed(const QString& from, const QString& to) {
@@ -115,12 +55,6 @@ QString copyFlushed(const QString& from, const QString& to) {
     syncToDisk(to);
     syncToDisk(QFileInfo(to).absolutePath());
     return to;
-}
-
-// What an export writes before renaming it over its target.
-const QRegularExpression& temporaryName() {
-    static const QRegularExpression pattern(QStringLiteral("^\\.quillo-[0-9a-f-]{36}\\.tmp$"));
-    return pattern;
 }
 
 }  // namespace
@@ -196,68 +130,37 @@ QCoro::Task<BackupSummary> LocalBackupService::runExport(QString target, bool au
     QTemporaryDir snapshotFolder(RestoreLeftovers::exportSnapshotTemplate(support));
     if (!snapshotFolder.isValid())
         throw StateError(QStringLiteral("Could not create a temporary folder for the backup."));
-    // The maintenance lock is held, so no export of this till is writing there: a temporary file
-    // beside the target is what a killed export left, in a folder no start-up looks into.
-    removeUnfinished(QFileInfo(target).absolutePath());
-    const QString temporary = QFileInfo(target).absoluteDir().filePath(
-        QStringLiteral(".quillo-") + newUuidV4() + QStringLiteral(".tmp"));
+    // The maintenance lock keeps this till's other exports out; one of another till that shares
+    // the folder holds its files locked until it has finished them.
+    UnfinishedBackupFile::removeAbandoned(QFileInfo(target).absolutePath());
     const QString snapshot = snapshotFolder.filePath(QStringLiteral("quillo.sqlite"));
 
-    bool targetCreated = false;
-    BackupSummary summary;
-    try {
-        QFuture<void> snapshotting = database_->run(
-            [snapshot](Conn& conn) { conn.execute(QStringLiteral("VACUUM INTO ?"), {snapshot}); });
-        co_await snapshotting;
+    QFuture<void> snapshotting = database_->run(
+        [snapshot](Conn& conn) { conn.execute(QStringLiteral("VACUUM INTO ?"), {snapshot}); });
+    co_await snapshotting;
 
-        QFuture<QByteArray> packing = onWorker([snapshot, support, readConfig = readConfig_] {
-            return BackupCodec::packSnapshot(snapshot, support, readConfig,
-                                             QDateTime::currentDateTimeUtc());
-        });
-        const QByteArray archive = co_await packing;
-        QFuture<BackupSummary> verifying = onWorker([archive, readConfig = readConfig_] {
-            return BackupCodec::inspectBytes(archive, readConfig).summary;
-        });
-        summary = co_await verifying;
+    QFuture<QByteArray> packing = onWorker([snapshot, support, readConfig = readConfig_] {
+        return BackupCodec::packSnapshot(snapshot, support, readConfig,
+                                         QDateTime::currentDateTimeUtc());
+    });
+    const QByteArray archive = co_await packing;
+    QFuture<BackupSummary> verifying = onWorker([archive, readConfig = readConfig_] {
+        return BackupCodec::inspectBytes(archive, readConfig).summary;
+    });
+    const BackupSummary summary = co_await verifying;
 
-        if (authorizeWrite) {
-            QCoro::Task<> check = runAuthorize();
-            co_await std::move(check);
-        }
-        writeNewFile(temporary, archive);
-        createExclusively(target);
-        targetCreated = true;
-        if (std::rename(QFile::encodeName(temporary).constData(),
-                        QFile::encodeName(target).constData()) != 0)
-            failFile(QStringLiteral("save"), target, errno);
-        syncToDisk(QFileInfo(target).absolutePath());
-    } catch (...) {
-        QFile::remove(temporary);
-        if (targetCreated && isEmptyRegularFile(target)) QFile::remove(target);
-        throw;
+    if (authorizeWrite) {
+        QCoro::Task<> check = runAuthorize();
+        co_await std::move(check);
     }
-    QFile::remove(temporary);
+    UnfinishedBackupFile file(target);
+    file.write(archive);
+    if (beforeMove) {
+        QCoro::Task<> holding = beforeMove();
+        co_await std::move(holding);
+    }
+    file.moveOverTarget();
     co_return summary;
-}
-
-void LocalBackupService::removeUnfinished(
-    const QString& folder, const std::function<bool(const QString&)>& alsoUnfinished) {
-    QDir dir(folder);
-    if (!dir.exists()) return;
-    for (const QString& name :
-         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString path = dir.filePath(name);
-        if (entryTypeOf(path) != EntryType::File) continue;
-        const bool unfinished =
-            temporaryName().match(name).hasMatch() || (alsoUnfinished && alsoUnfinished(path));
-        if (!unfinished) continue;
-        QFile leftover(path);
-        if (leftover.remove())
-            writeLine(stdout, QStringLiteral("Removed unfinished backup file ") + path);
-        else
-            writeLine(stdout, QStringLiteral("Could not remove unfinished backup file ") + path +
-                                  QStringLiteral(": ") + leftover.errorString());
-    }
 }
 
 QCoro::Task<BackupSummary> LocalBackupService::inspect(QString file) {

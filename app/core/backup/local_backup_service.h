@@ -43,18 +43,16 @@ public:
     // store stays locked until the process ends.
     QCoro::Task<QString> stageRestore(QString file, QString expectedDigest);
 
-    // Removes from `folder` what an export killed while writing left: its hidden temporary files,
-    // and the files `alsoUnfinished` names by path; nothing else. Each removal, or why a file
-    // stays, is told on standard output.
-    static void removeUnfinished(
-        const QString& folder, const std::function<bool(const QString& path)>& alsoUnfinished = {});
-
     // Set once by the checkout when it starts; empty until then, and an empty hook passes.
     // Refuses (throws) when the signed-in staff member may not manage backups.
     std::function<QCoro::Task<>()> authorize;
     // Stops the periodic sync and waits for a running one.
     std::function<QCoro::Task<>()> pauseSync;
     std::function<void()> resumeSync;
+    // Awaited when the backup's bytes stand flushed in their temporary file, just before it is
+    // moved over the target; nothing in the till sets it. A test holds an export there to start
+    // another export into the same folder.
+    std::function<QCoro::Task<>()> beforeMove;
 
 private:
     QCoro::Task<BackupSummary> exportLocked(QString target, bool authorizeWrite);

@@ -2,6 +2,7 @@
 #include "core/backup/local_backup_service.h"
 #include "core/backup/stored_zip.h"
 #include "core/domain/iso_time.h"
+#include "core/platform/locked_file.h"
 
 #include "attribute_watch.h"
 #include "backup_fixture.h"
@@ -16,6 +17,10 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <vector>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -425,6 +430,15 @@ TEST_F(AutoBackupSchedulerTest, StartRemovesWhatAKilledExportLeft) {
     writeFile(manual, {});
     const QString notes = target.file(QStringLiteral(".quillo-notes.tmp"));
     writeFile(notes, "x");
+    // Another till that shares the folder is finishing an export: it holds its files.
+    const QStringList writing = {
+        target.file(QStringLiteral(".quillo-2d9e4c6a-1f3b-4a9c-8e5d-7b8c9d0e1f23.tmp")),
+        target.file(autoName("20260307-080000"))};
+    std::vector<LockedFile> held;
+    for (const QString& path : writing) {
+        held.emplace_back(path, O_WRONLY | O_CREAT | O_EXCL);
+        ASSERT_TRUE(held.back().isLocked()) << path.toStdString();
+    }
 
     useFolder(target.path(), 7);
     testing::internal::CaptureStdout();
@@ -438,7 +452,12 @@ TEST_F(AutoBackupSchedulerTest, StartRemovesWhatAKilledExportLeft) {
             << out.toStdString();
     }
     EXPECT_EQ(out.count(QStringLiteral("Removed unfinished backup file ")), removed.size());
-    for (const QString& path : {whole, manual, notes})
+    for (const QString& path : writing) {
+        EXPECT_TRUE(out.contains("Kept unfinished backup file " + path +
+                                 ": another export is still writing it\n"))
+            << out.toStdString();
+    }
+    for (const QString& path : QStringList{whole, manual, notes} + writing)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     EXPECT_EQ(timers_->pendingCount(), 1) << "the checks run";
 }

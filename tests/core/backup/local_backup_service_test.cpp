@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 using namespace quillo;
 using namespace quillo::test;
 
@@ -39,6 +41,16 @@ QCoro::Task<> countAndRefuse(int* counter) {
 
 QCoro::Task<> waitFor(QFuture<void> released) {
     co_await released;
+}
+
+QCoro::Task<> doing(std::function<void()> act) {
+    act();
+    co_return;
+}
+
+QCoro::Task<> exportToEnd(LocalBackupService* service, QString target, BackupSummary* summary) {
+    QCoro::Task<BackupSummary> exporting = service->exportBackup(std::move(target));
+    *summary = co_await std::move(exporting);
 }
 
 template <typename T>
@@ -293,4 +305,78 @@ TEST_F(LocalBackupServiceTest, AnExportRemovesWhatAKilledExportLeftBesideItsTarg
     QStringList entries = outEntries();
     entries.sort();
     EXPECT_EQ(entries, expected);
+}
+
+// Two stores back up into one folder, a drive they share; the second starts while the first
+// one's finished temporary file stands beside its target. That file is no leftover of a killed
+// export: it stays, and both backups are saved whole.
+TEST_F(LocalBackupServiceTest, TwoStoresExportingIntoOneFolderAtOnceBothSaveTheirBackups) {
+    TestStore otherStore;
+    otherStore.sync([](Conn& c) {
+        for (const char* id : {"q1", "q2", "q3"}) insertProduct(c, QString::fromLatin1(id), {});
+    });
+    BackupMaintenance otherMaintenance;
+    LocalBackupService other{
+        otherStore.db(), otherMaintenance,
+        [folder = otherStore.folder()] { return QtFuture::makeReadyFuture(folder); },
+        kConfigReader};
+    QStringList standing;
+    BackupSummary second;
+    service_.beforeMove = [&] {
+        standing = outEntries();
+        return exportToEnd(&other, out("b.vornbackup"), &second);
+    };
+
+    testing::internal::CaptureStdout();
+    const QString failure = failureOf([&] {
+        const BackupSummary first = await(service_.exportBackup(out("a.vornbackup")));
+        EXPECT_EQ(BackupCodec::inspectFile(out("a.vornbackup"), kConfigReader).summary, first);
+        EXPECT_EQ(first.products, 1);
+    });
+    const QString said = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    EXPECT_EQ(failure.toStdString(), "");
+    ASSERT_EQ(standing.size(), 1);
+    EXPECT_TRUE(standing.front().startsWith(".quillo-")) << standing.front().toStdString();
+    EXPECT_EQ(said.toStdString(), ("Kept unfinished backup file " + out(standing.front()) +
+                                   ": another export is still writing it\n")
+                                      .toStdString());
+    EXPECT_EQ(BackupCodec::inspectFile(out("b.vornbackup"), kConfigReader).summary, second);
+    EXPECT_EQ(second.products, 3);
+    EXPECT_EQ(outEntries(), (QStringList{"a.vornbackup", "b.vornbackup"}));
+}
+
+// What happens to the names between the write and the move: the export fails, overwrites
+// nothing, and leaves neither its temporary file nor an empty target behind.
+TEST_F(LocalBackupServiceTest, AnExportWhoseTargetOrTemporaryFileChangesBeforeTheMoveFails) {
+    const struct {
+        const char* meanwhile;
+        std::function<void(const QString& temporary)> act;
+        QString failure;
+        QStringList left;
+    } cases[] = {
+        {"another file takes the target",
+         [this](const QString&) { writeFile(out("a.vornbackup"), "theirs"); },
+         QStringLiteral("Bad state: That file already exists. Choose a new backup filename; "
+                        "existing files are never overwritten."),
+         {"a.vornbackup"}},
+        {"the temporary file is removed",
+         [](const QString& temporary) { QFile::remove(temporary); },
+         QStringLiteral("Bad state: Could not save a.vornbackup: No such file or directory"),
+         {}},
+    };
+    for (const auto& c : cases) {
+        service_.beforeMove = [&] {
+            const QStringList standing = outEntries();
+            return doing([&c, temporary = out(standing.value(0))] { c.act(temporary); });
+        };
+        EXPECT_EQ(failureOfTask(service_.exportBackup(out("a.vornbackup"))).toStdString(),
+                  c.failure.toStdString())
+            << c.meanwhile;
+        EXPECT_EQ(outEntries(), c.left) << c.meanwhile;
+        if (!c.left.isEmpty()) {
+            EXPECT_EQ(readAll(out("a.vornbackup")), "theirs");
+        }
+        QFile::remove(out("a.vornbackup"));
+    }
 }

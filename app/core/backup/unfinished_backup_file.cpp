@@ -1,0 +1,153 @@
+#include "core/backup/unfinished_backup_file.h"
+
+#include "core/domain/console_line.h"
+#include "core/domain/errors.h"
+#include "core/domain/id_generator.h"
+#include "core/platform/durable_file.h"
+#include "core/platform/entry_type.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace quillo {
+
+namespace {
+
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void failFile(const QString& what, const QString& path, int error) {
+    throw StateError(QStringLiteral("Could not %1 %2: %3")
+                         .arg(what, QFileInfo(path).fileName(), errorText(error)));
+}
+
+// A backup holds the whole store, PIN digests included: only the owner reads it, whatever the
+// folder and the process's umask. Nothing that stands at the name, not even a dangling link, is
+// opened instead.
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+constexpr mode_t kOwnerOnly = 0600;
+
+// Another export may take a temporary file for a leftover in the moment between its creation
+// and its lock; it then removes it, and a new name is tried.
+constexpr int kNameAttempts = 5;
+
+const QRegularExpression& temporaryName() {
+    static const QRegularExpression pattern(QStringLiteral("^\\.quillo-[0-9a-f-]{36}\\.tmp$"));
+    return pattern;
+}
+
+bool isEmptyRegularFile(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size == 0;
+}
+
+}  // namespace
+
+UnfinishedBackupFile::UnfinishedBackupFile(QString target) : target_(std::move(target)) {
+    const QDir folder = QFileInfo(target_).absoluteDir();
+    for (int attempt = 1;; ++attempt) {
+        temporary_ =
+            folder.filePath(QStringLiteral(".quillo-") + newUuidV4() + QStringLiteral(".tmp"));
+        file_ = LockedFile(temporary_, kCreateFlags, kOwnerOnly);
+        if (!file_.isOpen()) failFile(QStringLiteral("write"), temporary_, file_.error());
+        // A file system that keeps no locks still takes the backup, unguarded.
+        const bool taken =
+            file_.isLockedElsewhere() || (file_.isLocked() && !file_.isAt(temporary_));
+        if (!taken) return;
+        file_.close();
+        if (attempt == kNameAttempts) failFile(QStringLiteral("write"), temporary_, EBUSY);
+    }
+}
+
+UnfinishedBackupFile::~UnfinishedBackupFile() {
+    // Removed while still held, so that no other export takes it for a leftover first.
+    if (!moved_ && file_.isAt(temporary_)) QFile::remove(temporary_);
+}
+
+void UnfinishedBackupFile::write(const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t written = ::write(file_.descriptor(), data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno != EINTR) error = errno;
+            continue;
+        }
+        data += written;
+        left -= written;
+    }
+    if (error == 0 && ::fsync(file_.descriptor()) != 0) error = errno;
+    if (error != 0) failFile(QStringLiteral("write"), temporary_, error);
+}
+
+void UnfinishedBackupFile::moveOverTarget() {
+    // Held like the temporary file: empty until the rename, it is no leftover meanwhile.
+    const LockedFile created(target_, kCreateFlags, kOwnerOnly);
+    if (!created.isOpen()) {
+        if (created.error() == EEXIST)
+            throw StateError(
+                QStringLiteral("That file already exists. Choose a new backup "
+                               "filename; existing files are never overwritten."));
+        failFile(QStringLiteral("create"), target_, created.error());
+    }
+    if (std::rename(QFile::encodeName(temporary_).constData(),
+                    QFile::encodeName(target_).constData()) != 0) {
+        const int error = errno;
+        if (created.isAt(target_) && isEmptyRegularFile(target_)) QFile::remove(target_);
+        failFile(QStringLiteral("save"), target_, error);
+    }
+    moved_ = true;
+    syncToDisk(QFileInfo(target_).absolutePath());
+}
+
+void UnfinishedBackupFile::removeAbandoned(
+    const QString& folder, const std::function<bool(const QString&)>& alsoUnfinished) {
+    QDir dir(folder);
+    if (!dir.exists()) return;
+    for (const QString& name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = dir.filePath(name);
+        if (entryTypeOf(path) != EntryType::File) continue;
+        const auto unfinished = [&] {
+            return temporaryName().match(name).hasMatch() ||
+                   (alsoUnfinished && alsoUnfinished(path));
+        };
+        if (!unfinished()) continue;
+        // Non-blocking: a FIFO put in its place meanwhile must not stall the export.
+        const LockedFile held(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+        if (!held.isOpen() && held.error() == ENOENT) continue;  // moved or removed meanwhile
+        if (held.isLockedElsewhere()) {
+            writeLine(stdout, QStringLiteral("Kept unfinished backup file ") + path +
+                                  QStringLiteral(": another export is still writing it"));
+            continue;
+        }
+        if (!held.isLocked()) {
+            writeLine(stdout, QStringLiteral("Could not remove unfinished backup file ") + path +
+                                  QStringLiteral(": ") + errorText(held.error()));
+            continue;
+        }
+        // Looked at again now that it is held: an export may have finished a backup under this
+        // name since it was listed.
+        if (!held.isAt(path) || !unfinished()) continue;
+        if (::unlink(QFile::encodeName(path).constData()) == 0)
+            writeLine(stdout, QStringLiteral("Removed unfinished backup file ") + path);
+        else
+            writeLine(stdout, QStringLiteral("Could not remove unfinished backup file ") + path +
+                                  QStringLiteral(": ") + errorText(errno));
+    }
+}
+
+}  // namespace quillo
