@@ -20,7 +20,7 @@ constexpr int kProducts = 100'000;
 void BM_CatalogueKeystrokeOver100kProducts(benchmark::State& state) {
     CataloguePanel panel({}, nullptr);
     panel.resize(850, 620);
-    panel.setCatalogue(bench::catalogueRows(kProducts));
+    panel.setCatalogue(bench::catalogueRows(kProducts), std::nullopt);
     auto* search = panel.findChild<QLineEdit*>(QStringLiteral("catalogueSearch"));
     QWidget* viewport = panel.grid()->viewport();
     QImage frame(viewport->size(), QImage::Format_ARGB32_Premultiplied);

@@ -142,6 +142,10 @@ QWidget* CheckoutHomeScreen::buildCatalogue() {
                 if (screen) screen->session().processScannedBarcode(text);
             },
         .showAdded = [message](const QString& text) { message(text, std::chrono::seconds(1)); },
+        .readAgain =
+            [screen] {
+                if (screen) screen->session().readCatalogueAgain();
+            },
     };
     auto* banner = new UpdateBanner(*header_->viewModel(), services_.platform.urlOpener);
     catalogue_ = new CataloguePanel(std::move(actions), banner, this);
@@ -165,7 +169,7 @@ QWidget* CheckoutHomeScreen::buildShortcutBar() {
 void CheckoutHomeScreen::render() {
     const CheckoutSession& s = *session_;
     header_->render();
-    catalogue_->setCatalogue(s.catalogue());
+    catalogue_->setCatalogue(s.catalogue(), s.catalogueFailure());
     shortcutBar_->setHints(shortcutHints(s, navigationActions()));
     updateShortcutBarVisibility();
 }

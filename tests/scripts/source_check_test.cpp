@@ -128,13 +128,15 @@ TEST(SourceCheckTest, OnlyTheThemeNamesColours) {
 
 // A feature's screens show a list's states, an error and a tone with the kit's parts: a stack
 // with a list and a state page (or two state pages), a label with the error role and a text
-// colour in a palette are refused; other stacks, a box of the error tint, a ground colour, a
-// file on the allow-list for what it is allowed, and folders outside the features pass.
+// colour in a palette are refused, the selling screen's product grid included; other stacks, a
+// box of the error tint, a ground colour, a file on the allow-list for what it is allowed, and
+// folders outside the features pass.
 TEST(SourceCheckTest, ScreensUseTheKitsPartsForStatesErrorsAndInk) {
     const QString screen = QStringLiteral("app/features/demo/presentation/demo_screen.cpp");
     expectFindings(QStringLiteral("source_check_kit_parts"),
                    {
                        "app/features/auth/presentation/pin_login_dialog.cpp:7: kit-parts",
+                       "app/features/checkout/presentation/catalogue_panel.cpp:6: kit-parts",
                        screen + ":6: kit-parts",
                        screen + ":10: kit-parts",
                        screen + ":11: kit-parts",

@@ -1,7 +1,9 @@
 #include "shell/checkout_home_screen.h"
 
 #include "core/widgets/dialog_host.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/page_navigator.h"
 #include "features/checkout/presentation/checkout_home_fixture.h"
 #include "features/sales/presentation/receipt_screen.h"
@@ -126,6 +128,57 @@ TEST_F(CheckoutHomeScreenTest, AQuietTillLocksBehindTheStaffPad) {
     });
     settle();
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("idle-lock"));
+}
+
+// A catalogue that can no longer be read shows as failed in place of the grid, in the store's
+// words, with nothing around it that needs the list; "Try again" reads it afresh once the store
+// is whole and the grid comes back.
+TEST_F(CheckoutHomeScreenTest, AFailedCatalogueShowsAsFailedUntilTryAgainReadsIt) {
+    showHomeForManagerWithShift();
+    auto* grid = control<QListView>(home, QStringLiteral("productGrid"));
+    pumpUntil([&] { return grid->model()->rowCount() == 3; });
+    auto* state = control<ListStateView>(home, QStringLiteral("catalogueState"));
+    ASSERT_TRUE(state) << "the grid shows its states through the kit's list state";
+
+    setAside(QStringLiteral("products"));
+    changeStock(QStringLiteral("rice"), 1);
+    pumpUntil([&] { return state->showing() == ListStateView::Showing::Failed; });
+    settle();
+    EXPECT_EQ(control<QLabel>(state, QStringLiteral("listStateText"))->text(),
+              QStringLiteral("no such table: products"));
+    EXPECT_TRUE(control(state, QStringLiteral("listStateRetry"))->isVisible());
+    EXPECT_FALSE(control(home, QStringLiteral("catalogueSearch"))->isVisible())
+        << "no search over a list that could not be read";
+    EXPECT_FALSE(control(home, QStringLiteral("catalogueEmpty"))->isVisible());
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("catalogue_failed"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("catalogue_failed_small"));
+    resizeWindow(1280, 720);
+
+    putBack(QStringLiteral("products"));
+    click(state, QStringLiteral("listStateRetry"));
+    pumpUntil([&] { return state->showing() == ListStateView::Showing::List; });
+    settle();
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(control(home, QStringLiteral("catalogueSearch"))->isVisible());
+}
+
+// Promotions that cannot be read leave the cart priced without them, and the cart says so.
+TEST_F(CheckoutHomeScreenTest, TheCartSaysWhenPromotionsCannotBeRead) {
+    setAside(QStringLiteral("promotions"));
+    showHomeForManagerWithShift();
+    pumpUntil([&] { return control<QListView>(home, "productGrid")->model()->rowCount() == 3; });
+    addByTap(0);
+    addByTap(1);
+    auto* notice = control<NoticeBox>(home, QStringLiteral("cartReadNoticeBox"));
+    ASSERT_TRUE(notice);
+    pumpUntil([&] { return notice->isVisible(); });
+    settle();
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("Promotions could not be read: prices are shown without promotions."));
+    EXPECT_EQ(notice->kind(), MessageKind::Warning);
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("promotions_failed"));
 }
 
 // A supermarket basket: ten lines of real names (18 to 30 characters, two sizes of one brand

@@ -83,6 +83,7 @@ CatalogHome::CatalogHome(Services services, QWidget* parent)
     state_ = new ListStateView(list_, viewModel_->entries(), viewModel_->entries());
     state_->setObjectName(QStringLiteral("catalogueBody"));
     state_->setFailurePrefix(CatalogHomeViewModel::kFailurePrefix);
+    state_->setRetry([this] { viewModel_->reload(); });
     state_->setEmptyWidget(buildEmptyState());
     setBody(state_);
     applyHeaderWidth();

@@ -20,6 +20,10 @@ CatalogHomeViewModel::CatalogHomeViewModel(Services services, QObject* parent)
                 return {};
             }}},
           this)) {
+    reload();
+}
+
+void CatalogHomeViewModel::reload() {
     entries_->listen(services_.products.watchCatalogue());
 }
 

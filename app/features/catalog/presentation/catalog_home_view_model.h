@@ -42,6 +42,8 @@ public:
 
     // The live catalogue, keyed by product id; it starts listening at once.
     LiveListModel<CatalogProduct>* entries() const { return entries_; }
+    // Listens to the catalogue afresh, after a failed read.
+    void reload();
 
     // A validation refusal shows its message alone; any other failure its display text, since
     // the dialog has closed and nothing was added.

@@ -7,6 +7,7 @@
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
 #include "core/widgets/messenger.h"
+#include "core/widgets/notice_box.h"
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/task_launcher.h"
@@ -111,6 +112,10 @@ CartPanel::CartPanel(Services services, QWidget* parent)
     emptyColumn->addWidget(emptyHint);
     emptyColumn->addStretch(1);
     column->addWidget(emptyState_, 1);
+
+    // Beside the prices it speaks of: a read that failed leaves them priced on what is in hand.
+    readNotice_ = new NoticeBox(QStringLiteral("cartReadNotice"), this);
+    column->addWidget(readNotice_);
 
     column->addWidget(buildSummary());
 
@@ -429,6 +434,7 @@ void CartPanel::render() {
     detachCustomer_->setVisible(attached);
 
     renderLines();
+    readNotice_->setNotice(MessageKind::Warning, model_->readNotice());
     renderSummary();
 
     // The chips are made again only when the offer changes: a chip may be the one being pressed.

@@ -26,6 +26,7 @@ class ChipRow;
 class CheckoutSession;
 class CustomerRepository;
 class HoldCartRepository;
+class NoticeBox;
 class ProgressSpinner;
 
 // The selling screen's right-hand column: the running sale with its customer, lines, priced
@@ -118,6 +119,7 @@ private:
     QLabel* earn_;
     ChipRow* tenders_;
     QWidget* splitSummary_;
+    NoticeBox* readNotice_;
     QLabel* splitSummaryText_;
     QPushButton* charge_;
     ProgressSpinner* chargeSpinner_;

@@ -235,6 +235,21 @@ QString CartPanelModel::splitSummary() const {
     return splitSummaryText(*session_.splitPayments());
 }
 
+QString CartPanelModel::readNotice() const {
+    QStringList lines;
+    if (session_.promotionsUnread())
+        lines << (session_.activePromotions().empty()
+                      ? QStringLiteral(
+                            "Promotions could not be read: prices are shown without promotions.")
+                      : QStringLiteral("Promotions could not be read again: prices use the "
+                                       "promotions read before."));
+    if (session_.configUnread())
+        lines << QStringLiteral(
+            "Store settings could not be read: the till runs on its default settings.");
+    if (session_.shiftUnread()) lines << QStringLiteral("The open shift could not be read.");
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString CartPanelModel::chargeText() const {
     if (session_.isProcessing()) return QStringLiteral("Processing…");
     if (!hasLines()) return QStringLiteral("Charge");

@@ -96,6 +96,10 @@ public:
     // The split summary's text; empty while no split lines are chosen.
     QString splitSummary() const;
 
+    // What staff must know while a live read of the selling screen fails, a line for each;
+    // empty while every read holds.
+    QString readNotice() const;
+
     // Charge button.
     QString chargeText() const;
     bool chargeEnabled() const;

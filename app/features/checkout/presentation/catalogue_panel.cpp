@@ -6,8 +6,8 @@
 #include "core/widgets/chip_row.h"
 #include "core/widgets/form_parts.h"
 #include "core/widgets/line_icons.h"
+#include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
-#include "core/widgets/progress_spinner.h"
 #include "features/checkout/presentation/product_tile_delegate.h"
 
 #include <QEvent>
@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,23 +54,17 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
     setAccessibleName(QStringLiteral("Products"));
     viewModel_->setCatalogue(&catalogue_);
 
-    stack_ = new QStackedWidget(this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(stack_);
-
-    auto* loading = new QWidget(stack_);
-    auto* loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->addWidget(new ProgressSpinner(36, 4, loading), 0, Qt::AlignCenter);
-    stack_->addWidget(loading);
-
-    auto* body = new QWidget(stack_);
-    auto* column = new QVBoxLayout(body);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(10);
-    if (banner) column->addWidget(banner);
 
-    search_ = new QLineEdit(body);
+    head_ = new QWidget(this);
+    auto* headColumn = new QVBoxLayout(head_);
+    headColumn->setContentsMargins(0, 0, 0, 0);
+    headColumn->setSpacing(10);
+    if (banner) headColumn->addWidget(banner);
+
+    search_ = new QLineEdit(head_);
     search_->setObjectName(QStringLiteral("catalogueSearch"));
     search_->setAccessibleName(QStringLiteral("Search products"));
     search_->setPlaceholderText(QStringLiteral("Search products by name or scan barcode…"));
@@ -81,14 +74,16 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
     search_->setMinimumHeight(40);
     connect(search_, &QLineEdit::textChanged, this, &CataloguePanel::searchEdited);
     connect(search_, &QLineEdit::returnPressed, this, &CataloguePanel::submitSearch);
-    column->addWidget(search_);
+    headColumn->addWidget(search_);
 
-    chips_ = new ChipRow(body);
+    chips_ = new ChipRow(head_);
     chips_->setObjectName(QStringLiteral("categoryChips"));
     chips_->setAccessibleName(QStringLiteral("Categories"));
     connect(chips_, &ChipRow::selectionChanged, viewModel_,
             &CataloguePanelViewModel::chooseCategory);
-    column->addWidget(chips_);
+    headColumn->addWidget(chips_);
+    head_->hide();
+    column->addWidget(head_);
 
     products_ = new LiveListModel<CatalogProduct>(
         [](const CatalogProduct& p) { return p.id; },
@@ -104,8 +99,7 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
     filter_->setPredicate(products_->rowPredicate(
         [vm = viewModel_](const CatalogProduct& p) { return vm->passes(p); }));
 
-    results_ = new QStackedWidget(body);
-    grid_ = new QListView(results_);
+    grid_ = new QListView;
     grid_->setObjectName(QStringLiteral("productGrid"));
     grid_->setAccessibleName(QStringLiteral("Product grid"));
     grid_->setViewMode(QListView::IconMode);
@@ -127,19 +121,33 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
     // The grid is sized only while it is the shown page: its tiles follow its own viewport, not
     // the panel, so a grid that was behind the empty state or the spinner comes back full size.
     grid_->viewport()->installEventFilter(this);
-    results_->addWidget(grid_);
-    results_->addWidget(emptyState(results_));
-    column->addWidget(results_, 1);
-    stack_->addWidget(body);
-    connect(results_, &QStackedWidget::currentChanged, this, &CataloguePanel::layoutTiles);
-    connect(stack_, &QStackedWidget::currentChanged, this, &CataloguePanel::layoutTiles);
+
+    // Loading until the first catalogue; setCatalogue picks the page from then on.
+    state_ = new ListStateView(grid_, this);
+    state_->setObjectName(QStringLiteral("catalogueState"));
+    state_->setEmptyWidget(emptyState(state_));
+    state_->setRetry([this] {
+        if (actions_.readAgain) actions_.readAgain();
+    });
+    column->addWidget(state_, 1);
+    connect(state_, &QStackedWidget::currentChanged, this, &CataloguePanel::layoutTiles);
 
     connect(viewModel_, &CataloguePanelViewModel::filterChanged, this, &CataloguePanel::refilter);
 }
 
-void CataloguePanel::setCatalogue(const std::optional<CatalogueRows>& catalogue) {
-    if (!catalogue) return;
+void CataloguePanel::setCatalogue(const std::optional<CatalogueRows>& catalogue,
+                                  const std::optional<QString>& failure) {
+    if (failure || !catalogue) {
+        head_->hide();
+        if (!failure)
+            state_->showLoading();
+        else if (state_->showing() != ListStateView::Showing::Failed || *failure != failure_)
+            state_->showFailed(*failure);
+        failure_ = failure.value_or(QString());
+        return;
+    }
     if (!loaded_ || *catalogue != catalogue_) {
+        loaded_ = true;
         catalogue_ = *catalogue;
         const QStringList names = CataloguePanelViewModel::extractCategories(catalogue_);
         if (names != chipNames_) {
@@ -152,11 +160,15 @@ void CataloguePanel::setCatalogue(const std::optional<CatalogueRows>& catalogue)
         products_->setRows(catalogue_.toVector());
         refilter();
     }
-    if (!loaded_) {
-        loaded_ = true;
-        stack_->setCurrentIndex(1);
-        layoutTiles();
+    if (!showsCatalogue()) {
+        head_->show();
+        showResults();
     }
+}
+
+bool CataloguePanel::showsCatalogue() const {
+    const ListStateView::Showing showing = state_->showing();
+    return showing == ListStateView::Showing::List || showing == ListStateView::Showing::Empty;
 }
 
 void CataloguePanel::refilter() {
@@ -166,7 +178,14 @@ void CataloguePanel::refilter() {
     const QSignalBlocker quiet(chips_);
     if (chipNames_.contains(viewModel_->selectedCategory()))
         chips_->setSelectedKey(viewModel_->selectedCategory());
-    results_->setCurrentIndex(filter_->rowCount() == 0 ? 1 : 0);
+    if (showsCatalogue()) showResults();
+}
+
+void CataloguePanel::showResults() {
+    if (filter_->rowCount() == 0)
+        state_->showEmpty();
+    else
+        state_->showList();
 }
 
 void CataloguePanel::resizeEvent(QResizeEvent* event) {

@@ -13,11 +13,11 @@
 class QLabel;
 class QLineEdit;
 class QListView;
-class QStackedWidget;
 
 namespace quillo {
 
 class ChipRow;
+class ListStateView;
 class PredicateFilterModel;
 class ProductTileDelegate;
 
@@ -36,6 +36,8 @@ public:
         // Resolves a code as a scan would and adds its product.
         std::function<void(const QString&)> processScanned;
         std::function<void(const QString&)> showAdded;
+        // Listens to the catalogue again after a failed read.
+        std::function<void()> readAgain;
     };
 
     // The banner (the update notice) shows above the search box.
@@ -43,8 +45,10 @@ public:
 
     CataloguePanelViewModel* viewModel() const { return viewModel_; }
     QListView* grid() const { return grid_; }
-    // A new emission of the live catalogue; none until the first.
-    void setCatalogue(const std::optional<CatalogueRows>& catalogue);
+    // The live catalogue as the session holds it: none until the first emission, and the last
+    // read's failure in staff words, which shows in place of the grid until a read succeeds.
+    void setCatalogue(const std::optional<CatalogueRows>& catalogue,
+                      const std::optional<QString>& failure);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -52,6 +56,10 @@ protected:
 
 private:
     void refilter();
+    // Whether the grid or its no-match state shows, rather than the loading or failed state.
+    bool showsCatalogue() const;
+    // The grid, or the no-match state when the filter leaves nothing.
+    void showResults();
     void layoutTiles();
     void searchEdited(const QString& text);
     void submitSearch();
@@ -60,15 +68,17 @@ private:
     Actions actions_;
     CataloguePanelViewModel* viewModel_;
     CatalogueRows catalogue_;
-    QStackedWidget* stack_;
+    // The update notice, the search box and the chips: they mean nothing without the grid.
+    QWidget* head_;
     QLineEdit* search_;
     ChipRow* chips_;
     QListView* grid_;
     LiveListModel<CatalogProduct>* products_;
     PredicateFilterModel* filter_;
     ProductTileDelegate* delegate_;
-    QStackedWidget* results_;
+    ListStateView* state_;
     QStringList chipNames_;
+    QString failure_;
     bool loaded_ = false;
     int laidOutWidth_ = 0;
     bool clearingSearch_ = false;

@@ -243,12 +243,18 @@ void CheckoutHeader::render() {
     shiftChip_->setVisible(register_);
     const std::optional<RegisterShift>& shift = s.activeShift();
     const QString floatText = shift ? Money::formatNaira(shift->openingFloatKobo) : QString();
-    shiftChip_->setText(Vm::shiftChipText(shift.has_value(), floatText, width));
+    const Vm::Shift known = s.shiftUnread() ? Vm::Shift::unread
+                            : shift         ? Vm::Shift::open
+                                            : Vm::Shift::none;
+    shiftChip_->setText(Vm::shiftChipText(known, floatText, width));
     const AppTheme& theme = AppTheme::lightTheme();
-    // Green while a shift is open, amber without one: the chip's border and ground carry it.
-    const Tone shiftTone = shift ? Tone::success : Tone::warning;
+    // Green while a shift is open, amber without one or while it cannot be read: the chip's
+    // border and ground carry it.
+    const Tone shiftTone = known == Vm::Shift::open ? Tone::success : Tone::warning;
     const QColor shiftInk = theme.badgeInk(shiftTone).text;
-    shiftChip_->setIcon(shift ? LineIcons::padlockOpen(shiftInk) : LineIcons::padlock(shiftInk));
+    shiftChip_->setIcon(known == Vm::Shift::unread ? LineIcons::alert(shiftInk)
+                        : shift                    ? LineIcons::padlockOpen(shiftInk)
+                                                   : LineIcons::padlock(shiftInk));
     form_parts::restyle(shiftChip_, "statusChip", QLatin1String(toneKey(shiftTone)));
     form_parts::restyle(shiftChip_, "withArrow", shift ? QStringLiteral("true") : QString());
     shiftArrow_->setPixmap(LineIcons::chevronDown(shiftInk).pixmap(14, 14));

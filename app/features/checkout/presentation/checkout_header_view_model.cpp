@@ -41,11 +41,18 @@ std::optional<QUrl> CheckoutHeaderViewModel::downloadTarget(const QString& addre
     return url;
 }
 
-QString CheckoutHeaderViewModel::shiftChipText(bool open, const QString& floatText, Width width) {
+QString CheckoutHeaderViewModel::shiftChipText(Shift shift, const QString& floatText, Width width) {
     const bool narrow = width == Width::narrow;
-    if (!open)
-        return narrow ? QStringLiteral("Open Shift")
-                      : QStringLiteral("No Open Shift • Tap to Open");
+    switch (shift) {
+        case Shift::unread:
+            return narrow ? QStringLiteral("Shift Not Read")
+                          : QStringLiteral("Shift Could Not Be Read");
+        case Shift::none:
+            return narrow ? QStringLiteral("Open Shift")
+                          : QStringLiteral("No Open Shift • Tap to Open");
+        case Shift::open:
+            break;
+    }
     return narrow ? floatText : QStringLiteral("Shift Open • Float ") + floatText;
 }
 

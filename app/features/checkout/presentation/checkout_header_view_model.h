@@ -38,8 +38,12 @@ public:
     // for anything else.
     static std::optional<QUrl> downloadTarget(const QString& address);
 
+    // What the chip knows of the register shift; unread when its live read failed, whatever
+    // was read before.
+    enum class Shift { none, open, unread };
+
     // The shift chip's text; the amount is the opening float as naira text.
-    static QString shiftChipText(bool open, const QString& floatText, Width width);
+    static QString shiftChipText(Shift shift, const QString& floatText, Width width);
 
     void setSyncStatus(SyncStatusSnapshot snapshot);
     const SyncStatusSnapshot& syncStatus() const { return sync_; }

@@ -154,6 +154,65 @@ TEST_F(CartPanelModelTest, SummaryFollowsTheConfigurationAndTheCart) {
                                       QStringLiteral("Total Due = ₦5,775.00")}));
 }
 
+// A live read of the selling screen that fails says so in the cart for as long as it fails: the
+// cart is priced as before, on what is in hand (no promotions, the till's default settings, no
+// shift), and a later good read takes the line away.
+TEST_F(CartPanelModelTest, AFailedReadIsALineInTheCartUntilItIsReadAgain) {
+    const StaffUser cashier =
+        addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"));
+    const QDateTime now = platform.clock->now();
+    struct Case {
+        const char* table;
+        QString notice;
+        std::function<void()> readAgain;
+        // What the good read brings to the amount due.
+        qint64 amountAfter;
+    };
+    const Case cases[] = {
+        {"store_settings",
+         QStringLiteral("Store settings could not be read: the till runs on its default settings."),
+         [&] { configChanges.add(StoreConfig()); }, 250'000},
+        {"register_shifts", QStringLiteral("The open shift could not be read."),
+         [&] { addOpenShift(QStringLiteral("shift-1"), cashier); }, 250'000},
+        {"promotions",
+         QStringLiteral("Promotions could not be read: prices are shown without promotions."),
+         [&] {
+             store.sync([now](Conn& c) {
+                 c.insert(PromotionsCompanion::insert({.id = QStringLiteral("tenth-off"),
+                                                       .name = QStringLiteral("Tenth off"),
+                                                       .promoType = QStringLiteral("PERCENTAGE"),
+                                                       .targetType = QStringLiteral("ALL"),
+                                                       .discountPercent = 10.0,
+                                                       .createdAt = now}));
+             });
+         },
+         225'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        setAside(table);
+        startUnsettled();
+        model = std::make_unique<CartPanelModel>(*session, repositories.holdCarts, panelPorts,
+                                                 platform.clock);
+        pumpUntil([&] { return !model->readNotice().isEmpty(); });
+        EXPECT_EQ(model->readNotice(), c.notice) << "one line, for the one read that failed";
+        session->add(product(QStringLiteral("oil")));
+        EXPECT_EQ(model->amountDueKobo(), 250'000) << "the shelf price, as before";
+
+        putBack(table);
+        c.readAgain();
+        pumpUntil([&] { return model->readNotice().isEmpty(); });
+        EXPECT_EQ(model->amountDueKobo(), c.amountAfter);
+        EXPECT_FALSE(session->promotionsUnread() || session->configUnread() ||
+                     session->shiftUnread());
+
+        model.reset();
+        delete session;
+        session = nullptr;
+    }
+}
+
 // Two ₦1.50 lines, prices including 7.5 % VAT: each line holds 10 kobo of VAT (20 in all), while
 // the whole cart taxed at once holds 21. The cart shows what the stored sale and its receipt carry.
 TEST_F(CartPanelModelTest, TaxRowsShowTheStoredSalesLineByLineTaxes) {

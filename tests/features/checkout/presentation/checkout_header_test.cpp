@@ -37,14 +37,20 @@ TEST(CheckoutHeaderViewModelTest, WidthClassesAndQuickButtons) {
         EXPECT_EQ(HeaderVm::widthClass(c.width), c.widthClass) << c.width;
         EXPECT_EQ(HeaderVm::quickButtons(c.width), c.quick) << c.width;
     }
-    EXPECT_EQ(HeaderVm::shiftChipText(false, {}, HeaderVm::Width::narrow),
+    using Shift = HeaderVm::Shift;
+    const QString floatText = QStringLiteral("₦5,000.00");
+    EXPECT_EQ(HeaderVm::shiftChipText(Shift::none, {}, HeaderVm::Width::narrow),
               QStringLiteral("Open Shift"));
-    EXPECT_EQ(HeaderVm::shiftChipText(false, {}, HeaderVm::Width::compact),
+    EXPECT_EQ(HeaderVm::shiftChipText(Shift::none, {}, HeaderVm::Width::compact),
               QStringLiteral("No Open Shift • Tap to Open"));
-    EXPECT_EQ(HeaderVm::shiftChipText(true, QStringLiteral("₦5,000.00"), HeaderVm::Width::narrow),
-              QStringLiteral("₦5,000.00"));
-    EXPECT_EQ(HeaderVm::shiftChipText(true, QStringLiteral("₦5,000.00"), HeaderVm::Width::wide),
+    EXPECT_EQ(HeaderVm::shiftChipText(Shift::open, floatText, HeaderVm::Width::narrow), floatText);
+    EXPECT_EQ(HeaderVm::shiftChipText(Shift::open, floatText, HeaderVm::Width::wide),
               QStringLiteral("Shift Open • Float ₦5,000.00"));
+    // A shift that cannot be read is never shown as none open, nor as the one read before.
+    EXPECT_EQ(HeaderVm::shiftChipText(Shift::unread, floatText, HeaderVm::Width::narrow),
+              QStringLiteral("Shift Not Read"));
+    EXPECT_EQ(HeaderVm::shiftChipText(Shift::unread, floatText, HeaderVm::Width::compact),
+              QStringLiteral("Shift Could Not Be Read"));
 }
 
 TEST(CheckoutHeaderViewModelTest, SyncBadgeTakesTheFirstMatchingRow) {

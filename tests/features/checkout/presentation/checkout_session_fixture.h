@@ -247,6 +247,16 @@ public:
         await(settings.saveConfig(config));
     }
 
+    // Takes a table out of the store's sight, so that every read of it fails as over a damaged
+    // store, and puts it back with its rows. Neither is a write that live queries hear of.
+    void setAside(const QString& table) { renameTable(table, table + QStringLiteral("_aside")); }
+    void putBack(const QString& table) { renameTable(table + QStringLiteral("_aside"), table); }
+    void renameTable(const QString& from, const QString& to) {
+        store.sync([=](Conn& c) {
+            c.execute(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"").arg(from, to));
+        });
+    }
+
     qint64 count(const char* table) {
         const QString sql = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QLatin1String(table));
         return store.sync([sql](Conn& c) { return c.queryInteger(sql); });
@@ -295,6 +305,12 @@ protected:
 
     // Starts the session and lets its streams deliver their first values.
     CheckoutSession& start() {
+        startUnsettled();
+        pumpUntil([&] { return session->catalogue().has_value() && session->config(); });
+        return *session;
+    }
+    // Starts the session without waiting for any of its reads: some may fail.
+    CheckoutSession& startUnsettled() {
         CheckoutSession::Environment environment;
         environment.clock = platform.clock;
         environment.timers = platform.timers;
@@ -302,7 +318,6 @@ protected:
         installGuards();
         session = new CheckoutSession(services(), ports, environment);
         session->start();
-        pumpUntil([&] { return session->catalogue().has_value() && session->config(); });
         return *session;
     }
     // Start-up with the first frame, signing in as the member given.

@@ -187,6 +187,47 @@ TEST_F(CheckoutSessionTest, TheManualSyncAndTheSampleSeedingPassTheGuards) {
     }
 }
 
+// A catalogue that cannot be read holds its failure in staff words until it is read well: when
+// the live query delivers again after a write, or when staff ask for it again.
+TEST_F(CheckoutSessionTest, AFailedCatalogueReadIsHeldUntilTheCatalogueIsReadAgain) {
+    setAside(QStringLiteral("products"));
+    startUnsettled();
+    pumpUntil([&] { return session->catalogueFailure().has_value(); });
+    EXPECT_EQ(*session->catalogueFailure(), QStringLiteral("no such table: products"))
+        << "the store's words, without the failure's kind";
+    EXPECT_FALSE(session->catalogue()) << "nothing read, so nothing to sell from";
+
+    putBack(QStringLiteral("products"));
+    changeStock(QStringLiteral("rice"), 1);
+    pumpUntil([&] { return !session->catalogueFailure(); });
+    ASSERT_TRUE(session->catalogue());
+    EXPECT_EQ(session->catalogue()->size(), 2u);
+
+    setAside(QStringLiteral("products"));
+    changeStock(QStringLiteral("rice"), 1);
+    pumpUntil([&] { return session->catalogueFailure().has_value(); });
+    putBack(QStringLiteral("products"));
+    session->readCatalogueAgain();
+    EXPECT_FALSE(session->catalogueFailure());
+    EXPECT_FALSE(session->catalogue()) << "loading again until the new read answers";
+    pumpUntil([&] { return session->catalogue().has_value(); });
+    EXPECT_EQ(session->catalogue()->size(), 2u);
+    EXPECT_FALSE(session->catalogueFailure());
+}
+
+// Staff who find no shift in hand because it could not be read are not told to open one.
+TEST_F(CheckoutSessionTest, ASaleOverAnUnreadShiftSaysTheShiftCouldNotBeRead) {
+    setAside(QStringLiteral("register_shifts"));
+    startUnsettled();
+    pumpUntil([&] { return session->shiftUnread() && session->catalogue(); });
+    session->add(product(QStringLiteral("rice")));
+    await(session->completeSale());
+    EXPECT_EQ(ports.messageTexts().last(),
+              QStringLiteral("The open shift could not be read, so the sale was not completed."));
+    EXPECT_EQ(count("sales"), 0);
+    EXPECT_EQ(session->cart().size(), 1u) << "the sale waits in the cart";
+}
+
 TEST_F(CheckoutSessionTest, AddingStopsAtTheStockOnHand) {
     addProduct(QStringLiteral("salt"), QStringLiteral("Salt"), 10'000, 0);
     startSignedIn(cashier);

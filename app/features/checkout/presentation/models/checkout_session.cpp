@@ -29,6 +29,19 @@ using namespace std::chrono_literals;
 
 constexpr qint64 kFallbackVatBasisPoints = 750;
 
+// Logs a live read's failure with its kind; answers what staff read of it.
+QString failedRead(const char* what, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        qCWarning(lcQuillo) << what << displayTextOf(e);
+        return staffTextOf(e);
+    } catch (...) {
+        qCWarning(lcQuillo) << what << "a failure of no known type";
+        return QStringLiteral("The store could not be read.");
+    }
+}
+
 VoidedLine voidedLine(const CheckoutLine& line, qint64 quantity) {
     return VoidedLine{.productId = line.product.id,
                       .name = line.product.name,
@@ -91,25 +104,63 @@ void CheckoutSession::start() {
         [this](const StoreConfig& config) {
             if (ports_.isShown()) applyConfig(config);
         },
-        [](std::exception_ptr) { qCWarning(lcQuillo) << "The configuration stream failed."; });
+        [this](std::exception_ptr error) {
+            failedRead("The configuration stream failed:", error);
+            // A configuration in hand still holds; only the fallbacks are worth a word.
+            if (ports_.isShown() && !config_) update([&] { configUnread_ = true; });
+        });
     shiftSubscription_ = services_.registerShifts.watchActiveShift().listen(
         this,
         [this](const std::optional<RegisterShift>& shift) {
-            if (ports_.isShown()) update([&] { activeShift_ = shift; });
+            if (!ports_.isShown()) return;
+            update([&] {
+                activeShift_ = shift;
+                shiftUnread_ = false;
+            });
         },
-        [](std::exception_ptr) { qCWarning(lcQuillo) << "The open shift could not be read."; });
+        [this](std::exception_ptr error) {
+            failedRead("The open shift could not be read:", error);
+            if (ports_.isShown()) update([&] { shiftUnread_ = true; });
+        });
     promotionsSubscription_ = services_.promotions.watchActivePromotions().listen(
         this,
         [this](const std::vector<Promotion>& promotions) {
-            if (ports_.isShown()) update([&] { activePromotions_ = promotions; });
+            if (!ports_.isShown()) return;
+            update([&] {
+                activePromotions_ = promotions;
+                promotionsUnread_ = false;
+            });
         },
-        [](std::exception_ptr) { qCWarning(lcQuillo) << "The promotions could not be read."; });
+        [this](std::exception_ptr error) {
+            failedRead("The promotions could not be read:", error);
+            if (ports_.isShown()) update([&] { promotionsUnread_ = true; });
+        });
+    listenToCatalogue();
+}
+
+void CheckoutSession::listenToCatalogue() {
     catalogueSubscription_ = services_.products.watchCatalogue().listen(
         this,
         [this](const CatalogueRows& products) {
-            if (ports_.isShown()) update([&] { catalogue_ = products; });
+            if (!ports_.isShown()) return;
+            update([&] {
+                catalogue_ = products;
+                catalogueFailure_.reset();
+            });
         },
-        [](std::exception_ptr) { qCWarning(lcQuillo) << "The catalogue could not be read."; });
+        [this](std::exception_ptr error) {
+            const QString text = failedRead("The catalogue could not be read:", error);
+            if (ports_.isShown()) update([&] { catalogueFailure_ = text; });
+        });
+}
+
+void CheckoutSession::readCatalogueAgain() {
+    // Loading again until the new listening answers.
+    update([&] {
+        catalogue_.reset();
+        catalogueFailure_.reset();
+    });
+    listenToCatalogue();
 }
 
 void CheckoutSession::dispose() {
@@ -126,6 +177,7 @@ void CheckoutSession::dispose() {
 void CheckoutSession::applyConfig(const StoreConfig& config) {
     update([&] {
         config_ = config;
+        configUnread_ = false;
         taxInclusive_ = config.taxInclusiveByDefault;
     });
     staffSession_.setAutoLock(std::chrono::minutes(config.autoLockMinutes));
@@ -134,15 +186,20 @@ void CheckoutSession::applyConfig(const StoreConfig& config) {
 QCoro::Task<> CheckoutSession::loadInitialConfig() {
     QPointer<CheckoutSession> self(this);
     std::optional<StoreConfig> loaded;
+    std::exception_ptr failure;
     try {
         auto loading = services_.storeSettings.loadConfig();
         loaded = co_await loading;
-    } catch (const std::exception& error) {
-        // The fallbacks hold until the configuration stream delivers one.
-        qCWarning(lcQuillo) << "The store configuration could not be loaded:"
-                            << displayTextOf(error);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
-    if (!self || !loaded || !ports_.isShown()) co_return;
+    if (!self) co_return;
+    // The fallbacks hold until the configuration stream delivers one.
+    if (failure) {
+        failedRead("The store configuration could not be loaded:", failure);
+        if (!config_ && ports_.isShown()) update([&] { configUnread_ = true; });
+    }
+    if (!loaded || !ports_.isShown()) co_return;
     applyConfig(*loaded);
     if (loaded->openCustomerDisplayOnStart) displayFeed_.toggle();
 }

@@ -115,6 +115,17 @@ public:
     bool isProcessing() const override { return saleCompletion_.isProcessing(); }
     bool idleLockShowing() const { return staffSession_.idleLockShowing(); }
     const std::optional<CatalogueRows>& catalogue() const override { return catalogue_; }
+    // Why the live catalogue could not be read, in staff words (the log keeps the kind); none
+    // once it is read again.
+    const std::optional<QString>& catalogueFailure() const { return catalogueFailure_; }
+    // Live reads that failed and have not been read well since: the screen says so while it
+    // lasts. Meanwhile the session goes on with what it read last: the promotions, the shift, and
+    // the configuration's fallbacks while none was read.
+    bool promotionsUnread() const { return promotionsUnread_; }
+    // The promotions last read, which price the cart.
+    const std::vector<Promotion>& activePromotions() const { return activePromotions_; }
+    bool configUnread() const { return configUnread_; }
+    bool shiftUnread() const override { return shiftUnread_; }
     const std::optional<QString>& updateVersion() const { return updateVersion_; }
     const std::optional<QString>& updateUrl() const { return updateUrl_; }
     // The last code handed to the scan resolution, for the header's scanner badge.
@@ -181,6 +192,9 @@ public:
 
     QCoro::Task<> toggleCustomerDisplay() { return displayFeed_.toggle(); }
 
+    // Listens to the live catalogue afresh, after a failed read.
+    void readCatalogueAgain();
+
     // The one way the session's state changes: the change, then the screen and the customer
     // display hear of it. The parts change their own state and announce it through their host.
     template <typename Change>
@@ -195,6 +209,7 @@ signals:
 private:
     void announceChange() override;
     void applyConfig(const StoreConfig& config);
+    void listenToCatalogue();
     QCoro::Task<> loadInitialConfig();
     QCoro::Task<bool> approveVoid();
     void logVoid(std::vector<VoidedLine> lines, bool cleared);
@@ -216,6 +231,10 @@ private:
     std::optional<QString> updateVersion_;
     std::optional<QString> updateUrl_;
     std::optional<CatalogueRows> catalogue_;
+    std::optional<QString> catalogueFailure_;
+    bool promotionsUnread_ = false;
+    bool configUnread_ = false;
+    bool shiftUnread_ = false;
     PaymentMethod paymentMethod_ = PaymentMethod::cash;
     bool taxInclusive_ = true;
     std::optional<QDateTime> lastBackupFailureShown_;

@@ -44,7 +44,10 @@ QCoro::Task<> SaleCompletion::completeSale() {
         if (!self || !ports_.isShown()) co_return;
         if (!session.activeShift()) {
             ports_.showMessage(
-                QStringLiteral("Please open a register shift with float before checkout."),
+                session.shiftUnread()
+                    ? QStringLiteral("The open shift could not be read, so the sale was not "
+                                     "completed.")
+                    : QStringLiteral("Please open a register shift with float before checkout."),
                 MessageKind::Warning);
             co_return;
         }

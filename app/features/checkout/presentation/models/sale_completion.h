@@ -42,6 +42,8 @@ public:
         virtual const std::vector<CheckoutLine>& cart() const = 0;
         virtual const std::optional<RegisterShift>& activeShift() const = 0;
         virtual std::optional<QString> shiftId() const = 0;
+        // The open shift's live read failed: no shift in hand does not mean none is open.
+        virtual bool shiftUnread() const = 0;
         virtual const std::optional<StaffUser>& currentStaff() const = 0;
         virtual bool hasPermission(StaffPermission permission) const = 0;
         virtual const std::optional<Customer>& customer() const = 0;
