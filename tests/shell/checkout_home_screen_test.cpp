@@ -145,7 +145,7 @@ TEST_F(CheckoutHomeScreenTest, AFailedCatalogueShowsAsFailedUntilTryAgainReadsIt
     pumpUntil([&] { return state->showing() == ListStateView::Showing::Failed; });
     settle();
     EXPECT_EQ(control<QLabel>(state, QStringLiteral("listStateText"))->text(),
-              QStringLiteral("no such table: products"));
+              QStringLiteral("Could not load products: no such table: products"));
     EXPECT_TRUE(control(state, QStringLiteral("listStateRetry"))->isVisible());
     EXPECT_FALSE(control(home, QStringLiteral("catalogueSearch"))->isVisible())
         << "no search over a list that could not be read";

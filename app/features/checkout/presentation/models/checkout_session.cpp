@@ -150,7 +150,12 @@ void CheckoutSession::listenToCatalogue() {
         },
         [this](std::exception_ptr error) {
             const QString text = failedRead("The catalogue could not be read:", error);
-            if (ports_.isShown()) update([&] { catalogueFailure_ = text; });
+            // Said as what the grid could not do: the store's own words alone tell a cashier
+            // little.
+            if (ports_.isShown())
+                update([&] {
+                    catalogueFailure_ = QStringLiteral("Could not load products: ") + text;
+                });
         });
 }
 
