@@ -18,9 +18,9 @@ namespace {
 
 const QStringList kHeaders{"product_name", "category", "cost_price", "selling_price", "barcode"};
 
-QString formatFailure(const QByteArray& bytes) {
+QString formatFailure(const QByteArray& bytes, std::stop_token stop = {}) {
     try {
-        CatalogXlsxImportService::readTable(bytes);
+        CatalogXlsxImportService::readTable(bytes, std::move(stop));
     } catch (const FormatError& error) {
         return error.message();
     }
@@ -346,6 +346,42 @@ TEST_F(CatalogXlsxImportTest, OutsideWorkbooksAreRefusedWithFormatFailures) {
               "The file is not a readable Excel workbook.");
     EXPECT_EQ(formatFailure(handmadeWorkbook(sheetXml("<row><c t=\"s\"><v>0</v></c></row>"))),
               "The file is not a readable Excel workbook.");
+}
+
+// The XML reader holds a token it has not seen the end of, and scans it again with every piece it
+// is given: a comment of 60 MB took 400 MiB and ten seconds to read past.
+TEST_F(CatalogXlsxImportTest, OneTokenFarLongerThanACellIsRefusedInEitherPart) {
+    const auto tokens = [](qsizetype letters) {
+        const QByteArray a(letters, 'a');
+        return QList<QByteArray>{"<!--" + a + "-->", "<?note " + a + "?>", "<![CDATA[" + a + "]]>"};
+    };
+    const auto workbook = [](const QByteArray& token, bool inStrings) {
+        QByteArray strings = sharedStringsXml({"Rice"});
+        QByteArray sheet = namingSheet({{0}});
+        if (inStrings)
+            strings.replace("<si>", token + "<si>");
+        else
+            sheet.replace("<sheetData>", "<sheetData>" + token);
+        return handmadeWorkbook(sheet, {}, strings);
+    };
+    const QList<QByteArray> shortTokens = tokens(1 << 20);
+    const QList<QByteArray> longTokens = tokens(XlsxWorkbookReader::kMaxTokenBytes + (2 << 20));
+    for (qsizetype kind = 0; kind < longTokens.size(); ++kind) {
+        for (bool inStrings : {true, false}) {
+            SCOPED_TRACE((shortTokens[kind].left(9) + (inStrings ? " in strings" : " in sheet"))
+                             .toStdString());
+            EXPECT_EQ(XlsxWorkbookReader(workbook(shortTokens[kind], inStrings)).sheetRows(0),
+                      std::vector<QStringList>{{"Rice"}});
+            EXPECT_EQ(formatFailure(workbook(longTokens[kind], inStrings)),
+                      "The file is not a readable Excel workbook.");
+        }
+    }
+
+    // A quit is seen as soon as the parser is given a piece, not only every so many tokens.
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(formatFailure(workbook(shortTokens[0], false), stop.get_token()),
+              CsvTableReader::stoppedText());
 }
 
 TEST_F(CatalogXlsxImportTest, AWorkbookWithoutValuesHasNoPopulatedWorksheets) {

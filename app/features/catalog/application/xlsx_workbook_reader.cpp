@@ -28,7 +28,8 @@ constexpr qint64 kMaxColumns = 16'384;
 
 // An XML part of the package, read token by token. A document type declaration could define
 // entities that expand without bound, so it is refused outright. The part is handed to the
-// parser a piece at a time, so a long run of text is never decoded whole.
+// parser a piece at a time; the parser keeps a token it has not seen the end of and scans it
+// again with every piece, so a token that needs more than a few pieces is refused.
 class PartXml {
 public:
     PartXml(const QByteArray& bytes, QString part, std::stop_token stop = {})
@@ -37,10 +38,17 @@ public:
     bool next() {
         if (xml_.atEnd() && !awaitsMore()) return false;
         xml_.readNext();
+        qsizetype fedForToken = 0;
         while (awaitsMore()) {
+            if (stop_.stop_requested()) throw FormatError(CsvTableReader::stoppedText());
+            if (fedForToken >= XlsxWorkbookReader::kMaxTokenBytes)
+                malformed(QStringLiteral("one token past %1 bytes in ")
+                              .arg(XlsxWorkbookReader::kMaxTokenBytes) +
+                          part_);
             const qsizetype piece = std::min(kPieceBytes, bytes_.size() - fed_);
             xml_.addData(bytes_.sliced(fed_, piece));
             fed_ += piece;
+            fedForToken += piece;
             xml_.readNext();
         }
         if (++tokensSinceStopCheck_ == kTokensBetweenStopChecks) {
