@@ -196,17 +196,30 @@ QByteArray longSharedStringWorkbook(bool inEveryColumn) {
     return test::handmadeWorkbook(sheet, {}, strings);
 }
 
-// The reader's cap of shared strings, each of 17 characters, every kept cell naming its own.
-QByteArray manySharedStringsWorkbook() {
+// `count` distinct shared strings, string i of `charsOf(i)` characters, every kept cell naming
+// its own.
+template <typename CharsOf>
+QByteArray distinctSharedStringsWorkbook(int count, CharsOf charsOf) {
     QList<QByteArray> texts;
-    texts.reserve(2'000'000);
-    for (int i = 0; i < 2'000'000; ++i)
-        texts.append("s" + QByteArray::number(i).rightJustified(16, '0'));
+    texts.reserve(count);
+    for (int i = 0; i < count; ++i)
+        texts.append("s" + QByteArray::number(i).rightJustified(charsOf(i) - 1, '0'));
     const QByteArray strings = test::sharedStringsXml(texts);
     texts.clear();
     const QByteArray sheet = sharedStringSheet(
         kSharedRows, [](int row, int column) { return qint64(row) * 8 + column; });
     return test::handmadeWorkbook(sheet, {}, strings);
+}
+
+// The reader's cap of shared strings, each of 17 characters.
+QByteArray manySharedStringsWorkbook() {
+    return distinctSharedStringsWorkbook(2'000'000, [](int) { return 17; });
+}
+
+// As many strings as the kept cells of 100,000 rows, each named once, of 64 to 67 characters:
+// about the longest that the cap on a part lets that many be.
+QByteArray onceNamedSharedStringsWorkbook() {
+    return distinctSharedStringsWorkbook(kSharedRows * 8, [](int i) { return 64 + i % 4; });
 }
 
 // A header row of 16,384 cells, each naming the one string of 32,000 characters.
@@ -233,6 +246,13 @@ void BM_CatalogImportHostileManySharedStrings(benchmark::State& state) {
     previewHostile(state, QStringLiteral("many.xlsx"), manySharedStringsWorkbook());
 }
 BENCHMARK(BM_CatalogImportHostileManySharedStrings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CatalogImportHostileOnceNamedSharedStrings(benchmark::State& state) {
+    previewHostile(state, QStringLiteral("once.xlsx"), onceNamedSharedStringsWorkbook());
+}
+BENCHMARK(BM_CatalogImportHostileOnceNamedSharedStrings)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_CatalogImportHostileLongHeaders(benchmark::State& state) {
     previewHostile(state, QStringLiteral("headers.xlsx"), longHeadersWorkbook());

@@ -384,6 +384,40 @@ TEST_F(CatalogXlsxImportTest, OneTokenFarLongerThanACellIsRefusedInEitherPart) {
               CsvTableReader::stoppedText());
 }
 
+// Shared strings are made into texts once the sheet is read: a cell written again in its row
+// still reads its later value, whichever kind each is.
+TEST_F(CatalogXlsxImportTest, ACellWrittenAgainReadsItsLaterValue) {
+    const auto shared = [](const char* at, int string) {
+        return "<c r=\"" + QByteArray(at) + "\" t=\"s\"><v>" + QByteArray::number(string) +
+               "</v></c>";
+    };
+    const auto inlineText = [](const char* at, const char* text) {
+        return "<c r=\"" + QByteArray(at) + "\" t=\"inlineStr\"><is><t>" + QByteArray(text) +
+               "</t></is></c>";
+    };
+    const QByteArray strings =
+        sharedStringsXml({"shared", "again", QByteArray(100, 'x'), "category"});
+    const QByteArray sheet =
+        sheetXml("<row>" + shared("A1", 0) + inlineText("A1", "inline") +
+                 inlineText("B1", "inline") + shared("B1", 0) + shared("C1", 0) + shared("C1", 1) +
+                 shared("D1", 0) + inlineText("D1", "inline") + shared("D1", 1) + shared("E1", 0) +
+                 "<c r=\"E1\"><v>7</v></c>" + "</row><row>" + shared("A2", 1) +
+                 "</row><row><c r=\"A3\"><v>5</v></c></row>");
+    EXPECT_EQ(
+        XlsxWorkbookReader(handmadeWorkbook(sheet, {}, strings)).sheetRows(0),
+        (std::vector<QStringList>{{"inline", "shared", "again", "again", "7"}, {"again"}, {"5"}}));
+
+    // A header named again by a string longer than any known column is no known column.
+    const QByteArray kept =
+        sheetXml("<row>" + inlineText("A1", "product_name") + shared("A1", 2) + shared("B1", 3) +
+                 inlineText("C1", "cost_price") + "</row><row>" + inlineText("A2", "Rice") +
+                 shared("B2", 0) + inlineText("B2", "Grains") + inlineText("C2", "1") +
+                 shared("C2", 1) + "</row>");
+    const CsvTable table = CatalogXlsxImportService::readTable(handmadeWorkbook(kept, {}, strings));
+    EXPECT_EQ(table.headers, (QStringList{"category", "cost_price"}));
+    EXPECT_EQ(table.rows, (std::vector<QStringList>{{"Grains", "again"}}));
+}
+
 TEST_F(CatalogXlsxImportTest, AWorkbookWithoutValuesHasNoPopulatedWorksheets) {
     EXPECT_EQ(formatFailure(writeWorkbook({{"One", {}}, {"Two", {}}})),
               "Workbook has no populated worksheets.");
