@@ -18,6 +18,8 @@
 
 #include <chrono>
 #include <memory>
+#include <stop_token>
+#include <string>
 #include <thread>
 
 namespace {
@@ -194,17 +196,30 @@ QByteArray longSharedStringWorkbook(bool inEveryColumn) {
     return test::handmadeWorkbook(sheet, {}, strings);
 }
 
-// The reader's cap of shared strings, each of 17 characters, every kept cell naming its own.
-QByteArray manySharedStringsWorkbook() {
+// `count` distinct shared strings, string i of `charsOf(i)` characters, every kept cell naming
+// its own.
+template <typename CharsOf>
+QByteArray distinctSharedStringsWorkbook(int count, CharsOf charsOf) {
     QList<QByteArray> texts;
-    texts.reserve(2'000'000);
-    for (int i = 0; i < 2'000'000; ++i)
-        texts.append("s" + QByteArray::number(i).rightJustified(16, '0'));
+    texts.reserve(count);
+    for (int i = 0; i < count; ++i)
+        texts.append("s" + QByteArray::number(i).rightJustified(charsOf(i) - 1, '0'));
     const QByteArray strings = test::sharedStringsXml(texts);
     texts.clear();
     const QByteArray sheet = sharedStringSheet(
         kSharedRows, [](int row, int column) { return qint64(row) * 8 + column; });
     return test::handmadeWorkbook(sheet, {}, strings);
+}
+
+// The reader's cap of shared strings, each of 17 characters.
+QByteArray manySharedStringsWorkbook() {
+    return distinctSharedStringsWorkbook(2'000'000, [](int) { return 17; });
+}
+
+// As many strings as the kept cells of 100,000 rows, each named once, of 64 to 67 characters:
+// about the longest that the cap on a part lets that many be.
+QByteArray onceNamedSharedStringsWorkbook() {
+    return distinctSharedStringsWorkbook(kSharedRows * 8, [](int i) { return 64 + i % 4; });
 }
 
 // A header row of 16,384 cells, each naming the one string of 32,000 characters.
@@ -232,37 +247,100 @@ void BM_CatalogImportHostileManySharedStrings(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogImportHostileManySharedStrings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_CatalogImportHostileOnceNamedSharedStrings(benchmark::State& state) {
+    previewHostile(state, QStringLiteral("once.xlsx"), onceNamedSharedStringsWorkbook());
+}
+BENCHMARK(BM_CatalogImportHostileOnceNamedSharedStrings)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 void BM_CatalogImportHostileLongHeaders(benchmark::State& state) {
     previewHostile(state, QStringLiteral("headers.xlsx"), longHeadersWorkbook());
 }
 BENCHMARK(BM_CatalogImportHostileLongHeaders)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Quitting while the longest of these previews runs: the stop is requested at a quarter, half
-// and three quarters of the time the preview takes unstopped; the counter is the longest wait
-// from the request to the preview's end.
-void BM_CatalogImportQuitDuringPreview(benchmark::State& state) {
+// One XML token of 60 MB of one letter: the XML reader holds an unfinished token whole.
+enum class LongToken { Comment, Instruction, CData };
+
+QByteArray longToken(LongToken kind) {
+    const QByteArray letters(60'000'000, 'a');
+    switch (kind) {
+        case LongToken::Comment:
+            return "<!--" + letters + "-->";
+        case LongToken::Instruction:
+            return "<?note " + letters + "?>";
+        case LongToken::CData:
+            return "<![CDATA[" + letters + "]]>";
+    }
+    return {};
+}
+
+// A price list of one good row whose shared-strings part, sheet part or both open with `token`.
+QByteArray longTokenWorkbook(const QByteArray& token, bool inStrings, bool inSheet) {
+    QByteArray strings =
+        test::sharedStringsXml({"Rice 1kg", "Grains", "1", "2", "6151000003456", "5", "1", "YES"});
+    if (inStrings) strings.insert(strings.indexOf("<si>"), token);
+    QByteArray sheet = sharedStringSheet(1, [](int, int column) { return qint64(column); });
+    if (inSheet) sheet.replace("<sheetData>", "<sheetData>" + token);
+    return test::handmadeWorkbook(sheet, {}, strings);
+}
+
+// Each token in the shared-strings part and in the sheet part, and a comment in both.
+[[maybe_unused]] const bool longTokenBenchmarks = [] {
+    const struct {
+        const char* name;
+        LongToken kind;
+        bool inStrings;
+        bool inSheet;
+    } shapes[] = {
+        {"comment_in_strings", LongToken::Comment, true, false},
+        {"instruction_in_strings", LongToken::Instruction, true, false},
+        {"cdata_in_strings", LongToken::CData, true, false},
+        {"comment_in_sheet", LongToken::Comment, false, true},
+        {"instruction_in_sheet", LongToken::Instruction, false, true},
+        {"cdata_in_sheet", LongToken::CData, false, true},
+        {"comment_in_both", LongToken::Comment, true, true},
+    };
+    for (const auto& shape : shapes) {
+        const std::string name = std::string("BM_CatalogImportHostileLongToken/") + shape.name;
+        benchmark::RegisterBenchmark(
+            name.c_str(),
+            [shape](benchmark::State& state) {
+                previewHostile(
+                    state, QStringLiteral("token.xlsx"),
+                    longTokenWorkbook(longToken(shape.kind), shape.inStrings, shape.inSheet));
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    return true;
+}();
+
+// Quitting while a preview runs: the stop is requested at a quarter, half and three quarters of
+// the time the preview takes unstopped; the counter is the longest wait from the request to the
+// preview's end.
+void quitDuringPreview(benchmark::State& state, const QString& name, const QByteArray& bytes) {
     test::TempFolder folder;
     auto db = AppDatabase::inFolder(folder.path());
     ProductRepository products(*db, std::make_unique<UuidV7Generator>());
     const CatalogCsvImportService csv(products);
-    const QByteArray bytes = longSharedStringWorkbook(true);
-    const QString name = QStringLiteral("every.xlsx");
+    const auto preview = [&](std::stop_token stop) {
+        try {
+            CatalogImportScreenViewModel::previewFile(csv, name, bytes, std::move(stop));
+        } catch (const FormatError&) {
+        }
+    };
     using Clock = std::chrono::steady_clock;
     double longestWaitMs = 0;
     double unstoppedMs = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        CatalogImportScreenViewModel::previewFile(csv, name, bytes);
+        preview({});
         const Clock::duration unstopped = Clock::now() - start;
         unstoppedMs = std::chrono::duration<double, std::milli>(unstopped).count();
         for (int quarter = 1; quarter <= 3; ++quarter) {
             std::stop_source stop;
-            std::thread previewing([&] {
-                try {
-                    CatalogImportScreenViewModel::previewFile(csv, name, bytes, stop.get_token());
-                } catch (const FormatError&) {
-                }
-            });
+            std::thread previewing([&] { preview(stop.get_token()); });
             std::this_thread::sleep_for(unstopped * quarter / 4);
             const Clock::time_point asked = Clock::now();
             stop.request_stop();
@@ -275,7 +353,21 @@ void BM_CatalogImportQuitDuringPreview(benchmark::State& state) {
     state.counters["unstopped_ms"] = unstoppedMs;
     state.counters["longest_wait_after_stop_ms"] = longestWaitMs;
 }
+
+// The longest of the shared-string previews.
+void BM_CatalogImportQuitDuringPreview(benchmark::State& state) {
+    quitDuringPreview(state, QStringLiteral("every.xlsx"), longSharedStringWorkbook(true));
+}
 BENCHMARK(BM_CatalogImportQuitDuringPreview)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_CatalogImportQuitDuringLongComments(benchmark::State& state) {
+    quitDuringPreview(state, QStringLiteral("token.xlsx"),
+                      longTokenWorkbook(longToken(LongToken::Comment), true, true));
+}
+BENCHMARK(BM_CatalogImportQuitDuringLongComments)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -18,9 +18,9 @@ namespace {
 
 const QStringList kHeaders{"product_name", "category", "cost_price", "selling_price", "barcode"};
 
-QString formatFailure(const QByteArray& bytes) {
+QString formatFailure(const QByteArray& bytes, std::stop_token stop = {}) {
     try {
-        CatalogXlsxImportService::readTable(bytes);
+        CatalogXlsxImportService::readTable(bytes, std::move(stop));
     } catch (const FormatError& error) {
         return error.message();
     }
@@ -346,6 +346,76 @@ TEST_F(CatalogXlsxImportTest, OutsideWorkbooksAreRefusedWithFormatFailures) {
               "The file is not a readable Excel workbook.");
     EXPECT_EQ(formatFailure(handmadeWorkbook(sheetXml("<row><c t=\"s\"><v>0</v></c></row>"))),
               "The file is not a readable Excel workbook.");
+}
+
+// The XML reader holds a token it has not seen the end of, and scans it again with every piece it
+// is given: a comment of 60 MB took 400 MiB and ten seconds to read past.
+TEST_F(CatalogXlsxImportTest, OneTokenFarLongerThanACellIsRefusedInEitherPart) {
+    const auto tokens = [](qsizetype letters) {
+        const QByteArray a(letters, 'a');
+        return QList<QByteArray>{"<!--" + a + "-->", "<?note " + a + "?>", "<![CDATA[" + a + "]]>"};
+    };
+    const auto workbook = [](const QByteArray& token, bool inStrings) {
+        QByteArray strings = sharedStringsXml({"Rice"});
+        QByteArray sheet = namingSheet({{0}});
+        if (inStrings)
+            strings.replace("<si>", token + "<si>");
+        else
+            sheet.replace("<sheetData>", "<sheetData>" + token);
+        return handmadeWorkbook(sheet, {}, strings);
+    };
+    const QList<QByteArray> shortTokens = tokens(1 << 20);
+    const QList<QByteArray> longTokens = tokens(XlsxWorkbookReader::kMaxTokenBytes + (2 << 20));
+    for (qsizetype kind = 0; kind < longTokens.size(); ++kind) {
+        for (bool inStrings : {true, false}) {
+            SCOPED_TRACE((shortTokens[kind].left(9) + (inStrings ? " in strings" : " in sheet"))
+                             .toStdString());
+            EXPECT_EQ(XlsxWorkbookReader(workbook(shortTokens[kind], inStrings)).sheetRows(0),
+                      std::vector<QStringList>{{"Rice"}});
+            EXPECT_EQ(formatFailure(workbook(longTokens[kind], inStrings)),
+                      "The file is not a readable Excel workbook.");
+        }
+    }
+
+    // A quit is seen as soon as the parser is given a piece, not only every so many tokens.
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(formatFailure(workbook(shortTokens[0], false), stop.get_token()),
+              CsvTableReader::stoppedText());
+}
+
+// Shared strings are made into texts once the sheet is read: a cell written again in its row
+// still reads its later value, whichever kind each is.
+TEST_F(CatalogXlsxImportTest, ACellWrittenAgainReadsItsLaterValue) {
+    const auto shared = [](const char* at, int string) {
+        return "<c r=\"" + QByteArray(at) + "\" t=\"s\"><v>" + QByteArray::number(string) +
+               "</v></c>";
+    };
+    const auto inlineText = [](const char* at, const char* text) {
+        return "<c r=\"" + QByteArray(at) + "\" t=\"inlineStr\"><is><t>" + QByteArray(text) +
+               "</t></is></c>";
+    };
+    const QByteArray strings =
+        sharedStringsXml({"shared", "again", QByteArray(100, 'x'), "category"});
+    const QByteArray sheet =
+        sheetXml("<row>" + shared("A1", 0) + inlineText("A1", "inline") +
+                 inlineText("B1", "inline") + shared("B1", 0) + shared("C1", 0) + shared("C1", 1) +
+                 shared("D1", 0) + inlineText("D1", "inline") + shared("D1", 1) + shared("E1", 0) +
+                 "<c r=\"E1\"><v>7</v></c>" + "</row><row>" + shared("A2", 1) +
+                 "</row><row><c r=\"A3\"><v>5</v></c></row>");
+    EXPECT_EQ(
+        XlsxWorkbookReader(handmadeWorkbook(sheet, {}, strings)).sheetRows(0),
+        (std::vector<QStringList>{{"inline", "shared", "again", "again", "7"}, {"again"}, {"5"}}));
+
+    // A header named again by a string longer than any known column is no known column.
+    const QByteArray kept =
+        sheetXml("<row>" + inlineText("A1", "product_name") + shared("A1", 2) + shared("B1", 3) +
+                 inlineText("C1", "cost_price") + "</row><row>" + inlineText("A2", "Rice") +
+                 shared("B2", 0) + inlineText("B2", "Grains") + inlineText("C2", "1") +
+                 shared("C2", 1) + "</row>");
+    const CsvTable table = CatalogXlsxImportService::readTable(handmadeWorkbook(kept, {}, strings));
+    EXPECT_EQ(table.headers, (QStringList{"category", "cost_price"}));
+    EXPECT_EQ(table.rows, (std::vector<QStringList>{{"Grains", "again"}}));
 }
 
 TEST_F(CatalogXlsxImportTest, AWorkbookWithoutValuesHasNoPopulatedWorksheets) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace quillo {
@@ -28,7 +29,8 @@ constexpr qint64 kMaxColumns = 16'384;
 
 // An XML part of the package, read token by token. A document type declaration could define
 // entities that expand without bound, so it is refused outright. The part is handed to the
-// parser a piece at a time, so a long run of text is never decoded whole.
+// parser a piece at a time; the parser keeps a token it has not seen the end of and scans it
+// again with every piece, so a token that needs more than a few pieces is refused.
 class PartXml {
 public:
     PartXml(const QByteArray& bytes, QString part, std::stop_token stop = {})
@@ -37,10 +39,17 @@ public:
     bool next() {
         if (xml_.atEnd() && !awaitsMore()) return false;
         xml_.readNext();
+        qsizetype fedForToken = 0;
         while (awaitsMore()) {
+            if (stop_.stop_requested()) throw FormatError(CsvTableReader::stoppedText());
+            if (fedForToken >= XlsxWorkbookReader::kMaxTokenBytes)
+                malformed(QStringLiteral("one token past %1 bytes in ")
+                              .arg(XlsxWorkbookReader::kMaxTokenBytes) +
+                          part_);
             const qsizetype piece = std::min(kPieceBytes, bytes_.size() - fed_);
             xml_.addData(bytes_.sliced(fed_, piece));
             fed_ += piece;
+            fedForToken += piece;
             xml_.readNext();
         }
         if (++tokensSinceStopCheck_ == kTokensBetweenStopChecks) {
@@ -61,7 +70,10 @@ public:
                 QStringLiteral("The workbook holds a document type declaration and is not read."));
         }
         if (xml_.hasError()) malformed(xml_.errorString() + QStringLiteral(" in ") + part_);
-        return !xml_.atEnd();
+        if (!xml_.atEnd()) return true;
+        // The parser holds what it was given: the part's own bytes are no longer needed.
+        bytes_ = QByteArray();
+        return false;
     }
     bool startOf(QLatin1StringView name) const {
         return xml_.tokenType() == QXmlStreamReader::StartElement && xml_.name() == name;
@@ -303,9 +315,20 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
     qint64 column = 0;
     bool inSheetData = false;
 
-    // Each shared string a kept cell names is made into a text once; every cell naming it shares
-    // that text, so a sheet that names one long string in every row holds it once.
-    QHash<std::size_t, QString> sharedMade;
+    // The cells that name a shared string, made into texts once the sheet is read: by then the
+    // part is let go, and each string is made once and shared by every cell naming it, with no
+    // table of the strings made. A sheet that names one long string in every row holds it once.
+    struct NamedCell {
+        quint32 string;
+        quint32 row;  // from 0
+        quint32 at;
+    };
+    constexpr quint32 kWrittenOver = std::numeric_limits<quint32>::max();
+    std::vector<NamedCell> named;
+    // The current row's entry in `named` for each position, plus 1; 0 for none. A cell written
+    // again takes the later value, whichever kind each is.
+    std::vector<quint32> namedAt;
+    std::size_t namedOfRow = 0;
     qsizetype longestKept = 0;
     if (keptHeaders)
         for (const QString& name : *keptHeaders) longestKept = std::max(longestKept, name.size());
@@ -349,6 +372,8 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
             if (rowNumber <= previous) malformed(QStringLiteral("rows out of order"));
             if (rowNumber > 1) keepColumnsOfFirstRow();
             column = 0;
+            for (std::size_t i = namedOfRow; i < named.size(); ++i) namedAt[named[i].at] = 0;
+            namedOfRow = named.size();
             continue;
         }
         if (!xml.startOf(QLatin1String("c"))) continue;
@@ -411,15 +436,13 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         if (rowNumber > lastRowAllowed) throw FormatError(CsvTableReader::tooManyRowsText());
         lastValuedRow = rowNumber;
         if (rows.size() < std::size_t(rowNumber)) rows.resize(std::size_t(rowNumber));
-        const auto text = [&]() -> QString {
-            if (!shared) return value;
-            auto made = sharedMade.constFind(*shared);
-            if (made == sharedMade.constEnd())
-                made = sharedMade.insert(*shared, sharedString(*shared));
-            return *made;
-        };
         if (keptHeaders && rowNumber == 1) {
-            firstRow[column] = text();
+            // UTF-8 takes at most three bytes for each character: a longer string names no kept
+            // column and is not made.
+            if (shared && sharedEnds_[*shared] - sharedBegin(*shared) > 3 * longestKept)
+                firstRow.erase(column);
+            else
+                firstRow[column] = shared ? sharedString(*shared) : value;
             continue;
         }
         qsizetype at = column - 1;
@@ -430,10 +453,30 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         }
         QStringList& row = rows[std::size_t(rowNumber - 1)];
         while (row.size() <= at) row.append(QString());
-        row[at] = text();
+        if (namedAt.size() <= std::size_t(at)) namedAt.resize(std::size_t(at) + 1);
+        quint32& entry = namedAt[std::size_t(at)];
+        if (shared) {
+            if (entry == 0) {
+                named.push_back({quint32(*shared), quint32(rowNumber - 1), quint32(at)});
+                entry = quint32(named.size());
+            } else {
+                named[entry - 1].string = quint32(*shared);
+            }
+        } else {
+            row[at] = value;
+            if (entry != 0) named[entry - 1].string = kWrittenOver;
+        }
     }
     keepColumnsOfFirstRow();
     rows.resize(std::size_t(lastValuedRow));
+
+    std::sort(named.begin(), named.end(),
+              [](const NamedCell& a, const NamedCell& b) { return a.string < b.string; });
+    QString text;
+    for (std::size_t i = 0; i < named.size() && named[i].string != kWrittenOver; ++i) {
+        if (i == 0 || named[i].string != named[i - 1].string) text = sharedString(named[i].string);
+        rows[named[i].row][named[i].at] = text;
+    }
     return rows;
 }
 
