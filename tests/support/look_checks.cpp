@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -332,6 +334,45 @@ void flushLayouts() {
     for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+// Every run of text the widgets draw, each widget alone (its children are widgets of the list
+// or not at all), laid out as on `root`'s screen.
+QList<DrawnText> textDrawnBy(const QWidget& root, const QList<QWidget*>& widgets) {
+    TextRecorder recorder(root);
+    QPainter painter(&recorder);
+    for (QWidget* w : widgets) {
+        recorder.engine().painting = w;
+        w->render(&painter, QPoint(0, 0), QRegion(), QWidget::RenderFlags());
+    }
+    recorder.engine().painting = nullptr;
+    painter.end();
+    return recorder.engine().drawn;
+}
+
+// Where a run of text shows in `root`, once its widget's scrolling parents have cut it.
+QRect shownBox(const DrawnText& run, const QWidget& root) {
+    const QPoint offset = run.widget->mapTo(&root, QPoint(0, 0));
+    return run.box.translated(offset).toAlignedRect() &
+           (run.widget == &root ? root.rect() : shownRect(run.widget, &root));
+}
+
+// A control a person works (a field, a list, a slider, tabs): the whole of it counts, not
+// only its text. Buttons are judged as buttons.
+bool isControl(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+           qobject_cast<const QTabBar*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// The control the widget is part of, up to `scope` (the text line of a drop-down is the
+// drop-down's), or null.
+const QWidget* outerControl(const QWidget* w, const QWidget* scope) {
+    const QWidget* found = nullptr;
+    for (const QWidget* up = w; up && up != scope; up = up->parentWidget())
+        if (isControl(up)) found = up;
+    return found;
+}
+
 }  // namespace
 
 QStringList clippedTextFindings(const QWidget& root) {
@@ -390,14 +431,17 @@ QStringList clippedTextFindings(const QWidget& root) {
     return findings;
 }
 
-QStringList coveredButtonFindings(const QWidget& root) {
+QStringList coveredByBarFindings(QWidget& root) {
     QStringList findings;
     const QWidget* scope = pressScope(root);
     for (const QWidget* bar : root.findChildren<QWidget*>(QStringLiteral("messageBar"))) {
         if (!showing(bar, &root)) continue;
         const QRect barBox(bar->mapTo(&root, QPoint(0, 0)), bar->size());
+        const auto outsideBar = [bar](const QWidget* w) {
+            return w != bar && !bar->isAncestorOf(w);
+        };
         for (const QAbstractButton* button : scope->findChildren<QAbstractButton*>()) {
-            if (bar->isAncestorOf(button) || !showing(button, &root)) continue;
+            if (!outsideBar(button) || !showing(button, &root)) continue;
             const QRect covered = shownRect(button, &root) & barBox;
             if (!covered.isEmpty())
                 findings << QStringLiteral("message bar covers %1 px x %2 px of button %3 \"%4\"")
@@ -405,7 +449,30 @@ QStringList coveredButtonFindings(const QWidget& root) {
                                 .arg(covered.height())
                                 .arg(nameOf(button), shownText(button->text()));
         }
+        // Below an open dialog the page is out of reach and dimmed; the dialog is what is read.
+        if (scope == &root) continue;
+        QList<QWidget*> inDialog;
+        for (QWidget* w : scope->findChildren<QWidget*>()) {
+            if (!outsideBar(w) || !showing(w, &root) || !inWindowOf(w, &root)) continue;
+            const QWidget* control = outerControl(w, scope);
+            if (control == w) {
+                const QRect covered = shownRect(w, &root) & barBox;
+                if (!covered.isEmpty())
+                    findings << QStringLiteral("message bar covers %1 px x %2 px of control %3")
+                                    .arg(covered.width())
+                                    .arg(covered.height())
+                                    .arg(nameOf(w));
+            } else if (!control && !qobject_cast<const QAbstractButton*>(w)) {
+                inDialog << w;
+            }
+        }
+        for (const DrawnText& run : textDrawnBy(root, inDialog)) {
+            if (shownWords(run).isEmpty() || !shownBox(run, root).intersects(barBox)) continue;
+            findings << QStringLiteral("message bar covers text \"%1\" of %2")
+                            .arg(shownWords(run), ownerName(run.widget));
+        }
     }
+    findings.removeDuplicates();
     return findings;
 }
 
@@ -641,25 +708,15 @@ QStringList textContrastFindings(QWidget& root) {
     // Pixels this close to the ink are the text itself, not its ground.
     constexpr int kInkGap = 8;
     const QImage shot = root.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    TextRecorder recorder(root);
-    {
-        QPainter painter(&recorder);
-        QList<QWidget*> widgets{&root};
-        widgets += root.findChildren<QWidget*>();
-        for (QWidget* w : widgets) {
-            if (w != &root && (!showing(w, &root) || !inWindowOf(w, &root))) continue;
-            if (!w->isEnabled() || showsPlaceholder(w)) continue;
-            recorder.engine().painting = w;
-            w->render(&painter, QPoint(0, 0), QRegion(), QWidget::RenderFlags());
-        }
-        recorder.engine().painting = nullptr;
-    }
+    QList<QWidget*> widgets{&root};
+    for (QWidget* w : root.findChildren<QWidget*>())
+        if (showing(w, &root) && inWindowOf(w, &root)) widgets << w;
+    widgets.removeIf([](const QWidget* w) { return !w->isEnabled() || showsPlaceholder(w); });
     QStringList findings;
-    for (const DrawnText& run : recorder.engine().drawn) {
+    for (const DrawnText& run : textDrawnBy(root, widgets)) {
         if (run.text.trimmed().isEmpty() && shownWords(run).isEmpty()) continue;
         const QPoint offset = run.widget->mapTo(&root, QPoint(0, 0));
-        const QRect box = run.box.translated(offset).toAlignedRect() &
-                          (run.widget == &root ? root.rect() : shownRect(run.widget, &root));
+        const QRect box = shownBox(run, root);
         // Text that another widget covers, whole or in part (a message bar over a receipt's
         // lines), is not what a person reads there.
         const QPoint probes[] = {box.center(), box.topLeft(), box.topRight(), box.bottomLeft(),
@@ -722,7 +779,7 @@ QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
     if (asked) findings << windowSizeFindings(root, *asked);
     findings << clippedTextFindings(root);
     findings << eatenAmpersandFindings(root);
-    findings << coveredButtonFindings(root);
+    findings << coveredByBarFindings(root);
     findings << blankDropDownFindings(root);
     findings << unevenRowFindings(root);
     findings << barMoveFindings(root);
@@ -740,12 +797,18 @@ QStringList lookFindings(QWidget& root, std::optional<QSize> asked) {
             root.resize(till);
             flushLayouts();
             if (!asked || till != *asked) findings << windowSizeFindings(root, till);
-            // Text that reads at one till size reads at the other too.
-            for (const QString& finding : textContrastFindings(root))
-                findings << QStringLiteral("at %1x%2: %3")
-                                .arg(till.width())
-                                .arg(till.height())
-                                .arg(finding);
+            const auto atTill = [&](const QStringList& found) {
+                for (const QString& finding : found)
+                    findings << QStringLiteral("at %1x%2: %3")
+                                    .arg(till.width())
+                                    .arg(till.height())
+                                    .arg(finding);
+            };
+            // Text that reads at one till size reads at the other too, and a bar that clears an
+            // open dialog at one clears it at the other. (A page is not judged so: the bar is
+            // placed when it shows and when a dialog moves, and a till keeps its size meanwhile.)
+            atTill(textContrastFindings(root));
+            if (dialogOpen) atTill(coveredByBarFindings(root));
             if (dialogOpen)
                 checkDialogsAt(root, QStringLiteral("%1x%2").arg(till.width()).arg(till.height()),
                                findings);

@@ -15,7 +15,9 @@ namespace quillo::test {
 // What every saved screenshot is held to (the screenshot helper runs these on each state):
 // - no visible label, button or chip whose text needs more room than it has, and no text under
 //   12 px;
-// - no visible message bar over a button that a press would reach;
+// - no visible message bar over a button that a press would reach, nor, while a dialog is open,
+//   over any text the dialog draws (a label, a row, a painted line) or any of its controls: a
+//   top-level window with a dialog open is judged at both till sizes too;
 // - every open dialog centred in its window within 2 px and wholly inside it, with its barrier
 //   dimming the whole window, checked at the window's own size and at 1280 × 720 and
 //   1024 × 600;
@@ -39,7 +41,7 @@ namespace quillo::test {
 //   top-level window is judged at both till sizes too.
 // Each finding is one line naming the control and what is wrong.
 QStringList clippedTextFindings(const QWidget& root);
-QStringList coveredButtonFindings(const QWidget& root);
+QStringList coveredByBarFindings(QWidget& root);
 QStringList dialogPlacementFindings(const QWidget& root);
 QStringList blankDropDownFindings(const QWidget& root);
 QStringList eatenAmpersandFindings(const QWidget& root);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -50,7 +51,11 @@ void DialogRoute::setContent(QWidget* content) {
 }
 
 void DialogRoute::place() {
-    if (!content_) return;
+    if (content_) content_->setGeometry(placementLeaving(edge_));
+}
+
+QRect DialogRoute::placementLeaving(int edge) const {
+    if (!content_) return {};
     // Width first, within the panel's own limits (a fixed-width card asks for more than its
     // width when its text is long); then the height its wrapped text needs at that width; the
     // box is centred only once both are final, so it never drifts off centre.
@@ -61,9 +66,23 @@ void DialogRoute::place() {
     const int width = qBound(least.width(), qMin(hint.width(), area.width()), most.width());
     int height = hint.height();
     if (content_->hasHeightForWidth()) height = qMax(height, content_->heightForWidth(width));
-    height = qBound(least.height(), qMin(height, area.height()), most.height());
-    content_->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width,
-                          height);
+    int tallest = area.height();
+    if (edge > kMargin) {
+        // What the layout cannot do without at this width: wrapped text keeps its lines.
+        const QLayout* layout = content_->layout();
+        const int needed = layout && layout->hasHeightForWidth()
+                               ? layout->totalMinimumHeightForWidth(width)
+                               : content_->minimumSizeHint().height();
+        tallest = qMin(tallest, qMax(this->height() - 2 * edge, needed));
+    }
+    height = qBound(least.height(), qMin(height, tallest), most.height());
+    return {(this->width() - width) / 2, (this->height() - height) / 2, width, height};
+}
+
+void DialogRoute::leaveRoom(int edge) {
+    if (edge_ == edge) return;
+    edge_ = edge;
+    place();
 }
 
 bool DialogRoute::event(QEvent* event) {

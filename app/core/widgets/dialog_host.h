@@ -32,6 +32,13 @@ public:
     void dismiss();
     // Tints what lies behind the dialog in place of the usual dim shade.
     void setBarrierColor(const QColor& color);
+    // Where the dialog stands, in the route's coordinates, when it keeps `edge` px clear along
+    // the top and bottom of the window (at least the usual margin). A dialog too tall for that
+    // gives up height, as far as its layout lets it: its scrolling body shrinks, nothing clips.
+    QRect placementLeaving(int edge) const;
+    // Keeps the dialog where placementLeaving(edge) puts it, until told 0: room for a message
+    // bar that would otherwise cover its text.
+    void leaveRoom(int edge);
 
 signals:
     void closed();
@@ -59,6 +66,7 @@ private:
 
     bool barrierDismissible_;
     QColor barrierColor_;
+    int edge_ = 0;
     bool closed_ = false;
     QPointer<QWidget> content_;
     QPointer<QWidget> focusBefore_;

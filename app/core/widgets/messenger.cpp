@@ -8,10 +8,16 @@
 #include "core/widgets/progress_spinner.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -129,6 +135,8 @@ void Messenger::hideCurrent() {
     kind_.reset();
     onAction_ = {};
     bar_->hide();
+    // Last: the dialog growing back must find no bar left to place.
+    if (roomy_) roomy_->leaveRoom(0);
 }
 
 bool Messenger::isShowing() const {
@@ -157,27 +165,61 @@ Messenger* Messenger::of(const QWidget* context) {
 
 void Messenger::place() {
     // The bar sits at the bottom unless that covers a button a person can press now (the
-    // selling screen's charge button, a dialog's own buttons); then it moves beside them, rises
-    // just above them, or failing that goes to the top. An open dialog is kept clear whole where
-    // the window leaves room, so the bar hides none of its text either.
-    const QList<QRect> buttons = pressableButtons();
+    // selling screen's charge button); then it moves beside them, rises just above them, or
+    // failing that goes to the top. An open dialog is kept clear whole where the window leaves
+    // room. Where it does not, the dialog gives up height from its scrolling body while the bar
+    // shows, so the bar stands below it; a dialog that cannot shrink so far has the bar laid on
+    // it where it covers none of its text and controls.
+    // Giving up room moves the dialog, which asks to place the bar again: once is enough.
+    const QScopedValueRollback<bool> once(placing_, true);
+    DialogRoute* route = topRoute();
+    if (roomy_ && roomy_ != route) roomy_->leaveRoom(0);
+    roomy_ = route;
     std::optional<QRect> spot;
-    if (const QWidget* dialog = topDialog()) {
-        watchDialog(dialog);
-        spot = spotClearOf(buttons +
-                           QList<QRect>{QRect(dialog->mapTo(this, QPoint(0, 0)), dialog->size())});
+    if (!route) {
+        spot = spotClearOf(pressableButtons());
+    } else {
+        watchDialog(route->content());
+        const QPoint at = route->mapTo(this, QPoint(0, 0));
+        const auto clearOfDialog = [&](int edge) {
+            return spotClearOf({route->placementLeaving(edge).translated(at)});
+        };
+        int edge = 0;
+        spot = clearOfDialog(0);
+        if (!spot) {
+            // As far from the window's edges as the bar at the bottom stands, and its gap.
+            edge = route->height() - (bottomSpot().top() - at.y() - kBarGap);
+            spot = clearOfDialog(edge);
+            if (!spot) edge = 0;
+        }
+        route->leaveRoom(edge);
+        if (!spot) spot = spotClearOf(textAndControlsOf(route->content()));
+        if (!spot) spot = spotClearOf(pressableButtons());
     }
-    if (!spot) spot = spotClearOf(buttons);
-    bar_->setGeometry(spot ? *spot : spotClearOf({}).value_or(QRect()));
+    bar_->setGeometry(spot ? *spot : bottomSpot());
+}
+
+int Messenger::barHeight(int width) const {
+    const int tall = bar_->heightForWidth(width);
+    return tall > 0 ? tall : bar_->sizeHint().height();
+}
+
+QRect Messenger::bottomSpot() const {
+    const int width = qMin(kBarMaxWidth, qMax(0, this->width() - 2 * kBarMargin));
+    const int height = barHeight(width);
+    // The strip lies under the barrier while a dialog is open: nothing there takes a press.
+    const int clearance =
+        bottomStrip_ && bottomStrip_->isVisible() && !topRoute() ? bottomStrip_->height() : 0;
+    return {(this->width() - width) / 2, this->height() - height - kBarMargin - clearance, width,
+            height};
 }
 
 std::optional<QRect> Messenger::spotClearOf(const QList<QRect>& obstacles) const {
-    const int width = qMin(kBarMaxWidth, qMax(0, this->width() - 2 * kBarMargin));
-    const int height =
-        bar_->heightForWidth(width) > 0 ? bar_->heightForWidth(width) : bar_->sizeHint().height();
-    const int clearance = bottomStrip_ && bottomStrip_->isVisible() ? bottomStrip_->height() : 0;
-    const int left = (this->width() - width) / 2;
-    const int bottom = this->height() - height - kBarMargin - clearance;
+    const QRect home = bottomSpot();
+    const int width = home.width();
+    const int height = home.height();
+    const int left = home.left();
+    const int bottom = home.top();
     const auto clear = [&](const QRect& box) {
         for (const QRect& obstacle : obstacles)
             if (obstacle.intersects(box)) return false;
@@ -191,9 +233,9 @@ std::optional<QRect> Messenger::spotClearOf(const QList<QRect>& obstacles) const
         if (obstacle.top() < barBottom && obstacle.bottom() >= bottom)
             spanRight = qMin(spanRight, obstacle.left() - kBarGap);
     const int span = spanRight - kBarMargin;
-    if (!clear(QRect(left, bottom, width, height)) && span >= kBarMinWidth) {
+    if (!clear(home) && span >= kBarMinWidth) {
         const int room = qMin(width, span);
-        const int tall = bar_->heightForWidth(room) > 0 ? bar_->heightForWidth(room) : height;
+        const int tall = barHeight(room);
         const QRect beside(kBarMargin + (span - room) / 2, barBottom - tall, room, tall);
         if (clear(beside)) return beside;
     }
@@ -210,31 +252,63 @@ std::optional<QRect> Messenger::spotClearOf(const QList<QRect>& obstacles) const
         const QRect box(left, candidate, width, height);
         if (clear(box)) return box;
     }
-    if (obstacles.isEmpty()) return QRect(left, bottom, width, height);
+    if (obstacles.isEmpty()) return home;
     return std::nullopt;
 }
 
-const QWidget* Messenger::topDialog() const {
-    const QWidget* top = nullptr;
+DialogRoute* Messenger::topRoute() const {
+    DialogRoute* top = nullptr;
     for (DialogHost* host : findChildren<DialogHost*>())
-        if (DialogRoute* route = host->topRoute(); route && route->content())
-            top = route->content();
+        if (DialogRoute* route = host->topRoute(); route && route->content()) top = route;
     return top;
+}
+
+QRect Messenger::shownRect(const QWidget* widget) const {
+    // What shows of the widget once every scrolling parent has clipped it.
+    QRect shown(widget->mapTo(this, QPoint(0, 0)), widget->size());
+    for (QWidget* up = widget->parentWidget(); up && up != this; up = up->parentWidget())
+        shown &= QRect(up->mapTo(this, QPoint(0, 0)), up->size());
+    return shown;
 }
 
 QList<QRect> Messenger::pressableButtons() const {
     // Only the top dialog's buttons take presses while a dialog is open; below it, the page's.
-    const QWidget* scope = topDialog();
-    if (!scope) scope = child_;
+    const DialogRoute* route = topRoute();
+    const QWidget* scope = route ? route->content() : child_.data();
     QList<QRect> rects;
     if (!scope) return rects;
     for (QAbstractButton* button : scope->findChildren<QAbstractButton*>()) {
         if (!button->isVisible() || bar_->isAncestorOf(button)) continue;
-        // What shows of the button once every scrolling parent has clipped it.
-        QRect shown(button->mapTo(this, QPoint(0, 0)), button->size());
-        for (QWidget* up = button->parentWidget(); up && up != this; up = up->parentWidget())
-            shown &= QRect(up->mapTo(this, QPoint(0, 0)), up->size());
-        if (!shown.isEmpty()) rects << shown;
+        if (const QRect shown = shownRect(button); !shown.isEmpty()) rects << shown;
+    }
+    return rects;
+}
+
+QList<QRect> Messenger::textAndControlsOf(const QWidget* dialog) const {
+    // Every control whole (a list, a field, a button), and every other widget that shows
+    // something of its own (a label, a painted figure): it holds no visible widget, and it is
+    // more than a bare QWidget. The panels that only hold them leave their padding free.
+    QList<QRect> rects;
+    for (const QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow()) continue;
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
+        const bool control =
+            qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+            qobject_cast<const QLineEdit*>(w) || (area && !qobject_cast<const QScrollArea*>(area));
+        if (!control) {
+            if (w->metaObject() == &QWidget::staticMetaObject) continue;
+            if (const auto* label = qobject_cast<const QLabel*>(w);
+                label && label->text().isEmpty() && label->pixmap().isNull())
+                continue;
+            const QObjectList& kids = w->children();
+            if (std::any_of(kids.cbegin(), kids.cend(), [](const QObject* kid) {
+                    const auto* child = qobject_cast<const QWidget*>(kid);
+                    return child && !child->isWindow() && child->isVisible();
+                }))
+                continue;
+        }
+        if (const QRect shown = shownRect(w); !shown.isEmpty()) rects << shown;
     }
     return rects;
 }
@@ -251,8 +325,11 @@ void Messenger::watchDialog(const QWidget* dialog) {
 bool Messenger::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedDialog_) {
         switch (event->type()) {
+            // Its layout has followed a new size by now (the window's, or room it gave up).
             case QEvent::Move:
             case QEvent::Resize:
+                if (kind_ && !placing_) place();
+                break;
             case QEvent::LayoutRequest:
                 placeLater();
                 break;

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace quillo {
 
+class DialogRoute;
 class ProgressSpinner;
 
 // A sign before the text, for the few bars that carry one: a tick for a done job, a turning
@@ -25,8 +26,9 @@ enum class MessageIcon { None, Tick, Spinner };
 
 // The message bars of the application: one bar at a time at the bottom of the window, above
 // the screens and dialogs it holds, never over a button that can be pressed (it rises above
-// them, or goes to the top). A new message replaces the one showing, so the latest news is
-// never queued behind stale bars.
+// them, or goes to the top) nor over an open dialog's text and controls (the dialog gives up
+// height for it). A new message replaces the one showing, so the latest news is never queued
+// behind stale bars.
 class Messenger : public QWidget {
     Q_OBJECT
 public:
@@ -52,7 +54,7 @@ public:
                     MessageKind kind = MessageKind::Default);
     void hideCurrent();
     // Bars rise above this strip along the bottom of a page while it shows (the selling screen's
-    // shortcut bar), so a message never covers it.
+    // shortcut bar), so a message never covers it; an open dialog's barrier covers it anyway.
     void keepClearOf(QWidget* bottomStrip);
 
     bool isShowing() const;
@@ -73,13 +75,19 @@ private:
     void placeLater();
     void watchDialogs();
     void watchDialog(const QWidget* dialog);
+    int barHeight(int width) const;
+    // The bar's own place at the bottom centre, in the messenger's coordinates.
+    QRect bottomSpot() const;
     // Where the bar goes clear of every obstacle, in the messenger's coordinates; none when no
     // place is clear.
     std::optional<QRect> spotClearOf(const QList<QRect>& obstacles) const;
-    // The panel of the top open dialog, or null.
-    const QWidget* topDialog() const;
+    // The route of the top open dialog, or null.
+    DialogRoute* topRoute() const;
+    QRect shownRect(const QWidget* widget) const;
     // Buttons a press would reach now, in the messenger's coordinates.
     QList<QRect> pressableButtons() const;
+    // What of the dialog a bar must not hide: its text and its controls.
+    QList<QRect> textAndControlsOf(const QWidget* dialog) const;
     void showBar(const QString& text, MessageKind kind, MessageIcon icon,
                  const QString& actionLabel, std::function<void()> onAction);
 
@@ -97,7 +105,11 @@ private:
     std::optional<MessageKind> kind_;
     std::unique_ptr<OneShotTimer> expiry_;
     QPointer<QWidget> watchedDialog_;
+    // The dialog that gave up height for the bar, until the bar hides or another dialog is on
+    // top.
+    QPointer<DialogRoute> roomy_;
     bool placePending_ = false;
+    bool placing_ = false;
 };
 
 }  // namespace quillo

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -200,4 +201,57 @@ TEST_F(DialogHostTest, AFixedWidthPanelWithLongTextIsMeasuredAtItsWidthAndCentre
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     centred();
     host->topRoute()->dismiss();
+}
+
+namespace {
+
+// A scrolling body that would take more height than any window has, as a long list does.
+class LongBody : public QScrollArea {
+public:
+    QSize sizeHint() const override { return {360, 900}; }
+};
+
+}  // namespace
+
+// Room left for a message bar comes out of the scrolling body alone: wrapped text keeps its
+// lines however much room is asked, the dialog stays centred, and it grows back when told 0.
+TEST_F(DialogHostTest, ADialogLeavingRoomGivesUpOnlyItsScrollingBodysHeight) {
+    QLabel* notice = nullptr;
+    QWidget* body = nullptr;
+    host->show<QString>([&](DialogResult<QString>) -> QWidget* {
+        auto* panel = new QWidget;
+        panel->setFixedWidth(400);
+        auto* layout = new QVBoxLayout(panel);
+        notice = new QLabel(QStringLiteral("1 event cannot be sent and is set aside: The event's "
+                                           "data is not valid JSON. It stays in the outbox until "
+                                           "a restored backup or support removes it."),
+                            panel);
+        notice->setWordWrap(true);
+        layout->addWidget(notice);
+        body = new LongBody;
+        layout->addWidget(body, 1);
+        return panel;
+    });
+    DialogRoute* route = host->topRoute();
+    QWidget* panel = route->content();
+    ASSERT_EQ(panel->height(), 600 - 2 * 24) << "as tall as the window lets it be";
+
+    struct Case {
+        int edge;
+        int height;  // 0: as small as the layout lets it be
+    };
+    for (const Case c : {Case{80, 600 - 2 * 80}, Case{290, 0}, Case{0, 600 - 2 * 24}}) {
+        SCOPED_TRACE(c.edge);
+        route->leaveRoom(c.edge);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(panel->geometry(), route->placementLeaving(c.edge));
+        if (c.height > 0)
+            EXPECT_EQ(panel->height(), c.height);
+        else
+            EXPECT_EQ(panel->height(), panel->layout()->totalMinimumHeightForWidth(400));
+        EXPECT_LE(qAbs(panel->y() - (600 - panel->y() - panel->height())), 1) << "centred";
+        EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+        EXPECT_GT(body->height(), 0);
+    }
+    route->dismiss();
 }

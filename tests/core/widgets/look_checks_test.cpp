@@ -34,6 +34,18 @@ QStringList findingsMatching(const QStringList& findings, const QString& part) {
     return findings.filter(part);
 }
 
+// An 800 × 600 window whose dialog host holds an empty page.
+struct HostWindow {
+    QWidget window;
+    DialogHost* host = new DialogHost(&window);
+
+    HostWindow() {
+        host->setChild(new QWidget);
+        window.resize(800, 600);
+        host->resize(800, 600);
+    }
+};
+
 }  // namespace
 
 TEST(LookChecksTest, ClippedAndSmallTextIsFound) {
@@ -77,20 +89,67 @@ TEST(LookChecksTest, AMessageBarOverAButtonIsFound) {
     bar->setGeometry(20, 240, 300, 40);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(test::coveredButtonFindings(window), QStringList());
+    EXPECT_EQ(test::coveredByBarFindings(window), QStringList());
 
     bar->setGeometry(20, 240, 420, 40);
-    EXPECT_EQ(test::coveredButtonFindings(window),
+    EXPECT_EQ(test::coveredByBarFindings(window),
               QStringList{QStringLiteral(
                   "message bar covers 40 px x 40 px of button saveButton \"Save\"")});
 }
 
+// While a dialog is open, the bar may lie on it only where it hides nothing: its blank padding,
+// never a line of its text or a part of a field.
+TEST(LookChecksTest, AMessageBarOverADialogsTextOrFieldIsFound) {
+    HostWindow planted;
+    QWidget& window = planted.window;
+    DialogHost* host = planted.host;
+    auto* bar = new QLabel(QStringLiteral("Saved."), &window);
+    bar->setObjectName(QStringLiteral("messageBar"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    host->show<bool>([](DialogResult<bool>) {
+        auto* box = new QFrame;
+        box->setObjectName(QStringLiteral("plantedDialog"));
+        auto* target =
+            new QLabel(QStringLiteral("Cloud Sync Target: http://127.0.0.1/api/v1"), box);
+        target->setObjectName(QStringLiteral("syncTargetText"));
+        target->setGeometry(20, 20, 400, 20);
+        auto* note = new QLineEdit(box);
+        note->setObjectName(QStringLiteral("noteField"));
+        note->setGeometry(20, 120, 400, 36);
+        box->setFixedSize(440, 220);
+        return box;
+    });
+    QCoreApplication::sendPostedEvents();
+    bar->raise();
+    const QPoint dialog = host->topRoute()->content()->mapTo(&window, QPoint(0, 0));
+    struct Case {
+        const char* where;
+        QRect box;  // in the dialog's coordinates
+        QStringList findings;
+    };
+    const Case cases[] = {
+        {"on the blank padding between them", QRect(20, 60, 400, 40), {}},
+        {"beside the text, where its label is blank", QRect(360, 10, 60, 40), {}},
+        {"over the text",
+         QRect(20, 30, 400, 40),
+         {QStringLiteral("message bar covers text \"Cloud Sync Target: http://127.0.0.1/api/v1\" "
+                         "of syncTargetText")}},
+        {"over the field",
+         QRect(20, 150, 400, 40),
+         {QStringLiteral("message bar covers 400 px x 6 px of control noteField")}},
+    };
+    for (const Case& c : cases) {
+        bar->setGeometry(c.box.translated(dialog));
+        EXPECT_EQ(test::coveredByBarFindings(window), c.findings) << c.where;
+    }
+    host->topRoute()->dismiss();
+}
+
 TEST(LookChecksTest, ADialogOffCentreOrOutsideTheWindowOrAStripLeftUndimmedIsFound) {
-    QWidget window;
-    auto* host = new DialogHost(&window);
-    host->setChild(new QWidget);
-    window.resize(800, 600);
-    host->resize(800, 600);
+    HostWindow planted;
+    QWidget& window = planted.window;
+    DialogHost* host = planted.host;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const auto shown = host->show<bool>([](DialogResult<bool>) {

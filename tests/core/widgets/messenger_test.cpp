@@ -5,9 +5,12 @@
 #include "support/look_checks.h"
 #include "support/screenshots.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
@@ -164,6 +167,90 @@ TEST_F(MessengerTest, ABarKeepsClearOfADialogWhoseButtonsMoveAfterItOpened) {
     const QRect panel(close->parentWidget()->mapTo(messenger, QPoint(0, 0)),
                       close->parentWidget()->size());
     EXPECT_FALSE(bar()->geometry().intersects(panel));
+    host->topRoute()->dismiss();
+}
+
+namespace {
+
+// A scrolling body that would take more height than any window has, as a long list does.
+class LongBody : public QScrollArea {
+public:
+    QSize sizeHint() const override { return {360, 900}; }
+};
+
+// A dialog as tall as the window lets it be: a heading, a body, and a footer line beside its
+// button, where the bar at the bottom would lie once it kept clear of the button.
+QWidget* tallDialog(QWidget* body) {
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("tallDialog"));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(20, 16, 20, 14);
+    column->addWidget(new QLabel(QStringLiteral("Cloud Synchronization")));
+    column->addWidget(body, 1);
+    auto* footer = new QHBoxLayout;
+    auto* target = new QLabel(QStringLiteral("Cloud Sync Target: http://127.0.0.1:8080/api/v1"));
+    target->setObjectName(QStringLiteral("syncTargetText"));
+    footer->addWidget(target, 1);
+    footer->addWidget(new QPushButton(QStringLiteral("Close")));
+    column->addLayout(footer);
+    panel->setFixedWidth(480);
+    return panel;
+}
+
+}  // namespace
+
+// A dialog too tall to leave the bar room below it gives up height from its scrolling body
+// while the bar shows, and stays centred; it has its height back once the bar goes.
+TEST_F(MessengerTest, ATallDialogMakesRoomForTheBarFromItsScrollingBody) {
+    auto* host = new DialogHost;
+    host->setChild(new QWidget);
+    messenger->setChild(host);
+    auto* body = new LongBody;
+    auto* lines = new QLabel(QStringList(40, QStringLiteral("SALE COMPLETED")).join(u'\n'));
+    body->setWidget(lines);
+    body->setWidgetResizable(true);
+    host->show<bool>([&](DialogResult<bool>) { return tallDialog(body); });
+    QCoreApplication::processEvents();
+    QWidget* panel = host->topRoute()->content();
+    const int tall = panel->height();
+    ASSERT_EQ(tall, 600 - 2 * 24) << "the dialog fills the window but for its margins";
+
+    messenger->showMessage(QStringLiteral("Successfully synchronized 2 event(s) to cloud."),
+                           MessageKind::Success);
+    QCoreApplication::processEvents();
+    const QRect box(panel->mapTo(messenger, QPoint(0, 0)), panel->size());
+    EXPECT_FALSE(bar()->geometry().intersects(box));
+    EXPECT_LT(panel->height(), tall);
+    const QStringList covered = test::coveredByBarFindings(window);
+    EXPECT_EQ(covered, QStringList()) << covered.join(u'\n').toStdString();
+    EXPECT_EQ(test::dialogPlacementFindings(window), QStringList());
+
+    messenger->hideCurrent();
+    EXPECT_EQ(panel->height(), tall);
+    host->topRoute()->dismiss();
+}
+
+// A dialog that cannot give up height has the bar laid on it where it hides nothing: its blank
+// middle, not its footer line beside the button.
+TEST_F(MessengerTest, ABarLiesOnADialogThatCannotShrinkOnlyWhereItHidesNothing) {
+    auto* host = new DialogHost;
+    host->setChild(new QWidget);
+    messenger->setChild(host);
+    host->show<bool>([&](DialogResult<bool>) {
+        QWidget* panel = tallDialog(new QWidget);
+        panel->setFixedHeight(600 - 2 * 24);
+        return panel;
+    });
+    QCoreApplication::processEvents();
+    QWidget* panel = host->topRoute()->content();
+
+    messenger->showMessage(QStringLiteral("Successfully synchronized 2 event(s) to cloud."),
+                           MessageKind::Success);
+    QCoreApplication::processEvents();
+    const QStringList covered = test::coveredByBarFindings(window);
+    EXPECT_EQ(covered, QStringList()) << covered.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        bar()->geometry().intersects(QRect(panel->mapTo(messenger, QPoint(0, 0)), panel->size())));
     host->topRoute()->dismiss();
 }
 
