@@ -34,6 +34,7 @@ ListStateView::ListStateView(QWidget* list, QWidget* parent) : QStackedWidget(pa
 
 void ListStateView::build() {
     setObjectName(QStringLiteral("listState"));
+    connect(this, &QStackedWidget::currentChanged, this, &QWidget::updateGeometry);
 
     loading_ = new QWidget(this);
     auto* loadingLayout = new QVBoxLayout(loading_);
@@ -76,6 +77,12 @@ void ListStateView::build() {
     });
     addWidget(messagePage_);
     addWidget(list_);
+}
+
+QSize ListStateView::minimumSizeHint() const {
+    const QWidget* shown = currentWidget();
+    if (!shown) return QStackedWidget::minimumSizeHint();
+    return shown->minimumSizeHint().expandedTo(shown->minimumSize());
 }
 
 void ListStateView::showLoading() {

@@ -45,6 +45,9 @@ public:
     // A screen that can ask for its list again offers "Try again" under the failure.
     void setRetry(std::function<void()> retry);
     Showing showing() const { return showing_; }
+    // Only the shown page: a dialog that gives up height for a message bar may shrink its list
+    // to what the list needs, not to what the hidden failure page would.
+    QSize minimumSizeHint() const override;
 
 private:
     void build();

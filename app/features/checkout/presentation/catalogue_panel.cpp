@@ -126,6 +126,8 @@ CataloguePanel::CataloguePanel(Actions actions, QWidget* banner, QWidget* parent
     state_ = new ListStateView(grid_, this);
     state_->setObjectName(QStringLiteral("catalogueState"));
     state_->setEmptyWidget(emptyState(state_));
+    // The store's own words alone tell a cashier little.
+    state_->setFailurePrefix(QStringLiteral("Could not load products: "));
     state_->setRetry([this] {
         if (actions_.readAgain) actions_.readAgain();
     });

@@ -193,8 +193,7 @@ TEST_F(CheckoutSessionTest, AFailedCatalogueReadIsHeldUntilTheCatalogueIsReadAga
     setAside(QStringLiteral("products"));
     startUnsettled();
     pumpUntil([&] { return session->catalogueFailure().has_value(); });
-    EXPECT_EQ(*session->catalogueFailure(),
-              QStringLiteral("Could not load products: no such table: products"))
+    EXPECT_EQ(*session->catalogueFailure(), QStringLiteral("no such table: products"))
         << "the store's words, without the failure's kind";
     EXPECT_FALSE(session->catalogue()) << "nothing read, so nothing to sell from";
 

@@ -150,12 +150,7 @@ void CheckoutSession::listenToCatalogue() {
         },
         [this](std::exception_ptr error) {
             const QString text = failedRead("The catalogue could not be read:", error);
-            // Said as what the grid could not do: the store's own words alone tell a cashier
-            // little.
-            if (ports_.isShown())
-                update([&] {
-                    catalogueFailure_ = QStringLiteral("Could not load products: ") + text;
-                });
+            if (ports_.isShown()) update([&] { catalogueFailure_ = text; });
         });
 }
 
