@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -252,6 +253,9 @@ TEST_F(ZReportDialogTest, PrintOnOpenWithoutAPrinterShowsThePreviewAndWhy) {
 // The action row keeps its place and stays inside the card while the report loads, once it
 // shows and after a failed print ("Try printing again" is the longest label).
 TEST_F(ZReportDialogTest, TheActionRowStandsStillInsideTheCardInEveryState) {
+    // The store's worker waits at a gate, so the report is still loading when first measured.
+    QSemaphore gate;
+    QFuture<void> held = store_.db().run([&gate](Conn&) { gate.acquire(); });
     QFuture<void> closed = open(QStringLiteral("s-1"), true);
     auto* dialog = window_.findChild<ZReportDialog*>();
     ASSERT_NE(dialog, nullptr);
@@ -272,7 +276,10 @@ TEST_F(ZReportDialogTest, TheActionRowStandsStillInsideTheCardInEveryState) {
         return places.join(QStringLiteral(", ")).toStdString();
     };
     const std::string loading = row();
-    ASSERT_FALSE(dialog->viewModel()->isLoaded()) << "the loading state was not caught";
+    const bool caughtLoading = !dialog->viewModel()->isLoaded();
+    gate.release();
+    await(held);
+    ASSERT_TRUE(caughtLoading) << "the loading state was not caught";
     EXPECT_EQ(loading.find("outside"), std::string::npos) << loading;
 
     auto* status = find<QLabel>("zReportStatus");
