@@ -57,7 +57,7 @@ public:
             encoding_ = QStringConverter::Utf16BE;
             start = bytes.startsWith('\0') ? 0 : 2;
         }
-        checkDeclaration(bytes.sliced(start));
+        checkDeclaration(QByteArrayView(bytes).sliced(start));
     }
 
     void scan(QByteArrayView piece) {
@@ -101,10 +101,11 @@ private:
     };
 
     // A declaration names the part's own encoding or none; it is ASCII in either.
-    void checkDeclaration(const QByteArray& bytes) {
+    void checkDeclaration(QByteArrayView bytes) {
         constexpr qsizetype kLongestDeclaration = 1024;
-        const QByteArray head = bytes.left(
-            encoding_ == QStringConverter::Utf8 ? kLongestDeclaration : 2 * kLongestDeclaration);
+        const QByteArrayView head = bytes.first(
+            std::min(bytes.size(), encoding_ == QStringConverter::Utf8 ? kLongestDeclaration
+                                                                       : 2 * kLongestDeclaration));
         const QString text = QStringDecoder(encoding_, QStringConverter::Flag::Stateless)(head);
         static const QRegularExpression opening(QStringLiteral("^<\\?xml\\s"));
         if (!opening.match(text).hasMatch()) return;
