@@ -8,6 +8,7 @@
 #include "features/catalog/application/catalog_csv_import_service.h"
 #include "features/catalog/application/catalog_xlsx_import_service.h"
 #include "features/catalog/application/product_repository.h"
+#include "features/catalog/application/xlsx_workbook_reader.h"
 #include "features/catalog/presentation/catalog_import_screen_view_model.h"
 #include "features/catalog/xlsx_fixture.h"
 #include "peak_memory.h"
@@ -349,6 +350,32 @@ void BM_CatalogImportHostileManyNamespaces(benchmark::State& state) {
                    test::handmadeWorkbook(sheet, {}, goodRowStrings()));
 }
 BENCHMARK(BM_CatalogImportHostileManyNamespaces)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 60 MB of elements, each as far as the reader lets it go: a start tag of the most attributes,
+// or an empty element within the most namespaces.
+void BM_CatalogImportHostileAttributesAtTheBound(benchmark::State& state) {
+    const QByteArray tag = "<x" + attributes("a", XlsxWorkbookReader::kMaxAttributes) + "/>";
+    QByteArray sheet = goodRowsSheet(1);
+    sheet.replace("<sheetData>", "<sheetData>" + tag.repeated(60'000'000 / tag.size()));
+    previewHostile(state, QStringLiteral("attributes.xlsx"),
+                   test::handmadeWorkbook(sheet, {}, goodRowStrings()));
+}
+BENCHMARK(BM_CatalogImportHostileAttributesAtTheBound)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_CatalogImportHostileNamespacesAtTheBound(benchmark::State& state) {
+    QByteArray sheet = goodRowsSheet(1);
+    // The root's own default namespace is one of them.
+    sheet.replace("main\"><sheetData>",
+                  "main\"" + attributes("xmlns:p", XlsxWorkbookReader::kMaxNamespacesInScope - 1) +
+                      "><sheetData>" + QByteArray("<x/>").repeated(15'000'000));
+    previewHostile(state, QStringLiteral("namespaces.xlsx"),
+                   test::handmadeWorkbook(sheet, {}, goodRowStrings()));
+}
+BENCHMARK(BM_CatalogImportHostileNamespacesAtTheBound)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Quitting while a preview runs: the stop is requested at a quarter, half and three quarters of
 // the time the preview takes unstopped; the counter is the longest wait from the request to the
