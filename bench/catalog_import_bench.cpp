@@ -8,6 +8,7 @@
 #include "features/catalog/application/catalog_csv_import_service.h"
 #include "features/catalog/application/catalog_xlsx_import_service.h"
 #include "features/catalog/application/product_repository.h"
+#include "features/catalog/application/xlsx_workbook_reader.h"
 #include "features/catalog/presentation/catalog_import_screen_view_model.h"
 #include "features/catalog/xlsx_fixture.h"
 #include "peak_memory.h"
@@ -275,12 +276,20 @@ QByteArray longToken(LongToken kind) {
     return {};
 }
 
+// The shared strings of a good row, and a sheet of `rows` such rows naming them.
+QByteArray goodRowStrings() {
+    return test::sharedStringsXml(
+        {"Rice 1kg", "Grains", "1", "2", "6151000003456", "5", "1", "YES"});
+}
+QByteArray goodRowsSheet(int rows) {
+    return sharedStringSheet(rows, [](int, int column) { return qint64(column); });
+}
+
 // A price list of one good row whose shared-strings part, sheet part or both open with `token`.
 QByteArray longTokenWorkbook(const QByteArray& token, bool inStrings, bool inSheet) {
-    QByteArray strings =
-        test::sharedStringsXml({"Rice 1kg", "Grains", "1", "2", "6151000003456", "5", "1", "YES"});
+    QByteArray strings = goodRowStrings();
     if (inStrings) strings.insert(strings.indexOf("<si>"), token);
-    QByteArray sheet = sharedStringSheet(1, [](int, int column) { return qint64(column); });
+    QByteArray sheet = goodRowsSheet(1);
     if (inSheet) sheet.replace("<sheetData>", "<sheetData>" + token);
     return test::handmadeWorkbook(sheet, {}, strings);
 }
@@ -315,6 +324,58 @@ QByteArray longTokenWorkbook(const QByteArray& token, bool inStrings, bool inShe
     }
     return true;
 }();
+
+// `count` distinct attributes, named `name` and a number, as one start tag may hold them.
+QByteArray attributes(const QByteArray& name, int count) {
+    QByteArray written;
+    for (int i = 0; i < count; ++i) written += " " + name + QByteArray::number(i) + "=\"u\"";
+    return written;
+}
+
+// One start tag of 80,000 attributes: the XML reader compares each with every other.
+void BM_CatalogImportHostileManyAttributes(benchmark::State& state) {
+    QByteArray sheet = goodRowsSheet(1);
+    sheet.replace("<row>", "<row" + attributes("a", 80'000) + ">");
+    previewHostile(state, QStringLiteral("attributes.xlsx"),
+                   test::handmadeWorkbook(sheet, {}, goodRowStrings()));
+}
+BENCHMARK(BM_CatalogImportHostileManyAttributes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 100,000 namespaces declared on the sheet's root: the XML reader looks the namespace of every
+// element's name up among all of them.
+void BM_CatalogImportHostileManyNamespaces(benchmark::State& state) {
+    QByteArray sheet = goodRowsSheet(10'000);
+    sheet.replace("main\"><sheetData>", "main\"" + attributes("xmlns:p", 100'000) + "><sheetData>");
+    previewHostile(state, QStringLiteral("namespaces.xlsx"),
+                   test::handmadeWorkbook(sheet, {}, goodRowStrings()));
+}
+BENCHMARK(BM_CatalogImportHostileManyNamespaces)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 60 MB of elements, each as far as the reader lets it go: a start tag of the most attributes,
+// or an empty element within the most namespaces.
+void BM_CatalogImportHostileAttributesAtTheBound(benchmark::State& state) {
+    const QByteArray tag = "<x" + attributes("a", XlsxWorkbookReader::kMaxAttributes) + "/>";
+    QByteArray sheet = goodRowsSheet(1);
+    sheet.replace("<sheetData>", "<sheetData>" + tag.repeated(60'000'000 / tag.size()));
+    previewHostile(state, QStringLiteral("attributes.xlsx"),
+                   test::handmadeWorkbook(sheet, {}, goodRowStrings()));
+}
+BENCHMARK(BM_CatalogImportHostileAttributesAtTheBound)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_CatalogImportHostileNamespacesAtTheBound(benchmark::State& state) {
+    QByteArray sheet = goodRowsSheet(1);
+    // The root's own default namespace is one of them.
+    sheet.replace("main\"><sheetData>",
+                  "main\"" + attributes("xmlns:p", XlsxWorkbookReader::kMaxNamespacesInScope - 1) +
+                      "><sheetData>" + QByteArray("<x/>").repeated(15'000'000));
+    previewHostile(state, QStringLiteral("namespaces.xlsx"),
+                   test::handmadeWorkbook(sheet, {}, goodRowStrings()));
+}
+BENCHMARK(BM_CatalogImportHostileNamespacesAtTheBound)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Quitting while a preview runs: the stop is requested at a quarter, half and three quarters of
 // the time the preview takes unstopped; the counter is the longest wait from the request to the

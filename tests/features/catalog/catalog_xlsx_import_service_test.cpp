@@ -384,6 +384,92 @@ TEST_F(CatalogXlsxImportTest, OneTokenFarLongerThanACellIsRefusedInEitherPart) {
               CsvTableReader::stoppedText());
 }
 
+// The XML reader compares each attribute of a start tag with every other, and looks each name up
+// among every namespace declared around it: one tag of 80,000 attributes took 24 s. Each part is
+// scanned before the reader is given it; what is quoted, commented or CDATA holds no attribute.
+TEST_F(CatalogXlsxImportTest, AStartTagWithFarMoreAttributesThanAWorkbookUsesIsRefused) {
+    const auto attributes = [](const QByteArray& name, int count) {
+        QByteArray written;
+        for (int i = 0; i < count; ++i) written += " " + name + QByteArray::number(i) + "=\"u\"";
+        return written;
+    };
+    const int past = 2 * XlsxWorkbookReader::kMaxAttributes;
+    const QByteArray many = attributes("a", past);
+    const QByteArray rice = sharedStringsXml({"Rice"});
+    const QByteArray naming = namingSheet({{0}});
+    const auto inSheetData = [&](const QByteArray& data) {
+        return QByteArray(naming).replace("<sheetData>", "<sheetData>" + data);
+    };
+    QByteArray nestedNamespaces;
+    for (int level = 0; level < 20; ++level)
+        nestedNamespaces +=
+            "<x" + attributes("xmlns:p" + QByteArray::number(level) + "x", past / 20) + ">";
+    nestedNamespaces += QByteArray("</x>").repeated(20);
+    const auto declaring = [](const QByteArray& sheet, const QByteArray& encoding) {
+        return QByteArray(sheet).replace("<?xml version=\"1.0\"?>",
+                                         "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>");
+    };
+    const auto utf16 = [](const QByteArray& utf8, bool bigEndian) {
+        QByteArray units;
+        for (const QChar c : QString::fromUtf8(utf8)) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            units += bigEndian ? QByteArray{&high, 1} + low : QByteArray{&low, 1} + high;
+        }
+        return units;
+    };
+    const QByteArray le16 = utf16(naming, false);
+    QByteArray le32;
+    for (qsizetype at = 0; at < le16.size(); at += 2) le32 += le16.mid(at, 2) + QByteArray(2, '\0');
+
+    struct Case {
+        const char* name;
+        QByteArray sheet;
+        QByteArray strings;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"attributes in the sheet", QByteArray(naming).replace("<row>", "<row" + many + ">"), rice,
+         true},
+        {"attributes in the strings", naming, QByteArray(rice).replace("<si>", "<si" + many + ">"),
+         true},
+        {"namespaces on the root",
+         QByteArray(naming).replace("main\">", "main\"" + attributes("xmlns:p", past) + ">"), rice,
+         true},
+        {"namespaces one per nested element", inSheetData(nestedNamespaces), rice, true},
+        {"a part declaring another encoding", declaring(naming, "ISO-8859-1"), rice, true},
+        {"a part in UTF-32", "\xFF\xFE" + QByteArray(2, '\0') + le32, rice, true},
+        {"equals signs in quoted values",
+         QByteArray(naming).replace("<row>", "<row spans=\"" + QByteArray("a=1 ").repeated(past) +
+                                                 "\" ht='\"" + QByteArray("=>").repeated(past) +
+                                                 "'>"),
+         rice, false},
+        {"a comment", inSheetData("<!-- <a" + many + " -->"), rice, false},
+        {"a CDATA section", inSheetData("<![CDATA[<a" + many + "]]>"), rice, false},
+        {"a processing instruction", inSheetData("<?note <a" + many + "?>"), rice, false},
+        {"a text", inSheetData(QByteArray(many).replace('"', '\'')), rice, false},
+        {"the usual namespaces on the root",
+         QByteArray(naming).replace("main\">", "main\"" + attributes("xmlns:p", 12) + ">"), rice,
+         false},
+        {"a part declaring UTF-8 after its byte order mark",
+         "\xEF\xBB\xBF" + declaring(naming, "UTF-8"), rice, false},
+        {"a part in UTF-16 after its byte order mark", "\xFF\xFE" + le16, rice, false},
+        {"a part in UTF-16 declaring it after its byte order mark",
+         "\xFE\xFF" + utf16(declaring(naming, "UTF-16"), true), rice, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray workbook = handmadeWorkbook(c.sheet, {}, c.strings);
+        const QString failure = formatFailure(workbook);
+        EXPECT_EQ(failure, c.refused ? QStringLiteral("The file is not a readable Excel workbook.")
+                                     : QString());
+        if (failure.isEmpty() && !c.refused) {
+            EXPECT_EQ(XlsxWorkbookReader(workbook).sheetRows(0),
+                      std::vector<QStringList>{{"Rice"}});
+        }
+    }
+}
+
 // Shared strings are made into texts once the sheet is read: a cell written again in its row
 // still reads its later value, whichever kind each is.
 TEST_F(CatalogXlsxImportTest, ACellWrittenAgainReadsItsLaterValue) {

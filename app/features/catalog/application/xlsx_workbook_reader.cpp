@@ -7,12 +7,16 @@
 #include <QDir>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace quillo {
 
@@ -27,6 +31,191 @@ constexpr qint64 kMaxColumns = 16'384;
     throw FormatError(QStringLiteral("The file is not a readable Excel workbook."));
 }
 
+// Counts the attributes of each start tag of a part before the XML parser is given it: the parser
+// compares each attribute of a tag with every other, so one tag of 80,000 took 24 s inside a
+// single call. Texts, quoted values, comments, processing instructions, CDATA sections and a
+// document type declaration hold no attribute. Every '=' outside quotes in a start tag counts as
+// one, so a tag is never counted short. The part's encoding decides what a character is: the
+// package allows UTF-8 and UTF-16 only, and a part in any other is refused.
+class AttributeCounter {
+public:
+    AttributeCounter(const QByteArray& bytes, const QString& part) : part_(part) {
+        // The marks hold zero bytes: each is given with its length.
+        const auto opens = [&](const char* mark, qsizetype size) {
+            return bytes.startsWith(QByteArrayView(mark, size));
+        };
+        if (opens("\0\0\xFE\xFF", 4) || opens("\xFF\xFE\0\0", 4) || opens("\0\0\0<", 4) ||
+            opens("<\0\0\0", 4))
+            malformed(QStringLiteral("UTF-32 in ") + part);
+        qsizetype start = 0;
+        if (opens("\xEF\xBB\xBF", 3)) {
+            start = 3;
+        } else if (opens("\xFF\xFE", 2) || opens("<\0", 2)) {
+            encoding_ = QStringConverter::Utf16LE;
+            start = bytes.startsWith('<') ? 0 : 2;
+        } else if (opens("\xFE\xFF", 2) || opens("\0<", 2)) {
+            encoding_ = QStringConverter::Utf16BE;
+            start = bytes.startsWith('\0') ? 0 : 2;
+        }
+        checkDeclaration(QByteArrayView(bytes).sliced(start));
+    }
+
+    void scan(QByteArrayView piece) {
+        if (encoding_ == QStringConverter::Utf8) {
+            for (qsizetype at = 0; at < piece.size(); ++at) {
+                // Only ASCII is markup; in a text only '<' ends it.
+                if (state_ == State::Text) {
+                    const void* open = std::memchr(piece.data() + at, '<', piece.size() - at);
+                    if (!open) return;
+                    at = static_cast<const char*>(open) - piece.data();
+                }
+                step(char16_t(uchar(piece[at])));
+            }
+            return;
+        }
+        for (const char byte : piece) {
+            if (!halfUnit_) {
+                halfUnit_ = uchar(byte);
+                continue;
+            }
+            const char16_t first = char16_t(*halfUnit_);
+            const char16_t second = char16_t(uchar(byte));
+            halfUnit_.reset();
+            step(encoding_ == QStringConverter::Utf16LE ? char16_t(first | second << 8)
+                                                        : char16_t(first << 8 | second));
+        }
+    }
+
+private:
+    enum class State {
+        Text,
+        Opened,
+        Bang,
+        StartTag,
+        Quoted,
+        EndTag,
+        Comment,
+        Instruction,
+        Cdata,
+        Doctype
+    };
+
+    // A declaration names the part's own encoding or none; it is ASCII in either.
+    void checkDeclaration(QByteArrayView bytes) {
+        constexpr qsizetype kLongestDeclaration = 1024;
+        const QByteArrayView head = bytes.first(
+            std::min(bytes.size(), encoding_ == QStringConverter::Utf8 ? kLongestDeclaration
+                                                                       : 2 * kLongestDeclaration));
+        const QString text = QStringDecoder(encoding_, QStringConverter::Flag::Stateless)(head);
+        static const QRegularExpression opening(QStringLiteral("^<\\?xml\\s"));
+        if (!opening.match(text).hasMatch()) return;
+        const qsizetype end = text.indexOf(QLatin1String("?>"));
+        if (end < 0) malformed(QStringLiteral("no end to the XML declaration in ") + part_);
+        static const QRegularExpression named(
+            QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"']*)\\1"));
+        const QRegularExpressionMatch match = named.match(text.left(end));
+        if (!match.hasMatch()) return;
+        const QString name = match.captured(2);
+        const std::optional<QStringConverter::Encoding> declared =
+            QStringConverter::encodingForName(name.toLatin1().constData());
+        const bool same =
+            declared && (*declared == encoding_ || (*declared == QStringConverter::Utf16 &&
+                                                    encoding_ != QStringConverter::Utf8));
+        if (!same) malformed(QStringLiteral("encoding %1 in ").arg(name) + part_);
+    }
+
+    void step(char16_t c) {
+        switch (state_) {
+            case State::Text:
+                if (c == u'<') state_ = State::Opened;
+                return;
+            case State::Opened:
+                state_ = c == u'!'   ? State::Bang
+                         : c == u'?' ? State::Instruction
+                         : c == u'/' ? State::EndTag
+                                     : State::StartTag;
+                attributes_ = 0;
+                opener_.clear();
+                last_ = beforeLast_ = 0;
+                if (state_ == State::StartTag) step(c);
+                return;
+            case State::Bang: {
+                const QLatin1StringView comment("--");
+                const QLatin1StringView cdata("[CDATA[");
+                opener_ += QChar(c);
+                if (opener_ == comment) {
+                    state_ = State::Comment;
+                } else if (opener_ == cdata) {
+                    state_ = State::Cdata;
+                } else if (!comment.startsWith(opener_) && !cdata.startsWith(opener_)) {
+                    state_ = State::Doctype;
+                    step(c);
+                }
+                return;
+            }
+            case State::StartTag:
+                if (opensQuote(c)) return;
+                if (c == u'=' && ++attributes_ > XlsxWorkbookReader::kMaxAttributes)
+                    malformed(QStringLiteral("a start tag of more than %1 attributes in ")
+                                  .arg(XlsxWorkbookReader::kMaxAttributes) +
+                              part_);
+                if (c == u'>') state_ = State::Text;
+                return;
+            case State::Quoted:
+                if (c == quote_) state_ = quotedIn_;
+                return;
+            case State::EndTag:
+                if (c == u'>') state_ = State::Text;
+                return;
+            case State::Comment:
+                closeAfter(c, u'-', 2);
+                return;
+            case State::Instruction:
+                closeAfter(c, u'?', 1);
+                return;
+            case State::Cdata:
+                closeAfter(c, u']', 2);
+                return;
+            case State::Doctype:
+                // The parser reports the declaration whole, and it is refused then.
+                if (opensQuote(c)) return;
+                if (c == u'[') ++brackets_;
+                if (c == u']') --brackets_;
+                if (c == u'>' && brackets_ <= 0) state_ = State::Text;
+                return;
+        }
+    }
+
+    bool opensQuote(char16_t c) {
+        if (c != u'"' && c != u'\'') return false;
+        quote_ = c;
+        quotedIn_ = state_;
+        state_ = State::Quoted;
+        return true;
+    }
+
+    // A comment, instruction or CDATA section ends at '>' after `times` of `closer`: "-->", "?>",
+    // "]]>".
+    void closeAfter(char16_t c, char16_t closer, int times) {
+        if (c == u'>' && last_ == closer && (times == 1 || beforeLast_ == closer))
+            state_ = State::Text;
+        beforeLast_ = last_;
+        last_ = c;
+    }
+
+    QString part_;
+    QStringConverter::Encoding encoding_ = QStringConverter::Utf8;
+    std::optional<uchar> halfUnit_;
+    State state_ = State::Text;
+    State quotedIn_ = State::StartTag;
+    char16_t quote_ = u'"';
+    QString opener_;
+    char16_t last_ = 0;
+    char16_t beforeLast_ = 0;
+    int attributes_ = 0;
+    int brackets_ = 0;
+};
+
 // An XML part of the package, read token by token. A document type declaration could define
 // entities that expand without bound, so it is refused outright. The part is handed to the
 // parser a piece at a time; the parser keeps a token it has not seen the end of and scans it
@@ -34,7 +223,7 @@ constexpr qint64 kMaxColumns = 16'384;
 class PartXml {
 public:
     PartXml(const QByteArray& bytes, QString part, std::stop_token stop = {})
-        : bytes_(bytes), part_(std::move(part)), stop_(std::move(stop)) {}
+        : bytes_(bytes), counter_(bytes, part), part_(std::move(part)), stop_(std::move(stop)) {}
 
     bool next() {
         if (xml_.atEnd() && !awaitsMore()) return false;
@@ -47,6 +236,7 @@ public:
                               .arg(XlsxWorkbookReader::kMaxTokenBytes) +
                           part_);
             const qsizetype piece = std::min(kPieceBytes, bytes_.size() - fed_);
+            counter_.scan(QByteArrayView(bytes_).sliced(fed_, piece));
             xml_.addData(bytes_.sliced(fed_, piece));
             fed_ += piece;
             fedForToken += piece;
@@ -63,7 +253,22 @@ public:
             throw FormatError(
                 QStringLiteral("The workbook is nested deeper than a price list can be."));
         }
-        if (xml_.tokenType() == QXmlStreamReader::EndElement) --depth_;
+        // The parser looks each name up among every namespace declared around it.
+        if (xml_.tokenType() == QXmlStreamReader::StartElement) {
+            declaredAt_.push_back(int(xml_.namespaceDeclarations().size()));
+            namespacesInScope_ += declaredAt_.back();
+            if (namespacesInScope_ > XlsxWorkbookReader::kMaxNamespacesInScope)
+                malformed(QStringLiteral("more than %1 namespaces in scope in ")
+                              .arg(XlsxWorkbookReader::kMaxNamespacesInScope) +
+                          part_);
+        }
+        if (xml_.tokenType() == QXmlStreamReader::EndElement) {
+            --depth_;
+            if (!declaredAt_.empty()) {
+                namespacesInScope_ -= declaredAt_.back();
+                declaredAt_.pop_back();
+            }
+        }
         if (xml_.tokenType() == QXmlStreamReader::DTD) {
             qCWarning(lcQuillo) << "workbook refused: document type declaration in" << part_;
             throw FormatError(
@@ -138,11 +343,15 @@ private:
     }
 
     QByteArray bytes_;
+    AttributeCounter counter_;
     qsizetype fed_ = 0;
     QXmlStreamReader xml_;
     QString part_;
     std::stop_token stop_;
     int depth_ = 0;
+    // The namespaces each open element declares, and their sum.
+    std::vector<int> declaredAt_;
+    int namespacesInScope_ = 0;
     int tokensSinceStopCheck_ = 0;
 };
 

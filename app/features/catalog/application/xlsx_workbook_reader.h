@@ -15,16 +15,24 @@ namespace quillo {
 // Reads the cells of a workbook (.xlsx) as texts. Only what a price list needs: the worksheets
 // in the workbook's order, shared, inline and formula strings, numbers in plain decimal form,
 // booleans as TRUE or FALSE. Workbooks come from outside: any XML part with a document type
-// declaration is refused, so are parts nested deeper than a sheet needs, one XML token (a text,
-// comment, processing instruction or CDATA section) far longer than any cell, rows past what a
-// price list holds, more shared strings than cells it could fill, cells longer than a CSV file's
-// and numbers longer than a price list uses. Every failure is a FormatError.
+// declaration is refused, so are parts in an encoding other than UTF-8 or UTF-16, parts nested
+// deeper than a sheet needs, start tags of more attributes or elements within more namespaces
+// than any workbook uses, one XML token (a text, comment, processing instruction or CDATA
+// section) far longer than any cell, rows past what a price list holds, more shared strings
+// than cells it could fill, cells longer than a CSV file's and numbers longer than a price list
+// uses. Every failure is a FormatError.
 class XlsxWorkbookReader {
 public:
     static constexpr int kMaxNesting = 32;
     // The most of a part the XML parser is given while one token stays unfinished. A cell's
     // 32,768 characters, even written as character references, take well under 1 MiB.
     static constexpr qsizetype kMaxTokenBytes = qsizetype(4) << 20;
+    // The most attributes one start tag may hold, namespace declarations included, and the most
+    // namespaces declared around one element. The XML parser compares each attribute of a tag
+    // with every other and looks each name up among the namespaces in scope; a real tag holds at
+    // most a few dozen, and a part of tags at these bounds still reads in a few seconds.
+    static constexpr int kMaxAttributes = 128;
+    static constexpr int kMaxNamespacesInScope = 128;
     static constexpr qsizetype kMaxSharedStrings = 2'000'000;
     // The longest number a price list holds: a GS1-128 barcode's 48 characters; prices and
     // quantities are shorter still.
