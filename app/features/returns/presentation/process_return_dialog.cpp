@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -36,14 +37,23 @@ QLabel* iconLabel(const QIcon& icon, int size, const QString& name, QWidget* par
     return shown;
 }
 
-// A scroll area whose content keeps the area's width and grows downwards.
+// A scroll area whose content keeps the area's width and grows downwards. The content runs to
+// the column's edge, level with the search row and the footer, and steps back from the scroll
+// bar only while the bar shows.
 QScrollArea* verticalScroll(QWidget* content, const QString& name, QWidget* parent) {
+    constexpr int kGapBeforeBar = 6;
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(name);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, content,
+                     [content](int, int most) {
+                         QMargins margins = content->layout()->contentsMargins();
+                         margins.setRight(most > 0 ? kGapBeforeBar : 0);
+                         content->layout()->setContentsMargins(margins);
+                     });
     // The area fills its content with the window's ground; here the dialog's card shows through.
     content->setAutoFillBackground(false);
     return scroll;
@@ -230,7 +240,7 @@ QWidget* ProcessReturnDialog::buildSalePage() {
     auto* items = new QWidget;
     items->setObjectName(QStringLiteral("returnItems"));
     itemColumn_ = new QVBoxLayout(items);
-    itemColumn_->setContentsMargins(0, 0, 6, 0);
+    itemColumn_->setContentsMargins(0, 0, 0, 0);
     itemColumn_->setSpacing(8);
     itemColumn_->addStretch(1);
     left->addWidget(verticalScroll(items, QStringLiteral("returnItemScroll"), page), 1);
@@ -239,7 +249,7 @@ QWidget* ProcessReturnDialog::buildSalePage() {
     auto* right = new QWidget;
     right->setObjectName(QStringLiteral("returnRefund"));
     auto* rightColumn = new QVBoxLayout(right);
-    rightColumn->setContentsMargins(0, 0, 6, 0);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(8);
     rightColumn->addWidget(buildSummary(right));
     rightColumn->addSpacing(4);

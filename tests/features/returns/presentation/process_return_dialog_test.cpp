@@ -158,6 +158,14 @@ TEST_F(ProcessReturnDialogTest, AWalkInSaleOpenedByItsReceiptNumber) {
     EXPECT_EQ(text(shown, QStringLiteral("refundStoreCreditText")),
               "Unavailable for Walk-in Customer");
     EXPECT_TRUE(control<QPushButton>(shown, QStringLiteral("refundCash"))->isChecked());
+    settle();
+    // Nothing scrolls here, so the refund column runs to the edge the search row keeps.
+    const auto rightEdge = [&](const char* name) {
+        const QWidget* w = control<QWidget>(shown, QString::fromLatin1(name));
+        return w->mapTo(shown, QPoint(w->width(), 0)).x();
+    };
+    EXPECT_EQ(rightEdge("refundSummary"), rightEdge("returnFindSale"));
+    EXPECT_EQ(rightEdge("refundStoreCredit"), rightEdge("returnFindSale"));
     EXPECT_FALSE(screenshot("process_return_dialog", "walk_in").isEmpty());
 }
 
