@@ -94,20 +94,33 @@ void UnfinishedBackupFile::write(const QByteArray& bytes) {
 }
 
 void UnfinishedBackupFile::moveOverTarget() {
-    // Held like the temporary file: empty until the rename, it is no leftover meanwhile.
-    const LockedFile created(target_, kCreateFlags, kOwnerOnly);
-    if (!created.isOpen()) {
-        if (created.error() == EEXIST)
-            throw StateError(
-                QStringLiteral("That file already exists. Choose a new backup "
-                               "filename; existing files are never overwritten."));
-        failFile(QStringLiteral("create"), target_, created.error());
-    }
-    if (std::rename(QFile::encodeName(temporary_).constData(),
-                    QFile::encodeName(target_).constData()) != 0) {
-        const int error = errno;
-        if (created.isAt(target_) && isEmptyRegularFile(target_)) QFile::remove(target_);
-        failFile(QStringLiteral("save"), target_, error);
+    for (int attempt = 1;; ++attempt) {
+        // Held like the temporary file: empty until the rename, it is no leftover meanwhile.
+        const LockedFile created(target_, kCreateFlags, kOwnerOnly);
+        if (!created.isOpen()) {
+            if (created.error() == EEXIST)
+                throw StateError(
+                    QStringLiteral("That file already exists. Choose a new backup "
+                                   "filename; existing files are never overwritten."));
+            failFile(QStringLiteral("create"), target_, created.error());
+        }
+        // Another till's clean-up took it for a leftover in the moment between its creation and
+        // its lock. It removes the name while it holds the lock, and would take whatever stands
+        // there by then: the backup, or a file created anew. So the name is left to it.
+        if (created.isLockedElsewhere()) failFile(QStringLiteral("save"), target_, EBUSY);
+        // Such a clean-up is done with it once the lock is ours: it removed it, or another file
+        // took its place since. A file system without locks lets nobody remove it.
+        if (created.isLocked() && !created.isAt(target_)) {
+            if (attempt == kNameAttempts) failFile(QStringLiteral("save"), target_, EBUSY);
+            continue;
+        }
+        if (std::rename(QFile::encodeName(temporary_).constData(),
+                        QFile::encodeName(target_).constData()) != 0) {
+            const int error = errno;
+            if (created.isAt(target_) && isEmptyRegularFile(target_)) QFile::remove(target_);
+            failFile(QStringLiteral("save"), target_, error);
+        }
+        break;
     }
     moved_ = true;
     syncToDisk(QFileInfo(target_).absolutePath());
@@ -117,6 +130,10 @@ void UnfinishedBackupFile::removeAbandoned(
     const QString& folder, const std::function<bool(const QString&)>& alsoUnfinished) {
     QDir dir(folder);
     if (!dir.exists()) return;
+    // Where no lock can be taken, a killed export's leftover cannot be told from a file another
+    // export is still writing: all stay, and why is said once.
+    int unlockable = 0;
+    int whyUnlockable = 0;
     for (const QString& name :
          dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QString path = dir.filePath(name);
@@ -126,17 +143,28 @@ void UnfinishedBackupFile::removeAbandoned(
                    (alsoUnfinished && alsoUnfinished(path));
         };
         if (!unfinished()) continue;
-        // Non-blocking: a FIFO put in its place meanwhile must not stall the export.
-        const LockedFile held(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-        if (!held.isOpen() && held.error() == ENOENT) continue;  // moved or removed meanwhile
+        if (unlockable > 0) {
+            ++unlockable;
+            continue;
+        }
+        // Opened for writing, as the lock needs on a network file system; nothing is written and
+        // nothing truncated. Non-blocking: a FIFO put in its place meanwhile must not stall the
+        // export.
+        const LockedFile held(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+        if (!held.isOpen()) {
+            if (held.error() == ENOENT) continue;  // moved or removed meanwhile
+            writeLine(stdout, QStringLiteral("Could not remove unfinished backup file ") + path +
+                                  QStringLiteral(": ") + errorText(held.error()));
+            continue;
+        }
         if (held.isLockedElsewhere()) {
             writeLine(stdout, QStringLiteral("Kept unfinished backup file ") + path +
                                   QStringLiteral(": another export is still writing it"));
             continue;
         }
         if (!held.isLocked()) {
-            writeLine(stdout, QStringLiteral("Could not remove unfinished backup file ") + path +
-                                  QStringLiteral(": ") + errorText(held.error()));
+            unlockable = 1;
+            whyUnlockable = held.error();
             continue;
         }
         // Looked at again now that it is held: an export may have finished a backup under this
@@ -148,6 +176,13 @@ void UnfinishedBackupFile::removeAbandoned(
             writeLine(stdout, QStringLiteral("Could not remove unfinished backup file ") + path +
                                   QStringLiteral(": ") + errorText(errno));
     }
+    if (unlockable > 0)
+        writeLine(stdout, QStringLiteral("Kept %1 unfinished backup file%2 in %3: they cannot be "
+                                         "locked there, so a running export cannot be told from "
+                                         "a killed one (%4)")
+                              .arg(QString::number(unlockable),
+                                   unlockable == 1 ? QString() : QStringLiteral("s"), folder,
+                                   errorText(whyUnlockable)));
 }
 
 }  // namespace quillo

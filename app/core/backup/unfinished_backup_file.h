@@ -28,13 +28,16 @@ public:
     // Writes the bytes and forces them to disk. Throws StateError.
     void write(const QByteArray& bytes);
     // Creates the target exclusively (anything that appeared there meanwhile, even a dangling
-    // link, fails it), renames the temporary file over it and forces the folder to disk. A target
-    // that the failed rename left empty is removed again. Throws StateError.
+    // link, fails it), renames the temporary file over it and forces the folder to disk. It goes
+    // on only while it holds the created file's lock (unless the file system keeps no locks): a
+    // file another till's clean-up took first is left to that clean-up, and the move fails. A
+    // target that the failed rename left empty is removed again. Throws StateError.
     void moveOverTarget();
 
     // Removes from `folder` what a killed export left: the temporary files, and the files
     // `alsoUnfinished` names by path, that no export holds; nothing else. Each removal, or why a
-    // file stays, is told on standard output.
+    // file stays, is told on standard output; where no lock can be taken, all stay, told in one
+    // line.
     static void removeAbandoned(
         const QString& folder, const std::function<bool(const QString& path)>& alsoUnfinished = {});
 

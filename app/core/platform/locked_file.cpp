@@ -11,6 +11,27 @@
 
 namespace quillo {
 
+namespace {
+
+int lockWithFlock(int descriptor) {
+    int result;
+    do {
+        result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+LockedFile::LockCall& lockCall() {
+    static LockedFile::LockCall call = lockWithFlock;
+    return call;
+}
+
+}  // namespace
+
+LockedFile::LockCall LockedFile::replaceLockCall(LockCall call) {
+    return std::exchange(lockCall(), call ? std::move(call) : LockCall(lockWithFlock));
+}
+
 LockedFile::LockedFile(const QString& path, int flags, mode_t mode) {
     const QByteArray native = QFile::encodeName(path);
     do {
@@ -20,12 +41,8 @@ LockedFile::LockedFile(const QString& path, int flags, mode_t mode) {
         error_ = errno;
         return;
     }
-    int result;
-    do {
-        result = ::flock(fd_, LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    locked_ = result == 0;
-    error_ = locked_ ? 0 : errno;
+    error_ = lockCall()(fd_);
+    locked_ = error_ == 0;
 }
 
 LockedFile::~LockedFile() {

@@ -4,14 +4,27 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 namespace quillo {
 
 // A file held open with an exclusive advisory lock (flock), taken without waiting. The lock
 // belongs to this open file, not to the process: another open of the same file, in this process
 // or in another, cannot take it until this one is closed, and the operating system drops it when
 // the process ends, however it ends. Advisory: it keeps out only those who ask for it.
+//
+// Where a network file system carries the lock out as a byte-range write lock (NFS, SMB since
+// Linux 5.5), it is refused on a file not opened for writing: open for writing what is to be
+// locked.
 class LockedFile {
 public:
+    // Takes the exclusive lock on an open file without waiting: 0 when taken, else why not (an
+    // errno value; EWOULDBLOCK when another open file holds it).
+    using LockCall = std::function<int(int descriptor)>;
+    // Puts `call` in place of flock(2) for the whole process and returns the call it replaced, so
+    // that a test can lock as a network file system does. Nothing in the till sets it.
+    static LockCall replaceLockCall(LockCall call);
+
     LockedFile() = default;
     // Opens `path` with the open(2) `flags` (close-on-exec added, so that a child process cannot
     // keep the lock alive; `mode` for a file the open creates) and tries to lock it. The file

@@ -3,6 +3,7 @@
 
 #include "attribute_watch.h"
 #include "backup_fixture.h"
+#include "lock_calls.h"
 #include "support/await.h"
 #include "support/private_system_temp.h"
 #include "support/temp_folder.h"
@@ -280,31 +281,73 @@ TEST_F(LocalBackupServiceTest, BackupFilesAreTheOwnersAloneFromTheirCreationWhat
 }
 
 // A killed export leaves its temporary file beside the target, in a folder no start-up looks
-// into; the next export there removes it, and nothing else.
+// into; the next export there removes it, and nothing else, on a network drive too.
 TEST_F(LocalBackupServiceTest, AnExportRemovesWhatAKilledExportLeftBesideItsTarget) {
-    const QString left = out(QStringLiteral(".quillo-0b7c2a4e-9d1f-4e7a-8c3b-5f6a7d8e9f01.tmp"));
-    writeFile(left, "cut short");
-    const QStringList kept{QStringLiteral(".quillo-notes.tmp"), QStringLiteral("quillo-x.tmp"),
-                           QStringLiteral(".quillo-0b7c2a4e-9d1f-4e7a-8c3b-5f6a7d8e9f01.tmp.bak"),
-                           QStringLiteral("older.vornbackup")};
-    for (const QString& name : kept) writeFile(out(name), "mine");
-    QDir(out_.path()).mkdir(QStringLiteral(".quillo-1c8d3b5f-0e2a-4f8b-9d4c-6a7b8c9d0e12.tmp"));
+    for (const LockingFileSystem& fileSystem : kLockingFileSystems) {
+        SCOPED_TRACE(fileSystem.name);
+        const LockCallInPlace locking(fileSystem.lock);
+        const QString left =
+            out(QStringLiteral(".quillo-0b7c2a4e-9d1f-4e7a-8c3b-5f6a7d8e9f01.tmp"));
+        writeFile(left, "cut short");
+        const QStringList kept{
+            QStringLiteral(".quillo-notes.tmp"), QStringLiteral("quillo-x.tmp"),
+            QStringLiteral(".quillo-0b7c2a4e-9d1f-4e7a-8c3b-5f6a7d8e9f01.tmp.bak"),
+            QStringLiteral("older.vornbackup")};
+        for (const QString& name : kept) writeFile(out(name), "mine");
+        QDir(out_.path()).mkdir(QStringLiteral(".quillo-1c8d3b5f-0e2a-4f8b-9d4c-6a7b8c9d0e12.tmp"));
 
-    testing::internal::CaptureStdout();
-    await(service_.exportBackup(out("b.vornbackup")));
-    const QString said = QString::fromStdString(testing::internal::GetCapturedStdout());
+        testing::internal::CaptureStdout();
+        await(service_.exportBackup(out("b.vornbackup")));
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStdout());
 
-    EXPECT_FALSE(QFile::exists(left));
-    EXPECT_TRUE(said.contains("Removed unfinished backup file " + left + '\n'))
-        << said.toStdString();
-    EXPECT_EQ(said.count(QStringLiteral("Removed unfinished backup file ")), 1);
-    QStringList expected = kept;
-    expected << QStringLiteral(".quillo-1c8d3b5f-0e2a-4f8b-9d4c-6a7b8c9d0e12.tmp")
-             << QStringLiteral("b.vornbackup");
-    expected.sort();
-    QStringList entries = outEntries();
-    entries.sort();
-    EXPECT_EQ(entries, expected);
+        EXPECT_FALSE(QFile::exists(left));
+        EXPECT_TRUE(said.contains("Removed unfinished backup file " + left + '\n'))
+            << said.toStdString();
+        EXPECT_EQ(said.count(QStringLiteral("Removed unfinished backup file ")), 1);
+        EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+        QStringList expected = kept;
+        expected << QStringLiteral(".quillo-1c8d3b5f-0e2a-4f8b-9d4c-6a7b8c9d0e12.tmp")
+                 << QStringLiteral("b.vornbackup");
+        expected.sort();
+        QStringList entries = outEntries();
+        entries.sort();
+        EXPECT_EQ(entries, expected);
+        QFile::remove(out("b.vornbackup"));
+    }
+}
+
+// A folder on a file system that takes no locks: a killed export's leftover cannot be told from
+// a file another till is still writing, so all stay. The export itself still saves its backup,
+// and says why they stay once, however many there are.
+TEST_F(LocalBackupServiceTest, WhereNoLockCanBeTakenLeftoversStayAndEachExportSaysWhyOnce) {
+    const struct {
+        int error;
+        const char* why;
+    } refusals[] = {{ENOLCK, "No locks available"}, {EOPNOTSUPP, "Operation not supported"}};
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.why);
+        const LockCallInPlace locking([&refusal](int) { return refusal.error; });
+        const QStringList left{QStringLiteral(".quillo-0b7c2a4e-9d1f-4e7a-8c3b-5f6a7d8e9f01.tmp"),
+                               QStringLiteral(".quillo-1c8d3b5f-0e2a-4f8b-9d4c-6a7b8c9d0e12.tmp"),
+                               QStringLiteral(".quillo-2d9e4c6a-1f3b-4a9c-8e5d-7b8c9d0e1f23.tmp")};
+        for (const QString& name : left) writeFile(out(name), "cut short");
+        const QString line = QStringLiteral("Kept 3 unfinished backup files in ") + out_.path() +
+                             QStringLiteral(
+                                 ": they cannot be locked there, so a running export "
+                                 "cannot be told from a killed one (") +
+                             QString::fromLatin1(refusal.why) + QStringLiteral(")\n");
+
+        for (const char* target : {"a.vornbackup", "b.vornbackup"}) {
+            testing::internal::CaptureStdout();
+            const QString failure =
+                failureOfTask(service_.exportBackup(out(QString::fromLatin1(target))));
+            const QString said = QString::fromStdString(testing::internal::GetCapturedStdout());
+            EXPECT_EQ(failure.toStdString(), "") << target;
+            EXPECT_EQ(said.toStdString(), line.toStdString()) << target;
+        }
+        EXPECT_EQ(outEntries(), left + QStringList({"a.vornbackup", "b.vornbackup"}));
+        for (const QString& name : outEntries()) QFile::remove(out(name));
+    }
 }
 
 // Two stores back up into one folder, a drive they share; the second starts while the first

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/platform/locked_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <cerrno>
+#include <utility>
+
+namespace quillo::test {
+
+// Locks as an NFS client carries out flock(2): a write lock on the whole file's byte range, here
+// of the open file description, as flock's is. A file opened only for reading cannot take it.
+inline int byteRangeLock(int descriptor) {
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    if (::fcntl(descriptor, F_OFD_SETLK, &range) == 0) return 0;
+    return errno == EAGAIN || errno == EACCES ? EWOULDBLOCK : errno;
+}
+
+inline int localLock(int descriptor) {
+    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+// The file systems whose locks reach every till that shares a folder.
+struct LockingFileSystem {
+    const char* name;
+    int (*lock)(int descriptor);
+};
+inline constexpr LockingFileSystem kLockingFileSystems[] = {
+    {"a local file system", localLock},
+    {"a network file system", byteRangeLock},
+};
+
+// Puts a lock call in place for the whole process while it lives.
+class LockCallInPlace {
+public:
+    explicit LockCallInPlace(LockedFile::LockCall call)
+        : previous_(LockedFile::replaceLockCall(std::move(call))) {}
+    ~LockCallInPlace() { LockedFile::replaceLockCall(std::move(previous_)); }
+    LockCallInPlace(const LockCallInPlace&) = delete;
+    LockCallInPlace& operator=(const LockCallInPlace&) = delete;
+
+private:
+    LockedFile::LockCall previous_;
+};
+
+}  // namespace quillo::test
