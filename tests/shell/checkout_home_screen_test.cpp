@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -179,6 +180,42 @@ TEST_F(CheckoutHomeScreenTest, TheCartSaysWhenPromotionsCannotBeRead) {
               QStringLiteral("Promotions could not be read: prices are shown without promotions."));
     EXPECT_EQ(notice->kind(), MessageKind::Warning);
     screenshot(QStringLiteral("checkout_home"), QStringLiteral("promotions_failed"));
+}
+
+// A shift that can no longer be read is not the shift read before: its chip offers no menu of
+// it, and a press reads it again. The cart says so too, until the read comes good.
+TEST_F(CheckoutHomeScreenTest, AnUnreadShiftsChipHasNoMenuAndAPressReadsItAgain) {
+    showHomeForManagerWithShift();
+    auto* chip = control<QPushButton>(home, QStringLiteral("shiftChip"));
+    auto* arrow = control(home, QStringLiteral("shiftChipArrow"));
+    auto* notice = control<NoticeBox>(home, QStringLiteral("cartReadNoticeBox"));
+    ASSERT_TRUE(arrow->isVisible());
+
+    setAsideUnderAWrite(QStringLiteral("register_shifts"));
+    pumpUntil([&] { return home->session().shiftUnread(); });
+    settle();
+    EXPECT_EQ(chip->text(), QStringLiteral("Shift Could Not Be Read"));
+    EXPECT_FALSE(arrow->isVisible()) << "no menu of the shift read before";
+    EXPECT_EQ(chip->accessibleName(), chip->text());
+    EXPECT_EQ(chip->accessibleDescription(), QStringLiteral("Reads the open shift again"));
+    EXPECT_EQ(notice->text(), QStringLiteral("The open shift could not be read."));
+    click(home, QStringLiteral("shiftChip"));
+    settle();
+    const QMenu* menu = home->findChild<QMenu*>(QStringLiteral("shiftMenu"));
+    EXPECT_FALSE(menu && menu->isVisible());
+    EXPECT_TRUE(dialogs().routes().isEmpty()) << "nor the prompt to open a shift";
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("shift_unread"));
+    resizeWindow(1024, 600);
+    screenshot(QStringLiteral("checkout_home"), QStringLiteral("shift_unread_small"));
+    resizeWindow(1280, 720);
+
+    putBack(QStringLiteral("register_shifts"));
+    click(home, QStringLiteral("shiftChip"));
+    pumpUntil([&] { return !home->session().shiftUnread(); });
+    settle();
+    EXPECT_TRUE(chip->text().startsWith(QStringLiteral("Shift Open • Float ")));
+    EXPECT_TRUE(arrow->isVisible());
+    EXPECT_FALSE(notice->isVisible());
 }
 
 // A supermarket basket: ten lines of real names (18 to 30 characters, two sizes of one brand

@@ -120,12 +120,7 @@ CheckoutHeader::CheckoutHeader(Services services, NavigationActions actions, QWi
     shiftChip_ = new QPushButton(this);
     shiftChip_->setObjectName(QStringLiteral("shiftChip"));
     shiftChip_->setProperty("chip", true);
-    connect(shiftChip_, &QPushButton::clicked, this, [this] {
-        if (services_.session.activeShift())
-            openShiftMenu();
-        else
-            TaskLauncher::run(this, shiftChip_, &CheckoutHeader::promptOpenShift, "open shift");
-    });
+    connect(shiftChip_, &QPushButton::clicked, this, &CheckoutHeader::pressShiftChip);
     // The open chip is a menu: an arrow at its right edge says so.
     shiftArrow_ = trailingMark(shiftChip_);
     shiftArrow_->setObjectName(QStringLiteral("shiftChipArrow"));
@@ -243,29 +238,28 @@ void CheckoutHeader::render() {
     shiftChip_->setVisible(register_);
     const std::optional<RegisterShift>& shift = s.activeShift();
     const QString floatText = shift ? Money::formatNaira(shift->openingFloatKobo) : QString();
-    const Vm::Shift known = s.shiftUnread() ? Vm::Shift::unread
-                            : shift         ? Vm::Shift::open
-                                            : Vm::Shift::none;
+    const Vm::Shift known = knownShift();
+    const bool menu = known == Vm::Shift::open;
     shiftChip_->setText(Vm::shiftChipText(known, floatText, width));
     const AppTheme& theme = AppTheme::lightTheme();
     // Green while a shift is open, amber without one or while it cannot be read: the chip's
     // border and ground carry it.
-    const Tone shiftTone = known == Vm::Shift::open ? Tone::success : Tone::warning;
+    const Tone shiftTone = menu ? Tone::success : Tone::warning;
     const QColor shiftInk = theme.badgeInk(shiftTone).text;
     shiftChip_->setIcon(known == Vm::Shift::unread ? LineIcons::alert(shiftInk)
-                        : shift                    ? LineIcons::padlockOpen(shiftInk)
+                        : menu                     ? LineIcons::padlockOpen(shiftInk)
                                                    : LineIcons::padlock(shiftInk));
     form_parts::restyle(shiftChip_, "statusChip", QLatin1String(toneKey(shiftTone)));
-    form_parts::restyle(shiftChip_, "withArrow", shift ? QStringLiteral("true") : QString());
+    form_parts::restyle(shiftChip_, "withArrow", menu ? QStringLiteral("true") : QString());
     shiftArrow_->setPixmap(LineIcons::chevronDown(shiftInk).pixmap(14, 14));
-    shiftArrow_->setVisible(shift.has_value());
-    shiftChip_->setToolTip(shift ? QStringLiteral("Cash Drawer Options") : QString());
+    shiftArrow_->setVisible(menu);
+    const Vm::ShiftChipAction press = Vm::shiftChipAction(known);
+    shiftChip_->setToolTip(press.tooltip);
     shiftChip_->setAccessibleName(shiftChip_->text());
-    shiftChip_->setAccessibleDescription(shift ? QStringLiteral("Opens the cash drawer options")
-                                               : QStringLiteral("Opens a register shift"));
+    shiftChip_->setAccessibleDescription(press.description);
     // Room for the icon, the arrow and the chip's padding beside the text.
     shiftChip_->setMinimumWidth(shiftChip_->fontMetrics().horizontalAdvance(shiftChip_->text()) +
-                                (shift ? 72 : 56));
+                                (menu ? 72 : 56));
 
     const Vm::QuickButtons quick = Vm::quickButtons(this->width());
     const StaffPermission permissions[] = {StaffPermission::customers, StaffPermission::sales,
@@ -279,6 +273,26 @@ void CheckoutHeader::render() {
     hubButton_->setText(narrow ? QStringLiteral("Hub") : QStringLiteral("Store Hub"));
     hubButton_->setAccessibleName(QStringLiteral("Store Hub"));
     hubKeyCap_->setVisible(!narrow);
+}
+
+CheckoutHeaderViewModel::Shift CheckoutHeader::knownShift() const {
+    const CheckoutSession& s = services_.session;
+    if (s.shiftUnread()) return Vm::Shift::unread;
+    return s.activeShift() ? Vm::Shift::open : Vm::Shift::none;
+}
+
+void CheckoutHeader::pressShiftChip() {
+    switch (Vm::shiftChipAction(knownShift()).press) {
+        case Vm::ShiftPress::openMenu:
+            openShiftMenu();
+            return;
+        case Vm::ShiftPress::openShift:
+            TaskLauncher::run(this, shiftChip_, &CheckoutHeader::promptOpenShift, "open shift");
+            return;
+        case Vm::ShiftPress::readAgain:
+            services_.session.readFailedAgain();
+            return;
+    }
 }
 
 void CheckoutHeader::openShiftMenu() {

@@ -47,6 +47,9 @@ protected:
 private:
     QPushButton* quickButton(const QString& label, const QString& key, const char* name,
                              std::function<void()> NavigationActions::*open, bool labelled);
+    // What the chip knows of the shift: unread while its read fails, whatever was read before.
+    CheckoutHeaderViewModel::Shift knownShift() const;
+    void pressShiftChip();
     void openShiftMenu();
     QCoro::Task<> switchStaff();
     QCoro::Task<> promptOpenShift();

@@ -56,6 +56,20 @@ QString CheckoutHeaderViewModel::shiftChipText(Shift shift, const QString& float
     return narrow ? floatText : QStringLiteral("Shift Open • Float ") + floatText;
 }
 
+CheckoutHeaderViewModel::ShiftChipAction CheckoutHeaderViewModel::shiftChipAction(Shift shift) {
+    switch (shift) {
+        case Shift::open:
+            return {ShiftPress::openMenu, QStringLiteral("Cash Drawer Options"),
+                    QStringLiteral("Opens the cash drawer options")};
+        case Shift::unread:
+            return {ShiftPress::readAgain, QStringLiteral("Read the shift again"),
+                    QStringLiteral("Reads the open shift again")};
+        case Shift::none:
+            break;
+    }
+    return {ShiftPress::openShift, QString(), QStringLiteral("Opens a register shift")};
+}
+
 void CheckoutHeaderViewModel::setSyncStatus(SyncStatusSnapshot snapshot) {
     sync_ = std::move(snapshot);
     emit changed();

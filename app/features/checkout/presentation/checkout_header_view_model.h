@@ -44,6 +44,17 @@ public:
 
     // The shift chip's text; the amount is the opening float as naira text.
     static QString shiftChipText(Shift shift, const QString& floatText, Width width);
+    // What a press of the shift chip does. Only an open shift's chip is a menu: while the shift
+    // cannot be read, the menu of the shift read before would act on a shift that may be closed,
+    // so a press reads it again instead.
+    enum class ShiftPress { openMenu, openShift, readAgain };
+    struct ShiftChipAction {
+        ShiftPress press;
+        // What the press does, in words, for the tooltip and for screen readers.
+        QString tooltip;
+        QString description;
+    };
+    static ShiftChipAction shiftChipAction(Shift shift);
 
     void setSyncStatus(SyncStatusSnapshot snapshot);
     const SyncStatusSnapshot& syncStatus() const { return sync_; }

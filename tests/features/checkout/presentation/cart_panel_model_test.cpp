@@ -8,6 +8,7 @@
 #include "features/checkout/presentation/held_orders_view_model.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 
 namespace quillo::test {
 namespace {
@@ -63,6 +64,26 @@ protected:
     }
     std::vector<HeldOrder> heldNow() {
         return store.sync([](Conn& c) { return c.select<HeldOrder>(); });
+    }
+    // The model over a session that could not read the table, once the cart says so.
+    void startWithTableAside(const QString& table) {
+        setAside(table);
+        startUnsettled();
+        model = std::make_unique<CartPanelModel>(*session, repositories.holdCarts, panelPorts,
+                                                 platform.clock);
+        pumpUntil([&] { return !model->readNotice().isEmpty(); });
+    }
+    // A tenth off everything, from now on.
+    void addTenthOff() {
+        const QDateTime now = platform.clock->now();
+        store.sync([now](Conn& c) {
+            c.insert(PromotionsCompanion::insert({.id = QStringLiteral("tenth-off"),
+                                                  .name = QStringLiteral("Tenth off"),
+                                                  .promoType = QStringLiteral("PERCENTAGE"),
+                                                  .targetType = QStringLiteral("ALL"),
+                                                  .discountPercent = 10.0,
+                                                  .createdAt = now}));
+        });
     }
     QStringList tenderLabels() const {
         QStringList labels;
@@ -160,7 +181,6 @@ TEST_F(CartPanelModelTest, SummaryFollowsTheConfigurationAndTheCart) {
 TEST_F(CartPanelModelTest, AFailedReadIsALineInTheCartUntilItIsReadAgain) {
     const StaffUser cashier =
         addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"));
-    const QDateTime now = platform.clock->now();
     struct Case {
         const char* table;
         QString notice;
@@ -176,26 +196,12 @@ TEST_F(CartPanelModelTest, AFailedReadIsALineInTheCartUntilItIsReadAgain) {
          [&] { addOpenShift(QStringLiteral("shift-1"), cashier); }, 250'000},
         {"promotions",
          QStringLiteral("Promotions could not be read: prices are shown without promotions."),
-         [&] {
-             store.sync([now](Conn& c) {
-                 c.insert(PromotionsCompanion::insert({.id = QStringLiteral("tenth-off"),
-                                                       .name = QStringLiteral("Tenth off"),
-                                                       .promoType = QStringLiteral("PERCENTAGE"),
-                                                       .targetType = QStringLiteral("ALL"),
-                                                       .discountPercent = 10.0,
-                                                       .createdAt = now}));
-             });
-         },
-         225'000},
+         [&] { addTenthOff(); }, 225'000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         const QString table = QString::fromLatin1(c.table);
-        setAside(table);
-        startUnsettled();
-        model = std::make_unique<CartPanelModel>(*session, repositories.holdCarts, panelPorts,
-                                                 platform.clock);
-        pumpUntil([&] { return !model->readNotice().isEmpty(); });
+        startWithTableAside(table);
         EXPECT_EQ(model->readNotice(), c.notice) << "one line, for the one read that failed";
         session->add(product(QStringLiteral("oil")));
         EXPECT_EQ(model->amountDueKobo(), 250'000) << "the shelf price, as before";
@@ -212,6 +218,104 @@ TEST_F(CartPanelModelTest, AFailedReadIsALineInTheCartUntilItIsReadAgain) {
         session = nullptr;
     }
 }
+
+// A live read that failed is read again by itself, though nothing is written to its table: when
+// a sale begins, and on the session's own period while a sale is under way. The cart's line goes
+// and the cart is priced as a till that never failed prices it.
+struct ReadAgainCase {
+    const char* table;
+    QString notice;
+    // Read again when the first line goes into the cart, else on the period after it.
+    bool whenASaleBegins;
+    // What failed changes the amount due.
+    bool pricesTheSale;
+};
+
+void PrintTo(const ReadAgainCase& c, std::ostream* os) {
+    *os << c.table << (c.whenASaleBegins ? " when a sale begins" : " on the period");
+}
+
+const QString kPromotionsNotice =
+    QStringLiteral("Promotions could not be read: prices are shown without promotions.");
+const QString kSettingsNotice =
+    QStringLiteral("Store settings could not be read: the till runs on its default settings.");
+const QString kShiftNotice = QStringLiteral("The open shift could not be read.");
+
+const ReadAgainCase kReadAgainCases[] = {
+    {"promotions", kPromotionsNotice, true, true},
+    {"promotions", kPromotionsNotice, false, true},
+    {"store_settings", kSettingsNotice, true, true},
+    {"store_settings", kSettingsNotice, false, true},
+    {"register_shifts", kShiftNotice, true, false},
+    {"register_shifts", kShiftNotice, false, false},
+};
+
+class CartReadAgainTest : public CartPanelModelTest,
+                          public ::testing::WithParamInterface<ReadAgainCase> {
+protected:
+    // Answers to every read the session has started, and what they post in turn.
+    void settleReads() {
+        store.sync([](Conn&) {});
+        drainPostedEvents();
+    }
+};
+
+TEST_P(CartReadAgainTest, AFailedReadIsReadAgainBySelfWithoutAWriteToItsTable) {
+    const ReadAgainCase& c = GetParam();
+    const StaffUser cashier =
+        addStaff(QStringLiteral("ada"), QStringLiteral("Ada Obi"), QStringLiteral("cashier"));
+    // A day's shift, promotion and settings, each changing what the sale is or costs.
+    addOpenShift(QStringLiteral("shift-1"), cashier);
+    addTenthOff();
+    // Straight to the file, which the settings are read from: through the repository they would
+    // stay in its memory, and never be read from the store again.
+    StoreConfig config;
+    config.taxInclusiveByDefault = false;
+    QFile file(settings.configFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(config.toJson().dump()));
+    file.close();
+
+    const QString table = QString::fromLatin1(c.table);
+    startWithTableAside(table);
+    EXPECT_EQ(model->readNotice(), c.notice);
+    const CatalogProduct oil = product(QStringLiteral("oil"));
+    std::optional<qint64> unreadDue;
+    if (!c.whenASaleBegins) {
+        // The sale began while the table was still aside: that read failed too.
+        session->add(oil);
+        settleReads();
+        EXPECT_EQ(model->readNotice(), c.notice);
+        unreadDue = model->amountDueKobo();
+    }
+
+    putBack(table);
+    settleReads();
+    EXPECT_EQ(model->readNotice(), c.notice) << "nothing is written, so nothing reads by itself";
+    if (c.whenASaleBegins)
+        session->add(oil);
+    else
+        platform.timers->advance(ReadRetry::kPeriod);
+    pumpUntil([&] { return model->readNotice().isEmpty(); });
+    const qint64 due = model->amountDueKobo();
+    ASSERT_TRUE(session->activeShift());
+    EXPECT_EQ(session->activeShift()->id, QStringLiteral("shift-1"));
+    if (unreadDue && c.pricesTheSale) {
+        EXPECT_NE(due, *unreadDue) << "priced again";
+    }
+    model.reset();
+    delete session;
+    session = nullptr;
+
+    // What a till that never failed charges for the oil.
+    start();
+    pumpUntil([&] { return !session->activePromotions().empty() && session->activeShift(); });
+    session->add(product(QStringLiteral("oil")));
+    EXPECT_EQ(session->amountDueKobo(), due);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReadOfTheCart, CartReadAgainTest,
+                         ::testing::ValuesIn(kReadAgainCases));
 
 // Two ₦1.50 lines, prices including 7.5 % VAT: each line holds 10 kobo of VAT (20 in all), while
 // the whole cart taxed at once holds 21. The cart shows what the stored sale and its receipt carry.

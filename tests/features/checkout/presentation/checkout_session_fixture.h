@@ -251,6 +251,14 @@ public:
     // store, and puts it back with its rows. Neither is a write that live queries hear of.
     void setAside(const QString& table) { renameTable(table, table + QStringLiteral("_aside")); }
     void putBack(const QString& table) { renameTable(table + QStringLiteral("_aside"), table); }
+    // The same in one job with a write that changes nothing, so that the live queries over the
+    // table run again at once and fail, as under a till that is already selling.
+    void setAsideUnderAWrite(const QString& table) {
+        store.sync([=](Conn& c) {
+            c.execute(QStringLiteral("UPDATE \"%1\" SET rowid = rowid").arg(table));
+            c.execute(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%1_aside\"").arg(table));
+        });
+    }
     void renameTable(const QString& from, const QString& to) {
         store.sync([=](Conn& c) {
             c.execute(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"").arg(from, to));

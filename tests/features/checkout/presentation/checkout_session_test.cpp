@@ -3,10 +3,12 @@
 #include "core/domain/error_text.h"
 #include "core/domain/errors.h"
 #include "support/fail_on_error.h"
+#include "support/log_capture.h"
 #include "support/printer_peers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,40 @@ TEST_F(CheckoutSessionTest, ASaleOverAnUnreadShiftSaysTheShiftCouldNotBeRead) {
               QStringLiteral("The open shift could not be read, so the sale was not completed."));
     EXPECT_EQ(count("sales"), 0);
     EXPECT_EQ(session->cart().size(), 1u) << "the sale waits in the cart";
+}
+
+// A store slow to answer is asked once: the period and a new sale wait for the read in flight,
+// and the period goes on once that read has failed too.
+TEST_F(CheckoutSessionTest, AFailedReadHasOneReadInFlightAtATime) {
+    LogCapture log;
+    const auto reads = [&] {
+        return log.lines().filter(QStringLiteral("The promotions could not be read:")).size();
+    };
+    const auto settleReads = [&] {
+        store.sync([](Conn&) {});
+        drainPostedEvents();
+    };
+    setAside(QStringLiteral("promotions"));
+    startUnsettled();
+    pumpUntil([&] { return session->promotionsUnread() && session->catalogue(); });
+    const CatalogProduct rice = product(QStringLiteral("rice"));
+    EXPECT_EQ(reads(), 1);
+
+    QSemaphore gate;
+    QFuture<void> held = store.db().run([&gate](Conn&) { gate.acquire(); });
+    platform.timers->advance(ReadRetry::kPeriod);
+    platform.timers->advance(ReadRetry::kPeriod);
+    session->add(rice);
+    platform.timers->advance(ReadRetry::kPeriod);
+    gate.release();
+    await(held);
+    settleReads();
+    EXPECT_EQ(reads(), 2) << "one read while the store was held";
+    EXPECT_TRUE(session->promotionsUnread());
+
+    platform.timers->advance(ReadRetry::kPeriod);
+    settleReads();
+    EXPECT_EQ(reads(), 3) << "the period goes on while the read fails";
 }
 
 TEST_F(CheckoutSessionTest, AddingStopsAtTheStockOnHand) {

@@ -58,6 +58,7 @@ CheckoutSession::CheckoutSession(Services services, CheckoutPorts& ports, Enviro
       ports_(ports),
       environment_(std::move(environment)),
       promotionEngine_(*environment_.clock),
+      reads_(environment_.timers, [this](ReadRetry::Source source) { readAgain(source); }),
       displayFeed_(*this, ports, environment_.displayLauncher, environment_.timers),
       staffSession_(*this, ports, services_.staff, services_.registerShifts, services_.maintenance,
                     services_.userActivity, services_.signedIn, environment_.timers),
@@ -107,35 +108,45 @@ void CheckoutSession::start() {
         [this](std::exception_ptr error) {
             failedRead("The configuration stream failed:", error);
             // A configuration in hand still holds; only the fallbacks are worth a word.
-            if (ports_.isShown() && !config_) update([&] { configUnread_ = true; });
+            if (ports_.isShown() && !config_)
+                update([&] { reads_.failed(ReadRetry::Source::config); });
         });
+    listenToShift();
+    listenToPromotions();
+    listenToCatalogue();
+}
+
+// Listening afresh reads at once: a failed live query otherwise waits for a write to its tables.
+void CheckoutSession::listenToShift() {
     shiftSubscription_ = services_.registerShifts.watchActiveShift().listen(
         this,
         [this](const std::optional<RegisterShift>& shift) {
             if (!ports_.isShown()) return;
             update([&] {
                 activeShift_ = shift;
-                shiftUnread_ = false;
+                reads_.succeeded(ReadRetry::Source::shift);
             });
         },
         [this](std::exception_ptr error) {
             failedRead("The open shift could not be read:", error);
-            if (ports_.isShown()) update([&] { shiftUnread_ = true; });
+            if (ports_.isShown()) update([&] { reads_.failed(ReadRetry::Source::shift); });
         });
+}
+
+void CheckoutSession::listenToPromotions() {
     promotionsSubscription_ = services_.promotions.watchActivePromotions().listen(
         this,
         [this](const std::vector<Promotion>& promotions) {
             if (!ports_.isShown()) return;
             update([&] {
                 activePromotions_ = promotions;
-                promotionsUnread_ = false;
+                reads_.succeeded(ReadRetry::Source::promotions);
             });
         },
         [this](std::exception_ptr error) {
             failedRead("The promotions could not be read:", error);
-            if (ports_.isShown()) update([&] { promotionsUnread_ = true; });
+            if (ports_.isShown()) update([&] { reads_.failed(ReadRetry::Source::promotions); });
         });
-    listenToCatalogue();
 }
 
 void CheckoutSession::listenToCatalogue() {
@@ -154,6 +165,20 @@ void CheckoutSession::listenToCatalogue() {
         });
 }
 
+void CheckoutSession::readAgain(ReadRetry::Source source) {
+    switch (source) {
+        case ReadRetry::Source::shift:
+            listenToShift();
+            return;
+        case ReadRetry::Source::promotions:
+            listenToPromotions();
+            return;
+        case ReadRetry::Source::config:
+            readConfig();
+            return;
+    }
+}
+
 void CheckoutSession::readCatalogueAgain() {
     // Loading again until the new listening answers.
     update([&] {
@@ -164,6 +189,7 @@ void CheckoutSession::readCatalogueAgain() {
 }
 
 void CheckoutSession::dispose() {
+    reads_.stop();
     staffSession_.dispose();
     displayFeed_.dispose();
     disconnect(backupStatusConnection_);
@@ -177,13 +203,13 @@ void CheckoutSession::dispose() {
 void CheckoutSession::applyConfig(const StoreConfig& config) {
     update([&] {
         config_ = config;
-        configUnread_ = false;
+        reads_.succeeded(ReadRetry::Source::config);
         taxInclusive_ = config.taxInclusiveByDefault;
     });
     staffSession_.setAutoLock(std::chrono::minutes(config.autoLockMinutes));
 }
 
-QCoro::Task<> CheckoutSession::loadInitialConfig() {
+QCoro::Task<std::optional<StoreConfig>> CheckoutSession::readConfig() {
     QPointer<CheckoutSession> self(this);
     std::optional<StoreConfig> loaded;
     std::exception_ptr failure;
@@ -193,14 +219,25 @@ QCoro::Task<> CheckoutSession::loadInitialConfig() {
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    if (!self) co_return;
-    // The fallbacks hold until the configuration stream delivers one.
-    if (failure) {
-        failedRead("The store configuration could not be loaded:", failure);
-        if (!config_ && ports_.isShown()) update([&] { configUnread_ = true; });
+    if (failure) failedRead("The store configuration could not be loaded:", failure);
+    if (!self || !ports_.isShown()) co_return std::nullopt;
+    if (loaded) {
+        applyConfig(*loaded);
+        co_return loaded;
     }
-    if (!loaded || !ports_.isShown()) co_return;
-    applyConfig(*loaded);
+    // The fallbacks hold until a configuration is read; one that came meanwhile still holds.
+    if (config_)
+        reads_.succeeded(ReadRetry::Source::config);
+    else
+        update([&] { reads_.failed(ReadRetry::Source::config); });
+    co_return std::nullopt;
+}
+
+QCoro::Task<> CheckoutSession::loadInitialConfig() {
+    QPointer<CheckoutSession> self(this);
+    auto reading = readConfig();
+    const std::optional<StoreConfig> loaded = co_await reading;
+    if (!self || !loaded) co_return;
     if (loaded->openCustomerDisplayOnStart) displayFeed_.toggle();
 }
 

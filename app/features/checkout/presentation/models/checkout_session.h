@@ -12,6 +12,7 @@
 #include "features/checkout/presentation/checkout_ports.h"
 #include "features/checkout/presentation/models/customer_display_feed.h"
 #include "features/checkout/presentation/models/printer_actions.h"
+#include "features/checkout/presentation/models/read_retry.h"
 #include "features/checkout/presentation/models/sale_completion.h"
 #include "features/checkout/presentation/models/scan_resolution.h"
 #include "features/checkout/presentation/models/staff_session.h"
@@ -119,13 +120,13 @@ public:
     // once it is read again.
     const std::optional<QString>& catalogueFailure() const { return catalogueFailure_; }
     // Live reads that failed and have not been read well since: the screen says so while it
-    // lasts. Meanwhile the session goes on with what it read last: the promotions, the shift, and
-    // the configuration's fallbacks while none was read.
-    bool promotionsUnread() const { return promotionsUnread_; }
+    // lasts, and the session reads them again by itself. Meanwhile it goes on with what it read
+    // last: the promotions, the shift, and the configuration's fallbacks while none was read.
+    bool promotionsUnread() const { return reads_.failing(ReadRetry::Source::promotions); }
     // The promotions last read, which price the cart.
     const std::vector<Promotion>& activePromotions() const { return activePromotions_; }
-    bool configUnread() const { return configUnread_; }
-    bool shiftUnread() const override { return shiftUnread_; }
+    bool configUnread() const { return reads_.failing(ReadRetry::Source::config); }
+    bool shiftUnread() const override { return reads_.failing(ReadRetry::Source::shift); }
     const std::optional<QString>& updateVersion() const { return updateVersion_; }
     const std::optional<QString>& updateUrl() const { return updateUrl_; }
     // The last code handed to the scan resolution, for the header's scanner badge.
@@ -194,13 +195,19 @@ public:
 
     // Listens to the live catalogue afresh, after a failed read.
     void readCatalogueAgain();
+    // Reads again now each failed read of the shift, the promotions or the configuration that
+    // has no read in flight; the period and a new sale do the same by themselves.
+    void readFailedAgain() { reads_.readFailing(); }
 
     // The one way the session's state changes: the change, then the screen and the customer
     // display hear of it. The parts change their own state and announce it through their host.
     template <typename Change>
     void update(Change change) {
+        const bool noSale = cart_.empty();
         change();
         announceChange();
+        // A sale begins: whatever failed to read gets its chance to price it.
+        if (noSale && !cart_.empty()) readFailedAgain();
     }
 
 signals:
@@ -210,6 +217,11 @@ private:
     void announceChange() override;
     void applyConfig(const StoreConfig& config);
     void listenToCatalogue();
+    void listenToShift();
+    void listenToPromotions();
+    void readAgain(ReadRetry::Source source);
+    // Loads the configuration and applies it; answers what was loaded.
+    QCoro::Task<std::optional<StoreConfig>> readConfig();
     QCoro::Task<> loadInitialConfig();
     QCoro::Task<bool> approveVoid();
     void logVoid(std::vector<VoidedLine> lines, bool cleared);
@@ -232,9 +244,7 @@ private:
     std::optional<QString> updateUrl_;
     std::optional<CatalogueRows> catalogue_;
     std::optional<QString> catalogueFailure_;
-    bool promotionsUnread_ = false;
-    bool configUnread_ = false;
-    bool shiftUnread_ = false;
+    ReadRetry reads_;
     PaymentMethod paymentMethod_ = PaymentMethod::cash;
     bool taxInclusive_ = true;
     std::optional<QDateTime> lastBackupFailureShown_;
