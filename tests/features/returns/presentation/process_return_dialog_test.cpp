@@ -169,7 +169,8 @@ TEST_F(ProcessReturnDialogTest, ASaleHasOneLayoutAndItsChoicesReadWholeWhetherOr
                       wrappedLines(control<QLabel>(shown, QStringLiteral("returnItem0Details")))};
     };
     const auto scrolls = [&] { return scroll->verticalScrollBar()->isVisible(); };
-    // Both lines ticked, with their choices open: the list scrolls.
+    // Both lines ticked, with their choices open, on the small screen: the list scrolls.
+    resizeWindow(1024, 600);
     ASSERT_TRUE(scrolls());
     const Layout scrolling = layout();
     for (const char* name : {"returnItem0Reason", "returnItem0Disposition", "returnItem2Reason",
