@@ -2,6 +2,7 @@
 
 #include "core/widgets/dialog_host.h"
 #include "core/widgets/literal_caption.h"
+#include "core/widgets/messenger.h"
 #include "core/widgets/toggle_switch.h"
 
 #include <QAbstractButton>
@@ -329,11 +330,6 @@ QString shownWords(const DrawnText& run) {
     return text.simplified().left(48);
 }
 
-void flushLayouts() {
-    // Layouts only: timers and futures of the screen under test must not move on here.
-    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
-
 // Every run of text the widgets draw, each widget alone (its children are widgets of the list
 // or not at all), laid out as on `root`'s screen.
 QList<DrawnText> textDrawnBy(const QWidget& root, const QList<QWidget*>& widgets) {
@@ -374,6 +370,13 @@ const QWidget* outerControl(const QWidget* w, const QWidget* scope) {
 }
 
 }  // namespace
+
+void flushLayouts() {
+    // Layouts only: timers and futures of the screen under test must not move on here. A round
+    // sends only what was posted before it began, and a nested layout that changes size posts a
+    // request to its parent's: a few rounds reach the window from a panel some levels deep.
+    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 
 QStringList clippedTextFindings(const QWidget& root) {
     QStringList findings;
@@ -451,6 +454,25 @@ QStringList coveredByBarFindings(QWidget& root) {
         }
         // Below an open dialog the page is out of reach and dimmed; the dialog is what is read.
         if (scope == &root) continue;
+        // Nor on the dialog's edge or blank body, nor nearer than its gap: it reads as part of
+        // the dialog there.
+        const QRect dialogBox(scope->mapTo(&root, QPoint(0, 0)), scope->size());
+        if (const QRect on = dialogBox & barBox; !on.isEmpty()) {
+            findings << QStringLiteral("message bar lies on %1 px x %2 px of dialog %3")
+                            .arg(on.width())
+                            .arg(on.height())
+                            .arg(nameOf(scope));
+        } else {
+            const int apart =
+                std::max({dialogBox.top() - barBox.bottom(), barBox.top() - dialogBox.bottom(),
+                          dialogBox.left() - barBox.right(), barBox.left() - dialogBox.right()}) -
+                1;
+            if (apart < Messenger::kGap)
+                findings << QStringLiteral("message bar stands %1 px from dialog %2, needs %3 px")
+                                .arg(apart)
+                                .arg(nameOf(scope))
+                                .arg(Messenger::kGap);
+        }
         QList<QWidget*> inDialog;
         for (QWidget* w : scope->findChildren<QWidget*>()) {
             if (!outsideBar(w) || !showing(w, &root) || !inWindowOf(w, &root)) continue;

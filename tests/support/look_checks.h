@@ -16,8 +16,9 @@ namespace quillo::test {
 // - no visible label, button or chip whose text needs more room than it has, and no text under
 //   12 px;
 // - no visible message bar over a button that a press would reach, nor, while a dialog is open,
-//   over any text the dialog draws (a label, a row, a painted line) or any of its controls: a
-//   top-level window with a dialog open is judged at both till sizes too;
+//   on the dialog at all (its edge, its blank body, any text it draws or any of its controls) or
+//   nearer to it than the messenger's gap: a top-level window with a dialog open is judged at
+//   both till sizes too;
 // - every open dialog centred in its window within 2 px and wholly inside it, with its barrier
 //   dimming the whole window, checked at the window's own size and at 1280 × 720 and
 //   1024 × 600;
@@ -57,6 +58,11 @@ QStringList barMoveFindings(QWidget& root);
 // All of them, the window's size against `asked` where given; a top-level window is also tried
 // at both till sizes (its size, and the dialog placement), and put back to its size afterwards.
 QStringList lookFindings(QWidget& root, std::optional<QSize> asked = std::nullopt);
+
+// Runs the layouts pending now and those they ask for in turn, as the event loop does before it
+// paints, and nothing else. The screenshot helper runs it before it grabs, and the checks after
+// they move or resize anything.
+void flushLayouts();
 
 // Screenshot states ("<screen>-<state>") that fail a check for a reason the screen's own rework
 // will remove, each with that reason. Keep it short: a state listed here that passes fails too.

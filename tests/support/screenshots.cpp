@@ -3,9 +3,7 @@
 #include "support/look_checks.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QSaveFile>
 #include <QWidget>
 
@@ -18,8 +16,8 @@ QString saveScreenshot(QWidget& widget, const QString& screen, const QString& st
     const QString shot = screen + QLatin1Char('-') + state;
     const QString path = QDir(folder).filePath(shot + ".png");
     // What staff would see: the event loop lays out what changed before it paints (a paint waits
-    // at low priority), so a layout still pending is run first, never grabbed half done.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // at low priority), so layouts still pending are run first, never grabbed half done.
+    flushLayouts();
     // Written aside and renamed: the same test runs in two time zones at once.
     QSaveFile file(path);
     const bool saved =

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quillo {
 
 namespace {
@@ -51,7 +53,17 @@ void DialogRoute::setContent(QWidget* content) {
 }
 
 void DialogRoute::place() {
-    if (content_) content_->setGeometry(placementLeaving(edge_));
+    if (!content_) return;
+    const QRect box = placementLeaving(edge_);
+    // A widget never takes a height under its minimum: a fixed-height dialog kept shorter for a
+    // bar has its floor lowered meanwhile, and back once the bar has gone.
+    if (box.height() < content_->minimumHeight()) {
+        if (!fixedHeight_) fixedHeight_ = content_->minimumHeight();
+        content_->setMinimumHeight(box.height());
+    } else if (fixedHeight_ && edge_ == 0) {
+        content_->setMinimumHeight(*std::exchange(fixedHeight_, std::nullopt));
+    }
+    content_->setGeometry(box);
 }
 
 QRect DialogRoute::placementLeaving(int edge) const {
@@ -61,7 +73,8 @@ QRect DialogRoute::placementLeaving(int edge) const {
     // box is centred only once both are final, so it never drifts off centre.
     const QRect area = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
     const QSize hint = content_->sizeHint().expandedTo(content_->minimumSizeHint());
-    const QSize least = content_->minimumSize();
+    QSize least = content_->minimumSize();
+    if (fixedHeight_) least.setHeight(*fixedHeight_);
     const QSize most = content_->maximumSize();
     const int width = qBound(least.width(), qMin(hint.width(), area.width()), most.width());
     int height = hint.height();
@@ -74,6 +87,11 @@ QRect DialogRoute::placementLeaving(int edge) const {
                                ? layout->totalMinimumHeightForWidth(width)
                                : content_->minimumSizeHint().height();
         tallest = qMin(tallest, qMax(this->height() - 2 * edge, needed));
+        // A fixed height is the dialog's own choice of blank room, not what its layout needs.
+        if (least.height() == most.height()) {
+            height = qMin(most.height(), tallest);
+            least.setHeight(qMin(least.height(), needed));
+        }
     }
     height = qBound(least.height(), qMin(height, tallest), most.height());
     return {(this->width() - width) / 2, (this->height() - height) / 2, width, height};

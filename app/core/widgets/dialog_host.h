@@ -34,10 +34,12 @@ public:
     void setBarrierColor(const QColor& color);
     // Where the dialog stands, in the route's coordinates, when it keeps `edge` px clear along
     // the top and bottom of the window (at least the usual margin). A dialog too tall for that
-    // gives up height, as far as its layout lets it: its scrolling body shrinks, nothing clips.
+    // gives up height, as far as its layout lets it: its scrolling body or its blank room
+    // shrinks, nothing clips. A dialog of fixed height gives it up too; it is its height, not a
+    // floor.
     QRect placementLeaving(int edge) const;
     // Keeps the dialog where placementLeaving(edge) puts it, until told 0: room for a message
-    // bar that would otherwise cover its text.
+    // bar that would otherwise lie on it.
     void leaveRoom(int edge);
 
 signals:
@@ -67,6 +69,8 @@ private:
     bool barrierDismissible_;
     QColor barrierColor_;
     int edge_ = 0;
+    // A fixed-height dialog's own height while it is kept shorter than that for a bar.
+    std::optional<int> fixedHeight_;
     bool closed_ = false;
     QPointer<QWidget> content_;
     QPointer<QWidget> focusBefore_;

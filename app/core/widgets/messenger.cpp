@@ -29,10 +29,12 @@ namespace {
 
 constexpr int kBarMaxWidth = 640;
 constexpr int kBarMargin = 16;
-// Between a raised bar and the buttons it keeps clear of.
-constexpr int kBarGap = 8;
+constexpr int kBarGap = Messenger::kGap;
 // Narrower than this, a bar beside the buttons reads badly; it rises above them instead.
 constexpr int kBarMinWidth = 320;
+// Beside a dialog that leaves no room above or below it, a bar may be this narrow: its text wraps
+// to a second line, and the dialog stays whole.
+constexpr int kBarBesideDialogMinWidth = 200;
 
 }  // namespace
 
@@ -166,10 +168,11 @@ Messenger* Messenger::of(const QWidget* context) {
 void Messenger::place() {
     // The bar sits at the bottom unless that covers a button a person can press now (the
     // selling screen's charge button); then it moves beside them, rises just above them, or
-    // failing that goes to the top. An open dialog is kept clear whole where the window leaves
-    // room. Where it does not, the dialog gives up height from its scrolling body while the bar
-    // shows, so the bar stands below it; a dialog that cannot shrink so far has the bar laid on
-    // it where it covers none of its text and controls.
+    // failing that goes to the top. An open dialog is kept clear whole, by the gap, where the
+    // window leaves room. Where it does not, the dialog gives up height from its scrolling body
+    // or blank room while the bar shows, so the bar stands below it; beside a dialog that cannot
+    // shrink so far, a narrower bar stands in the strip the window leaves. Only where no strip is
+    // wide enough is the bar laid on the dialog where it covers none of its text and controls.
     // Giving up room moves the dialog, which asks to place the bar again: once is enough.
     const QScopedValueRollback<bool> once(placing_, true);
     DialogRoute* route = topRoute();
@@ -181,8 +184,9 @@ void Messenger::place() {
     } else {
         watchDialog(route->content());
         const QPoint at = route->mapTo(this, QPoint(0, 0));
+        // A bar that stands closer than its gap, or on the dialog's edge, reads as part of it.
         const auto clearOfDialog = [&](int edge) {
-            return spotClearOf({route->placementLeaving(edge).translated(at)});
+            return spotClearOf({route->placementLeaving(edge).translated(at)}, kBarGap);
         };
         int edge = 0;
         spot = clearOfDialog(0);
@@ -193,6 +197,9 @@ void Messenger::place() {
             if (!spot) edge = 0;
         }
         route->leaveRoom(edge);
+        if (!spot)
+            spot = spotClearOf({route->placementLeaving(0).translated(at)}, kBarGap,
+                               kBarBesideDialogMinWidth);
         if (!spot) spot = spotClearOf(textAndControlsOf(route->content()));
         if (!spot) spot = spotClearOf(pressableButtons());
     }
@@ -214,15 +221,17 @@ QRect Messenger::bottomSpot() const {
             height};
 }
 
-std::optional<QRect> Messenger::spotClearOf(const QList<QRect>& obstacles) const {
+std::optional<QRect> Messenger::spotClearOf(const QList<QRect>& obstacles, int gap,
+                                            int narrowest) const {
     const QRect home = bottomSpot();
     const int width = home.width();
     const int height = home.height();
     const int left = home.left();
     const int bottom = home.top();
     const auto clear = [&](const QRect& box) {
+        const QRect kept = box.adjusted(-gap, -gap, gap, gap);
         for (const QRect& obstacle : obstacles)
-            if (obstacle.intersects(box)) return false;
+            if (obstacle.intersects(kept)) return false;
         return true;
     };
     // Blocked at the bottom centre, the bar first tries the bottom left of what blocks it (the
@@ -233,7 +242,7 @@ std::optional<QRect> Messenger::spotClearOf(const QList<QRect>& obstacles) const
         if (obstacle.top() < barBottom && obstacle.bottom() >= bottom)
             spanRight = qMin(spanRight, obstacle.left() - kBarGap);
     const int span = spanRight - kBarMargin;
-    if (!clear(home) && span >= kBarMinWidth) {
+    if (!clear(home) && span >= (narrowest > 0 ? narrowest : kBarMinWidth)) {
         const int room = qMin(width, span);
         const int tall = barHeight(room);
         const QRect beside(kBarMargin + (span - room) / 2, barBottom - tall, room, tall);

@@ -33,6 +33,8 @@ class Messenger : public QWidget {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultDuration{4000};
+    // What a bar keeps between itself and an open dialog, or the buttons it rises above.
+    static constexpr int kGap = 8;
 
     explicit Messenger(std::shared_ptr<TimerFactory> timers = std::make_shared<QtTimerFactory>(),
                        QWidget* parent = nullptr);
@@ -78,9 +80,11 @@ private:
     int barHeight(int width) const;
     // The bar's own place at the bottom centre, in the messenger's coordinates.
     QRect bottomSpot() const;
-    // Where the bar goes clear of every obstacle, in the messenger's coordinates; none when no
-    // place is clear.
-    std::optional<QRect> spotClearOf(const QList<QRect>& obstacles) const;
+    // Where the bar goes clear of every obstacle by `gap` px at least, in the messenger's
+    // coordinates; none when no place is clear. Beside the obstacles it may be `narrowest` px
+    // wide (the usual least when 0).
+    std::optional<QRect> spotClearOf(const QList<QRect>& obstacles, int gap = 0,
+                                     int narrowest = 0) const;
     // The route of the top open dialog, or null.
     DialogRoute* topRoute() const;
     QRect shownRect(const QWidget* widget) const;

@@ -1,6 +1,7 @@
 // The look checks that every saved screenshot is held to, each shown failing on a planted case
 // beside the same widgets laid out well: a check that never fails would hold nothing.
 #include "support/look_checks.h"
+#include "support/screenshots.h"
 
 #include "core/domain/timer_factory.h"
 #include "core/theme/app_theme.h"
@@ -11,8 +12,10 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -78,6 +81,39 @@ TEST(LookChecksTest, ClippedAndSmallTextIsFound) {
         << findings.join(u'\n').toStdString();
 }
 
+// A screenshot shows the window as staff see it: a change deep in nested layouts has reached the
+// window's own layout before the grab, not only the innermost panel's.
+TEST(LookChecksTest, AScreenshotWaitsForNestedLayoutsToSettle) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QWidget* panel = &window;
+    for (int depth = 0; depth < 2; ++depth) {
+        auto* inner = new QWidget;
+        panel->layout()->addWidget(inner);
+        new QVBoxLayout(inner);
+        panel = inner;
+    }
+    column->addStretch(1);
+    auto* lines = new QLabel(QStringLiteral("Receipt R-1"));
+    lines->setObjectName(QStringLiteral("receiptLines"));
+    panel->layout()->addWidget(lines);
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Taller text: the innermost panel grows only once each layout around it has run.
+    lines->setText(QStringList(6, QStringLiteral("Peak Milk Tin 400g  x2  N2,150.00")).join(u'\n'));
+    const QString state =
+        QStringLiteral("nested_layouts_%1").arg(QCoreApplication::applicationPid());
+    const QString path = test::saveScreenshot(window, QStringLiteral("look_checks"), state);
+    ASSERT_FALSE(path.isEmpty());
+    const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QFile::remove(path);
+    test::flushLayouts();
+    EXPECT_EQ(saved, window.grab().toImage().convertToFormat(QImage::Format_RGB32))
+        << "the picture was taken before the layouts settled";
+}
+
 TEST(LookChecksTest, AMessageBarOverAButtonIsFound) {
     QWidget window;
     auto* save = new QPushButton(QStringLiteral("Save"), &window);
@@ -97,9 +133,9 @@ TEST(LookChecksTest, AMessageBarOverAButtonIsFound) {
                   "message bar covers 40 px x 40 px of button saveButton \"Save\"")});
 }
 
-// While a dialog is open, the bar may lie on it only where it hides nothing: its blank padding,
-// never a line of its text or a part of a field.
-TEST(LookChecksTest, AMessageBarOverADialogsTextOrFieldIsFound) {
+// While a dialog is open, the bar stands off it by the messenger's gap: never on its blank body or
+// its edge, still less on a line of its text or a part of a field.
+TEST(LookChecksTest, AMessageBarOnADialogOrNearerThanItsGapIsFound) {
     HostWindow planted;
     QWidget& window = planted.window;
     DialogHost* host = planted.host;
@@ -128,16 +164,26 @@ TEST(LookChecksTest, AMessageBarOverADialogsTextOrFieldIsFound) {
         QRect box;  // in the dialog's coordinates
         QStringList findings;
     };
+    const QString on = QStringLiteral("message bar lies on %1 of dialog plantedDialog");
     const Case cases[] = {
-        {"on the blank padding between them", QRect(20, 60, 400, 40), {}},
-        {"beside the text, where its label is blank", QRect(360, 10, 60, 40), {}},
+        {"its gap under it", QRect(20, 228, 400, 40), {}},
+        {"its gap left of it", QRect(-108, 60, 100, 40), {}},
+        {"3 px under it",
+         QRect(20, 223, 400, 40),
+         {QStringLiteral("message bar stands 3 px from dialog plantedDialog, needs 8 px")}},
+        {"on its lower edge", QRect(20, 214, 400, 40), {on.arg("400 px x 6 px")}},
+        {"on the blank padding between text and field",
+         QRect(20, 60, 400, 40),
+         {on.arg("400 px x 40 px")}},
         {"over the text",
          QRect(20, 30, 400, 40),
-         {QStringLiteral("message bar covers text \"Cloud Sync Target: http://127.0.0.1/api/v1\" "
+         {on.arg("400 px x 40 px"),
+          QStringLiteral("message bar covers text \"Cloud Sync Target: http://127.0.0.1/api/v1\" "
                          "of syncTargetText")}},
         {"over the field",
          QRect(20, 150, 400, 40),
-         {QStringLiteral("message bar covers 400 px x 6 px of control noteField")}},
+         {on.arg("400 px x 40 px"),
+          QStringLiteral("message bar covers 400 px x 6 px of control noteField")}},
     };
     for (const Case& c : cases) {
         bar->setGeometry(c.box.translated(dialog));

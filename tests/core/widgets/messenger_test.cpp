@@ -230,27 +230,83 @@ TEST_F(MessengerTest, ATallDialogMakesRoomForTheBarFromItsScrollingBody) {
     host->topRoute()->dismiss();
 }
 
-// A dialog that cannot give up height has the bar laid on it where it hides nothing: its blank
-// middle, not its footer line beside the button.
-TEST_F(MessengerTest, ABarLiesOnADialogThatCannotShrinkOnlyWhereItHidesNothing) {
+// A bar keeps its gap from a dialog: never on its edge or its blank body, never just under it. A
+// dialog of fixed height gives up its blank room for that as a scrolling one does, and has its
+// height back once the bar goes.
+TEST_F(MessengerTest, ABarKeepsItsGapFromADialogOfFixedHeight) {
+    auto* host = new DialogHost;
+    host->setChild(new QWidget);
+    messenger->setChild(host);
+    const QString text = QStringLiteral("Successfully synchronized 2 event(s) to cloud.");
+    messenger->showMessage(text, MessageKind::Success);
+    const int home = bar()->geometry().top();
+    messenger->hideCurrent();
+    struct Case {
+        const char* name;
+        int height;
+    };
+    const Case cases[] = {
+        {"as tall as the window lets it be", 600 - 2 * 24},
+        // Centred, it ends 3 px above the bar's own place.
+        {"ending just above the bar", 2 * (home - 3) - 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->show<bool>([&](DialogResult<bool>) {
+            QWidget* panel = tallDialog(new QWidget);
+            panel->setFixedHeight(c.height);
+            return panel;
+        });
+        QCoreApplication::processEvents();
+        QWidget* panel = host->topRoute()->content();
+        ASSERT_EQ(panel->height(), c.height);
+
+        messenger->showMessage(text, MessageKind::Success);
+        QCoreApplication::processEvents();
+        const QRect box(panel->mapTo(messenger, QPoint(0, 0)), panel->size());
+        const int gap = Messenger::kGap;
+        EXPECT_FALSE(bar()->geometry().intersects(box.adjusted(-gap, -gap, gap, gap)))
+            << "the bar at y " << bar()->geometry().top() << ", the dialog's end at y "
+            << box.bottom();
+        const QStringList covered = test::coveredByBarFindings(window);
+        EXPECT_EQ(covered, QStringList()) << covered.join(u'\n').toStdString();
+        EXPECT_EQ(test::dialogPlacementFindings(window), QStringList());
+
+        messenger->hideCurrent();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel->height(), c.height);
+        host->topRoute()->dismiss();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A dialog whose layout needs all the height the window has cannot give any up: the bar stands
+// beside it, narrower, its gap away, and hides nothing of it.
+TEST_F(MessengerTest, ABarStandsBesideADialogThatCannotShrink) {
+    window.resize(1024, 600);
+    messenger->resize(1024, 600);
     auto* host = new DialogHost;
     host->setChild(new QWidget);
     messenger->setChild(host);
     host->show<bool>([&](DialogResult<bool>) {
-        QWidget* panel = tallDialog(new QWidget);
-        panel->setFixedHeight(600 - 2 * 24);
-        return panel;
+        auto* body = new QWidget;
+        body->setMinimumHeight(600);
+        return tallDialog(body);
     });
     QCoreApplication::processEvents();
     QWidget* panel = host->topRoute()->content();
+    const int tall = panel->height();
 
-    messenger->showMessage(QStringLiteral("Successfully synchronized 2 event(s) to cloud."),
+    messenger->showMessage(QStringLiteral("Category \"Spices\" created successfully."),
                            MessageKind::Success);
     QCoreApplication::processEvents();
+    EXPECT_EQ(panel->height(), tall);
+    const QRect box(panel->mapTo(messenger, QPoint(0, 0)), panel->size());
+    const int gap = Messenger::kGap;
+    EXPECT_FALSE(bar()->geometry().intersects(box.adjusted(-gap, -gap, gap, gap)));
+    EXPECT_TRUE(bar()->isVisible());
     const QStringList covered = test::coveredByBarFindings(window);
     EXPECT_EQ(covered, QStringList()) << covered.join(u'\n').toStdString();
-    EXPECT_TRUE(
-        bar()->geometry().intersects(QRect(panel->mapTo(messenger, QPoint(0, 0)), panel->size())));
     host->topRoute()->dismiss();
 }
 

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,11 +36,30 @@ QLabel* iconLabel(const QIcon& icon, int size, const QString& name, QWidget* par
     return shown;
 }
 
-// A scroll area whose content keeps the area's width and grows downwards. The content runs to
-// the column's edge, level with the search row and the footer, and steps back from the scroll
-// bar only while the bar shows.
-QScrollArea* verticalScroll(QWidget* content, const QString& name, QWidget* parent) {
-    constexpr int kGapBeforeBar = 6;
+constexpr int kGapBeforeBar = 6;
+
+// Sets the room a scrolling column's content leaves at its right. The content runs to the
+// column's edge, level with the search row and the footer, and steps back from the scroll bar
+// only while the bar shows; with `keepBarRoom` it leaves the bar's room whether or not the bar
+// shows, so its lines wrap the same either way.
+void fitToBar(QScrollArea* scroll, bool keepBarRoom) {
+    QWidget* content = scroll->widget();
+    if (!content || !content->layout()) return;
+    const QScrollBar* bar = scroll->verticalScrollBar();
+    const bool scrolls = bar->maximum() > bar->minimum();
+    QMargins margins = content->layout()->contentsMargins();
+    int right = 0;
+    if (scrolls)
+        right = kGapBeforeBar;
+    else if (keepBarRoom)
+        right = kGapBeforeBar + bar->sizeHint().width();
+    margins.setRight(right);
+    content->layout()->setContentsMargins(margins);
+}
+
+// A scroll area whose content keeps the area's width and grows downwards (see fitToBar).
+QScrollArea* verticalScroll(QWidget* content, const QString& name, bool keepBarRoom,
+                            QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(name);
     scroll->setWidgetResizable(true);
@@ -49,11 +67,7 @@ QScrollArea* verticalScroll(QWidget* content, const QString& name, QWidget* pare
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, content,
-                     [content](int, int most) {
-                         QMargins margins = content->layout()->contentsMargins();
-                         margins.setRight(most > 0 ? kGapBeforeBar : 0);
-                         content->layout()->setContentsMargins(margins);
-                     });
+                     [scroll, keepBarRoom] { fitToBar(scroll, keepBarRoom); });
     // The area fills its content with the window's ground; here the dialog's card shows through.
     content->setAutoFillBackground(false);
     return scroll;
@@ -243,7 +257,9 @@ QWidget* ProcessReturnDialog::buildSalePage() {
     itemColumn_->setContentsMargins(0, 0, 0, 0);
     itemColumn_->setSpacing(8);
     itemColumn_->addStretch(1);
-    left->addWidget(verticalScroll(items, QStringLiteral("returnItemScroll"), page), 1);
+    // The items keep one width, so a sale's cards read the same whether or not they scroll.
+    itemScroll_ = verticalScroll(items, QStringLiteral("returnItemScroll"), true, page);
+    left->addWidget(itemScroll_, 1);
     columns->addLayout(left, 7);
 
     auto* right = new QWidget;
@@ -295,7 +311,7 @@ QWidget* ProcessReturnDialog::buildSalePage() {
         form_parts::fieldCaption(QStringLiteral("Return Notes (Optional)"), notes_, right));
     rightColumn->addWidget(notes_);
     rightColumn->addStretch(1);
-    columns->addWidget(verticalScroll(right, QStringLiteral("returnRefundScroll"), page), 5);
+    columns->addWidget(verticalScroll(right, QStringLiteral("returnRefundScroll"), false, page), 5);
     return page;
 }
 
@@ -428,23 +444,21 @@ ProcessReturnDialog::ItemRow ProcessReturnDialog::buildItem(
     top->addLayout(steps);
     column->addLayout(top);
 
-    // Caption beside choice, one per row, so each drop-down has the card's width for its text.
+    // Caption over choice, so each drop-down has the card's whole width: a drop-down cuts its
+    // text without an ellipsis, and "Write-off (Damaged / Discard)" must read whole.
     row.choices = new QWidget(row.card);
-    auto* choices = new QGridLayout(row.choices);
+    auto* choices = new QVBoxLayout(row.choices);
     choices->setContentsMargins(0, 0, 0, 0);
-    choices->setHorizontalSpacing(12);
-    choices->setVerticalSpacing(6);
-    choices->setColumnStretch(1, 1);
+    choices->setSpacing(4);
     const auto choice = [&](const QString& caption, const QString& name) {
         auto* combo = new QComboBox(row.choices);
         combo->setObjectName(key + name);
         combo->setAccessibleName(caption);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(16);
-        const int at = choices->rowCount();
-        choices->addWidget(form_parts::label(caption, QStringLiteral("fieldLabel"), row.choices),
-                           at, 0);
-        choices->addWidget(combo, at, 1);
+        // Never narrower than its longest choice.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        if (choices->count() > 0) choices->addSpacing(4);
+        choices->addWidget(form_parts::fieldCaption(caption, combo, row.choices));
+        choices->addWidget(combo);
         return combo;
     };
     row.reason = choice(QStringLiteral("Reason for Return"), QStringLiteral("Reason"));
@@ -552,6 +566,8 @@ void ProcessReturnDialog::render() {
 
 void ProcessReturnDialog::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
+    // The scroll bar has the theme's width only now, in the window.
+    fitToBar(itemScroll_, true);
     if (started_) return;
     started_ = true;
     if (!receiptNumber_ || receiptNumber_->trimmed().isEmpty()) {

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -87,6 +88,7 @@ private:
     QLabel* saleNumber_ = nullptr;
     QLabel* saleCustomer_ = nullptr;
     QLabel* saleTotal_ = nullptr;
+    QScrollArea* itemScroll_ = nullptr;
     QVBoxLayout* itemColumn_ = nullptr;
     std::vector<ItemRow> rows_;
     QLabel* subtotal_ = nullptr;

@@ -14,8 +14,9 @@ Receipt SalesRepository::receiptFor(Conn& conn, const QString& saleId) {
     return receipt;
 }
 
-ReceiptDetails SalesRepository::receiptDetails(Conn& conn, const QString& saleId,
-                                               const std::optional<QString>& shiftId) {
+std::optional<ReceiptDetails> SalesRepository::receiptDetails(
+    Conn& conn, const QString& saleId, const std::optional<QString>& shiftId) {
+    if (!conn.findById<Sale>(saleId)) return std::nullopt;
     ReceiptDetails details;
     details.receipt = receiptFor(conn, saleId);
     // The store's details only fill in the receipt: one that cannot be read brings in fallbacks.
@@ -39,7 +40,7 @@ QFuture<Receipt> SalesRepository::receiptFor(const QString& saleId) const {
     return db_.run([saleId](Conn& conn) { return receiptFor(conn, saleId); });
 }
 
-QFuture<ReceiptDetails> SalesRepository::receiptDetails(
+QFuture<std::optional<ReceiptDetails>> SalesRepository::receiptDetails(
     const QString& saleId, const std::optional<QString>& shiftId) const {
     return db_.run([saleId, shiftId](Conn& conn) { return receiptDetails(conn, saleId, shiftId); });
 }

@@ -19,17 +19,17 @@ public:
     // A sale that does not exist fails with "No element".
     QFuture<Receipt> receiptFor(const QString& saleId) const;
     // The sale with the store's settings row and the shift given (the sale's own when none is),
-    // in one job. A sale that does not exist fails with "No element"; a settings row or shift
-    // that cannot be read is left out.
-    QFuture<ReceiptDetails> receiptDetails(const QString& saleId,
-                                           const std::optional<QString>& shiftId) const;
+    // in one job; none when the sale does not exist. A settings row or shift that cannot be read
+    // is left out.
+    QFuture<std::optional<ReceiptDetails>> receiptDetails(
+        const QString& saleId, const std::optional<QString>& shiftId) const;
     // The newest sale, of one shift when given; seconds tie on the receipt number.
     QFuture<std::optional<Sale>> latestSale(const std::optional<QString>& shiftId) const;
     Stream<std::vector<Sale>> watchSales() const;
 
     static Receipt receiptFor(Conn& conn, const QString& saleId);
-    static ReceiptDetails receiptDetails(Conn& conn, const QString& saleId,
-                                         const std::optional<QString>& shiftId);
+    static std::optional<ReceiptDetails> receiptDetails(Conn& conn, const QString& saleId,
+                                                        const std::optional<QString>& shiftId);
 
 private:
     AppDatabase& db_;

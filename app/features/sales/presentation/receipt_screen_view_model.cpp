@@ -92,9 +92,9 @@ ReceiptScreenViewModel::ReceiptScreenViewModel(SalesRepository& sales, QString s
 
 QCoro::Task<> ReceiptScreenViewModel::load() {
     QPointer<ReceiptScreenViewModel> self(this);
-    ReceiptDetails details;
+    std::optional<ReceiptDetails> details;
     try {
-        QFuture<ReceiptDetails> reading = sales_.receiptDetails(saleId_, shiftId_);
+        QFuture<std::optional<ReceiptDetails>> reading = sales_.receiptDetails(saleId_, shiftId_);
         details = co_await reading;
     } catch (const std::exception& error) {
         // Shown as failed, never as a wait that does not end; the log keeps the kind.
@@ -107,11 +107,17 @@ QCoro::Task<> ReceiptScreenViewModel::load() {
         co_return;
     }
     if (!self) co_return;
+    if (!details) {
+        qCWarning(lcReceiptScreen) << "sale" << saleId_ << "not found";
+        failure_ = kNotFound;
+        emit changed();
+        co_return;
+    }
     QCoro::Task<std::optional<StoreConfig>> loading =
         ReceiptPrintingService::loadConfig(configLoader_);
     std::optional<StoreConfig> config = co_await loading;
     if (!self) co_return;
-    card_ = cardFor(ReceiptViewData{std::move(details), std::move(config)}, cashierName_);
+    card_ = cardFor(ReceiptViewData{std::move(*details), std::move(config)}, cashierName_);
     emit changed();
 }
 

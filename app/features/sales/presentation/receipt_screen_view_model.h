@@ -81,6 +81,8 @@ public:
     static inline const QString kSampleTin = QStringLiteral("TIN: 00000000-0001");
     // Put before the staff text of a sale that cannot be read.
     static inline const QString kFailurePrefix = QStringLiteral("This sale could not be loaded: ");
+    // A sale id that names no stored sale.
+    static inline const QString kNotFound = QStringLiteral("This sale could not be found.");
 
     ReceiptScreenViewModel(SalesRepository& sales, QString saleId, std::optional<QString> shiftId,
                            std::optional<QString> cashierName, bool allowReturns,

@@ -4,6 +4,7 @@
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "features/customers/application/customer_repository.h"
+#include "support/list_states.h"
 #include "support/screen_fixture.h"
 #include "support/sequence_id_generator.h"
 #include "support/test_store.h"
@@ -63,11 +64,7 @@ protected:
     }
     QListView* list() { return control<QListView>(dialog(), QStringLiteral("pickerList")); }
     void waitForRows(int rows) {
-        auto* state = control<ListStateView>(dialog(), QStringLiteral("pickerListState"));
-        pumpUntil([&] {
-            return state->showing() != ListStateView::Showing::Loading &&
-                   list()->model()->rowCount() == rows;
-        });
+        waitForShownRows(list(), rows);
         settle();
     }
     QString title() { return control<QLabel>(dialog(), QStringLiteral("pickerTitle"))->text(); }

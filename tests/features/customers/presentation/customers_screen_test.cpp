@@ -7,6 +7,7 @@
 #include "features/customers/application/customer_repository.h"
 #include "features/loyalty/application/loyalty_service.h"
 #include "features/register/application/register_shift_repository.h"
+#include "support/list_states.h"
 #include "support/screen_fixture.h"
 #include "support/sequence_id_generator.h"
 #include "support/test_store.h"
@@ -91,8 +92,7 @@ protected:
 
     QString text(const QString& name) { return control<QLabel>(screen, name)->text(); }
     void waitForRows(const QString& list, int rows) {
-        auto* view = control<QListView>(screen, list);
-        pumpUntil([&] { return view->model()->rowCount() == rows; });
+        waitForShownRows(control<QListView>(screen, list), rows);
         settle();
     }
 

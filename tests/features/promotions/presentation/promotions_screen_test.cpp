@@ -5,6 +5,7 @@
 #include "core/widgets/list_state_view.h"
 #include "core/widgets/messenger.h"
 #include "features/promotions/application/promotions_repository.h"
+#include "support/list_states.h"
 #include "support/screen_fixture.h"
 #include "support/sequence_id_generator.h"
 #include "support/stream_recorder.h"
@@ -47,10 +48,7 @@ protected:
     }
     QListView* list() { return control<QListView>(screen, QStringLiteral("promotionList")); }
     void waitForCards(int count) {
-        pumpUntil([&] {
-            return screen->viewModel()->promotions()->state() == KeyedListModel::State::Ready &&
-                   list()->model()->rowCount() == count;
-        });
+        waitForShownRows(list(), count);
         settle();
     }
     QRect row(int index) { return list()->visualRect(list()->model()->index(index, 0)); }

@@ -8,6 +8,7 @@
 #include "features/catalog/catalog_test_support.h"
 #include "features/purchasing/application/purchasing_repository.h"
 #include "features/purchasing/presentation/order_delegate.h"
+#include "support/list_states.h"
 #include "support/screen_fixture.h"
 #include "support/sequence_id_generator.h"
 #include "support/test_store.h"
@@ -41,7 +42,7 @@ protected:
 
     QListView* orders() { return control<QListView>(screen, QStringLiteral("purchaseOrderList")); }
     void waitForRows(QListView* list, int rows) {
-        pumpUntil([&] { return list->model()->rowCount() == rows; });
+        waitForShownRows(list, rows);
         settle();
     }
 };

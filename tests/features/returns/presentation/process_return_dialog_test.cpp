@@ -20,6 +20,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using namespace quillo;
 using namespace quillo::test;
@@ -124,6 +128,9 @@ TEST_F(ProcessReturnDialogTest, FindsTheSaleAndShowsEveryLineAsStored) {
     ASSERT_TRUE(click(shown, QStringLiteral("refundCardReversal")));
     EXPECT_TRUE(control<QPushButton>(shown, QStringLiteral("refundCardReversal"))->isChecked());
     EXPECT_FALSE(control<QPushButton>(shown, QStringLiteral("refundCash"))->isChecked());
+    // In view, as the drop-down a person works is.
+    control<QScrollArea>(shown, QStringLiteral("returnItemScroll"))
+        ->ensureWidgetVisible(disposition);
     settle();
     EXPECT_FALSE(screenshot("process_return_dialog", "reasons").isEmpty());
     resizeWindow(1024, 600);
@@ -144,6 +151,49 @@ TEST_F(ProcessReturnDialogTest, FindsTheSaleAndShowsEveryLineAsStored) {
     ASSERT_TRUE(click(shown, QStringLiteral("returnCancel")));
     settle();
     EXPECT_EQ(dialog(), nullptr);
+}
+
+// The same sale reads the same whether or not its list scrolls: its cards keep one width, so
+// their detail lines wrap alike, and each drop-down shows its longest choice whole.
+TEST_F(ProcessReturnDialogTest, ASaleHasOneLayoutAndItsChoicesReadWholeWhetherOrNotItScrolls) {
+    ProcessReturnDialog* shown = open(QStringLiteral("R-1772841900000"));
+    ASSERT_NE(shown, nullptr);
+    auto* scroll = control<QScrollArea>(shown, QStringLiteral("returnItemScroll"));
+    struct Layout {
+        int width;
+        QStringList details;
+    };
+    const auto layout = [&] {
+        settle();
+        return Layout{control<QWidget>(shown, QStringLiteral("returnItem0"))->width(),
+                      wrappedLines(control<QLabel>(shown, QStringLiteral("returnItem0Details")))};
+    };
+    const auto scrolls = [&] { return scroll->verticalScrollBar()->isVisible(); };
+    // Both lines ticked, with their choices open, on the small screen: the list scrolls.
+    resizeWindow(1024, 600);
+    ASSERT_TRUE(scrolls());
+    const Layout scrolling = layout();
+    for (const char* name : {"returnItem0Reason", "returnItem0Disposition", "returnItem2Reason",
+                             "returnItem2Disposition"}) {
+        auto* combo = control<QComboBox>(shown, QString::fromLatin1(name));
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const int room =
+            combo->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                .width();
+        for (int i = 0; i < combo->count(); ++i)
+            EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), room)
+                << name << " cuts \"" << combo->itemText(i).toStdString() << "\"";
+    }
+
+    ASSERT_TRUE(click(shown, QStringLiteral("returnItem2Tick")));
+    ASSERT_TRUE(click(shown, QStringLiteral("returnItem0Tick")));
+    settle();
+    ASSERT_FALSE(scrolls());
+    const Layout still = layout();
+    EXPECT_EQ(still.width, scrolling.width);
+    EXPECT_EQ(still.details, scrolling.details);
 }
 
 TEST_F(ProcessReturnDialogTest, AWalkInSaleOpenedByItsReceiptNumber) {

@@ -180,3 +180,15 @@ TEST_F(ReceiptScreenTest, ASaleThatCannotBeReadShowsAsFailedWithTheWayBack) {
     settle();
     EXPECT_EQ(navigator().topPage(), nullptr);
 }
+
+// A sale that is not in the store (removed by a restore, or a stale id) says so in staff words.
+TEST_F(ReceiptScreenTest, ASaleThatIsNotThereIsSaidToBeNotFound) {
+    store.sync([](Conn& c) { c.execute(QStringLiteral("DELETE FROM sales")); });
+    open(true);
+    EXPECT_EQ(control<ListStateView>(screen, QStringLiteral("listState"))->showing(),
+              ListStateView::Showing::Failed);
+    EXPECT_EQ(text(QStringLiteral("listStateText")), "This sale could not be found.");
+    EXPECT_FALSE(control<QWidget>(screen, QStringLiteral("receiptPrintIcon"))->isEnabled());
+    EXPECT_TRUE(control<QWidget>(screen, QStringLiteral("receiptDone"))->isVisible());
+    EXPECT_FALSE(screenshot("receipt_screen", "not_found").isEmpty());
+}

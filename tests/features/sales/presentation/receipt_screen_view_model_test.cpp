@@ -407,7 +407,7 @@ TEST(ReceiptCardTest, SummaryRowsDiscountsAndLoyalty) {
 }
 
 // A sale that cannot be read is a failure in staff words, never a wait without end; the log
-// keeps the kind.
+// keeps the kind. A sale that is not there says so, not the store's "No element".
 TEST_F(ReceiptScreenViewModelTest, ASaleThatCannotBeReadIsShownAsFailed) {
     store.sync([](Conn& c) {
         insertSale(c, {.id = "s1",
@@ -424,8 +424,13 @@ TEST_F(ReceiptScreenViewModelTest, ASaleThatCannotBeReadIsShownAsFailed) {
         QString logged;
     };
     const Case cases[] = {
-        {"no such sale", "missing", {}, "No element", "Bad state: No element"},
-        {"its lines unreadable", "s1", "DROP TABLE sale_lines", "no such table: sale_lines",
+        {"no such sale",
+         "missing",
+         {},
+         "This sale could not be found.",
+         "sale \"missing\" not found"},
+        {"its lines unreadable", "s1", "DROP TABLE sale_lines",
+         "This sale could not be loaded: no such table: sale_lines",
          "SqliteException(1): no such table: sale_lines"},
     };
     for (const Case& c : cases) {
@@ -437,7 +442,7 @@ TEST_F(ReceiptScreenViewModelTest, ASaleThatCannotBeReadIsShownAsFailed) {
         LogCapture log;
         await(vm->load());
         EXPECT_EQ(vm->card(), std::nullopt);
-        EXPECT_EQ(vm->failure(), ReceiptScreenViewModel::kFailurePrefix + c.shown);
+        EXPECT_EQ(vm->failure(), c.shown);
         EXPECT_EQ(changed.count(), 1);
         EXPECT_TRUE(log.holds(c.logged)) << log.lines().join('\n').toStdString();
     }

@@ -14,6 +14,7 @@
 #include "features/transfers/presentation/transfer_card_delegate.h"
 #include "features/transfers/presentation/transfers_fixture.h"
 #include "features/transfers/presentation/waybill_view_model.h"
+#include "support/list_states.h"
 #include "support/printer_peers.h"
 #include "support/screen_fixture.h"
 #include "support/widget_driver.h"
@@ -59,7 +60,7 @@ protected:
         settle();
     }
     void waitForRows(bool incoming, int rows) {
-        pumpUntil([&] { return list(incoming)->model()->rowCount() == rows; });
+        waitForShownRows(list(incoming), rows);
         settle();
     }
     QString figure(const char* name) {
