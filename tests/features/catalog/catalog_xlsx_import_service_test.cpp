@@ -95,7 +95,7 @@ TEST_F(CatalogXlsxImportTest, NumbersLongerThanAPriceListUsesAreRefusedWithTheir
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         const QByteArray workbook =
-            handmadeWorkbook(sheetXml("<row><c t=\"inlineStr\"><is><t>a</t></is></c></row>"
+            handmadeWorkbook(sheetXml("<row><c t=\"inlineStr\"><is><t>barcode</t></is></c></row>"
                                       "<row r=\"3\"><c><v>" +
                                       QByteArray(c.stored) + "</v></c></row>"));
         EXPECT_EQ(formatFailure(workbook), c.failure);

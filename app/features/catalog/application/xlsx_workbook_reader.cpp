@@ -415,46 +415,68 @@ qint64 columnOf(const QString& reference) {
     return column;
 }
 
-bool isPlainDecimal(const QString& text) {
-    qsizetype i = text.startsWith(u'-') ? 1 : 0;
-    bool digits = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c >= u'0' && c <= u'9') {
-            digits = true;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
+// The digits of a number written as a whole one, in whichever form (450, 450.00, -0,
+// 6.151000003456E12), without leading zeros; none when it has a fraction. `text` reads as a
+// finite double, so its whole part runs to at most 309 digits.
+std::optional<QString> wholeNumber(const QString& text) {
+    const bool negative = text.startsWith(u'-');
+    qsizetype at = negative || text.startsWith(u'+') ? 1 : 0;
+    QString digits;
+    qsizetype point = -1;
+    for (; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+        else if (c == u'.')
+            point = digits.size();
+        else
+            break;
     }
-    return digits;
+    if (point < 0) point = digits.size();
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits.at(lead) == u'0') ++lead;
+    digits.remove(0, lead);
+    point -= lead;
+    if (digits.isEmpty()) return QStringLiteral("0");
+    qint64 exponent = 0;
+    if (at + 1 < text.size()) {
+        bool ok = false;
+        exponent = QStringView(text).sliced(at + 1).toLongLong(&ok);
+        if (!ok) return std::nullopt;
+    }
+    qsizetype significant = digits.size();
+    while (digits.at(significant - 1) == u'0') --significant;
+    const qint64 units = qint64(point) + exponent;
+    if (units < significant || units > std::numeric_limits<double>::max_exponent10 + 1)
+        return std::nullopt;
+    digits.truncate(qsizetype(units));
+    digits += QString(qsizetype(units) - digits.size(), u'0');
+    return negative ? u'-' + digits : digits;
 }
 
-// A number cell's text in plain decimal form: 450, 450.5, 6151000003456. Digits as stored are
-// kept; exponent forms are spelt out. A plain form longer than any price, quantity or barcode
-// (1E+308 spells 309 digits) is refused with the sheet's row number.
+// The number a number cell holds; the workbook is malformed when it holds none.
+double numberOf(const QString& stored) {
+    bool ok = false;
+    const double value = stored.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) malformed(QStringLiteral("number cell holds ") + stored);
+    return value;
+}
+
+// A number cell's text as the spreadsheet shows it, in plain decimal form. A whole number keeps
+// every digit written: past 2^53 a double no longer holds every whole number, and a barcode
+// stays as typed. Any other is the shortest decimal that reads back as the same double, so
+// Excel's 10.199999999999999 reads 10.2. Exponent forms are spelt out. A plain form longer
+// than any price, quantity or barcode (1E+308 spells 309 digits) is refused with the sheet's
+// row number.
 QString numberText(const QString& stored, qint64 rowNumber) {
-    QString text = stored.trimmed();
-    if (isPlainDecimal(text)) {
-        if (text.contains(u'.')) {
-            while (text.endsWith(u'0')) text.chop(1);
-            if (text.endsWith(u'.')) text.chop(1);
-        }
-        if (text == QLatin1String("-0") || text.isEmpty() || text == QLatin1String("-"))
-            text = QStringLiteral("0");
-    } else {
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok || !std::isfinite(value)) malformed(QStringLiteral("number cell holds ") + stored);
-        text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-    }
-    if (text.size() > XlsxWorkbookReader::kMaxNumberChars)
+    const double value = numberOf(stored);
+    std::optional<QString> text = wholeNumber(stored.trimmed());
+    if (!text) text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (text->size() > XlsxWorkbookReader::kMaxNumberChars)
         throw FormatError(
             QStringLiteral("Row %1 holds a number longer than a price, quantity or barcode can be.")
                 .arg(rowNumber));
-    return text;
+    return *text;
 }
 
 }  // namespace
@@ -619,7 +641,9 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         std::optional<std::size_t> shared;
         if (type == QLatin1String("inlineStr")) {
             value = inlineText.value_or(QString());
-        } else if (!stored) {
+        } else if (!stored || (type != QLatin1String("str") && stored->trimmed().isEmpty())) {
+            // An empty value is none: openpyxl writes a formula it never calculated as
+            // <f>D2-C2</f><v></v>, and some exports write a shared string cell with one.
             continue;
         } else if (type == QLatin1String("s")) {
             bool ok = false;
@@ -635,8 +659,14 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         } else if (type == QLatin1String("str") || type == QLatin1String("e") ||
                    type == QLatin1String("d")) {
             value = *stored;
-        } else {
+        } else if (!keptHeaders || (kept && kept->contains(column))) {
             value = numberText(*stored, rowNumber);
+        } else {
+            // Only a column the import reads is held to a price's, quantity's or barcode's
+            // length; here the cell only has to hold a number. In row 1 a number never names a
+            // kept column.
+            numberOf(*stored);
+            value = *stored;
         }
         if (tooLong(value)) throw FormatError(CsvTableReader::cellTooLongText());
         // Only cells with a value count: an empty one reads the same as no cell at all.
