@@ -98,6 +98,48 @@ TEST_F(XlsxCellTextTest, ANumberReadsAsTheShortestPlainDecimalOfItsValue) {
         EXPECT_EQ(rows[i], QStringList{cases[i].text}) << cases[i].stored.toStdString();
 }
 
+// A text is what its <t> elements hold: Gnumeric and Access exports indent the elements of a
+// string, Excel writes a carriage return and a literal "_x" as escapes.
+TEST_F(XlsxCellTextTest, ATextIsWhatItsTElementsHoldWithEscapesDecoded) {
+    const struct {
+        const char* shape;
+        QByteArray item;  // the inside of <is> or <si>
+        QString text;
+    } cases[] = {
+        {"indented", "\n          <t>product_name</t>\n        ", "product_name"},
+        {"indented runs", "\n <r><t>Peak </t></r>\n <r><rPr><b/></rPr><t>Milk</t></r>\n",
+         "Peak Milk"},
+        {"a phonetic run", "<t>Peak</t>\n<rPh sb=\"0\" eb=\"1\"><t>x</t></rPh><phoneticPr/>",
+         "Peak"},
+        {"blanks inside <t>", "<t xml:space=\"preserve\">  Peak\n Milk </t>", "  Peak\n Milk "},
+        {"a carriage return", "<t>One_x000D_\nTwo</t>", "One\r\nTwo"},
+        {"a literal _x", "<t>_x005F_x0041_</t>", "_x0041_"},
+        {"lower-case hex", "<t>caf_x00e9_ _x0041__x0042_C</t>", QStringLiteral("caf\u00E9 ABC")},
+        {"a surrogate pair", "<t>_xD83C__xDF5E_ Bread</t>", QStringLiteral("\U0001F35E Bread")},
+        {"a lone surrogate", "<t>_xD83C_!</t>", QStringLiteral("\uFFFD!")},
+        {"an escape across a reference", "<t>_x00&#x34;1_</t>", "A"},
+        {"an escape across runs", "<r><t>_x00</t></r><r><t>41_</t></r>", "_x0041_"},
+        {"no escapes", "<t>_x12_ _x004G_ _X0041_ _x0041</t>", "_x12_ _x004G_ _X0041_ _x0041"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray inlineSheet =
+            sheetXml("<row><c t=\"inlineStr\"><is>" + c.item + "</is></c></row>");
+        EXPECT_EQ(XlsxWorkbookReader(handmadeWorkbook(inlineSheet)).sheetRows(0),
+                  std::vector<QStringList>{{c.text}});
+        const QByteArray strings =
+            "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas."
+            "openxmlformats.org/spreadsheetml/2006/main\">\n  <si>" +
+            c.item + "</si>\n</sst>";
+        const QByteArray sharedSheet = sheetXml("<row><c t=\"s\"><v>0</v></c></row>");
+        EXPECT_EQ(XlsxWorkbookReader(handmadeWorkbook(sharedSheet, {}, strings)).sheetRows(0),
+                  std::vector<QStringList>{{c.text}});
+    }
+    const QByteArray formula = sheetXml("<row><c t=\"str\"><f>A2</f><v>a_x000D_b</v></c></row>");
+    EXPECT_EQ(XlsxWorkbookReader(handmadeWorkbook(formula)).sheetRows(0),
+              std::vector<QStringList>{{"a\rb"}});
+}
+
 // openpyxl writes a formula it never calculated as <f>D2-C2</f><v></v>; some exports write a
 // shared string cell with an empty value.
 TEST_F(XlsxCellTextTest, AnEmptyValueIsACellWithoutAValue) {

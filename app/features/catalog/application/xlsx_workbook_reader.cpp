@@ -297,12 +297,22 @@ public:
                 return a.value().toString();
         return {};
     }
-    // The text of the current element and of every element inside it, except phonetic runs. Of
-    // a longer text only the first `maxChars` + 1 characters are kept: enough to tell that it is
-    // too long.
+    // The current element's text as the spreadsheet shows it: what a value (<v>) holds, or what
+    // the <t> elements of a string (<is>, <si>) hold, in order. White space between elements
+    // is no part of it, nor are phonetic runs; inside a <t> nothing is trimmed. Escapes are
+    // decoded. Of a longer text only the first `maxChars` + 1 characters are kept: enough to
+    // tell that it is too long.
     QString text(qsizetype maxChars) {
         QString gathered;
+        // The characters of the <v> or <t> being read, escapes not yet decoded: an escape can
+        // span two pieces the parser gives. Decoding gives at least one character for seven,
+        // so a run past seven times the cap is too long decoded too.
+        QString run;
+        const qsizetype maxRunChars = 7 * (maxChars + 1);
         int depth = 1;
+        // The depth of the element whose characters count; 0 while none is open.
+        int runDepth =
+            xml_.name() == QLatin1String("v") || xml_.name() == QLatin1String("t") ? 1 : 0;
         while (depth > 0 && next()) {
             if (xml_.tokenType() == QXmlStreamReader::StartElement) {
                 if (xml_.name() == QLatin1String("rPh")) {
@@ -310,11 +320,18 @@ public:
                     continue;
                 }
                 ++depth;
+                if (runDepth == 0 && xml_.name() == QLatin1String("t")) runDepth = depth;
             } else if (xml_.tokenType() == QXmlStreamReader::EndElement) {
+                if (depth == runDepth) {
+                    if (gathered.size() <= maxChars)
+                        gathered += decodedEscapes(run).left(maxChars + 1 - gathered.size());
+                    run.clear();
+                    runDepth = 0;
+                }
                 --depth;
-            } else if (xml_.tokenType() == QXmlStreamReader::Characters) {
-                if (gathered.size() <= maxChars)
-                    gathered += xml_.text().left(maxChars + 1 - gathered.size());
+            } else if (xml_.tokenType() == QXmlStreamReader::Characters && depth == runDepth) {
+                if (run.size() <= maxRunChars)
+                    run += xml_.text().left(maxRunChars + 1 - run.size());
             }
         }
         return gathered;
@@ -335,6 +352,50 @@ public:
 private:
     static constexpr int kTokensBetweenStopChecks = 1 << 14;
     static constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+
+    // A spreadsheet text with its escapes decoded: _xHHHH_ stands for the UTF-16 unit of hex
+    // HHHH, read from the left, so _x005F_x0041_ reads _x0041_ (Excel writes a literal "_x"
+    // so). A surrogate left without its partner becomes U+FFFD: every text stays UTF-16 that
+    // UTF-8 carries unchanged.
+    static QString decodedEscapes(const QString& text) {
+        const auto hexDigit = [](QChar c) {
+            const char16_t u = c.unicode();
+            return u >= u'0' && u <= u'9'   ? u - u'0'
+                   : u >= u'a' && u <= u'f' ? u - u'a' + 10
+                   : u >= u'A' && u <= u'F' ? u - u'A' + 10
+                                            : -1;
+        };
+        QString decoded;
+        qsizetype copied = 0;
+        for (qsizetype at = text.indexOf(QLatin1String("_x")); at >= 0 && at + 7 <= text.size();
+             at = text.indexOf(QLatin1String("_x"), at)) {
+            int unit = 0;
+            bool escape = text.at(at + 6) == u'_';
+            for (qsizetype i = at + 2; escape && i < at + 6; ++i) {
+                const int digit = hexDigit(text.at(i));
+                escape = digit >= 0;
+                unit = unit * 16 + digit;
+            }
+            if (!escape) {
+                ++at;
+                continue;
+            }
+            decoded += QStringView(text).sliced(copied, at - copied);
+            decoded += QChar(char16_t(unit));
+            at += 7;
+            copied = at;
+        }
+        if (copied == 0) return text;
+        decoded += QStringView(text).sliced(copied);
+        for (qsizetype i = 0; i < decoded.size(); ++i) {
+            const QChar c = decoded.at(i);
+            if (c.isHighSurrogate() && i + 1 < decoded.size() && decoded.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                decoded[i] = QChar::ReplacementCharacter;
+        }
+        return decoded;
+    }
 
     // The parser stopped at the end of what it was given, and there is more.
     bool awaitsMore() const {
