@@ -163,6 +163,64 @@ TEST_F(XlsxCellTextTest, AnEmptyValueIsACellWithoutAValue) {
     EXPECT_EQ(XlsxWorkbookReader(workbook).sheetRows(0).size(), 2u);
 }
 
+// Some writers store the parts of a package, or name them in relationships, with "\".
+TEST_F(XlsxCellTextTest, PartsNamedWithBackslashesAreFound) {
+    const QByteArray sheet =
+        sheetXml(priceListHeader({"product_name", "category", "cost_price", "selling_price"}) +
+                 "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c>" + inlineTextCell("B2", "Grains") +
+                 storedCell("C2", "1") + storedCell("D2", "2") + "</row>");
+    const QByteArray relationships =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+        "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/worksheet\" Target=\"{sheet}\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/sharedStrings\" Target=\"|xl|sharedStrings.xml\"/></Relationships>";
+    const QByteArray root =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+        "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/officeDocument\" Target=\"xl|workbook.xml\"/>"
+        "</Relationships>";
+    const QByteArray workbook =
+        "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/"
+        "spreadsheetml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
+        "2006/relationships\"><sheets><sheet name=\"Prices\" sheetId=\"1\" r:id=\"rId1\"/>"
+        "</sheets></workbook>";
+    const struct {
+        const char* shape;
+        bool storedWithBackslashes;
+        char separator;  // in the relationships' targets
+        QByteArray sheetTarget;
+    } cases[] = {
+        {"stored with \\", true, '/', "worksheets/sheet1.xml"},
+        {"named with \\", false, '\\', "worksheets\\sheet1.xml"},
+        {"both", true, '\\', "worksheets\\sheet1.xml"},
+        // As in a web address, ".." stops at the package's root.
+        {"named from above the root", false, '/', "../../../xl/worksheets/sheet1.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const auto name = [&](QString path) {
+            return c.storedWithBackslashes ? path.replace(u'/', u'\\') : path;
+        };
+        const QByteArray targets =
+            QByteArray(relationships).replace('|', c.separator).replace("{sheet}", c.sheetTarget);
+        const QByteArray package = zipParts({
+            {"[Content_Types].xml",
+             "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/"
+             "2006/content-types\"/>"},
+            {name("_rels/.rels"), QByteArray(root).replace('|', c.separator)},
+            {name("xl/workbook.xml"), workbook},
+            {name("xl/_rels/workbook.xml.rels"), targets},
+            {name("xl/worksheets/sheet1.xml"), sheet},
+            {name("xl/sharedStrings.xml"), sharedStringsXml({"Rice"})},
+        });
+        EXPECT_EQ(issuesOf(package), QStringList{});
+        const CatalogImportPreview preview = xlsx.preview(package);
+        ASSERT_EQ(preview.commands.size(), 1u);
+        EXPECT_EQ(preview.commands[0].name, "Rice");
+    }
+}
+
 // A number is held to a price's, quantity's or barcode's length only where the import reads it;
 // a long number in any other column, such as a supplier's reference, is left alone.
 TEST_F(XlsxCellTextTest, ALongNumberRefusesTheFileOnlyInAColumnTheImportReads) {

@@ -423,10 +423,15 @@ QByteArray requiredPart(const XlsxPackage& package, const QString& name) {
 }
 
 // A relationship's target as a part name: relative to the folder of the part that names it, or
-// from the package root when it starts with "/".
+// from the package root when it starts with "/". Some writers separate folders with "\". As in
+// a web address, ".." never climbs above the root; the name is only ever looked up in the
+// package.
 QString resolveTarget(const QString& sourceFolder, const QString& target) {
-    const QString joined = target.startsWith(u'/') ? target : sourceFolder + u'/' + target;
-    QString clean = QDir::cleanPath(joined);
+    const QString path = QString(target).replace(u'\\', u'/');
+    const QString joined = path.startsWith(u'/') ? path : sourceFolder + u'/' + path;
+    QString clean = QDir::cleanPath(u'/' + joined);
+    while (clean.startsWith(QLatin1String("/../")) || clean == QLatin1String("/.."))
+        clean.remove(0, 3);
     while (clean.startsWith(u'/')) clean.remove(0, 1);
     return clean;
 }
