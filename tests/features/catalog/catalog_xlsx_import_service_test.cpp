@@ -6,6 +6,7 @@
 #include "features/catalog/domain/csv_table_reader.h"
 #include "support/sequence_id_generator.h"
 #include "xlsx_fixture.h"
+#include "xlsx_import_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,25 +28,7 @@ QString formatFailure(const QByteArray& bytes, std::stop_token stop = {}) {
     return {};
 }
 
-class CatalogXlsxImportTest : public ::testing::Test {
-protected:
-    CatalogXlsxImportTest()
-        : repo(store.db(), std::make_unique<SequenceIdGenerator>(QStringLiteral("id-"))),
-          csv(repo),
-          xlsx(csv) {}
-
-    QStringList issuesOf(const QByteArray& workbook) {
-        QStringList out;
-        for (const CatalogImportIssue& issue : xlsx.preview(workbook).issues)
-            out << QStringLiteral("%1: %2").arg(issue.rowNumber).arg(issue.message);
-        return out;
-    }
-
-    TestStore store;
-    ProductRepository repo;
-    CatalogCsvImportService csv;
-    CatalogXlsxImportService xlsx;
-};
+class CatalogXlsxImportTest : public XlsxImportFixture {};
 
 TEST_F(CatalogXlsxImportTest, TheFirstSheetWithAValueIsRead) {
     std::vector<XlsxCell> cells = textRow(0, kHeaders);
@@ -112,7 +95,7 @@ TEST_F(CatalogXlsxImportTest, NumbersLongerThanAPriceListUsesAreRefusedWithTheir
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         const QByteArray workbook =
-            handmadeWorkbook(sheetXml("<row><c t=\"inlineStr\"><is><t>a</t></is></c></row>"
+            handmadeWorkbook(sheetXml("<row><c t=\"inlineStr\"><is><t>barcode</t></is></c></row>"
                                       "<row r=\"3\"><c><v>" +
                                       QByteArray(c.stored) + "</v></c></row>"));
         EXPECT_EQ(formatFailure(workbook), c.failure);

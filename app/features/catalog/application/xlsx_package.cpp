@@ -47,10 +47,13 @@ XlsxPackage::~XlsxPackage() {
 }
 
 std::optional<QByteArray> XlsxPackage::part(const QString& name) const {
-    QString path = name;
+    QString path = QString(name).replace(u'\\', u'/');
     while (path.startsWith(u'/')) path.remove(0, 1);
-    const QByteArray encoded = path.toUtf8();
-    const zip_int64_t index = zip_name_locate(zip_, encoded.constData(), ZIP_FL_NOCASE);
+    zip_int64_t index = zip_name_locate(zip_, path.toUtf8().constData(), ZIP_FL_NOCASE);
+    // Some writers store their parts with "\" between folders.
+    if (index < 0 && path.contains(u'/'))
+        index = zip_name_locate(zip_, QString(path).replace(u'/', u'\\').toUtf8().constData(),
+                                ZIP_FL_NOCASE);
     if (index < 0) return std::nullopt;
 
     zip_stat_t stat;

@@ -21,7 +21,8 @@ public:
     XlsxPackage& operator=(const XlsxPackage&) = delete;
 
     // The part's bytes; none when the package has no such part. Names are compared regardless
-    // of letter case, as the package format asks; a leading "/" is ignored.
+    // of letter case, as the package format asks; a leading "/" is ignored, and a part stored
+    // with "\" between its folders is found too.
     std::optional<QByteArray> part(const QString& name) const;
 
 private:

@@ -297,12 +297,22 @@ public:
                 return a.value().toString();
         return {};
     }
-    // The text of the current element and of every element inside it, except phonetic runs. Of
-    // a longer text only the first `maxChars` + 1 characters are kept: enough to tell that it is
-    // too long.
+    // The current element's text as the spreadsheet shows it: what a value (<v>) holds, or what
+    // the <t> elements of a string (<is>, <si>) hold, in order. White space between elements
+    // is no part of it, nor are phonetic runs; inside a <t> nothing is trimmed. Escapes are
+    // decoded. Of a longer text only the first `maxChars` + 1 characters are kept: enough to
+    // tell that it is too long.
     QString text(qsizetype maxChars) {
         QString gathered;
+        // The characters of the <v> or <t> being read, escapes not yet decoded: an escape can
+        // span two pieces the parser gives. Decoding gives at least one character for seven,
+        // so a run past seven times the cap is too long decoded too.
+        QString run;
+        const qsizetype maxRunChars = 7 * (maxChars + 1);
         int depth = 1;
+        // The depth of the element whose characters count; 0 while none is open.
+        int runDepth =
+            xml_.name() == QLatin1String("v") || xml_.name() == QLatin1String("t") ? 1 : 0;
         while (depth > 0 && next()) {
             if (xml_.tokenType() == QXmlStreamReader::StartElement) {
                 if (xml_.name() == QLatin1String("rPh")) {
@@ -310,11 +320,18 @@ public:
                     continue;
                 }
                 ++depth;
+                if (runDepth == 0 && xml_.name() == QLatin1String("t")) runDepth = depth;
             } else if (xml_.tokenType() == QXmlStreamReader::EndElement) {
+                if (depth == runDepth) {
+                    if (gathered.size() <= maxChars)
+                        gathered += decodedEscapes(run).left(maxChars + 1 - gathered.size());
+                    run.clear();
+                    runDepth = 0;
+                }
                 --depth;
-            } else if (xml_.tokenType() == QXmlStreamReader::Characters) {
-                if (gathered.size() <= maxChars)
-                    gathered += xml_.text().left(maxChars + 1 - gathered.size());
+            } else if (xml_.tokenType() == QXmlStreamReader::Characters && depth == runDepth) {
+                if (run.size() <= maxRunChars)
+                    run += xml_.text().left(maxRunChars + 1 - run.size());
             }
         }
         return gathered;
@@ -335,6 +352,50 @@ public:
 private:
     static constexpr int kTokensBetweenStopChecks = 1 << 14;
     static constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+
+    // A spreadsheet text with its escapes decoded: _xHHHH_ stands for the UTF-16 unit of hex
+    // HHHH, read from the left, so _x005F_x0041_ reads _x0041_ (Excel writes a literal "_x"
+    // so). A surrogate left without its partner becomes U+FFFD: every text stays UTF-16 that
+    // UTF-8 carries unchanged.
+    static QString decodedEscapes(const QString& text) {
+        const auto hexDigit = [](QChar c) {
+            const char16_t u = c.unicode();
+            return u >= u'0' && u <= u'9'   ? u - u'0'
+                   : u >= u'a' && u <= u'f' ? u - u'a' + 10
+                   : u >= u'A' && u <= u'F' ? u - u'A' + 10
+                                            : -1;
+        };
+        QString decoded;
+        qsizetype copied = 0;
+        for (qsizetype at = text.indexOf(QLatin1String("_x")); at >= 0 && at + 7 <= text.size();
+             at = text.indexOf(QLatin1String("_x"), at)) {
+            int unit = 0;
+            bool escape = text.at(at + 6) == u'_';
+            for (qsizetype i = at + 2; escape && i < at + 6; ++i) {
+                const int digit = hexDigit(text.at(i));
+                escape = digit >= 0;
+                unit = unit * 16 + digit;
+            }
+            if (!escape) {
+                ++at;
+                continue;
+            }
+            decoded += QStringView(text).sliced(copied, at - copied);
+            decoded += QChar(char16_t(unit));
+            at += 7;
+            copied = at;
+        }
+        if (copied == 0) return text;
+        decoded += QStringView(text).sliced(copied);
+        for (qsizetype i = 0; i < decoded.size(); ++i) {
+            const QChar c = decoded.at(i);
+            if (c.isHighSurrogate() && i + 1 < decoded.size() && decoded.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                decoded[i] = QChar::ReplacementCharacter;
+        }
+        return decoded;
+    }
 
     // The parser stopped at the end of what it was given, and there is more.
     bool awaitsMore() const {
@@ -362,10 +423,15 @@ QByteArray requiredPart(const XlsxPackage& package, const QString& name) {
 }
 
 // A relationship's target as a part name: relative to the folder of the part that names it, or
-// from the package root when it starts with "/".
+// from the package root when it starts with "/". Some writers separate folders with "\". As in
+// a web address, ".." never climbs above the root; the name is only ever looked up in the
+// package.
 QString resolveTarget(const QString& sourceFolder, const QString& target) {
-    const QString joined = target.startsWith(u'/') ? target : sourceFolder + u'/' + target;
-    QString clean = QDir::cleanPath(joined);
+    const QString path = QString(target).replace(u'\\', u'/');
+    const QString joined = path.startsWith(u'/') ? path : sourceFolder + u'/' + path;
+    QString clean = QDir::cleanPath(u'/' + joined);
+    while (clean.startsWith(QLatin1String("/../")) || clean == QLatin1String("/.."))
+        clean.remove(0, 3);
     while (clean.startsWith(u'/')) clean.remove(0, 1);
     return clean;
 }
@@ -415,46 +481,68 @@ qint64 columnOf(const QString& reference) {
     return column;
 }
 
-bool isPlainDecimal(const QString& text) {
-    qsizetype i = text.startsWith(u'-') ? 1 : 0;
-    bool digits = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c >= u'0' && c <= u'9') {
-            digits = true;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
+// The digits of a number written as a whole one, in whichever form (450, 450.00, -0,
+// 6.151000003456E12), without leading zeros; none when it has a fraction. `text` reads as a
+// finite double, so its whole part runs to at most 309 digits.
+std::optional<QString> wholeNumber(const QString& text) {
+    const bool negative = text.startsWith(u'-');
+    qsizetype at = negative || text.startsWith(u'+') ? 1 : 0;
+    QString digits;
+    qsizetype point = -1;
+    for (; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+        else if (c == u'.')
+            point = digits.size();
+        else
+            break;
     }
-    return digits;
+    if (point < 0) point = digits.size();
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits.at(lead) == u'0') ++lead;
+    digits.remove(0, lead);
+    point -= lead;
+    if (digits.isEmpty()) return QStringLiteral("0");
+    qint64 exponent = 0;
+    if (at + 1 < text.size()) {
+        bool ok = false;
+        exponent = QStringView(text).sliced(at + 1).toLongLong(&ok);
+        if (!ok) return std::nullopt;
+    }
+    qsizetype significant = digits.size();
+    while (digits.at(significant - 1) == u'0') --significant;
+    const qint64 units = qint64(point) + exponent;
+    if (units < significant || units > std::numeric_limits<double>::max_exponent10 + 1)
+        return std::nullopt;
+    digits.truncate(qsizetype(units));
+    digits += QString(qsizetype(units) - digits.size(), u'0');
+    return negative ? u'-' + digits : digits;
 }
 
-// A number cell's text in plain decimal form: 450, 450.5, 6151000003456. Digits as stored are
-// kept; exponent forms are spelt out. A plain form longer than any price, quantity or barcode
-// (1E+308 spells 309 digits) is refused with the sheet's row number.
+// The number a number cell holds; the workbook is malformed when it holds none.
+double numberOf(const QString& stored) {
+    bool ok = false;
+    const double value = stored.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) malformed(QStringLiteral("number cell holds ") + stored);
+    return value;
+}
+
+// A number cell's text as the spreadsheet shows it, in plain decimal form. A whole number keeps
+// every digit written: past 2^53 a double no longer holds every whole number, and a barcode
+// stays as typed. Any other is the shortest decimal that reads back as the same double, so
+// Excel's 10.199999999999999 reads 10.2. Exponent forms are spelt out. A plain form longer
+// than any price, quantity or barcode (1E+308 spells 309 digits) is refused with the sheet's
+// row number.
 QString numberText(const QString& stored, qint64 rowNumber) {
-    QString text = stored.trimmed();
-    if (isPlainDecimal(text)) {
-        if (text.contains(u'.')) {
-            while (text.endsWith(u'0')) text.chop(1);
-            if (text.endsWith(u'.')) text.chop(1);
-        }
-        if (text == QLatin1String("-0") || text.isEmpty() || text == QLatin1String("-"))
-            text = QStringLiteral("0");
-    } else {
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok || !std::isfinite(value)) malformed(QStringLiteral("number cell holds ") + stored);
-        text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-    }
-    if (text.size() > XlsxWorkbookReader::kMaxNumberChars)
+    const double value = numberOf(stored);
+    std::optional<QString> text = wholeNumber(stored.trimmed());
+    if (!text) text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (text->size() > XlsxWorkbookReader::kMaxNumberChars)
         throw FormatError(
             QStringLiteral("Row %1 holds a number longer than a price, quantity or barcode can be.")
                 .arg(rowNumber));
-    return text;
+    return *text;
 }
 
 }  // namespace
@@ -619,7 +707,9 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         std::optional<std::size_t> shared;
         if (type == QLatin1String("inlineStr")) {
             value = inlineText.value_or(QString());
-        } else if (!stored) {
+        } else if (!stored || (type != QLatin1String("str") && stored->trimmed().isEmpty())) {
+            // An empty value is none: openpyxl writes a formula it never calculated as
+            // <f>D2-C2</f><v></v>, and some exports write a shared string cell with one.
             continue;
         } else if (type == QLatin1String("s")) {
             bool ok = false;
@@ -635,8 +725,14 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         } else if (type == QLatin1String("str") || type == QLatin1String("e") ||
                    type == QLatin1String("d")) {
             value = *stored;
-        } else {
+        } else if (!keptHeaders || (kept && kept->contains(column))) {
             value = numberText(*stored, rowNumber);
+        } else {
+            // Only a column the import reads is held to a price's, quantity's or barcode's
+            // length; here the cell only has to hold a number. In row 1 a number never names a
+            // kept column.
+            numberOf(*stored);
+            value = *stored;
         }
         if (tooLong(value)) throw FormatError(CsvTableReader::cellTooLongText());
         // Only cells with a value count: an empty one reads the same as no cell at all.

@@ -46,10 +46,12 @@ public:
     int sheetCount() const { return static_cast<int>(sheetParts_.size()); }
 
     // The sheet's rows from row 1 to the last row with a value, at most the header and
-    // CsvTableReader::kMaxDataRows more. Cells without a value read as empty texts. With
-    // `keptHeaders` (lower-case), every row holds only the columns whose row-1 text, lower-cased,
-    // is one of them (the last column of a repeated name), in column order; without, each row
-    // runs from column A to its own last cell with a value. Empty when the sheet holds no value.
+    // CsvTableReader::kMaxDataRows more. Cells without a value, or with an empty one, read as
+    // empty texts. With `keptHeaders` (lower-case), every row holds only the columns whose row-1
+    // text, lower-cased, is one of them (the last column of a repeated name), in column order;
+    // without, each row runs from column A to its own last cell with a value. Empty when the
+    // sheet holds no value. A number longer than kMaxNumberChars is refused only in a column
+    // returned: one kept, or any without `keptHeaders`.
     std::vector<QStringList> sheetRows(int index,
                                        const std::optional<QStringList>& keptHeaders = {}) const;
 
