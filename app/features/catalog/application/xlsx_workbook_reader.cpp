@@ -26,7 +26,7 @@ namespace {
     throw FormatError(XlsxWorkbookReader::unreadableText());
 }
 
-[[noreturn]] void stopped() {
+[[noreturn]] void readingStopped() {
     throw FormatError(CsvTableReader::stoppedText());
 }
 
@@ -40,7 +40,7 @@ struct WorkbookParts {
     // The part's bytes, none when the package has no such part. The whole part counts: every
     // part taken is read to its end or refused.
     std::optional<QByteArray> take(const QString& name) const {
-        if (stop.stop_requested()) stopped();
+        if (stop.stop_requested()) readingStopped();
         std::optional<QByteArray> bytes = package.part(name);
         if (!bytes) return bytes;
         xmlBytesRead += bytes->size();
@@ -77,7 +77,7 @@ public:
         xml_.readNext();
         qsizetype fedForToken = 0;
         while (awaitsMore()) {
-            if (stop_.stop_requested()) stopped();
+            if (stop_.stop_requested()) readingStopped();
             if (fedForToken >= XlsxWorkbookReader::kMaxTokenBytes)
                 malformed(QStringLiteral("one token past %1 bytes in ")
                               .arg(XlsxWorkbookReader::kMaxTokenBytes) +
@@ -91,7 +91,7 @@ public:
         }
         if (++tokensSinceStopCheck_ == kTokensBetweenStopChecks) {
             tokensSinceStopCheck_ = 0;
-            if (stop_.stop_requested()) stopped();
+            if (stop_.stop_requested()) readingStopped();
         }
         if (xml_.tokenType() == QXmlStreamReader::StartElement &&
             ++depth_ > XlsxWorkbookReader::kMaxNesting) {
