@@ -445,6 +445,14 @@ QByteArray fourEmptySheetsWorkbook() {
     return test::afterSheets({empty, empty, empty, empty}).zipped();
 }
 
+// Empty sheets of as many empty elements as the budget of the file lets be read, before the
+// price list: the longest a workbook can take to read.
+QByteArray emptyElementsToTheBudgetWorkbook() {
+    const QByteArray first = test::sheetXml(test::emptyElements(kEmptyElementsPerPart));
+    const qsizetype rest = XlsxWorkbookReader::kMaxXmlBytes - first.size() - (qsizetype(64) << 10);
+    return test::afterSheets({first, test::sheetXml(test::emptyElements(rest / 4))}).zipped();
+}
+
 // The two relationship parts and the workbook part, which are read before any sheet.
 test::BoundsWorkbook threePartsWorkbook() {
     const QByteArray padding = test::emptyElements(kEmptyElementsPerPart);
@@ -487,6 +495,7 @@ QByteArray hundredThousandProductsWorkbook() {
         {"three_first_parts_63MiB", [] { return threePartsWorkbook().zipped(); }},
         {"five_parts_63MiB", fivePartsWorkbook},
         {"four_empty_sheets_63MiB", fourEmptySheetsWorkbook},
+        {"empty_elements_to_the_budget", emptyElementsToTheBudgetWorkbook},
         {"encoding_twice_80000_attributes",
          [] {
              return test::boundsWorkbook(&test::BoundsWorkbook::priceList,

@@ -28,9 +28,10 @@ public:
     // The XML of every part read, all told: each part may take XlsxPackage::kMaxPartBytes, and
     // the file as a whole is bounded here. A price list of the import's 100,000 rows takes about
     // 40 MB (eight columns, long names, every text inline; Excel's own attributes add a few
-    // more), while 80 MiB of the cheapest markup to read, empty elements, takes 4 to 8 s. The
-    // part that would pass the budget is refused before it is read.
-    static constexpr qsizetype kMaxXmlBytes = qsizetype(80) << 20;
+    // more); the same rows naming shared strings that fill a part take 93 MiB, and still read.
+    // The cheapest markup to read, empty elements, takes 3 to 6 s for 64 MiB; a part that would
+    // pass the budget is refused before it is read, so at most 96 MiB of it is.
+    static constexpr qsizetype kMaxXmlBytes = qsizetype(96) << 20;
     // The sheets the workbook part may list, a sheet listed again counted again, and the
     // relationships one relationship part may list. A price list needs one sheet, and Excel
     // starts a new workbook with at most 255; a workbook's other parts (styles, theme, shared
