@@ -9,7 +9,9 @@
 #include "features/catalog/application/catalog_xlsx_import_service.h"
 #include "features/catalog/application/product_repository.h"
 #include "features/catalog/application/xlsx_workbook_reader.h"
+#include "features/catalog/domain/csv_table_reader.h"
 #include "features/catalog/presentation/catalog_import_screen_view_model.h"
+#include "features/catalog/xlsx_bounds_fixture.h"
 #include "features/catalog/xlsx_fixture.h"
 #include "peak_memory.h"
 #include "support/await.h"
@@ -429,6 +431,133 @@ void BM_CatalogImportQuitDuringLongComments(benchmark::State& state) {
                       longTokenWorkbook(longToken(LongToken::Comment), true, true));
 }
 BENCHMARK(BM_CatalogImportQuitDuringLongComments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The workbook as a whole: its list of sheets, its relationships, and parts of empty elements
+// that each stay under the package's cap on a part. Each shape previews or is refused within the
+// bound, and a quit during it ends within a second.
+constexpr qsizetype kEmptyElementsPerPart = (qsizetype(63) << 20) / 4;
+
+QByteArray fourEmptySheetsWorkbook() {
+    const QByteArray empty = test::sheetXml(test::emptyElements(kEmptyElementsPerPart));
+    return test::afterSheets({empty, empty, empty, empty}).zipped();
+}
+
+// Empty sheets of as many empty elements as the budget of the file lets be read, before the
+// price list: the longest a workbook can take to read.
+QByteArray emptyElementsToTheBudgetWorkbook() {
+    const QByteArray first = test::sheetXml(test::emptyElements(kEmptyElementsPerPart));
+    const qsizetype rest = XlsxWorkbookReader::kMaxXmlBytes - first.size() - (qsizetype(64) << 10);
+    return test::afterSheets({first, test::sheetXml(test::emptyElements(rest / 4))}).zipped();
+}
+
+// The two relationship parts and the workbook part, which are read before any sheet.
+test::BoundsWorkbook threePartsWorkbook() {
+    const QByteArray padding = test::emptyElements(kEmptyElementsPerPart);
+    test::BoundsWorkbook workbook;
+    workbook.rootPadding = workbook.workbookPadding = workbook.relationshipPadding = padding;
+    return workbook;
+}
+
+QByteArray fivePartsWorkbook() {
+    test::BoundsWorkbook workbook = threePartsWorkbook();
+    const QByteArray empty = test::sheetXml(test::emptyElements(kEmptyElementsPerPart));
+    workbook.sheetsBefore = {empty, empty};
+    return workbook.zipped();
+}
+
+// A price list of 100,000 products as a writer that keeps every text inline writes it: about
+// 40 MB of XML, well inside the budget of the file.
+QByteArray hundredThousandProductsWorkbook() {
+    std::vector<test::XlsxCell> cells =
+        test::textRow(0, CatalogCsvImportService::templateHeaders());
+    for (int i = 0; i < 100'000; ++i)
+        for (const test::XlsxCell& cell : test::textRow(lxw_row_t(i + 1), rowCells(i)))
+            cells.push_back(cell);
+    return test::writeWorkbook({{QStringLiteral("Sheet1"), cells}}, true);
+}
+
+[[maybe_unused]] const bool wholeFileBenchmarks = [] {
+    const struct {
+        const char* name;
+        QByteArray (*bytes)();
+    } shapes[] = {
+        {"sheets_120000", [] { return test::manySheets(120'000).zipped(); }},
+        {"relationships_1300000", [] { return test::manyRelationships(1'300'000).zipped(); }},
+        {"workbook_part_63MiB",
+         [] {
+             return test::boundsWorkbook(&test::BoundsWorkbook::workbookPadding,
+                                         test::emptyElements(kEmptyElementsPerPart))
+                 .zipped();
+         }},
+        {"three_first_parts_63MiB", [] { return threePartsWorkbook().zipped(); }},
+        {"five_parts_63MiB", fivePartsWorkbook},
+        {"four_empty_sheets_63MiB", fourEmptySheetsWorkbook},
+        {"empty_elements_to_the_budget", emptyElementsToTheBudgetWorkbook},
+        {"encoding_twice_80000_attributes",
+         [] {
+             return test::boundsWorkbook(&test::BoundsWorkbook::priceList,
+                                         test::twiceDeclaredPriceList(80'000))
+                 .zipped();
+         }},
+        {"encoding_twice_320000_attributes",
+         [] {
+             return test::boundsWorkbook(&test::BoundsWorkbook::priceList,
+                                         test::twiceDeclaredPriceList(320'000))
+                 .zipped();
+         }},
+        {"price_list_100000_products", hundredThousandProductsWorkbook},
+    };
+    // Each shape previewed, and quit during its preview.
+    const struct {
+        const char* prefix;
+        void (*run)(benchmark::State&, const QString&, const QByteArray&);
+    } kinds[] = {
+        {"BM_CatalogImportHostileWholeFile/", previewHostile},
+        {"BM_CatalogImportQuitDuringWholeFile/", quitDuringPreview},
+    };
+    for (const auto& shape : shapes) {
+        for (const auto& kind : kinds) {
+            const std::string name = std::string(kind.prefix) + shape.name;
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [shape, kind](benchmark::State& state) {
+                                             kind.run(state, QStringLiteral("whole.xlsx"),
+                                                      shape.bytes());
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1);
+        }
+    }
+    return true;
+}();
+
+// A quit asked before the preview starts, on a workbook part of 63 MiB of empty elements: the
+// time until the preview ends.
+void BM_CatalogImportQuitBeforeLargeWorkbookPart(benchmark::State& state) {
+    test::TempFolder folder;
+    auto db = AppDatabase::inFolder(folder.path());
+    ProductRepository products(*db, std::make_unique<UuidV7Generator>());
+    const CatalogCsvImportService csv(products);
+    const QByteArray bytes = test::boundsWorkbook(&test::BoundsWorkbook::workbookPadding,
+                                                  test::emptyElements(kEmptyElementsPerPart))
+                                 .zipped();
+    std::stop_source stop;
+    stop.request_stop();
+    bool stopped = false;
+    for (auto _ : state) {
+        try {
+            CatalogImportScreenViewModel::previewFile(csv, QStringLiteral("whole.xlsx"), bytes,
+                                                      stop.get_token());
+        } catch (const FormatError& error) {
+            stopped = error.message() == CsvTableReader::stoppedText();
+        }
+    }
+    state.counters["stopped"] = stopped ? 1 : 0;
+}
+BENCHMARK(BM_CatalogImportQuitBeforeLargeWorkbookPart)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -193,7 +193,8 @@ TEST_F(CatalogXlsxImportTest, HostileSheetsAreReadWithinBoundsOrRefused) {
                           "selling_price."});
 
     // One sheet part listed many times is one sheet, read once.
-    const QByteArray listed = handmadeWorkbook(sheetXml(""), workbookListing(5'000));
+    const QByteArray listed =
+        handmadeWorkbook(sheetXml(""), workbookListing(XlsxWorkbookReader::kMaxSheets));
     EXPECT_EQ(XlsxWorkbookReader(listed).sheetCount(), 1);
     EXPECT_EQ(formatFailure(listed), "Workbook has no populated worksheets.");
 

@@ -2,18 +2,17 @@
 
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
+#include "features/catalog/application/xml_encoding_and_attribute_scanner.h"
 #include "features/catalog/domain/csv_table_reader.h"
 
 #include <QDir>
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QStringDecoder>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -22,199 +21,39 @@ namespace quillo {
 
 namespace {
 
-// The largest sheet a workbook can describe.
-constexpr qint64 kMaxRows = 1'048'576;
-constexpr qint64 kMaxColumns = 16'384;
-
 [[noreturn]] void malformed(const QString& detail) {
     qCWarning(lcQuillo) << "workbook refused:" << detail;
-    throw FormatError(QStringLiteral("The file is not a readable Excel workbook."));
+    throw FormatError(XlsxWorkbookReader::unreadableText());
 }
 
-// Counts the attributes of each start tag of a part before the XML parser is given it: the parser
-// compares each attribute of a tag with every other, so one tag of 80,000 took 24 s inside a
-// single call. Texts, quoted values, comments, processing instructions, CDATA sections and a
-// document type declaration hold no attribute. Every '=' outside quotes in a start tag counts as
-// one, so a tag is never counted short. The part's encoding decides what a character is: the
-// package allows UTF-8 and UTF-16 only, and a part in any other is refused.
-class AttributeCounter {
-public:
-    AttributeCounter(const QByteArray& bytes, const QString& part) : part_(part) {
-        // The marks hold zero bytes: each is given with its length.
-        const auto opens = [&](const char* mark, qsizetype size) {
-            return bytes.startsWith(QByteArrayView(mark, size));
-        };
-        if (opens("\0\0\xFE\xFF", 4) || opens("\xFF\xFE\0\0", 4) || opens("\0\0\0<", 4) ||
-            opens("<\0\0\0", 4))
-            malformed(QStringLiteral("UTF-32 in ") + part);
-        qsizetype start = 0;
-        if (opens("\xEF\xBB\xBF", 3)) {
-            start = 3;
-        } else if (opens("\xFF\xFE", 2) || opens("<\0", 2)) {
-            encoding_ = QStringConverter::Utf16LE;
-            start = bytes.startsWith('<') ? 0 : 2;
-        } else if (opens("\xFE\xFF", 2) || opens("\0<", 2)) {
-            encoding_ = QStringConverter::Utf16BE;
-            start = bytes.startsWith('\0') ? 0 : 2;
+[[noreturn]] void readingStopped() {
+    throw FormatError(CsvTableReader::stoppedText());
+}
+
+// The parts of one workbook and what reading them has taken so far. Every part is taken out of
+// the package through here, so the quit and the budget of the whole file hold for each of them.
+struct WorkbookParts {
+    const XlsxPackage& package;
+    const std::stop_token& stop;
+    qsizetype& xmlBytesRead;
+
+    // The part's bytes, none when the package has no such part. The whole part counts: every
+    // part taken is read to its end or refused.
+    std::optional<QByteArray> take(const QString& name) const {
+        if (stop.stop_requested()) readingStopped();
+        std::optional<QByteArray> bytes = package.part(name);
+        if (!bytes) return bytes;
+        xmlBytesRead += bytes->size();
+        if (xmlBytesRead > XlsxWorkbookReader::kMaxXmlBytes) {
+            qCWarning(lcQuillo) << "workbook refused: more than" << XlsxWorkbookReader::kMaxXmlBytes
+                                << "bytes of XML by" << name;
+            throw FormatError(QStringLiteral("The workbook is too large to read."));
         }
-        checkDeclaration(QByteArrayView(bytes).sliced(start));
+        return bytes;
     }
-
-    void scan(QByteArrayView piece) {
-        if (encoding_ == QStringConverter::Utf8) {
-            for (qsizetype at = 0; at < piece.size(); ++at) {
-                // Only ASCII is markup; in a text only '<' ends it.
-                if (state_ == State::Text) {
-                    const void* open = std::memchr(piece.data() + at, '<', piece.size() - at);
-                    if (!open) return;
-                    at = static_cast<const char*>(open) - piece.data();
-                }
-                step(char16_t(uchar(piece[at])));
-            }
-            return;
-        }
-        for (const char byte : piece) {
-            if (!halfUnit_) {
-                halfUnit_ = uchar(byte);
-                continue;
-            }
-            const char16_t first = char16_t(*halfUnit_);
-            const char16_t second = char16_t(uchar(byte));
-            halfUnit_.reset();
-            step(encoding_ == QStringConverter::Utf16LE ? char16_t(first | second << 8)
-                                                        : char16_t(first << 8 | second));
-        }
-    }
-
-private:
-    enum class State {
-        Text,
-        Opened,
-        Bang,
-        StartTag,
-        Quoted,
-        EndTag,
-        Comment,
-        Instruction,
-        Cdata,
-        Doctype
-    };
-
-    // A declaration names the part's own encoding or none; it is ASCII in either.
-    void checkDeclaration(QByteArrayView bytes) {
-        constexpr qsizetype kLongestDeclaration = 1024;
-        const QByteArrayView head = bytes.first(
-            std::min(bytes.size(), encoding_ == QStringConverter::Utf8 ? kLongestDeclaration
-                                                                       : 2 * kLongestDeclaration));
-        const QString text = QStringDecoder(encoding_, QStringConverter::Flag::Stateless)(head);
-        static const QRegularExpression opening(QStringLiteral("^<\\?xml\\s"));
-        if (!opening.match(text).hasMatch()) return;
-        const qsizetype end = text.indexOf(QLatin1String("?>"));
-        if (end < 0) malformed(QStringLiteral("no end to the XML declaration in ") + part_);
-        static const QRegularExpression named(
-            QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"']*)\\1"));
-        const QRegularExpressionMatch match = named.match(text.left(end));
-        if (!match.hasMatch()) return;
-        const QString name = match.captured(2);
-        const std::optional<QStringConverter::Encoding> declared =
-            QStringConverter::encodingForName(name.toLatin1().constData());
-        const bool same =
-            declared && (*declared == encoding_ || (*declared == QStringConverter::Utf16 &&
-                                                    encoding_ != QStringConverter::Utf8));
-        if (!same) malformed(QStringLiteral("encoding %1 in ").arg(name) + part_);
-    }
-
-    void step(char16_t c) {
-        switch (state_) {
-            case State::Text:
-                if (c == u'<') state_ = State::Opened;
-                return;
-            case State::Opened:
-                state_ = c == u'!'   ? State::Bang
-                         : c == u'?' ? State::Instruction
-                         : c == u'/' ? State::EndTag
-                                     : State::StartTag;
-                attributes_ = 0;
-                opener_.clear();
-                last_ = beforeLast_ = 0;
-                if (state_ == State::StartTag) step(c);
-                return;
-            case State::Bang: {
-                const QLatin1StringView comment("--");
-                const QLatin1StringView cdata("[CDATA[");
-                opener_ += QChar(c);
-                if (opener_ == comment) {
-                    state_ = State::Comment;
-                } else if (opener_ == cdata) {
-                    state_ = State::Cdata;
-                } else if (!comment.startsWith(opener_) && !cdata.startsWith(opener_)) {
-                    state_ = State::Doctype;
-                    step(c);
-                }
-                return;
-            }
-            case State::StartTag:
-                if (opensQuote(c)) return;
-                if (c == u'=' && ++attributes_ > XlsxWorkbookReader::kMaxAttributes)
-                    malformed(QStringLiteral("a start tag of more than %1 attributes in ")
-                                  .arg(XlsxWorkbookReader::kMaxAttributes) +
-                              part_);
-                if (c == u'>') state_ = State::Text;
-                return;
-            case State::Quoted:
-                if (c == quote_) state_ = quotedIn_;
-                return;
-            case State::EndTag:
-                if (c == u'>') state_ = State::Text;
-                return;
-            case State::Comment:
-                closeAfter(c, u'-', 2);
-                return;
-            case State::Instruction:
-                closeAfter(c, u'?', 1);
-                return;
-            case State::Cdata:
-                closeAfter(c, u']', 2);
-                return;
-            case State::Doctype:
-                // The parser reports the declaration whole, and it is refused then.
-                if (opensQuote(c)) return;
-                if (c == u'[') ++brackets_;
-                if (c == u']') --brackets_;
-                if (c == u'>' && brackets_ <= 0) state_ = State::Text;
-                return;
-        }
-    }
-
-    bool opensQuote(char16_t c) {
-        if (c != u'"' && c != u'\'') return false;
-        quote_ = c;
-        quotedIn_ = state_;
-        state_ = State::Quoted;
-        return true;
-    }
-
-    // A comment, instruction or CDATA section ends at '>' after `times` of `closer`: "-->", "?>",
-    // "]]>".
-    void closeAfter(char16_t c, char16_t closer, int times) {
-        if (c == u'>' && last_ == closer && (times == 1 || beforeLast_ == closer))
-            state_ = State::Text;
-        beforeLast_ = last_;
-        last_ = c;
-    }
-
-    QString part_;
-    QStringConverter::Encoding encoding_ = QStringConverter::Utf8;
-    std::optional<uchar> halfUnit_;
-    State state_ = State::Text;
-    State quotedIn_ = State::StartTag;
-    char16_t quote_ = u'"';
-    QString opener_;
-    char16_t last_ = 0;
-    char16_t beforeLast_ = 0;
-    int attributes_ = 0;
-    int brackets_ = 0;
 };
+
+enum class Presence { Required, Optional };
 
 // An XML part of the package, read token by token. A document type declaration could define
 // entities that expand without bound, so it is refused outright. The part is handed to the
@@ -222,21 +61,29 @@ private:
 // again with every piece, so a token that needs more than a few pieces is refused.
 class PartXml {
 public:
-    PartXml(const QByteArray& bytes, QString part, std::stop_token stop = {})
-        : bytes_(bytes), counter_(bytes, part), part_(std::move(part)), stop_(std::move(stop)) {}
+    // A part that is optional and missing reads as one without a token.
+    PartXml(const WorkbookParts& parts, const QString& part, Presence presence = Presence::Required)
+        : PartXml(parts.take(part), part, parts.stop) {
+        if (!found_ && presence == Presence::Required)
+            malformed(QStringLiteral("missing part ") + part);
+    }
+
+    bool found() const { return found_; }
+    qsizetype size() const { return bytes_.size(); }
 
     bool next() {
+        if (!found_) return false;
         if (xml_.atEnd() && !awaitsMore()) return false;
         xml_.readNext();
         qsizetype fedForToken = 0;
         while (awaitsMore()) {
-            if (stop_.stop_requested()) throw FormatError(CsvTableReader::stoppedText());
+            if (stop_.stop_requested()) readingStopped();
             if (fedForToken >= XlsxWorkbookReader::kMaxTokenBytes)
                 malformed(QStringLiteral("one token past %1 bytes in ")
                               .arg(XlsxWorkbookReader::kMaxTokenBytes) +
                           part_);
             const qsizetype piece = std::min(kPieceBytes, bytes_.size() - fed_);
-            counter_.scan(QByteArrayView(bytes_).sliced(fed_, piece));
+            scanner_.scan(QByteArrayView(bytes_).sliced(fed_, piece));
             xml_.addData(bytes_.sliced(fed_, piece));
             fed_ += piece;
             fedForToken += piece;
@@ -244,7 +91,7 @@ public:
         }
         if (++tokensSinceStopCheck_ == kTokensBetweenStopChecks) {
             tokensSinceStopCheck_ = 0;
-            if (stop_.stop_requested()) throw FormatError(CsvTableReader::stoppedText());
+            if (stop_.stop_requested()) readingStopped();
         }
         if (xml_.tokenType() == QXmlStreamReader::StartElement &&
             ++depth_ > XlsxWorkbookReader::kMaxNesting) {
@@ -403,8 +250,16 @@ private:
                (fed_ == 0 || xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError);
     }
 
+    PartXml(std::optional<QByteArray> bytes, const QString& part, const std::stop_token& stop)
+        : found_(bytes.has_value()),
+          bytes_(bytes ? std::move(*bytes) : QByteArray()),
+          scanner_(bytes_, part),
+          part_(part),
+          stop_(stop) {}
+
+    bool found_;
     QByteArray bytes_;
-    AttributeCounter counter_;
+    XmlEncodingAndAttributeScanner scanner_;
     qsizetype fed_ = 0;
     QXmlStreamReader xml_;
     QString part_;
@@ -415,12 +270,6 @@ private:
     int namespacesInScope_ = 0;
     int tokensSinceStopCheck_ = 0;
 };
-
-QByteArray requiredPart(const XlsxPackage& package, const QString& name) {
-    std::optional<QByteArray> bytes = package.part(name);
-    if (!bytes) malformed(QStringLiteral("missing part ") + name);
-    return *bytes;
-}
 
 // A relationship's target as a part name: relative to the folder of the part that names it, or
 // from the package root when it starts with "/". Some writers separate folders with "\". As in
@@ -441,19 +290,23 @@ struct Relationship {
     QString target;
 };
 
-// Relationship id -> relationship, for the part at `partName`.
-QHash<QString, Relationship> relationshipsOf(const XlsxPackage& package, const QString& partName) {
+// Relationship id -> relationship, for the part at `partName`. Every relationship listed counts
+// against the cap, an external one too.
+QHash<QString, Relationship> relationshipsOf(const WorkbookParts& parts, const QString& partName) {
     const qsizetype slash = partName.lastIndexOf(u'/');
     const QString folder = slash < 0 ? QString() : partName.left(slash);
     const QString file = partName.mid(slash + 1);
     const QString relsName = (folder.isEmpty() ? QString() : folder + u'/') +
                              QStringLiteral("_rels/") + file + QStringLiteral(".rels");
     QHash<QString, Relationship> found;
-    std::optional<QByteArray> bytes = package.part(relsName);
-    if (!bytes) return found;
-    PartXml xml(*bytes, relsName);
+    PartXml xml(parts, relsName, Presence::Optional);
+    int listed = 0;
     while (xml.next()) {
         if (!xml.startOf(QLatin1String("Relationship"))) continue;
+        if (++listed > XlsxWorkbookReader::kMaxRelationships)
+            malformed(QStringLiteral("more than %1 relationships in ")
+                          .arg(XlsxWorkbookReader::kMaxRelationships) +
+                      relsName);
         if (xml.attribute(QLatin1String("TargetMode")) == QLatin1String("External")) continue;
         found.insert(xml.attribute(QLatin1String("Id")),
                      {xml.attribute(QLatin1String("Type")),
@@ -462,8 +315,8 @@ QHash<QString, Relationship> relationshipsOf(const XlsxPackage& package, const Q
     return found;
 }
 
-QString workbookPart(const XlsxPackage& package) {
-    for (const Relationship& r : relationshipsOf(package, QString()))
+QString workbookPart(const WorkbookParts& parts) {
+    for (const Relationship& r : relationshipsOf(parts, QString()))
         if (r.type.endsWith(QLatin1String("/officeDocument"))) return r.target;
     return QStringLiteral("xl/workbook.xml");
 }
@@ -476,7 +329,7 @@ qint64 columnOf(const QString& reference) {
         const QChar c = reference.at(i).toUpper();
         if (c < u'A' || c > u'Z') break;
         column = column * 26 + (c.unicode() - u'A' + 1);
-        if (column > kMaxColumns) return 0;
+        if (column > XlsxWorkbookReader::kMaxColumns) return 0;
     }
     return column;
 }
@@ -547,32 +400,41 @@ QString numberText(const QString& stored, qint64 rowNumber) {
 
 }  // namespace
 
+QString XlsxWorkbookReader::unreadableText() {
+    return QStringLiteral("The file is not a readable Excel workbook.");
+}
+
 XlsxWorkbookReader::XlsxWorkbookReader(QByteArray bytes, std::stop_token stop)
     : package_(std::move(bytes)), stop_(std::move(stop)) {
-    const QString workbook = workbookPart(package_);
-    const QHash<QString, Relationship> relationships = relationshipsOf(package_, workbook);
+    const WorkbookParts parts{package_, stop_, xmlBytesRead_};
+    const QString workbook = workbookPart(parts);
+    const QHash<QString, Relationship> relationships = relationshipsOf(parts, workbook);
 
-    PartXml sheets(requiredPart(package_, workbook), workbook);
+    PartXml sheets(parts, workbook);
+    // A part listed again would only be read again.
+    QSet<QString> listedParts;
+    int listed = 0;
     while (sheets.next()) {
         if (!sheets.startOf(QLatin1String("sheet"))) continue;
+        if (++listed > kMaxSheets)
+            malformed(QStringLiteral("more than %1 sheets listed").arg(kMaxSheets));
         const auto found = relationships.constFind(sheets.relationshipId());
         if (found == relationships.constEnd()) malformed(QStringLiteral("sheet without a part"));
-        // A part listed again would only be read again.
-        if (found->type.endsWith(QLatin1String("/worksheet")) &&
-            std::find(sheetParts_.begin(), sheetParts_.end(), found->target) == sheetParts_.end())
-            sheetParts_.push_back(found->target);
+        if (!found->type.endsWith(QLatin1String("/worksheet"))) continue;
+        if (listedParts.contains(found->target)) continue;
+        listedParts.insert(found->target);
+        sheetParts_.push_back(found->target);
     }
 
     QString sharedStringsPart;
     for (const Relationship& r : relationships)
         if (r.type.endsWith(QLatin1String("/sharedStrings"))) sharedStringsPart = r.target;
     if (sharedStringsPart.isEmpty()) return;
-    std::optional<QByteArray> strings = package_.part(sharedStringsPart);
-    if (!strings) return;
-    PartXml xml(*strings, sharedStringsPart, stop_);
+    PartXml xml(parts, sharedStringsPart, Presence::Optional);
+    if (!xml.found()) return;
     // The UTF-8 form of the part's text is never longer than the part: only what is written is
     // taken up.
-    sharedText_.reserve(strings->size());
+    sharedText_.reserve(xml.size());
     while (xml.next()) {
         if (!xml.startOf(QLatin1String("si"))) continue;
         if (qsizetype(sharedEnds_.size()) == kMaxSharedStrings)
@@ -600,7 +462,7 @@ QString XlsxWorkbookReader::sharedString(std::size_t index) const {
 std::vector<QStringList> XlsxWorkbookReader::sheetRows(
     int index, const std::optional<QStringList>& keptHeaders) const {
     const QString part = sheetParts_.at(static_cast<std::size_t>(index));
-    PartXml xml(requiredPart(package_, part), part, stop_);
+    PartXml xml({package_, stop_, xmlBytesRead_}, part);
     const qint64 lastRowAllowed = CsvTableReader::kMaxDataRows + 1;
     std::vector<QStringList> rows;
     // Row 1 as read, column -> text, until the kept columns are known.

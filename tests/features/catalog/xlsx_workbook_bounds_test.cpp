@@ -1,0 +1,132 @@
+#include "features/catalog/application/catalog_xlsx_import_service.h"
+
+#include "core/domain/errors.h"
+#include "features/catalog/application/xlsx_workbook_reader.h"
+#include "features/catalog/domain/csv_table_reader.h"
+#include "xlsx_bounds_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+// What reading the workbook as the import does ends with: the failure's message, or the first
+// product's name.
+std::string readingOf(const QByteArray& bytes, std::stop_token stop = {}) {
+    try {
+        return CatalogXlsxImportService::readTable(bytes, std::move(stop))
+            .rows.at(0)
+            .at(0)
+            .toStdString();
+    } catch (const FormatError& error) {
+        return error.message().toStdString();
+    }
+}
+
+const std::string kRead = "Rice 1kg";
+const std::string kUnreadable = XlsxWorkbookReader::unreadableText().toStdString();
+
+// The workbook part and both relationship parts are read as the sheets are: a quit asked
+// before the file is opened is seen before any of them is parsed.
+TEST(XlsxWorkbookBoundsTest, AQuitIsSeenBeforeEveryPartTheWorkbookIsFoundBy) {
+    // A part the parser refuses at once: which refusal comes first tells whether it was parsed.
+    const QByteArray broken = "<unclosed";
+    std::stop_source stop;
+    stop.request_stop();
+    const struct {
+        const char* part;
+        BoundsWorkbook workbook;
+    } cases[] = {
+        {"root relationships", boundsWorkbook(&BoundsWorkbook::rootPadding, broken)},
+        {"workbook", boundsWorkbook(&BoundsWorkbook::workbookPadding, broken)},
+        {"workbook relationships", boundsWorkbook(&BoundsWorkbook::relationshipPadding, broken)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        const QByteArray bytes = c.workbook.zipped();
+        EXPECT_EQ(readingOf(bytes), kUnreadable);
+        EXPECT_EQ(readingOf(bytes, stop.get_token()), CsvTableReader::stoppedText().toStdString());
+    }
+}
+
+// Sheets and relationships are listed up to caps no workbook comes near; a list past one is
+// refused before any sheet is read.
+TEST(XlsxWorkbookBoundsTest, ListsPastTheirCapsAreRefused) {
+    const int sheets = XlsxWorkbookReader::kMaxSheets;
+    const int relationships = XlsxWorkbookReader::kMaxRelationships;
+    BoundsWorkbook relistedAtCap;
+    BoundsWorkbook relistedPastCap;
+    for (int i = 1; i < sheets; ++i) relistedAtCap.moreSheets += sheetEntry(i + 1, "rId1");
+    relistedPastCap.moreSheets = relistedAtCap.moreSheets + sheetEntry(sheets + 1, "rId1");
+    BoundsWorkbook rootAtCap;
+    BoundsWorkbook rootPastCap;
+    for (int i = 1; i < relationships; ++i)
+        rootAtCap.rootPadding += relationship("o" + QByteArray::number(i), "other", "o.xml");
+    rootPastCap.rootPadding = rootAtCap.rootPadding + relationship("o", "other", "o.xml");
+    const struct {
+        const char* name;
+        BoundsWorkbook workbook;
+        bool refused;
+    } cases[] = {
+        // The price list and sheets of their own listed after it: the first populated is read.
+        {"sheets at the cap", manySheets(sheets - 1), false},
+        {"sheets past the cap", manySheets(sheets), true},
+        {"one sheet listed again up to the cap", relistedAtCap, false},
+        {"one sheet listed again past the cap", relistedPastCap, true},
+        // The price list's own relationship is one.
+        {"workbook relationships at the cap", manyRelationships(relationships - 1), false},
+        {"workbook relationships past the cap", manyRelationships(relationships), true},
+        {"root relationships at the cap", rootAtCap, false},
+        {"root relationships past the cap", rootPastCap, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readingOf(c.workbook.zipped()), c.refused ? kUnreadable : kRead);
+    }
+}
+
+// Each part is held to the package's cap, and all of them together to the reader's budget: the
+// price list after sheets without a value, each well under the package's cap, is refused once the
+// XML read passes it. The padding is texts, which the XML reader goes through quickly.
+TEST(XlsxWorkbookBoundsTest, ThePartsOfAWorkbookTogetherAreHeldToOneBudget) {
+    const qsizetype texts = XlsxWorkbookReader::kMaxXmlBytes / 3 / (qsizetype(64) << 10) + 1;
+    const QByteArray emptySheet =
+        sheetXml(("<x>" + QByteArray(qsizetype(64) << 10, 'a') + "</x>").repeated(texts));
+    ASSERT_LT(emptySheet.size(), XlsxPackage::kMaxPartBytes);
+    EXPECT_EQ(readingOf(afterSheets({emptySheet, emptySheet, emptySheet}).zipped()),
+              "The workbook is too large to read.");
+}
+
+// The attributes of a part are counted in the encoding the XML reader decodes it in, which is
+// the last its declaration names: a declaration that names one twice is refused, as is one that
+// names an encoding the count cannot read.
+TEST(XlsxWorkbookBoundsTest, ADeclarationNamingItsEncodingTwiceIsRefused) {
+    const int past = 2 * XlsxWorkbookReader::kMaxAttributes;
+    QByteArray sameTwice = onePriceSheet();
+    sameTwice.replace("<?xml version=\"1.0\"?>",
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\" encoding='UTF-8'?>");
+    QByteArray unreadable = twiceDeclaredPriceList(1);
+    unreadable.replace(" encoding=\"UTF-8\"", "");
+    const struct {
+        const char* name;
+        QByteArray sheet;
+    } cases[] = {
+        {"UTF-8, then IBM037 with a tag past the cap", twiceDeclaredPriceList(past)},
+        {"UTF-8, then IBM037", twiceDeclaredPriceList(1)},
+        {"UTF-8 twice", sameTwice},
+        {"IBM037 alone", unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readingOf(boundsWorkbook(&BoundsWorkbook::priceList, c.sheet).zipped()),
+                  kUnreadable);
+    }
+    QByteArray once = onePriceSheet();
+    once.replace("<?xml version=\"1.0\"?>",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
+    EXPECT_EQ(readingOf(boundsWorkbook(&BoundsWorkbook::priceList, once).zipped()), kRead);
+}
+
+}  // namespace
