@@ -486,6 +486,7 @@ QByteArray hundredThousandProductsWorkbook() {
     } shapes[] = {
         {"sheets_120000", [] { return test::manySheets(120'000).zipped(); }},
         {"relationships_1300000", [] { return test::manyRelationships(1'300'000).zipped(); }},
+        {"package_entries_700000", [] { return test::packageOfEntries(700'000).zipped(); }},
         {"workbook_part_63MiB",
          [] {
              return test::boundsWorkbook(&test::BoundsWorkbook::workbookPadding,

@@ -55,6 +55,8 @@ struct BoundsWorkbook {
     QByteArray relationshipPadding;
     QByteArray moreSheets;
     QByteArray moreRelationships;
+    // Empty entries the package holds beside the workbook's own, which nothing names.
+    int otherEntries = 0;
 
     QByteArray zipped() const {
         const QByteArray relationshipsOpen =
@@ -85,6 +87,8 @@ struct BoundsWorkbook {
         parts.emplace_back("xl/_rels/workbook.xml.rels", relationshipsOpen + relationshipPadding +
                                                              listed + moreRelationships +
                                                              "</Relationships>");
+        for (int i = 0; i < otherEntries; ++i)
+            parts.emplace_back("other/" + QString::number(i, 36), QByteArray());
         return zipParts(parts);
     }
 };
@@ -93,6 +97,14 @@ struct BoundsWorkbook {
 inline BoundsWorkbook boundsWorkbook(QByteArray BoundsWorkbook::*field, QByteArray value) {
     BoundsWorkbook workbook;
     workbook.*field = std::move(value);
+    return workbook;
+}
+
+// The price list in a package of `entries` entries in all.
+inline BoundsWorkbook packageOfEntries(int entries) {
+    BoundsWorkbook workbook;
+    // The root and workbook relationships, the workbook part and the price list.
+    workbook.otherEntries = entries - 4;
     return workbook;
 }
 

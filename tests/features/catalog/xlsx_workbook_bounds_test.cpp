@@ -51,8 +51,8 @@ TEST(XlsxWorkbookBoundsTest, AQuitIsSeenBeforeEveryPartTheWorkbookIsFoundBy) {
     }
 }
 
-// Sheets and relationships are listed up to caps no workbook comes near; a list past one is
-// refused before any sheet is read.
+// Sheets, relationships and the package's entries are listed up to caps no workbook comes near;
+// a list past one is refused before any sheet is read.
 TEST(XlsxWorkbookBoundsTest, ListsPastTheirCapsAreRefused) {
     const int sheets = XlsxWorkbookReader::kMaxSheets;
     const int relationships = XlsxWorkbookReader::kMaxRelationships;
@@ -80,6 +80,8 @@ TEST(XlsxWorkbookBoundsTest, ListsPastTheirCapsAreRefused) {
         {"workbook relationships past the cap", manyRelationships(relationships), true},
         {"root relationships at the cap", rootAtCap, false},
         {"root relationships past the cap", rootPastCap, true},
+        {"package entries at the cap", packageOfEntries(int(XlsxPackage::kMaxEntries)), false},
+        {"package entries past the cap", packageOfEntries(int(XlsxPackage::kMaxEntries) + 1), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,17 @@ namespace {
     throw FormatError(QStringLiteral("The file is not a readable Excel workbook."));
 }
 
+// How many entries of a ZIP directory the bytes could hold, counted up to one past `most`: each
+// entry begins with this signature, and bytes that only look like one make the count larger.
+qsizetype directoryEntriesAtMost(const QByteArray& bytes, qsizetype most) {
+    const QByteArrayView signature("PK\x01\x02", 4);
+    qsizetype count = 0;
+    for (qsizetype at = bytes.indexOf(signature); at >= 0 && count <= most;
+         at = bytes.indexOf(signature, at + signature.size()))
+        ++count;
+    return count;
+}
+
 struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
@@ -23,6 +34,8 @@ struct ZipFileCloser {
 }  // namespace
 
 XlsxPackage::XlsxPackage(QByteArray bytes) : bytes_(std::move(bytes)) {
+    if (directoryEntriesAtMost(bytes_, kMaxEntries) > kMaxEntries)
+        unreadable(QStringLiteral("more than %1 directory entries").arg(kMaxEntries));
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(

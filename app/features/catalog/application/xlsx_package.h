@@ -10,10 +10,16 @@ typedef struct zip zip_t;
 namespace quillo {
 
 // The ZIP container of a workbook, opened in memory. Workbooks come from outside, so no part
-// is expanded beyond kMaxPartBytes whatever its headers claim. Every failure is a FormatError.
+// is expanded beyond kMaxPartBytes whatever its headers claim, and a directory of more than
+// kMaxEntries entries is refused before it is read. Every failure is a FormatError.
 class XlsxPackage {
 public:
     static constexpr qint64 kMaxPartBytes = qint64(64) * 1024 * 1024;
+    // A workbook of the reader's most sheets, each with its relationships, holds a few thousand
+    // entries; a price list, a dozen. Opening a directory takes time and memory for every entry
+    // and cannot be stopped midway: one of 700,000 empty entries, which fits in the import's
+    // file cap, took seconds and 200 MiB. Each part looked up is also searched for among them.
+    static constexpr qsizetype kMaxEntries = 8'192;
 
     explicit XlsxPackage(QByteArray bytes);
     ~XlsxPackage();

@@ -23,7 +23,9 @@ namespace quillo {
 // before the XML parser sees them, in the encoding it decodes. Every failure is a FormatError.
 class XlsxWorkbookReader {
 public:
-    // The reader's limits, each far past what a price list or any real workbook uses.
+    // The reader's limits, each far past what a price list or any real workbook uses. The ZIP
+    // container holds two more, with their reasons: XlsxPackage::kMaxPartBytes, the most one
+    // part expands to, and XlsxPackage::kMaxEntries, the most entries its directory may list.
 
     // The XML of every part read, all told: each part may take XlsxPackage::kMaxPartBytes, and
     // the file as a whole is bounded here. A price list of the import's 100,000 rows takes about
