@@ -73,13 +73,50 @@ TEST_F(XlsxCellTextTest, PricesAndBarcodesReadAsTheSpreadsheetShowsThem) {
     }
 }
 
+// Excel stores what a formula computes as its double in full; the sheet shows it with at most 15
+// significant digits. A price list whose selling price is the cost times a markup is common.
+TEST_F(XlsxCellTextTest, PricesThatFormulasComputeReadAsTheSpreadsheetShowsThem) {
+    const struct {
+        QByteArray cost;
+        QByteArray formula;
+        QByteArray stored;
+        qint64 kobo;
+    } cases[] = {
+        {"10", "C2*1.1", "11.000000000000002", 1100},
+        {"0.1", "C3*3", "0.30000000000000004", 30},
+        {"2.6", "C4*1.15", "2.9899999999999998", 299},
+        {"6.8", "C5*1.15", "7.819999999999999", 782},
+        {"0.36", "C6*1.25", "0.44999999999999996", 45},
+        {"1.2", "C7*1.5", "1.7999999999999998", 180},
+        {"0.92", "C8*1.5", "1.3800000000000001", 138},
+    };
+    QByteArray data = priceListHeader({"product_name", "category", "cost_price", "selling_price"});
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QByteArray row = QByteArray::number(qulonglong(i) + 2);
+        data += "<row r=\"" + row + "\">" + inlineTextCell("A" + row, "Item " + row) +
+                inlineTextCell("B" + row, "Shop") + storedCell("C" + row, cases[i].cost) +
+                "<c r=\"D" + row + "\"><f>" + cases[i].formula + "</f><v>" + cases[i].stored +
+                "</v></c></row>";
+    }
+    const QByteArray workbook = handmadeWorkbook(sheetXml(data));
+    EXPECT_EQ(issuesOf(workbook), QStringList{});
+    const CatalogImportPreview preview = xlsx.preview(workbook);
+    ASSERT_EQ(preview.commands.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(preview.commands[i].sellingPriceKobo, cases[i].kobo) << cases[i].stored.data();
+}
+
 TEST_F(XlsxCellTextTest, ANumberReadsAsTheShortestPlainDecimalOfItsValue) {
     const struct {
         QByteArray stored;
         QString text;
     } cases[] = {
         {"0.1", "0.1"},
-        {"2.0000000000000004", "2.0000000000000004"},  // a double of its own, not 2
+        // Rounded to the 15 significant digits the spreadsheet shows.
+        {"2.0000000000000004", "2"},
+        {"0.12345678901234567", "0.123456789012346"},
+        {"-1234.5678901234567", "-1234.56789012346"},
+        {"1.5E-20", "0.000000000000000000015"},
         {"-2.5E-1", "-0.25"},
         {"1E-3", "0.001"},
         {"6.02E+23", "602000000000000000000000"},
@@ -221,18 +258,20 @@ TEST_F(XlsxCellTextTest, PartsNamedWithBackslashesAreFound) {
     }
 }
 
-// A number is held to a price's, quantity's or barcode's length only where the import reads it;
-// a long number in any other column, such as a supplier's reference, is left alone.
-TEST_F(XlsxCellTextTest, ALongNumberRefusesTheFileOnlyInAColumnTheImportReads) {
+// A number is held to a price's, quantity's or barcode's length, and to being a number, only
+// where the import reads it; a number cell in any other column, such as a supplier's
+// reference, is left alone whatever it holds.
+TEST_F(XlsxCellTextTest, ANumberCellRefusesTheFileOnlyInAColumnTheImportReads) {
     const QByteArray sixtyDigits = QByteArray("1234567890").repeated(6);
     const struct {
         const char* column;
         QByteArray notes;
         bool refused;
     } cases[] = {
-        {"supplier_ref", sixtyDigits, false},
-        {"supplier_ref", "1E+308", false},
-        {"barcode", sixtyDigits, true},
+        {"supplier_ref", sixtyDigits, false}, {"supplier_ref", "1E+308", false},
+        {"supplier_ref", "NaN", false},       {"supplier_ref", "INF", false},
+        {"supplier_ref", "-inf", false},      {"supplier_ref", "1E-400", false},
+        {"supplier_ref", "twelve", false},    {"barcode", sixtyDigits, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column + (" " + c.notes.toStdString()));

@@ -381,16 +381,24 @@ double numberOf(const QString& stored) {
     return value;
 }
 
+// The double nearest `value` rounded to the 15 significant digits a spreadsheet shows. Any
+// decimal of 15 digits reads back as a double of its own, so the shortest form of the result
+// holds those digits and no more.
+double shownValue(double value) {
+    return QString::number(value, 'e', 14).toDouble();
+}
+
 // A number cell's text as the spreadsheet shows it, in plain decimal form. A whole number keeps
 // every digit written: past 2^53 a double no longer holds every whole number, and a barcode
-// stays as typed. Any other is the shortest decimal that reads back as the same double, so
-// Excel's 10.199999999999999 reads 10.2. Exponent forms are spelt out. A plain form longer
-// than any price, quantity or barcode (1E+308 spells 309 digits) is refused with the sheet's
-// row number.
+// stays as typed. Any other is rounded to 15 significant digits, as the spreadsheet shows it:
+// Excel stores what a formula computes in full, so a price of =C2*1.15 over 2.6 is stored as
+// 2.9899999999999998 and shown as 2.99, and a typed 10.2 may be stored as 10.199999999999999.
+// Exponent forms are spelt out. A plain form longer than any price, quantity or barcode (1E+308
+// spells 309 digits) is refused with the sheet's row number.
 QString numberText(const QString& stored, qint64 rowNumber) {
     const double value = numberOf(stored);
     std::optional<QString> text = wholeNumber(stored.trimmed());
-    if (!text) text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text) text = QString::number(shownValue(value), 'f', QLocale::FloatingPointShortest);
     if (text->size() > XlsxWorkbookReader::kMaxNumberChars)
         throw FormatError(
             QStringLiteral("Row %1 holds a number longer than a price, quantity or barcode can be.")
@@ -590,10 +598,12 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         } else if (!keptHeaders || (kept && kept->contains(column))) {
             value = numberText(*stored, rowNumber);
         } else {
-            // Only a column the import reads is held to a price's, quantity's or barcode's
-            // length; here the cell only has to hold a number. In row 1 a number never names a
-            // kept column.
-            numberOf(*stored);
+            // Only a column the import reads is held to what a number cell must hold; a cell of
+            // any other column never refuses the file. One that holds no finite number has no
+            // value, so that in row 1 it cannot name a kept column.
+            bool ok = false;
+            const double number = stored->trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(number)) continue;
             value = *stored;
         }
         if (tooLong(value)) throw FormatError(CsvTableReader::cellTooLongText());
