@@ -479,6 +479,24 @@ QByteArray hundredThousandProductsWorkbook() {
     return test::writeWorkbook({{QStringLiteral("Sheet1"), cells}}, true);
 }
 
+// The package's directory and the end of the file, which libzip reads before any part.
+QByteArray endRecordCopiesWorkbook(int entries) {
+    return test::withEndRecordCopies(test::packageOfEntries(entries).zipped(), 2'979);
+}
+
+QByteArray storedWorkbook(const test::BoundsWorkbook& workbook, QByteArray centralExtra = {}) {
+    return test::HandmadeZip{workbook.parts(), std::move(centralExtra)}.bytes();
+}
+
+// The most sheets, the price list the last of them, among other entries.
+QByteArray sheetsAmongEntriesWorkbook(int entries, int nameChars) {
+    test::BoundsWorkbook workbook = test::packageOfEntries(entries);
+    workbook.sheetsBefore.assign(XlsxWorkbookReader::kMaxSheets - 1, test::sheetXml({}));
+    workbook.otherEntries -= XlsxWorkbookReader::kMaxSheets - 1;
+    workbook.otherNameChars = nameChars;
+    return storedWorkbook(workbook);
+}
+
 [[maybe_unused]] const bool wholeFileBenchmarks = [] {
     const struct {
         const char* name;
@@ -487,6 +505,29 @@ QByteArray hundredThousandProductsWorkbook() {
         {"sheets_120000", [] { return test::manySheets(120'000).zipped(); }},
         {"relationships_1300000", [] { return test::manyRelationships(1'300'000).zipped(); }},
         {"package_entries_700000", [] { return test::packageOfEntries(700'000).zipped(); }},
+        {"end_record_copies_2979_entries_8190", [] { return endRecordCopiesWorkbook(8'190); }},
+        {"end_record_copies_2979_entries_3000", [] { return endRecordCopiesWorkbook(3'000); }},
+        {"zip64_end_records_1560_claiming_1400000",
+         [] {
+             return test::withZip64EndRecords(test::BoundsWorkbook().zipped(), 1'560, 1'400'000);
+         }},
+        {"end_records_2980_leading_nowhere_claiming_65535",
+         [] {
+             return test::withEndRecordsLeadingNowhere(test::BoundsWorkbook().zipped(), 2'980,
+                                                       0xFFFF);
+         }},
+        {"two_end_records_16_entries_16383_extra_fields",
+         [] {
+             return test::withEndRecordCopies(
+                 storedWorkbook(test::packageOfEntries(16), test::emptyExtraFields(16'383)), 1);
+         }},
+        {"entries_1000_with_64KiB_of_empty_extra_fields",
+         [] {
+             return storedWorkbook(test::packageOfEntries(1'000), test::emptyExtraFields(16'383));
+         }},
+        {"sheets_1024_among_8192_names_of_8000_chars",
+         [] { return sheetsAmongEntriesWorkbook(8'192, 8'000); }},
+        {"sheets_1024_among_65536_entries", [] { return sheetsAmongEntriesWorkbook(65'536, 200); }},
         {"workbook_part_63MiB",
          [] {
              return test::boundsWorkbook(&test::BoundsWorkbook::workbookPadding,

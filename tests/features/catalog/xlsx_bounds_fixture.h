@@ -2,8 +2,10 @@
 
 #include "xlsx_fixture.h"
 
+#include <zlib.h>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -55,10 +57,14 @@ struct BoundsWorkbook {
     QByteArray relationshipPadding;
     QByteArray moreSheets;
     QByteArray moreRelationships;
-    // Empty entries the package holds beside the workbook's own, which nothing names.
+    // Empty entries the package holds beside the workbook's own, which nothing names, each
+    // named with at least `otherNameChars` characters.
     int otherEntries = 0;
+    int otherNameChars = 0;
 
-    QByteArray zipped() const {
+    QByteArray zipped() const { return zipParts(parts()); }
+
+    std::vector<std::pair<QString, QByteArray>> parts() const {
         const QByteArray relationshipsOpen =
             "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
             "package/2006/relationships\">";
@@ -87,9 +93,10 @@ struct BoundsWorkbook {
         parts.emplace_back("xl/_rels/workbook.xml.rels", relationshipsOpen + relationshipPadding +
                                                              listed + moreRelationships +
                                                              "</Relationships>");
+        const QString padding(std::max(0, otherNameChars - 12), u'n');
         for (int i = 0; i < otherEntries; ++i)
-            parts.emplace_back("other/" + QString::number(i, 36), QByteArray());
-        return zipParts(parts);
+            parts.emplace_back("other/" + padding + QString::number(i, 36), QByteArray());
+        return parts;
     }
 };
 
@@ -98,6 +105,108 @@ inline BoundsWorkbook boundsWorkbook(QByteArray BoundsWorkbook::*field, QByteArr
     BoundsWorkbook workbook;
     workbook.*field = std::move(value);
     return workbook;
+}
+
+// A ZIP file written by hand, its parts stored as they are: for the shapes a ZIP library does not
+// write, such as extra fields of any number, or a count of entries as Info-ZIP writes it.
+struct HandmadeZip {
+    std::vector<std::pair<QString, QByteArray>> parts;
+    QByteArray centralExtra;  // the extra fields of every directory entry
+    // Past 65,535 entries the count goes in a ZIP64 end record, or, as Info-ZIP writes it,
+    // modulo 65,536 in the plain one.
+    bool countModulo = false;
+
+    QByteArray bytes() const {
+        QByteArray out;
+        QByteArray directory;
+        for (const auto& [name, data] : parts) {
+            const QByteArray utf8 = name.toUtf8();
+            const quint32 crc = quint32(
+                crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+            // Version needed, UTF-8 names, stored, a time and date, the checksum and sizes.
+            const QByteArray common = le(20, 2) + le(0x0800, 2) + le(0, 2) + le(0, 2) +
+                                      le(0x21, 2) + le(crc, 4) + le(quint64(data.size()), 4) +
+                                      le(quint64(data.size()), 4) + le(quint64(utf8.size()), 2);
+            directory += "PK\x01\x02" + le(20, 2) + common + le(quint64(centralExtra.size()), 2) +
+                         le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) + le(quint64(out.size()), 4) +
+                         utf8 + centralExtra;
+            out += "PK\x03\x04" + common + le(0, 2) + utf8 + data;
+        }
+        const quint64 count = parts.size();
+        const quint64 directoryAt = quint64(out.size());
+        out += directory;
+        if (count > 0xFFFF && !countModulo) {
+            const quint64 recordAt = quint64(out.size());
+            out += "PK\x06\x06" + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 4) + le(0, 4) +
+                   le(count, 8) + le(count, 8) + le(quint64(directory.size()), 8) +
+                   le(directoryAt, 8);
+            out += "PK\x06\x07" + le(0, 4) + le(recordAt, 8) + le(1, 4);
+            return out + "PK\x05\x06" + le(0, 4) + le(0xFFFF, 2) + le(0xFFFF, 2) +
+                   le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4) + le(0, 2);
+        }
+        return out + "PK\x05\x06" + le(0, 4) + le(count & 0xFFFF, 2) + le(count & 0xFFFF, 2) +
+               le(quint64(directory.size()), 4) + le(directoryAt, 4) + le(0, 2);
+    }
+
+    // `value` in `bytes` bytes, least significant first.
+    static QByteArray le(quint64 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+        return out;
+    }
+};
+
+// `count` extra fields without data.
+inline QByteArray emptyExtraFields(int count) {
+    return QByteArray("\xFE\xCA\x00\x00", 4).repeated(count);
+}
+
+// One extra field of `bytes` bytes in all.
+inline QByteArray extraFieldOf(qsizetype bytes) {
+    return HandmadeZip::le(0xCAFE, 2) + HandmadeZip::le(quint64(bytes - 4), 2) +
+           QByteArray(bytes - 4, '\0');
+}
+
+// The end record of a ZIP file without a comment, as a ZIP library writes it, found again
+// `copies` more times after it.
+inline QByteArray withEndRecordCopies(const QByteArray& zip, int copies) {
+    return zip + zip.right(22).repeated(copies);
+}
+
+// `records` end records after the file that each claim `claimed` entries of a directory that is
+// not where they say.
+inline QByteArray withEndRecordsLeadingNowhere(const QByteArray& zip, int records,
+                                               quint64 claimed) {
+    using Z = HandmadeZip;
+    return zip + ("PK\x05\x06" + Z::le(0, 4) + Z::le(claimed, 2) + Z::le(claimed, 2) + Z::le(0, 4) +
+                  Z::le(0, 4) + Z::le(0, 2))
+                     .repeated(records);
+}
+
+// `records` ZIP64 end records after the file, each claiming `claimed` entries of its directory
+// and found through a locator and a plain end record of its own, all at the file's end.
+inline QByteArray withZip64EndRecords(const QByteArray& zip, int records, quint64 claimed) {
+    const auto field = [&](qsizetype fromEnd) {
+        return quint64(quint8(zip.at(zip.size() - fromEnd))) |
+               quint64(quint8(zip.at(zip.size() - fromEnd + 1))) << 8 |
+               quint64(quint8(zip.at(zip.size() - fromEnd + 2))) << 16 |
+               quint64(quint8(zip.at(zip.size() - fromEnd + 3))) << 24;
+    };
+    const quint64 directorySize = field(10);
+    const quint64 directoryAt = field(6);
+    using Z = HandmadeZip;
+    QByteArray out = zip;
+    QByteArray ends;
+    for (int i = 0; i < records; ++i) {
+        const quint64 recordAt = quint64(out.size());
+        out += "PK\x06\x06" + Z::le(44, 8) + Z::le(45, 2) + Z::le(45, 2) + Z::le(0, 4) +
+               Z::le(0, 4) + Z::le(claimed, 8) + Z::le(claimed, 8) + Z::le(directorySize, 8) +
+               Z::le(directoryAt, 8);
+        ends += "PK\x06\x07" + Z::le(0, 4) + Z::le(recordAt, 8) + Z::le(1, 4) + "PK\x05\x06" +
+                Z::le(0, 4) + Z::le(0xFFFF, 2) + Z::le(0xFFFF, 2) + Z::le(0xFFFFFFFF, 4) +
+                Z::le(0xFFFFFFFF, 4) + Z::le(0, 2);
+    }
+    return out + ends;
 }
 
 // The price list in a package of `entries` entries in all.

@@ -222,22 +222,27 @@ TEST_F(XlsxCellTextTest, PartsNamedWithBackslashesAreFound) {
         "spreadsheetml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
         "2006/relationships\"><sheets><sheet name=\"Prices\" sheetId=\"1\" r:id=\"rId1\"/>"
         "</sheets></workbook>";
+    enum class Stored { WithSlashes, WithBackslashes, WithBoth };
     const struct {
         const char* shape;
-        bool storedWithBackslashes;
+        Stored stored;
         char separator;  // in the relationships' targets
         QByteArray sheetTarget;
     } cases[] = {
-        {"stored with \\", true, '/', "worksheets/sheet1.xml"},
-        {"named with \\", false, '\\', "worksheets\\sheet1.xml"},
-        {"both", true, '\\', "worksheets\\sheet1.xml"},
+        {"stored with \\", Stored::WithBackslashes, '/', "worksheets/sheet1.xml"},
+        {"stored with \\ and / in one name", Stored::WithBoth, '/', "worksheets/sheet1.xml"},
+        {"named with \\", Stored::WithSlashes, '\\', "worksheets\\sheet1.xml"},
+        {"both", Stored::WithBackslashes, '\\', "worksheets\\sheet1.xml"},
         // As in a web address, ".." stops at the package's root.
-        {"named from above the root", false, '/', "../../../xl/worksheets/sheet1.xml"},
+        {"named from above the root", Stored::WithSlashes, '/',
+         "../../../xl/worksheets/sheet1.xml"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
         const auto name = [&](QString path) {
-            return c.storedWithBackslashes ? path.replace(u'/', u'\\') : path;
+            if (c.stored == Stored::WithBackslashes) return path.replace(u'/', u'\\');
+            if (c.stored == Stored::WithBoth) return path.replace(path.indexOf(u'/'), 1, u'\\');
+            return path;
         };
         const QByteArray targets =
             QByteArray(relationships).replace('|', c.separator).replace("{sheet}", c.sheetTarget);

@@ -27,6 +27,7 @@ std::string readingOf(const QByteArray& bytes, std::stop_token stop = {}) {
 
 const std::string kRead = "Rice 1kg";
 const std::string kUnreadable = XlsxWorkbookReader::unreadableText().toStdString();
+const std::string kTooLarge = "The workbook is too large to read.";
 
 // The workbook part and both relationship parts are read as the sheets are: a quit asked
 // before the file is opened is seen before any of them is parsed.
@@ -51,8 +52,8 @@ TEST(XlsxWorkbookBoundsTest, AQuitIsSeenBeforeEveryPartTheWorkbookIsFoundBy) {
     }
 }
 
-// Sheets, relationships and the package's entries are listed up to caps no workbook comes near;
-// a list past one is refused before any sheet is read.
+// Sheets and relationships are listed up to caps no workbook comes near; a list past one is
+// refused before any sheet is read.
 TEST(XlsxWorkbookBoundsTest, ListsPastTheirCapsAreRefused) {
     const int sheets = XlsxWorkbookReader::kMaxSheets;
     const int relationships = XlsxWorkbookReader::kMaxRelationships;
@@ -80,12 +81,73 @@ TEST(XlsxWorkbookBoundsTest, ListsPastTheirCapsAreRefused) {
         {"workbook relationships past the cap", manyRelationships(relationships), true},
         {"root relationships at the cap", rootAtCap, false},
         {"root relationships past the cap", rootPastCap, true},
-        {"package entries at the cap", packageOfEntries(int(XlsxPackage::kMaxEntries)), false},
-        {"package entries past the cap", packageOfEntries(int(XlsxPackage::kMaxEntries) + 1), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readingOf(c.workbook.zipped()), c.refused ? kUnreadable : kRead);
+    }
+}
+
+// libzip's open cannot be stopped, and its work grows with what the end of the file and the
+// directory hold rather than with the file's size: each shape here took it seconds to a minute,
+// or hundreds of MiB, at full size. So the package is opened only when that work is bounded.
+TEST(XlsxWorkbookBoundsTest, APackageIsOpenedOnlyWhenItsOpenIsBounded) {
+    const int entries = int(XlsxPackage::kMaxEntries);
+    const auto stored = [](BoundsWorkbook workbook, QByteArray centralExtra = {}) {
+        return HandmadeZip{workbook.parts(), std::move(centralExtra)};
+    };
+    // A price list with a picture beside each product holds an entry for each picture.
+    BoundsWorkbook sheetsAmongEntries = packageOfEntries(entries);
+    sheetsAmongEntries.sheetsBefore.assign(XlsxWorkbookReader::kMaxSheets - 1, sheetXml({}));
+    sheetsAmongEntries.otherEntries -= XlsxWorkbookReader::kMaxSheets - 1;
+    sheetsAmongEntries.otherNameChars = 200;
+    BoundsWorkbook sheetsAmongLongNames = sheetsAmongEntries;
+    sheetsAmongLongNames.otherEntries = 2'100;
+    sheetsAmongLongNames.otherNameChars = 8'000;
+    HandmadeZip countedModulo = stored(packageOfEntries(entries + 1));
+    countedModulo.countModulo = true;
+    const QByteArray priceList = BoundsWorkbook().zipped();
+    const int fieldsPerEntry = 16'383;  // as many as an entry's extra fields hold
+    const int entriesAtFieldCap = int(XlsxPackage::kMaxExtraFields / fieldsPerEntry);
+    // An entry with the longest extra field takes at least this much of the directory.
+    const qsizetype entryBytes = 46 + 65'535;
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        std::string reading;
+    } cases[] = {
+        {"entries at the cap", stored(packageOfEntries(entries)).bytes(), kRead},
+        {"entries past the cap", stored(packageOfEntries(entries + 1)).bytes(), kTooLarge},
+        {"entries past the cap, counted modulo 65,536", countedModulo.bytes(), kTooLarge},
+        {"the most sheets among entries at the cap", stored(sheetsAmongEntries).bytes(), kRead},
+        {"the most sheets among names past the directory's cap",
+         stored(sheetsAmongLongNames).bytes(), kTooLarge},
+        {"a directory past its cap",
+         stored(packageOfEntries(int(XlsxPackage::kMaxDirectoryBytes / entryBytes) + 1),
+                extraFieldOf(65'535))
+             .bytes(),
+         kTooLarge},
+        {"extra fields at the cap",
+         stored(packageOfEntries(entriesAtFieldCap), emptyExtraFields(fieldsPerEntry)).bytes(),
+         kRead},
+        {"extra fields past the cap",
+         stored(packageOfEntries(entriesAtFieldCap + 1), emptyExtraFields(fieldsPerEntry)).bytes(),
+         kTooLarge},
+        {"the end record found twice", withEndRecordCopies(priceList, 1), kUnreadable},
+        {"two end records, entries with many extra fields",
+         withEndRecordCopies(stored(packageOfEntries(16), emptyExtraFields(fieldsPerEntry)).bytes(),
+                             1),
+         kUnreadable},
+        {"two ZIP64 end records", withZip64EndRecords(priceList, 2, 4), kUnreadable},
+        {"a ZIP64 end record claiming entries past the cap",
+         withZip64EndRecords(priceList, 1, 1'400'000), kTooLarge},
+        {"end records leading nowhere that claim entries past the cap together",
+         withEndRecordsLeadingNowhere(priceList, 2, 0xFFFF), kTooLarge},
+        {"an end record leading nowhere", withEndRecordsLeadingNowhere(priceList, 1, 10), kRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        EXPECT_EQ(readingOf(c.bytes), c.reading);
     }
 }
 
@@ -97,8 +159,7 @@ TEST(XlsxWorkbookBoundsTest, ThePartsOfAWorkbookTogetherAreHeldToOneBudget) {
     const QByteArray emptySheet =
         sheetXml(("<x>" + QByteArray(qsizetype(64) << 10, 'a') + "</x>").repeated(texts));
     ASSERT_LT(emptySheet.size(), XlsxPackage::kMaxPartBytes);
-    EXPECT_EQ(readingOf(afterSheets({emptySheet, emptySheet, emptySheet}).zipped()),
-              "The workbook is too large to read.");
+    EXPECT_EQ(readingOf(afterSheets({emptySheet, emptySheet, emptySheet}).zipped()), kTooLarge);
 }
 
 // The attributes of a part are counted in the encoding the XML reader decodes it in, which is

@@ -2,9 +2,11 @@
 
 #include "core/domain/errors.h"
 #include "core/domain/log.h"
+#include "features/catalog/application/zip_directory_scanner.h"
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace quillo {
@@ -16,15 +18,9 @@ namespace {
     throw FormatError(QStringLiteral("The file is not a readable Excel workbook."));
 }
 
-// How many entries of a ZIP directory the bytes could hold, counted up to one past `most`: each
-// entry begins with this signature, and bytes that only look like one make the count larger.
-qsizetype directoryEntriesAtMost(const QByteArray& bytes, qsizetype most) {
-    const QByteArrayView signature("PK\x01\x02", 4);
-    qsizetype count = 0;
-    for (qsizetype at = bytes.indexOf(signature); at >= 0 && count <= most;
-         at = bytes.indexOf(signature, at + signature.size()))
-        ++count;
-    return count;
+[[noreturn]] void tooLarge(const QString& detail) {
+    qCWarning(lcQuillo) << "workbook package refused:" << detail;
+    throw FormatError(QStringLiteral("The workbook is too large to read."));
 }
 
 struct ZipFileCloser {
@@ -34,8 +30,10 @@ struct ZipFileCloser {
 }  // namespace
 
 XlsxPackage::XlsxPackage(QByteArray bytes) : bytes_(std::move(bytes)) {
-    if (directoryEntriesAtMost(bytes_, kMaxEntries) > kMaxEntries)
-        unreadable(QStringLiteral("more than %1 directory entries").arg(kMaxEntries));
+    const ZipDirectoryScanner::Result scanned =
+        ZipDirectoryScanner::scan(bytes_, {kMaxEntries, kMaxDirectoryBytes, kMaxExtraFields});
+    if (scanned.verdict == ZipDirectoryScanner::Verdict::TooLarge) tooLarge(scanned.detail);
+    if (scanned.verdict == ZipDirectoryScanner::Verdict::Unreadable) unreadable(scanned.detail);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(
@@ -53,6 +51,22 @@ XlsxPackage::XlsxPackage(QByteArray bytes) : bytes_(std::move(bytes)) {
         unreadable(detail);
     }
     zip_error_fini(&error);
+
+    const zip_int64_t entries = zip_get_num_entries(zip_, 0);
+    index_.reserve(qsizetype(std::max<zip_int64_t>(entries, 0)));
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(zip_, zip_uint64_t(i), 0);
+        if (!name) continue;
+        const QString found = key(QString::fromUtf8(name));
+        if (!index_.contains(found)) index_.insert(found, quint64(i));
+    }
+}
+
+QString XlsxPackage::key(const QString& name) {
+    QString path = QString(name).replace(u'\\', u'/');
+    qsizetype lead = 0;
+    while (lead < path.size() && path.at(lead) == u'/') ++lead;
+    return path.sliced(lead).toLower();
 }
 
 XlsxPackage::~XlsxPackage() {
@@ -60,25 +74,19 @@ XlsxPackage::~XlsxPackage() {
 }
 
 std::optional<QByteArray> XlsxPackage::part(const QString& name) const {
-    QString path = QString(name).replace(u'\\', u'/');
-    while (path.startsWith(u'/')) path.remove(0, 1);
-    zip_int64_t index = zip_name_locate(zip_, path.toUtf8().constData(), ZIP_FL_NOCASE);
-    // Some writers store their parts with "\" between folders.
-    if (index < 0 && path.contains(u'/'))
-        index = zip_name_locate(zip_, QString(path).replace(u'/', u'\\').toUtf8().constData(),
-                                ZIP_FL_NOCASE);
-    if (index < 0) return std::nullopt;
+    const auto found = index_.constFind(key(name));
+    if (found == index_.constEnd()) return std::nullopt;
+    const zip_uint64_t index = *found;
 
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
-        unreadable(QStringLiteral("no directory entry for ") + path);
+    if (zip_stat_index(zip_, index, 0, &stat) != 0)
+        unreadable(QStringLiteral("no directory entry for ") + name);
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(kMaxPartBytes))
-        throw FormatError(QStringLiteral("The workbook is too large to read."));
+        tooLarge(name + QStringLiteral(" records %1 bytes").arg(stat.size));
 
-    std::unique_ptr<zip_file_t, ZipFileCloser> file(
-        zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0));
-    if (!file) unreadable(QString::fromUtf8(zip_strerror(zip_)) + QStringLiteral(" for ") + path);
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(zip_, index, 0));
+    if (!file) unreadable(QString::fromUtf8(zip_strerror(zip_)) + QStringLiteral(" for ") + name);
 
     // The recorded size may lie: the expansion itself is held to the limit.
     QByteArray content;
@@ -92,11 +100,11 @@ std::optional<QByteArray> XlsxPackage::part(const QString& name) const {
             zip_fread(file.get(), content.data() + at, static_cast<zip_uint64_t>(kChunk));
         if (read < 0) {
             unreadable(QString::fromUtf8(zip_file_strerror(file.get())) + QStringLiteral(" in ") +
-                       path);
+                       name);
         }
         content.resize(at + read);
         if (content.size() > kMaxPartBytes)
-            throw FormatError(QStringLiteral("The workbook is too large to read."));
+            tooLarge(name + QStringLiteral(" expands past %1 bytes").arg(kMaxPartBytes));
         if (read == 0) break;
     }
     return content;

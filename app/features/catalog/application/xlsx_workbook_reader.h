@@ -24,8 +24,9 @@ namespace quillo {
 class XlsxWorkbookReader {
 public:
     // The reader's limits, each far past what a price list or any real workbook uses. The ZIP
-    // container holds two more, with their reasons: XlsxPackage::kMaxPartBytes, the most one
-    // part expands to, and XlsxPackage::kMaxEntries, the most entries its directory may list.
+    // container holds more, with their reasons: XlsxPackage::kMaxPartBytes, the most one part
+    // expands to, and on its directory XlsxPackage::kMaxEntries, kMaxDirectoryBytes and
+    // kMaxExtraFields.
 
     // The XML of every part read, all told: each part may take XlsxPackage::kMaxPartBytes, and
     // the file as a whole is bounded here. A price list of the import's 100,000 rows takes about
@@ -37,8 +38,7 @@ public:
     // The sheets the workbook part may list, a sheet listed again counted again, and the
     // relationships one relationship part may list. A price list needs one sheet, and Excel
     // starts a new workbook with at most 255; a workbook's other parts (styles, theme, shared
-    // strings, links) add a few relationships to one a sheet. Each listed sheet is looked up in
-    // the package's directory by name.
+    // strings, links) add a few relationships to one a sheet.
     static constexpr int kMaxSheets = 1'024;
     static constexpr int kMaxRelationships = 4 * kMaxSheets;
     // The longest XML declaration: it holds a version, an encoding and a standalone flag.
