@@ -65,7 +65,9 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
 }
 
 bool LockedFile::isLockedElsewhere() const {
-    return isOpen() && !locked_ && error_ == EWOULDBLOCK;
+    // flock(2) says EWOULDBLOCK; fcntl(2) locks say EAGAIN or EACCES, and Linux's SMB client
+    // reports the server's refusal as EACCES. EAGAIN is EWOULDBLOCK here, but not by POSIX.
+    return isOpen() && !locked_ && (error_ == EWOULDBLOCK || error_ == EAGAIN || error_ == EACCES);
 }
 
 bool LockedFile::isAt(const QString& path) const {

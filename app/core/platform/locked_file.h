@@ -19,7 +19,7 @@ namespace quillo {
 class LockedFile {
 public:
     // Takes the exclusive lock on an open file without waiting: 0 when taken, else why not (an
-    // errno value; EWOULDBLOCK when another open file holds it).
+    // errno value; EWOULDBLOCK, EAGAIN or EACCES when another open file holds it).
     using LockCall = std::function<int(int descriptor)>;
     // Puts `call` in place of flock(2) for the whole process and returns the call it replaced, so
     // that a test can lock as a network file system does. Nothing in the till sets it.
@@ -38,7 +38,8 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     bool isLocked() const { return locked_; }
-    // Another open file holds the lock.
+    // Another open file holds the lock: the lock call refused it with EWOULDBLOCK, EAGAIN or
+    // EACCES. Any other refusal means no lock can be taken on this file system.
     bool isLockedElsewhere() const;
     // Why it is not open, or open but not locked (an errno value); 0 when locked.
     int error() const { return error_; }

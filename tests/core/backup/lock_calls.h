@@ -10,13 +10,20 @@
 namespace quillo::test {
 
 // Locks as an NFS client carries out flock(2): a write lock on the whole file's byte range, here
-// of the open file description, as flock's is. A file opened only for reading cannot take it.
+// of the open file description, as flock's is. A file opened only for reading cannot take it. A
+// conflict comes back as fcntl(2) says it: EAGAIN, or EACCES where a system chooses that.
 inline int byteRangeLock(int descriptor) {
     struct flock range {};
     range.l_type = F_WRLCK;
     range.l_whence = SEEK_SET;
-    if (::fcntl(descriptor, F_OFD_SETLK, &range) == 0) return 0;
-    return errno == EAGAIN || errno == EACCES ? EWOULDBLOCK : errno;
+    return ::fcntl(descriptor, F_OFD_SETLK, &range) == 0 ? 0 : errno;
+}
+
+// Locks as Linux's SMB client carries out flock(2): the server's byte-range lock on the whole
+// file, whose refusal ("lock not granted", "file lock conflict") the client reports as EACCES.
+inline int smbLock(int descriptor) {
+    const int error = byteRangeLock(descriptor);
+    return error == EAGAIN ? EACCES : error;
 }
 
 inline int localLock(int descriptor) {
@@ -31,6 +38,7 @@ struct LockingFileSystem {
 inline constexpr LockingFileSystem kLockingFileSystems[] = {
     {"a local file system", localLock},
     {"a network file system", byteRangeLock},
+    {"a Windows share", smbLock},
 };
 
 // Puts a lock call in place for the whole process while it lives.

@@ -231,37 +231,55 @@ TEST_F(CheckoutSessionTest, ASaleOverAnUnreadShiftSaysTheShiftCouldNotBeRead) {
 }
 
 // A store slow to answer is asked once: the period and a new sale wait for the read in flight,
-// and the period goes on once that read has failed too.
+// and the period goes on once that read has failed too. The settings are read again by a load
+// that nothing cancels, so a second read in flight there is a second failure in the log; a fresh
+// listen to the promotions cancels the one before it, so theirs would never show.
 TEST_F(CheckoutSessionTest, AFailedReadHasOneReadInFlightAtATime) {
-    LogCapture log;
-    const auto reads = [&] {
-        return log.lines().filter(QStringLiteral("The promotions could not be read:")).size();
+    const struct {
+        const char* table;
+        bool (CheckoutSession::*unread)() const;
+        QString failedRead;
+    } sources[] = {
+        {"store_settings", &CheckoutSession::configUnread,
+         QStringLiteral("The store configuration could not be loaded:")},
+        {"promotions", &CheckoutSession::promotionsUnread,
+         QStringLiteral("The promotions could not be read:")},
     };
     const auto settleReads = [&] {
         store.sync([](Conn&) {});
         drainPostedEvents();
     };
-    setAside(QStringLiteral("promotions"));
-    startUnsettled();
-    pumpUntil([&] { return session->promotionsUnread() && session->catalogue(); });
-    const CatalogProduct rice = product(QStringLiteral("rice"));
-    EXPECT_EQ(reads(), 1);
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.table);
+        LogCapture log;
+        const auto reads = [&] { return log.lines().filter(source.failedRead).size(); };
+        const auto unread = [&] { return (session->*source.unread)(); };
+        setAside(QString::fromLatin1(source.table));
+        startUnsettled();
+        pumpUntil([&] { return unread() && session->catalogue(); });
+        const CatalogProduct rice = product(QStringLiteral("rice"));
+        EXPECT_EQ(reads(), 1);
 
-    QSemaphore gate;
-    QFuture<void> held = store.db().run([&gate](Conn&) { gate.acquire(); });
-    platform.timers->advance(ReadRetry::kPeriod);
-    platform.timers->advance(ReadRetry::kPeriod);
-    session->add(rice);
-    platform.timers->advance(ReadRetry::kPeriod);
-    gate.release();
-    await(held);
-    settleReads();
-    EXPECT_EQ(reads(), 2) << "one read while the store was held";
-    EXPECT_TRUE(session->promotionsUnread());
+        QSemaphore gate;
+        QFuture<void> held = store.db().run([&gate](Conn&) { gate.acquire(); });
+        platform.timers->advance(ReadRetry::kPeriod);
+        platform.timers->advance(ReadRetry::kPeriod);
+        session->add(rice);
+        platform.timers->advance(ReadRetry::kPeriod);
+        gate.release();
+        await(held);
+        settleReads();
+        EXPECT_EQ(reads(), 2) << "one read while the store was held";
+        EXPECT_TRUE(unread());
 
-    platform.timers->advance(ReadRetry::kPeriod);
-    settleReads();
-    EXPECT_EQ(reads(), 3) << "the period goes on while the read fails";
+        platform.timers->advance(ReadRetry::kPeriod);
+        settleReads();
+        EXPECT_EQ(reads(), 3) << "the period goes on while the read fails";
+
+        delete session;
+        session = nullptr;
+        putBack(QString::fromLatin1(source.table));
+    }
 }
 
 TEST_F(CheckoutSessionTest, AddingStopsAtTheStockOnHand) {
