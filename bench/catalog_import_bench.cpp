@@ -511,9 +511,9 @@ QByteArray sheetsAmongEntriesWorkbook(int entries, int nameChars) {
          [] {
              return test::withZip64EndRecords(test::BoundsWorkbook().zipped(), 1'560, 1'400'000);
          }},
-        {"end_records_2980_leading_nowhere_claiming_65535",
+        {"end_records_2900_leading_nowhere_claiming_65535",
          [] {
-             return test::withEndRecordsLeadingNowhere(test::BoundsWorkbook().zipped(), 2'980,
+             return test::withEndRecordsLeadingNowhere(test::BoundsWorkbook().zipped(), 2'900,
                                                        0xFFFF);
          }},
         {"two_end_records_16_entries_16383_extra_fields",

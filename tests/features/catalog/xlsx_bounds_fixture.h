@@ -115,6 +115,9 @@ struct HandmadeZip {
     // Past 65,535 entries the count goes in a ZIP64 end record, or, as Info-ZIP writes it,
     // modulo 65,536 in the plain one.
     bool countModulo = false;
+    // Every directory entry gives its sizes and place in a ZIP64 extra field, as streaming
+    // writers do.
+    bool zip64Sizes = false;
 
     QByteArray bytes() const {
         QByteArray out;
@@ -127,9 +130,17 @@ struct HandmadeZip {
             const QByteArray common = le(20, 2) + le(0x0800, 2) + le(0, 2) + le(0, 2) +
                                       le(0x21, 2) + le(crc, 4) + le(quint64(data.size()), 4) +
                                       le(quint64(data.size()), 4) + le(quint64(utf8.size()), 2);
-            directory += "PK\x01\x02" + le(20, 2) + common + le(quint64(centralExtra.size()), 2) +
-                         le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) + le(quint64(out.size()), 4) +
-                         utf8 + centralExtra;
+            QByteArray central = common;
+            QByteArray extra = centralExtra;
+            quint64 localAt = quint64(out.size());
+            if (zip64Sizes) {
+                central.replace(14, 8, QByteArray(8, '\xFF'));
+                extra += le(0x0001, 2) + le(24, 2) + le(quint64(data.size()), 8) +
+                         le(quint64(data.size()), 8) + le(localAt, 8);
+                localAt = 0xFFFFFFFF;
+            }
+            directory += "PK\x01\x02" + le(20, 2) + central + le(quint64(extra.size()), 2) +
+                         le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) + le(localAt, 4) + utf8 + extra;
             out += "PK\x03\x04" + common + le(0, 2) + utf8 + data;
         }
         const quint64 count = parts.size();
@@ -183,8 +194,9 @@ inline QByteArray withEndRecordsLeadingNowhere(const QByteArray& zip, int record
                      .repeated(records);
 }
 
-// `records` ZIP64 end records after the file, each claiming `claimed` entries of its directory
-// and found through a locator and a plain end record of its own, all at the file's end.
+// The file with `records` ZIP64 end records in place of its own end record, each claiming
+// `claimed` entries of its directory and found through a locator and a plain end record of its
+// own, all at the file's end.
 inline QByteArray withZip64EndRecords(const QByteArray& zip, int records, quint64 claimed) {
     const auto field = [&](qsizetype fromEnd) {
         return quint64(quint8(zip.at(zip.size() - fromEnd))) |
@@ -195,7 +207,7 @@ inline QByteArray withZip64EndRecords(const QByteArray& zip, int records, quint6
     const quint64 directorySize = field(10);
     const quint64 directoryAt = field(6);
     using Z = HandmadeZip;
-    QByteArray out = zip;
+    QByteArray out = zip.chopped(22);
     QByteArray ends;
     for (int i = 0; i < records; ++i) {
         const quint64 recordAt = quint64(out.size());

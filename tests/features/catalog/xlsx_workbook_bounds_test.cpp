@@ -88,10 +88,11 @@ TEST(XlsxWorkbookBoundsTest, ListsPastTheirCapsAreRefused) {
     }
 }
 
-// libzip's open cannot be stopped, and its work grows with what the end of the file and the
-// directory hold rather than with the file's size: each shape here took it seconds to a minute,
-// or hundreds of MiB, at full size. So the package is opened only when that work is bounded.
-TEST(XlsxWorkbookBoundsTest, APackageIsOpenedOnlyWhenItsOpenIsBounded) {
+// libzip's open of a whole package cannot be stopped, and its work grows with what the end of the
+// file and the directory hold rather than with the file's size: each shape here took it seconds
+// to a minute, or hundreds of MiB, at full size. So the directory is read by our own code, within
+// caps, and libzip is given one part at a time.
+TEST(XlsxWorkbookBoundsTest, APackageIsReadWithinBoundsWhateverItsDirectoryHolds) {
     const int entries = int(XlsxPackage::kMaxEntries);
     const auto stored = [](BoundsWorkbook workbook, QByteArray centralExtra = {}) {
         return HandmadeZip{workbook.parts(), std::move(centralExtra)};
@@ -107,8 +108,9 @@ TEST(XlsxWorkbookBoundsTest, APackageIsOpenedOnlyWhenItsOpenIsBounded) {
     HandmadeZip countedModulo = stored(packageOfEntries(entries + 1));
     countedModulo.countModulo = true;
     const QByteArray priceList = BoundsWorkbook().zipped();
+    HandmadeZip zip64Sizes = stored(BoundsWorkbook());
+    zip64Sizes.zip64Sizes = true;
     const int fieldsPerEntry = 16'383;  // as many as an entry's extra fields hold
-    const int entriesAtFieldCap = int(XlsxPackage::kMaxExtraFields / fieldsPerEntry);
     // An entry with the longest extra field takes at least this much of the directory.
     const qsizetype entryBytes = 46 + 65'535;
     const struct {
@@ -127,23 +129,22 @@ TEST(XlsxWorkbookBoundsTest, APackageIsOpenedOnlyWhenItsOpenIsBounded) {
                 extraFieldOf(65'535))
              .bytes(),
          kTooLarge},
-        {"extra fields at the cap",
-         stored(packageOfEntries(entriesAtFieldCap), emptyExtraFields(fieldsPerEntry)).bytes(),
-         kRead},
-        {"extra fields past the cap",
-         stored(packageOfEntries(entriesAtFieldCap + 1), emptyExtraFields(fieldsPerEntry)).bytes(),
-         kTooLarge},
+        {"entries with many extra fields",
+         stored(packageOfEntries(64), emptyExtraFields(fieldsPerEntry)).bytes(), kRead},
+        {"sizes in ZIP64 extra fields", zip64Sizes.bytes(), kRead},
         {"the end record found twice", withEndRecordCopies(priceList, 1), kUnreadable},
         {"two end records, entries with many extra fields",
          withEndRecordCopies(stored(packageOfEntries(16), emptyExtraFields(fieldsPerEntry)).bytes(),
                              1),
          kUnreadable},
+        {"a ZIP64 end record", withZip64EndRecords(priceList, 1, 4), kRead},
         {"two ZIP64 end records", withZip64EndRecords(priceList, 2, 4), kUnreadable},
         {"a ZIP64 end record claiming entries past the cap",
          withZip64EndRecords(priceList, 1, 1'400'000), kTooLarge},
-        {"end records leading nowhere that claim entries past the cap together",
-         withEndRecordsLeadingNowhere(priceList, 2, 0xFFFF), kTooLarge},
-        {"an end record leading nowhere", withEndRecordsLeadingNowhere(priceList, 1, 10), kRead},
+        // libzip would set up the entries each of them claims; only our own code reads them. As
+        // many as leave the package's own end record in the stretch searched for one.
+        {"end records leading nowhere", withEndRecordsLeadingNowhere(priceList, 2'900, 0xFFFF),
+         kRead},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);

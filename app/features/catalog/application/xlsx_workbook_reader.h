@@ -25,8 +25,7 @@ class XlsxWorkbookReader {
 public:
     // The reader's limits, each far past what a price list or any real workbook uses. The ZIP
     // container holds more, with their reasons: XlsxPackage::kMaxPartBytes, the most one part
-    // expands to, and on its directory XlsxPackage::kMaxEntries, kMaxDirectoryBytes and
-    // kMaxExtraFields.
+    // expands to, and on its directory XlsxPackage::kMaxEntries and kMaxDirectoryBytes.
 
     // The XML of every part read, all told: each part may take XlsxPackage::kMaxPartBytes, and
     // the file as a whole is bounded here. A price list of the import's 100,000 rows takes about

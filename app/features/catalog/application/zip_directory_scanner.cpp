@@ -1,6 +1,9 @@
 #include "features/catalog/application/zip_directory_scanner.h"
 
-#include <QtEndian>
+#include "features/catalog/application/zip_record_fields.h"
+
+#include <zlib.h>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -14,36 +17,27 @@ constexpr qint64 kEndLength = 22;
 constexpr qint64 kLocatorLength = 20;
 constexpr qint64 kEnd64Length = 56;
 constexpr qint64 kEntryLength = 46;
-// libzip looks for end records in the last bytes that a comment of the longest length leaves
-// room for, and a ZIP64 locator before them.
-constexpr qint64 kSearchedBytes = 65'535 + kEndLength + kLocatorLength;
+constexpr qint64 kSearchedBytes = ZipDirectoryScanner::kSearchedBytes;
 
 bool signatureAt(QByteArrayView bytes, quint64 at, const char* signature) {
     return at <= quint64(bytes.size()) && quint64(bytes.size()) - at >= 4 &&
            std::memcmp(bytes.data() + at, signature, 4) == 0;
 }
 
-// Fields of a record whose whole length has been checked to lie inside the file.
-quint16 u16(QByteArrayView bytes, qint64 at) {
-    return qFromLittleEndian<quint16>(bytes.data() + at);
-}
-quint32 u32(QByteArrayView bytes, qint64 at) {
-    return qFromLittleEndian<quint32>(bytes.data() + at);
-}
-quint64 u64(QByteArrayView bytes, qint64 at) {
-    return qFromLittleEndian<quint64>(bytes.data() + at);
-}
+using zip_record::u16;
+using zip_record::u32;
+using zip_record::u64;
 
-// An end record as libzip takes it: the entries it sets up for it and the directory it names.
+// An end record: the entries it claims and where the directory it names lies.
 struct EndRecord {
     quint64 claimed = 0;
     quint64 offset = 0;
     quint64 size = 0;
 };
 
-// The record at `at`; none where libzip gives it up before it sets up any entry. The checks
-// are those libzip makes first, or fewer: a record kept here that libzip gives up only makes
-// the count stricter.
+// The record at `at`, read as libzip reads it: through the ZIP64 locator just before it when
+// there is one, in which case the plain record's own fields count for nothing. None where libzip
+// gives the record up.
 std::optional<EndRecord> endRecordAt(QByteArrayView bytes, qint64 at, qint64 searchedFrom) {
     const qint64 locator = at - kLocatorLength;
     if (locator >= searchedFrom && signatureAt(bytes, quint64(locator), "PK\x06\x07")) {
@@ -62,15 +56,60 @@ std::optional<EndRecord> endRecordAt(QByteArrayView bytes, qint64 at, qint64 sea
     return found;
 }
 
-// Whether libzip reads a directory from the record: one that is empty, or whose first entry
-// is where the record says.
+// Whether the record names a directory: an empty one, or one whose first entry is where the
+// record says.
 bool leadsToDirectory(QByteArrayView bytes, const EndRecord& record) {
     return (record.size == 0 && record.claimed == 0) ||
            signatureAt(bytes, record.offset, "PK\x01\x02");
 }
 
+// Code page 437 from 0x80 on, in which a name that is not UTF-8 is written.
+constexpr char16_t kCodePage437[] =
+    u"\u00C7\u00FC\u00E9\u00E2\u00E4\u00E0\u00E5\u00E7\u00EA\u00EB\u00E8\u00EF"
+    u"\u00EE\u00EC\u00C4\u00C5\u00C9\u00E6\u00C6\u00F4\u00F6\u00F2\u00FB\u00F9"
+    u"\u00FF\u00D6\u00DC\u00A2\u00A3\u00A5\u20A7\u0192\u00E1\u00ED\u00F3\u00FA"
+    u"\u00F1\u00D1\u00AA\u00BA\u00BF\u2310\u00AC\u00BD\u00BC\u00A1\u00AB\u00BB"
+    u"\u2591\u2592\u2593\u2502\u2524\u2561\u2562\u2556\u2555\u2563\u2551\u2557"
+    u"\u255D\u255C\u255B\u2510\u2514\u2534\u252C\u251C\u2500\u253C\u255E\u255F"
+    u"\u255A\u2554\u2569\u2566\u2560\u2550\u256C\u2567\u2568\u2564\u2565\u2559"
+    u"\u2558\u2552\u2553\u256B\u256A\u2518\u250C\u2588\u2584\u258C\u2590\u2580"
+    u"\u03B1\u00DF\u0393\u03C0\u03A3\u03C3\u00B5\u03C4\u03A6\u0398\u03A9\u03B4"
+    u"\u221E\u03C6\u03B5\u2229\u2261\u00B1\u2265\u2264\u2320\u2321\u00F7\u2248"
+    u"\u00B0\u2219\u00B7\u221A\u207F\u00B2\u25A0\u00A0";
+
+// A name's bytes: UTF-8 where the entry says so or the bytes are valid UTF-8, as libzip guesses,
+// else code page 437.
+QString decodedName(QByteArrayView raw, bool markedUtf8) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8(raw);
+    if (markedUtf8 || !utf8.hasError()) return asUtf8;
+    QString name;
+    name.reserve(raw.size());
+    for (const char c : raw) {
+        const auto byte = quint8(c);
+        name += byte < 0x80 ? QChar(byte) : QChar(kCodePage437[byte - 0x80]);
+    }
+    return name;
+}
+
+// The Info-ZIP Unicode path among the extra fields from `field` to `extraEnd`: a version of 1,
+// the checksum of the name it stands for, and that name in UTF-8. None when it is absent or was
+// written for another name.
+std::optional<QString> unicodePath(QByteArrayView bytes, qint64 field, qint64 extraEnd,
+                                   QByteArrayView raw) {
+    for (; extraEnd - field >= 4; field += 4 + u16(bytes, field + 2)) {
+        const qint64 length = u16(bytes, field + 2);
+        if (u16(bytes, field) != 0x7075 || length < 5 || field + 4 + length > extraEnd) continue;
+        const qint64 data = field + 4;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(raw.data()), uInt(raw.size()));
+        if (quint8(bytes.at(data)) != 1 || u32(bytes, data + 1) != quint32(crc)) continue;
+        return QString::fromUtf8(bytes.sliced(data + 5, length - 5));
+    }
+    return std::nullopt;
+}
+
 ZipDirectoryScanner::Result refused(ZipDirectoryScanner::Verdict verdict, const QString& detail) {
-    return {verdict, detail, 0};
+    return {verdict, detail, {}};
 }
 
 }  // namespace
@@ -82,21 +121,14 @@ ZipDirectoryScanner::Result ZipDirectoryScanner::scan(QByteArrayView bytes, cons
     const qint64 searched = length - std::min(length, kSearchedBytes);
     const qint64 searchFrom = length >= kSearchedBytes ? searched + kLocatorLength : searched;
 
-    quint64 claimed = 0;
     int leading = 0;
     EndRecord directory;
     const QByteArrayView endSignature("PK\x05\x06", 4);
     for (qint64 at = bytes.indexOf(endSignature, searchFrom); at >= 0 && at + kEndLength <= length;
          at = bytes.indexOf(endSignature, at + 1)) {
         const std::optional<EndRecord> record = endRecordAt(bytes, at, searched);
-        if (!record) continue;
-        // `claimed` never passes the cap, so the sum cannot wrap.
-        if (record->claimed > quint64(limits.maxEntries) - claimed)
-            return refused(
-                Verdict::TooLarge,
-                QStringLiteral("end records claim more than %1 entries").arg(limits.maxEntries));
-        claimed += record->claimed;
-        if (!leadsToDirectory(bytes, *record)) continue;
+        if (!record || !leadsToDirectory(bytes, *record)) continue;
+        // Which of them holds the package would be a guess.
         if (++leading > 1)
             return refused(Verdict::Unreadable,
                            QStringLiteral("more than one end record leads to a directory"));
@@ -104,6 +136,10 @@ ZipDirectoryScanner::Result ZipDirectoryScanner::scan(QByteArrayView bytes, cons
     }
     if (leading == 0)
         return refused(Verdict::Unreadable, QStringLiteral("no end record leads to a directory"));
+    if (directory.claimed > quint64(limits.maxEntries))
+        return refused(Verdict::TooLarge, QStringLiteral("an end record claims %1 entries, past %2")
+                                              .arg(directory.claimed)
+                                              .arg(limits.maxEntries));
     if (directory.size > quint64(limits.maxDirectoryBytes))
         return refused(Verdict::TooLarge, QStringLiteral("a directory of %1 bytes, past %2")
                                               .arg(directory.size)
@@ -111,10 +147,9 @@ ZipDirectoryScanner::Result ZipDirectoryScanner::scan(QByteArrayView bytes, cons
     if (directory.offset > quint64(length) || directory.size > quint64(length) - directory.offset)
         return refused(Verdict::Unreadable, QStringLiteral("a directory past the file's end"));
 
-    // The entries one after another, as libzip reads them: it goes on while the directory has
-    // bytes left, whatever count the end record gives.
-    qsizetype entries = 0;
-    qsizetype fields = 0;
+    // The entries one after another, as libzip reads them: on while the directory has bytes
+    // left, whatever count the end record gives, as Info-ZIP writes it modulo 65,536.
+    Result read{Verdict::Bounded, QString(), {}};
     const qint64 end = qint64(directory.offset + directory.size);
     for (qint64 at = qint64(directory.offset); at < end;) {
         if (end - at < kEntryLength || !signatureAt(bytes, quint64(at), "PK\x01\x02"))
@@ -125,23 +160,17 @@ ZipDirectoryScanner::Result ZipDirectoryScanner::scan(QByteArrayView bytes, cons
         const qint64 next = at + kEntryLength + name + extra + comment;
         if (next > end)
             return refused(Verdict::Unreadable, QStringLiteral("a directory entry cut short"));
-        if (++entries > limits.maxEntries)
+        if (qsizetype(read.entries.size()) == limits.maxEntries)
             return refused(Verdict::TooLarge,
                            QStringLiteral("more than %1 directory entries").arg(limits.maxEntries));
-        // Each field is a 4-byte header and its data; up to 3 bytes of padding may follow.
-        const qint64 extraEnd = at + kEntryLength + name + extra;
-        for (qint64 field = at + kEntryLength + name; extraEnd - field >= 4;) {
-            field += 4 + u16(bytes, field + 2);
-            if (field > extraEnd)
-                return refused(Verdict::Unreadable, QStringLiteral("an extra field cut short"));
-            if (++fields > limits.maxExtraFields)
-                return refused(
-                    Verdict::TooLarge,
-                    QStringLiteral("more than %1 extra fields").arg(limits.maxExtraFields));
-        }
+        const QByteArrayView raw = bytes.sliced(at + kEntryLength, name);
+        const bool markedUtf8 = (u16(bytes, at + 8) & 0x0800) != 0;
+        const qint64 fields = at + kEntryLength + name;
+        read.entries.push_back({at, unicodePath(bytes, fields, fields + extra, raw)
+                                        .value_or(decodedName(raw, markedUtf8))});
         at = next;
     }
-    return {Verdict::Bounded, QString(), entries};
+    return read;
 }
 
 }  // namespace quillo

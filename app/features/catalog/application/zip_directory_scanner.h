@@ -4,31 +4,44 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 namespace quillo {
 
-// The look a workbook's ZIP container gets before libzip opens it. libzip's open cannot be
-// stopped midway, and its work is not bounded by the file's size alone: it reads the directory
-// again for every end record it finds near the file's end and then compares each entry with its
-// local header, sets up as many entries as each end record claims, and allocates every extra
-// field of every entry. So the end of the file is read here the way libzip searches it, and the
-// one directory it would read is walked once, in time and memory linear in its size. A file is
-// refused when more than one end record there leads to a directory, or none does; when the end
-// records together claim more entries than the cap; and when the directory passes a cap on its
-// bytes, its entries or its extra fields.
+// The directory of a workbook's ZIP container, read by our own code: libzip is only ever given
+// one entry at a time (ZipEntryArchive). Its open of the whole file cannot be stopped midway, and
+// its work is not bounded by the file's size alone: it reads the directory again for every end
+// record it finds near the file's end and then compares each entry with its local header, sets up
+// as many entries as each end record claims, allocates every extra field of every entry, and
+// spends microseconds on each entry however small, so that 65,536 entries took it a third of a
+// second. Here the end of the file is searched as libzip searches it, and the one directory found
+// is walked once, in time and memory linear in its size. A file is refused when more than one end
+// record there leads to a directory, or none does, and when the directory passes a cap on its
+// bytes or its entries.
 class ZipDirectoryScanner {
 public:
+    // libzip looks for end records in the last bytes that a comment of the longest length leaves
+    // room for, and for a ZIP64 locator before them.
+    static constexpr qint64 kSearchedBytes = 65'535 + 22 + 20;
+
     struct Limits {
         qsizetype maxEntries = 0;
         qint64 maxDirectoryBytes = 0;
-        qsizetype maxExtraFields = 0;
     };
 
     enum class Verdict { Bounded, Unreadable, TooLarge };
 
+    struct Entry {
+        qint64 at = 0;  // where its directory record begins in the file
+        // Its name as libzip gives it: UTF-8 where the entry says so or the bytes are valid
+        // UTF-8, else code page 437; an Info-ZIP Unicode path written for the same name wins.
+        QString name;
+    };
+
     struct Result {
         Verdict verdict = Verdict::Unreadable;
         QString detail;  // why, for the log
-        qsizetype entries = 0;
+        std::vector<Entry> entries;
     };
 
     static Result scan(QByteArrayView bytes, const Limits& limits);
