@@ -527,6 +527,13 @@ QByteArray sheetsAmongEntriesWorkbook(int entries, int nameChars) {
          }},
         {"sheets_1024_among_8192_names_of_8000_chars",
          [] { return sheetsAmongEntriesWorkbook(8'192, 8'000); }},
+        {"unicode_paths_7281_for_each_of_127_names_of_65000_chars",
+         [] {
+             test::BoundsWorkbook workbook = test::packageOfEntries(127);
+             workbook.otherNameChars = 65'000;
+             return storedWorkbook(
+                 workbook, QByteArray("\x75\x70\x05\x00\x01\xDE\xAD\xBE\xEF", 9).repeated(7'281));
+         }},
         {"sheets_1024_among_65536_entries", [] { return sheetsAmongEntriesWorkbook(65'536, 200); }},
         {"workbook_part_63MiB",
          [] {

@@ -111,37 +111,49 @@ inline BoundsWorkbook boundsWorkbook(QByteArray BoundsWorkbook::*field, QByteArr
 // write, such as extra fields of any number, or a count of entries as Info-ZIP writes it.
 struct HandmadeZip {
     std::vector<std::pair<QString, QByteArray>> parts;
-    QByteArray centralExtra;  // the extra fields of every directory entry
+    QByteArray centralExtra = {};  // the extra fields of every directory entry
     // Past 65,535 entries the count goes in a ZIP64 end record, or, as Info-ZIP writes it,
     // modulo 65,536 in the plain one.
     bool countModulo = false;
-    // Every directory entry gives its sizes and place in a ZIP64 extra field, as streaming
-    // writers do.
-    bool zip64Sizes = false;
+    // Directory entries give their place, or their sizes and place, in a ZIP64 extra field, as
+    // streaming writers do.
+    enum class Zip64Fields { None, Place, SizesAndPlace };
+    Zip64Fields zip64Fields = Zip64Fields::None;
+    bool deflated = false;
+    // Names are written in UTF-8, marked so or not, or one byte a character (code page 437).
+    enum class Names { Utf8, Utf8Unmarked, OneByteEach };
+    Names names = Names::Utf8;
 
     QByteArray bytes() const {
         QByteArray out;
         QByteArray directory;
         for (const auto& [name, data] : parts) {
-            const QByteArray utf8 = name.toUtf8();
+            const QByteArray nameBytes =
+                names == Names::OneByteEach ? name.toLatin1() : name.toUtf8();
+            const QByteArray stored = deflated ? rawDeflate(data) : data;
             const quint32 crc = quint32(
                 crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
-            // Version needed, UTF-8 names, stored, a time and date, the checksum and sizes.
-            const QByteArray common = le(20, 2) + le(0x0800, 2) + le(0, 2) + le(0, 2) +
-                                      le(0x21, 2) + le(crc, 4) + le(quint64(data.size()), 4) +
-                                      le(quint64(data.size()), 4) + le(quint64(utf8.size()), 2);
+            const quint64 size = quint64(data.size());
+            // Version needed, flags, method, a time and date, the checksum and sizes.
+            const QByteArray common = le(20, 2) + le(names == Names::Utf8 ? 0x0800 : 0, 2) +
+                                      le(deflated ? 8 : 0, 2) + le(0, 2) + le(0x21, 2) +
+                                      le(crc, 4) + le(quint64(stored.size()), 4) + le(size, 4) +
+                                      le(quint64(nameBytes.size()), 2);
             QByteArray central = common;
             QByteArray extra = centralExtra;
             quint64 localAt = quint64(out.size());
-            if (zip64Sizes) {
+            if (zip64Fields == Zip64Fields::SizesAndPlace) {
                 central.replace(14, 8, QByteArray(8, '\xFF'));
-                extra += le(0x0001, 2) + le(24, 2) + le(quint64(data.size()), 8) +
-                         le(quint64(data.size()), 8) + le(localAt, 8);
-                localAt = 0xFFFFFFFF;
+                extra += le(0x0001, 2) + le(24, 2) + le(size, 8) + le(quint64(stored.size()), 8) +
+                         le(localAt, 8);
+            } else if (zip64Fields == Zip64Fields::Place) {
+                extra += le(0x0001, 2) + le(8, 2) + le(localAt, 8);
             }
+            if (zip64Fields != Zip64Fields::None) localAt = 0xFFFFFFFF;
             directory += "PK\x01\x02" + le(20, 2) + central + le(quint64(extra.size()), 2) +
-                         le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) + le(localAt, 4) + utf8 + extra;
-            out += "PK\x03\x04" + common + le(0, 2) + utf8 + data;
+                         le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) + le(localAt, 4) + nameBytes +
+                         extra;
+            out += "PK\x03\x04" + common + le(0, 2) + nameBytes + stored;
         }
         const quint64 count = parts.size();
         const quint64 directoryAt = quint64(out.size());
@@ -157,6 +169,21 @@ struct HandmadeZip {
         }
         return out + "PK\x05\x06" + le(0, 4) + le(count & 0xFFFF, 2) + le(count & 0xFFFF, 2) +
                le(quint64(directory.size()), 4) + le(directoryAt, 4) + le(0, 2);
+    }
+
+    // The data deflated as a ZIP entry holds it, without a header or checksum of its own.
+    static QByteArray rawDeflate(const QByteArray& data) {
+        z_stream stream{};
+        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        stream.avail_in = uInt(data.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = uInt(out.size());
+        deflate(&stream, Z_FINISH);
+        out.truncate(qsizetype(stream.total_out));
+        deflateEnd(&stream);
+        return out;
     }
 
     // `value` in `bytes` bytes, least significant first.

@@ -109,7 +109,10 @@ TEST(XlsxWorkbookBoundsTest, APackageIsReadWithinBoundsWhateverItsDirectoryHolds
     countedModulo.countModulo = true;
     const QByteArray priceList = BoundsWorkbook().zipped();
     HandmadeZip zip64Sizes = stored(BoundsWorkbook());
-    zip64Sizes.zip64Sizes = true;
+    zip64Sizes.zip64Fields = HandmadeZip::Zip64Fields::SizesAndPlace;
+    zip64Sizes.deflated = true;
+    HandmadeZip zip64Place = zip64Sizes;
+    zip64Place.zip64Fields = HandmadeZip::Zip64Fields::Place;
     const int fieldsPerEntry = 16'383;  // as many as an entry's extra fields hold
     // An entry with the longest extra field takes at least this much of the directory.
     const qsizetype entryBytes = 46 + 65'535;
@@ -131,7 +134,8 @@ TEST(XlsxWorkbookBoundsTest, APackageIsReadWithinBoundsWhateverItsDirectoryHolds
          kTooLarge},
         {"entries with many extra fields",
          stored(packageOfEntries(64), emptyExtraFields(fieldsPerEntry)).bytes(), kRead},
-        {"sizes in ZIP64 extra fields", zip64Sizes.bytes(), kRead},
+        {"deflated parts with sizes and place in ZIP64 extra fields", zip64Sizes.bytes(), kRead},
+        {"deflated parts with their place in ZIP64 extra fields", zip64Place.bytes(), kRead},
         {"the end record found twice", withEndRecordCopies(priceList, 1), kUnreadable},
         {"two end records, entries with many extra fields",
          withEndRecordCopies(stored(packageOfEntries(16), emptyExtraFields(fieldsPerEntry)).bytes(),
@@ -141,8 +145,8 @@ TEST(XlsxWorkbookBoundsTest, APackageIsReadWithinBoundsWhateverItsDirectoryHolds
         {"two ZIP64 end records", withZip64EndRecords(priceList, 2, 4), kUnreadable},
         {"a ZIP64 end record claiming entries past the cap",
          withZip64EndRecords(priceList, 1, 1'400'000), kTooLarge},
-        // libzip would set up the entries each of them claims; only our own code reads them. As
-        // many as leave the package's own end record in the stretch searched for one.
+        // As many as leave the package's own end record in the stretch searched for one: libzip
+        // set up the entries each of them claims, but only our own code reads them now.
         {"end records leading nowhere", withEndRecordsLeadingNowhere(priceList, 2'900, 0xFFFF),
          kRead},
     };

@@ -41,8 +41,13 @@ XlsxPackage::XlsxPackage(QByteArray bytes) : bytes_(std::move(bytes)) {
     index_.reserve(qsizetype(scanned.entries.size()));
     // Each name becomes its key where it stands: the names can take megabytes.
     for (ZipDirectoryScanner::Entry& entry : scanned.entries) {
+        const Located located{entry.at, entry.name.contains(u'\\')};
         QString found = key(std::move(entry.name));
-        if (!index_.contains(found)) index_.insert(std::move(found), entry.at);
+        const auto held = index_.find(found);
+        if (held == index_.end())
+            index_.insert(std::move(found), located);
+        else if (held->backslashed && !located.backslashed)
+            *held = located;
     }
 }
 
@@ -57,7 +62,7 @@ QString XlsxPackage::key(QString name) {
 std::optional<QByteArray> XlsxPackage::part(const QString& name) const {
     const auto found = index_.constFind(key(name));
     if (found == index_.constEnd()) return std::nullopt;
-    const ZipEntryArchive archive(bytes_, *found);
+    const ZipEntryArchive archive(bytes_, found->at);
     if (archive.uncompressedSize() > quint64(kMaxPartBytes))
         tooLarge(name + QStringLiteral(" records %1 bytes").arg(archive.uncompressedSize()));
     if (!archive.problem().isEmpty()) unreadable(archive.problem() + QStringLiteral(" in ") + name);

@@ -33,11 +33,17 @@ public:
 private:
     static QString key(QString name);
 
+    // Where an entry's directory record begins, and whether its name holds a "\".
+    struct Located {
+        qint64 at = 0;
+        bool backslashed = false;
+    };
+
     QByteArray bytes_;
-    // Where each entry's directory record begins, under its key, built once when the package is
-    // opened: a lookup costs the same however many entries it holds. The first of entries with
-    // one key wins.
-    QHash<QString, qint64> index_;
+    // Every entry under its key, built once when the package is opened: a lookup costs the same
+    // however many entries it holds. Of entries with one key, the first named with "/" only
+    // wins, else the first.
+    QHash<QString, Located> index_;
 };
 
 }  // namespace quillo

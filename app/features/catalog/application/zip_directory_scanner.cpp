@@ -37,8 +37,10 @@ struct EndRecord {
 
 // The record at `at`, read as libzip reads it: through the ZIP64 locator just before it when
 // there is one, in which case the plain record's own fields count for nothing. None where libzip
-// gives the record up.
+// gives the record up before it reads a directory.
 std::optional<EndRecord> endRecordAt(QByteArrayView bytes, qint64 at, qint64 searchedFrom) {
+    // libzip gives up a record whose comment runs past the end of the file.
+    if (u16(bytes, at + 20) > bytes.size() - at - kEndLength) return std::nullopt;
     const qint64 locator = at - kLocatorLength;
     if (locator >= searchedFrom && signatureAt(bytes, quint64(locator), "PK\x06\x07")) {
         const quint64 record = u64(bytes, locator + 8);
@@ -78,10 +80,11 @@ constexpr char16_t kCodePage437[] =
     u"\u00B0\u2219\u00B7\u221A\u207F\u00B2\u25A0\u00A0";
 
 // A name's bytes: UTF-8 where the entry says so or the bytes are valid UTF-8, as libzip guesses,
-// else code page 437.
+// else code page 437. A byte order mark stays a character, as libzip keeps its bytes.
 QString decodedName(QByteArrayView raw, bool markedUtf8) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8(raw);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString asUtf8 = utf8(raw);
     if (markedUtf8 || !utf8.hasError()) return asUtf8;
     QString name;
     name.reserve(raw.size());
@@ -92,20 +95,21 @@ QString decodedName(QByteArrayView raw, bool markedUtf8) {
     return name;
 }
 
-// The Info-ZIP Unicode path among the extra fields from `field` to `extraEnd`: a version of 1,
-// the checksum of the name it stands for, and that name in UTF-8. None when it is absent or was
-// written for another name.
-std::optional<QString> unicodePath(QByteArrayView bytes, qint64 field, qint64 extraEnd,
-                                   QByteArrayView raw) {
+// The entry's name: its Info-ZIP Unicode path when the first such extra field, from `field` to
+// `extraEnd`, was written for the bytes of the name (a version of 1, the name's checksum, then
+// the name in UTF-8), as libzip takes it; else the name's own bytes.
+QString nameOf(QByteArrayView bytes, qint64 field, qint64 extraEnd, QByteArrayView raw,
+               bool markedUtf8) {
     for (; extraEnd - field >= 4; field += 4 + u16(bytes, field + 2)) {
+        if (u16(bytes, field) != 0x7075) continue;
         const qint64 length = u16(bytes, field + 2);
-        if (u16(bytes, field) != 0x7075 || length < 5 || field + 4 + length > extraEnd) continue;
         const qint64 data = field + 4;
+        if (length < 5 || data + length > extraEnd || quint8(bytes.at(data)) != 1) break;
         const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(raw.data()), uInt(raw.size()));
-        if (quint8(bytes.at(data)) != 1 || u32(bytes, data + 1) != quint32(crc)) continue;
+        if (u32(bytes, data + 1) != quint32(crc)) break;
         return QString::fromUtf8(bytes.sliced(data + 5, length - 5));
     }
-    return std::nullopt;
+    return decodedName(raw, markedUtf8);
 }
 
 ZipDirectoryScanner::Result refused(ZipDirectoryScanner::Verdict verdict, const QString& detail) {
@@ -166,8 +170,7 @@ ZipDirectoryScanner::Result ZipDirectoryScanner::scan(QByteArrayView bytes, cons
         const QByteArrayView raw = bytes.sliced(at + kEntryLength, name);
         const bool markedUtf8 = (u16(bytes, at + 8) & 0x0800) != 0;
         const qint64 fields = at + kEntryLength + name;
-        read.entries.push_back({at, unicodePath(bytes, fields, fields + extra, raw)
-                                        .value_or(decodedName(raw, markedUtf8))});
+        read.entries.push_back({at, nameOf(bytes, fields, fields + extra, raw, markedUtf8)});
         at = next;
     }
     return read;

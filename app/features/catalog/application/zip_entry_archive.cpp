@@ -64,6 +64,13 @@ bool readSizes(QByteArrayView bytes, qint64 entryAt, Sizes& sizes) {
 }  // namespace
 
 ZipEntryArchive::ZipEntryArchive(QByteArrayView bytes, qint64 entryAt) {
+    // A workbook's parts are stored or deflated; libzip would also expand bzip2, slowly enough
+    // that one part of the largest size took seconds.
+    const quint16 method = u16(bytes, entryAt + 10);
+    if (method != 0 && method != 8) {
+        problem_ = QStringLiteral("compression method %1").arg(method);
+        return;
+    }
     Sizes sizes;
     if (!readSizes(bytes, entryAt, sizes)) {
         problem_ = QStringLiteral("sizes missing from a ZIP64 entry");
@@ -91,14 +98,19 @@ ZipEntryArchive::ZipEntryArchive(QByteArrayView bytes, qint64 entryAt) {
     }
 
     // The entry's record as the file has it, with every size in place, a short name, and
-    // neither extra fields nor a comment: libzip needs none of them to expand the data.
+    // neither extra fields nor a comment: libzip needs none of them to expand the data. Nor
+    // times and attributes, which are cleared so that fewer bytes of the file stand in it.
     QByteArray record(bytes.sliced(entryAt, kEntryLength).toByteArray());
+    put16(record, 4, 0);
+    put32(record, 12, 0);
     put32(record, 20, quint32(sizes.compressed));
     put32(record, 24, quint32(sizes.uncompressed));
     put16(record, 28, 1);
     put16(record, 30, 0);
     put16(record, 32, 0);
     put16(record, 34, 0);
+    put16(record, 36, 0);
+    put32(record, 38, 0);
     put32(record, 42, 0);
     record += 'p';
     QByteArray end(22, '\0');
