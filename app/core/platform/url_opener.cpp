@@ -1,29 +1,41 @@
 #include "core/platform/url_opener.h"
 
-#include <qcoro/qcoroprocess.h>
-#include <qcoro/qcorosignal.h>
-#include <QProcess>
+#include "core/platform/released_process.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 
 namespace quillo {
 
+namespace {
+
+using namespace std::chrono_literals;
+
+// On a full desktop xdg-open hands the target over and exits at once. Without one (a kiosk under
+// a bare window manager) it runs the viewer in the foreground until the viewer is closed: an
+// opener that has run this long without failing has a viewer up.
+constexpr auto kViewerUp = 2s;
+constexpr auto kLookAgain = 20ms;
+
+}  // namespace
+
 QCoro::Task<UrlOpener::Outcome> DesktopUrlOpener::open(QString target) {
-    QProcess process;
-    process.setProgram(QStringLiteral("xdg-open"));
-    process.setArguments({target});
-    process.setStandardInputFile(QProcess::nullDevice());
-    // No time limit: some desktops keep the opener running until the viewer has the file.
-    // The wrapper stays alive for as long as its task runs.
-    auto watched = qCoro(process);
-    auto starting = watched.start();
-    const bool started = co_await starting;
-    if (!started) co_return Outcome{-1, process.errorString()};
-    if (process.state() != QProcess::NotRunning) {
-        auto finishing = qCoro(&process, &QProcess::finished);
-        co_await finishing;
+    // The opener and its viewer are never stopped from here: the viewer is the user's to close.
+    ReleasedProcess opener(QStringLiteral("xdg-open"), {target});
+    if (!opener.isStarted()) co_return Outcome{-1, opener.startError()};
+    const auto giveUp = std::chrono::steady_clock::now() + kViewerUp;
+    std::optional<int> exitCode = opener.poll();
+    while (!exitCode && std::chrono::steady_clock::now() < giveUp) {
+        QCoro::Task<> pause = QCoro::sleepFor(kLookAgain);
+        co_await std::move(pause);
+        exitCode = opener.poll();
     }
-    if (process.exitStatus() != QProcess::NormalExit) co_return Outcome{-1, process.errorString()};
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    co_return Outcome{process.exitCode(), process.exitCode() == 0 ? QString() : errors};
+    if (!exitCode || *exitCode == 0) co_return Outcome{};
+    QString errors = opener.errorOutput();
+    if (errors.isEmpty() && *exitCode < 0)
+        errors = QStringLiteral("xdg-open was ended by a signal");
+    co_return Outcome{*exitCode, errors};
 }
 
 std::shared_ptr<UrlOpener> desktopUrlOpener() {

@@ -18,7 +18,8 @@ public:
     };
 
     virtual ~UrlOpener() = default;
-    // Completes when the desktop has taken the request or refused it; never throws.
+    // Completes when the desktop has taken the request or refused it, or a viewer it started has
+    // been up a moment; never waits for the viewer to close, never throws.
     virtual QCoro::Task<Outcome> open(QString target) = 0;
 };
 
