@@ -17,7 +17,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace quillo {
 
@@ -53,22 +55,71 @@ bool isEmptyRegularFile(const QString& path) {
            info.st_size == 0;
 }
 
+struct FreshFile {
+    QString path;
+    LockedFile file;
+};
+
+FreshFile createTemporary(const QDir& folder) {
+    FreshFile fresh;
+    fresh.path = folder.filePath(QStringLiteral(".quillo-") + newUuidV4() + QStringLiteral(".tmp"));
+    fresh.file = LockedFile(fresh.path, kCreateFlags, kOwnerOnly);
+    if (!fresh.file.isOpen()) failFile(QStringLiteral("write"), fresh.path, fresh.file.error());
+    return fresh;
+}
+
+// A new temporary file, held where the folder keeps locks. Nothing when each of the fresh names
+// read as held elsewhere: another export's clean-up takes a fresh file only in the moment between
+// its creation and its lock, and never that many times running, so it is the folder's file system
+// that refuses every lock (an SMB server that grants none answers so). Those files are removed
+// again. Throws StateError.
+std::optional<FreshFile> createLockedTemporary(const QDir& folder) {
+    std::vector<FreshFile> refused;
+    QString tried;
+    for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
+        FreshFile fresh = createTemporary(folder);
+        tried = fresh.path;
+        if (fresh.file.isLockedElsewhere()) {
+            refused.push_back(std::move(fresh));
+            continue;
+        }
+        // Locked, or on a file system that keeps no locks, which still takes the backup
+        // unguarded; unless a clean-up took it and removed the name while it held the lock.
+        if (!fresh.file.isLocked() || fresh.file.isAt(fresh.path)) return fresh;
+    }
+    if (refused.size() < std::size_t(kNameAttempts))
+        failFile(QStringLiteral("write"), tried, EBUSY);
+    for (const FreshFile& each : refused)
+        if (each.file.isAt(each.path)) QFile::remove(each.path);
+    return std::nullopt;
+}
+
+// Whether the folder's file system refuses every lock as held elsewhere, told by a fresh file of
+// our own; not when no file can be created there.
+bool refusesEveryLock(const QDir& folder) {
+    try {
+        const std::optional<FreshFile> fresh = createLockedTemporary(folder);
+        // Removed while still held, as an export's own.
+        if (fresh && fresh->file.isAt(fresh->path)) QFile::remove(fresh->path);
+        return !fresh;
+    } catch (const StateError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 UnfinishedBackupFile::UnfinishedBackupFile(QString target) : target_(std::move(target)) {
     const QDir folder = QFileInfo(target_).absoluteDir();
-    for (int attempt = 1;; ++attempt) {
-        temporary_ =
-            folder.filePath(QStringLiteral(".quillo-") + newUuidV4() + QStringLiteral(".tmp"));
-        file_ = LockedFile(temporary_, kCreateFlags, kOwnerOnly);
-        if (!file_.isOpen()) failFile(QStringLiteral("write"), temporary_, file_.error());
-        // A file system that keeps no locks still takes the backup, unguarded.
-        const bool taken =
-            file_.isLockedElsewhere() || (file_.isLocked() && !file_.isAt(temporary_));
-        if (!taken) return;
-        file_.close();
-        if (attempt == kNameAttempts) failFile(QStringLiteral("write"), temporary_, EBUSY);
+    std::optional<FreshFile> fresh = createLockedTemporary(folder);
+    if (!fresh) {
+        // The folder refuses every lock: the backup is written unguarded, as where no lock can be
+        // taken at all.
+        unguarded_ = true;
+        fresh.emplace(createTemporary(folder));
     }
+    temporary_ = fresh->path;
+    file_ = std::move(fresh->file);
 }
 
 UnfinishedBackupFile::~UnfinishedBackupFile() {
@@ -107,7 +158,8 @@ void UnfinishedBackupFile::moveOverTarget() {
         // Another till's clean-up took it for a leftover in the moment between its creation and
         // its lock. It removes the name while it holds the lock, and would take whatever stands
         // there by then: the backup, or a file created anew. So the name is left to it.
-        if (created.isLockedElsewhere()) failFile(QStringLiteral("save"), target_, EBUSY);
+        if (!unguarded_ && created.isLockedElsewhere())
+            failFile(QStringLiteral("save"), target_, EBUSY);
         // Such a clean-up is done with it once the lock is ours: it removed it, or another file
         // took its place since. A file system without locks lets nobody remove it.
         if (created.isLocked() && !created.isAt(target_)) {
@@ -134,6 +186,10 @@ void UnfinishedBackupFile::removeAbandoned(
     // export is still writing: all stay, and why is said once.
     int unlockable = 0;
     int whyUnlockable = 0;
+    // A file held elsewhere may be another export's, or any file on a file system that refuses
+    // every lock; the first one met asks the folder which.
+    bool probed = false;
+    bool refusing = false;
     for (const QString& name :
          dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QString path = dir.filePath(name);
@@ -157,7 +213,11 @@ void UnfinishedBackupFile::removeAbandoned(
                                   QStringLiteral(": ") + errorText(held.error()));
             continue;
         }
-        if (held.isLockedElsewhere()) {
+        if (held.isLockedElsewhere() && !probed) {
+            probed = true;
+            refusing = refusesEveryLock(dir);
+        }
+        if (held.isLockedElsewhere() && !refusing) {
             writeLine(stdout, QStringLiteral("Kept unfinished backup file ") + path +
                                   QStringLiteral(": another export is still writing it"));
             continue;

@@ -18,7 +18,8 @@ namespace quillo {
 class UnfinishedBackupFile {
 public:
     // Creates the temporary file beside `target`, its owner's alone from its creation whatever the
-    // umask. Throws StateError.
+    // umask. Where the folder refuses every lock, as held elsewhere, it goes on unguarded, as
+    // where no lock can be taken. Throws StateError.
     explicit UnfinishedBackupFile(QString target);
     // Removes the temporary file unless it was moved, and lets go of its lock.
     ~UnfinishedBackupFile();
@@ -36,8 +37,8 @@ public:
 
     // Removes from `folder` what a killed export left: the temporary files, and the files
     // `alsoUnfinished` names by path, that no export holds; nothing else. Each removal, or why a
-    // file stays, is told on standard output; where no lock can be taken, all stay, told in one
-    // line.
+    // file stays, is told on standard output; where no lock can be taken, or every lock is
+    // refused, all stay, told in one line.
     static void removeAbandoned(
         const QString& folder, const std::function<bool(const QString& path)>& alsoUnfinished = {});
 
@@ -45,6 +46,8 @@ private:
     QString target_;
     QString temporary_;
     LockedFile file_;
+    // The folder refuses every lock: written as where no lock can be taken.
+    bool unguarded_ = false;
     bool moved_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "attribute_watch.h"
 #include "backup_fixture.h"
+#include "lock_calls.h"
 #include "support/await.h"
 #include "support/private_system_temp.h"
 #include "support/temp_folder.h"
@@ -460,6 +461,33 @@ TEST_F(AutoBackupSchedulerTest, StartRemovesWhatAKilledExportLeft) {
     for (const QString& path : QStringList{whole, manual, notes} + writing)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     EXPECT_EQ(timers_->pendingCount(), 1) << "the checks run";
+}
+
+// A folder that takes no lock, or refuses every one, still gets its automatic backups, whole, and
+// keeps no file of theirs behind; a killed export's leftover there stays.
+TEST_F(AutoBackupSchedulerTest, WhereNoLockCanBeTakenAutomaticBackupsAreStillWrittenWhole) {
+    store_.sync([](Conn& c) { insertProduct(c, QStringLiteral("p1"), std::nullopt); });
+    const QString leftover =
+        target_.file(QStringLiteral(".quillo-0b7c2a4e-9d1f-4e7a-8c3b-5f6a7d8e9f01.tmp"));
+    writeFile(leftover, "cut short");
+    useFolder(target_.path(), 7);
+    QStringList expected{QFileInfo(leftover).fileName()};
+    int minute = 0;
+    for (const LocklessFileSystem& fileSystem : kLocklessFileSystems) {
+        SCOPED_TRACE(fileSystem.name);
+        const LockCallInPlace locking([&fileSystem](int) { return fileSystem.error; });
+        timers_->clock()->set(kStart.addSecs(60 * ++minute));
+        testing::internal::CaptureStdout();
+        const std::optional<QString> file = runNow();
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+        ASSERT_TRUE(file) << scheduler_.status().lastError.value_or(QString()).toStdString();
+        EXPECT_EQ(BackupCodec::inspectFile(*file, kConfigReader).summary.products, 1);
+        EXPECT_TRUE(said.contains("Kept 1 unfinished backup file in " + target_.path()))
+            << said.toStdString();
+        expected << QFileInfo(*file).fileName();
+        EXPECT_EQ(files(target_.path()), expected);
+    }
 }
 
 // The status names the backups and their folder; like the backups it is its owner's alone from

@@ -317,15 +317,11 @@ TEST_F(LocalBackupServiceTest, AnExportRemovesWhatAKilledExportLeftBesideItsTarg
 }
 
 // A folder on a file system that takes no locks: a killed export's leftover cannot be told from
-// a file another till is still writing, so all stay. The export itself still saves its backup,
-// and says why they stay once, however many there are.
+// a file another till is still writing, so all stay. The export itself still saves its backup
+// whole, leaves no file of its own behind, and says why they stay once, however many there are.
 TEST_F(LocalBackupServiceTest, WhereNoLockCanBeTakenLeftoversStayAndEachExportSaysWhyOnce) {
-    const struct {
-        int error;
-        const char* why;
-    } refusals[] = {{ENOLCK, "No locks available"}, {EOPNOTSUPP, "Operation not supported"}};
-    for (const auto& refusal : refusals) {
-        SCOPED_TRACE(refusal.why);
+    for (const LocklessFileSystem& refusal : kLocklessFileSystems) {
+        SCOPED_TRACE(refusal.name);
         const LockCallInPlace locking([&refusal](int) { return refusal.error; });
         const QStringList left{QStringLiteral(".quillo-0b7c2a4e-9d1f-4e7a-8c3b-5f6a7d8e9f01.tmp"),
                                QStringLiteral(".quillo-1c8d3b5f-0e2a-4f8b-9d4c-6a7b8c9d0e12.tmp"),
@@ -338,12 +334,16 @@ TEST_F(LocalBackupServiceTest, WhereNoLockCanBeTakenLeftoversStayAndEachExportSa
                              QString::fromLatin1(refusal.why) + QStringLiteral(")\n");
 
         for (const char* target : {"a.vornbackup", "b.vornbackup"}) {
+            const QString file = out(QString::fromLatin1(target));
             testing::internal::CaptureStdout();
-            const QString failure =
-                failureOfTask(service_.exportBackup(out(QString::fromLatin1(target))));
+            BackupSummary saved;
+            const QString failure = failureOf([&] { saved = await(service_.exportBackup(file)); });
             const QString said = QString::fromStdString(testing::internal::GetCapturedStdout());
             EXPECT_EQ(failure.toStdString(), "") << target;
             EXPECT_EQ(said.toStdString(), line.toStdString()) << target;
+            if (failure.isEmpty()) {
+                EXPECT_EQ(BackupCodec::inspectFile(file, kConfigReader).summary, saved) << target;
+            }
         }
         EXPECT_EQ(outEntries(), left + QStringList({"a.vornbackup", "b.vornbackup"}));
         for (const QString& name : outEntries()) QFile::remove(out(name));

@@ -41,6 +41,20 @@ inline constexpr LockingFileSystem kLockingFileSystems[] = {
     {"a Windows share", smbLock},
 };
 
+// The file systems that take no lock: a killed export's leftover cannot be told there from a file
+// another export is still writing. An SMB server that grants no byte-range lock refuses every one
+// as a conflict.
+struct LocklessFileSystem {
+    const char* name;
+    int error;
+    const char* why;
+};
+inline constexpr LocklessFileSystem kLocklessFileSystems[] = {
+    {"a file system without locks", ENOLCK, "No locks available"},
+    {"a file system that cannot lock", EOPNOTSUPP, "Operation not supported"},
+    {"a share that refuses every lock", EACCES, "Permission denied"},
+};
+
 // Puts a lock call in place for the whole process while it lives.
 class LockCallInPlace {
 public:
