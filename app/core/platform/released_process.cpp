@@ -1,15 +1,16 @@
 #include "core/platform/released_process.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -19,18 +20,19 @@ namespace quillo {
 
 namespace {
 
-// An unnamed file for the program's complaints: removed at once, it is gone with the last of
-// its readers and writers.
-int unnamedFile() {
-    QByteArray pattern =
-        QFile::encodeName(QDir::tempPath() + QStringLiteral("/quillo-opener-XXXXXX"));
-    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor >= 0) ::unlink(pattern.constData());
-    return descriptor;
-}
-
 // Enough for any opener's complaint; a viewer left running may go on writing long after.
 constexpr off_t kErrorOutputShown = 16 * 1024;
+
+// Moved above the standard descriptors, so that no redirection of the child's overwrites it when
+// this process runs without them.
+int aboveStandard(int descriptor) {
+    if (descriptor < 0 || descriptor > STDERR_FILENO) return descriptor;
+    const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return moved;
+}
 
 QString processErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -39,11 +41,16 @@ QString processErrorText(int error) {
 }  // namespace
 
 ReleasedProcess::ReleasedProcess(const QString& program, const QStringList& arguments) {
-    const int nullDevice = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    errorFile_ = unnamedFile();
-    if (nullDevice < 0 || errorFile_ < 0) {
+    const int nullDevice = aboveStandard(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (nullDevice < 0) {
         startError_ = program + QStringLiteral(": ") + processErrorText(errno);
-        if (nullDevice >= 0) ::close(nullDevice);
+        return;
+    }
+    // In memory and unnamed: it goes with the last of its readers and writers.
+    errorFile_ = aboveStandard(::memfd_create("quillo-opener-errors", MFD_CLOEXEC));
+    if (errorFile_ < 0) {
+        startError_ = program + QStringLiteral(": ") + processErrorText(errno);
+        ::close(nullDevice);
         return;
     }
     std::vector<QByteArray> words{QFile::encodeName(program)};
@@ -84,11 +91,15 @@ ReleasedProcess::ReleasedProcess(const QString& program, const QStringList& argu
 ReleasedProcess::~ReleasedProcess() {
     if (errorFile_ >= 0) ::close(errorFile_);
     if (!isStarted() || poll()) return;
-    std::thread([pid = pid_] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    try {
+        std::thread([pid = pid_] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the program runs on all the same, and leaves a zombie at its end.
+    }
 }
 
 std::optional<int> ReleasedProcess::poll() {
@@ -99,9 +110,10 @@ std::optional<int> ReleasedProcess::poll() {
         reaped = ::waitpid(pid_, &status, WNOHANG);
     } while (reaped < 0 && errno == EINTR);
     if (reaped == pid_) ended_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    // Reaped elsewhere: it has ended, how is not known.
+    // Reaped elsewhere (nothing here ignores SIGCHLD, but a library could): it has ended, how is
+    // not known, so no failure can be told.
     else if (reaped < 0)
-        ended_ = -1;
+        ended_ = 0;
     return ended_;
 }
 

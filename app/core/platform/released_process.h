@@ -11,7 +11,7 @@ namespace quillo {
 
 // A program the till starts and then leaves to itself. It runs in a session of its own, so that
 // neither the till's end nor its terminal's ends it, and nothing here ever stops it. Its standard
-// error goes to an unnamed file that is read only when asked: a pipe would break the program's
+// error goes to an unnamed file in memory, read only when asked: a pipe would break the program's
 // next complaint once the till had stopped reading it.
 class ReleasedProcess {
 public:
@@ -31,7 +31,7 @@ public:
     // Whether it has ended, without waiting: its exit code, or -1 when a signal ended it; nothing
     // while it runs.
     std::optional<int> poll();
-    // What it wrote to its standard error so far, trimmed.
+    // What it wrote to its standard error so far, its first 16 KiB, trimmed.
     QString errorOutput() const;
 
 private:

@@ -80,7 +80,10 @@ TEST(DesktopUrlOpenerTest, AnOpeningIsDoneWhenTheOpenerEndsOrHasAViewerUp) {
         EXPECT_EQ(outcome.errorOutput.toStdString(), row.errorOutput.toStdString());
 
         QFile pidFile(standIn.file(QStringLiteral("pid")));
-        if (!pidFile.open(QIODevice::ReadOnly)) continue;
+        if (!pidFile.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(row.script.contains("pid")) << "the stand-in wrote no pid";
+            continue;
+        }
         const pid_t viewer = pidFile.readAll().trimmed().toInt();
         ASSERT_GT(viewer, 0);
         EXPECT_TRUE(isRunning(viewer)) << "after the opening";
