@@ -13,10 +13,10 @@ namespace quillo {
 
 namespace {
 
-constexpr qint64 kEndLength = 22;
-constexpr qint64 kLocatorLength = 20;
-constexpr qint64 kEnd64Length = 56;
-constexpr qint64 kEntryLength = 46;
+using zip_record::kEnd64Length;
+using zip_record::kEndLength;
+using zip_record::kEntryLength;
+using zip_record::kLocatorLength;
 constexpr qint64 kSearchedBytes = ZipDirectoryScanner::kSearchedBytes;
 
 bool signatureAt(QByteArrayView bytes, quint64 at, const char* signature) {

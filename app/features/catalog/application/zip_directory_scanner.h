@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/catalog/application/zip_record_fields.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
@@ -22,7 +24,8 @@ class ZipDirectoryScanner {
 public:
     // libzip looks for end records in the last bytes that a comment of the longest length leaves
     // room for, and for a ZIP64 locator before them.
-    static constexpr qint64 kSearchedBytes = 65'535 + 22 + 20;
+    static constexpr qint64 kSearchedBytes =
+        65'535 + zip_record::kEndLength + zip_record::kLocatorLength;
 
     struct Limits {
         qsizetype maxEntries = 0;
