@@ -248,6 +248,11 @@ inline QByteArray withZip64EndRecords(const QByteArray& zip, int records, quint6
     return out + ends;
 }
 
+// An empty ZIP file, as a workbook may hold one among its parts: an end record naming no entry.
+inline QByteArray emptyZip() {
+    return "PK\x05\x06" + QByteArray(18, '\0');
+}
+
 // The price list in a package of `entries` entries in all.
 inline BoundsWorkbook packageOfEntries(int entries) {
     BoundsWorkbook workbook;

@@ -58,11 +58,15 @@ std::optional<EndRecord> endRecordAt(QByteArrayView bytes, qint64 at, qint64 sea
     return found;
 }
 
+// Whether the record claims no entries and names an empty directory, as an empty ZIP's does.
+bool namesEmptyDirectory(const EndRecord& record) {
+    return record.size == 0 && record.claimed == 0;
+}
+
 // Whether the record names a directory: an empty one, or one whose first entry is where the
 // record says.
 bool leadsToDirectory(QByteArrayView bytes, const EndRecord& record) {
-    return (record.size == 0 && record.claimed == 0) ||
-           signatureAt(bytes, record.offset, "PK\x01\x02");
+    return namesEmptyDirectory(record) || signatureAt(bytes, record.offset, "PK\x01\x02");
 }
 
 // Code page 437 from 0x80 on, in which a name that is not UTF-8 is written.
@@ -126,20 +130,28 @@ ZipDirectoryScanner::Result ZipDirectoryScanner::scan(QByteArrayView bytes, cons
     const qint64 searchFrom = length >= kSearchedBytes ? searched + kLocatorLength : searched;
 
     int leading = 0;
+    bool emptyFound = false;
     EndRecord directory;
     const QByteArrayView endSignature("PK\x05\x06", 4);
     for (qint64 at = bytes.indexOf(endSignature, searchFrom); at >= 0 && at + kEndLength <= length;
          at = bytes.indexOf(endSignature, at + 1)) {
         const std::optional<EndRecord> record = endRecordAt(bytes, at, searched);
         if (!record || !leadsToDirectory(bytes, *record)) continue;
+        // An empty ZIP stored as a part holds such a record; it hides no entry, and libzip
+        // takes a directory with entries over it.
+        if (namesEmptyDirectory(*record)) {
+            emptyFound = true;
+            continue;
+        }
         // Which of them holds the package would be a guess.
         if (++leading > 1)
             return refused(Verdict::Unreadable,
-                           QStringLiteral("more than one end record leads to a directory"));
+                           QStringLiteral("more than one end record leads to entries"));
         directory = *record;
     }
-    if (leading == 0)
+    if (leading == 0 && !emptyFound)
         return refused(Verdict::Unreadable, QStringLiteral("no end record leads to a directory"));
+    // Where only empty directories were found, `directory` is one: a package of no entries.
     if (directory.claimed > quint64(limits.maxEntries))
         return refused(Verdict::TooLarge, QStringLiteral("an end record claims %1 entries, past %2")
                                               .arg(directory.claimed)

@@ -18,8 +18,9 @@ namespace quillo {
 // spends microseconds on each entry however small, so that 65,536 entries took it a third of a
 // second. Here the end of the file is searched as libzip searches it, and the one directory found
 // is walked once, in time and memory linear in its size. A file is refused when more than one end
-// record there leads to a directory, or none does, and when the directory passes a cap on its
-// bytes or its entries.
+// record there leads to a directory with entries, or none leads to any directory, and when the
+// directory passes a cap on its bytes or its entries. A record of an empty directory, as an empty
+// ZIP stored among the parts holds, gives way to one with entries.
 class ZipDirectoryScanner {
 public:
     // libzip looks for end records in the last bytes that a comment of the longest length leaves
