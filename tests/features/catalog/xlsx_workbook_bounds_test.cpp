@@ -148,6 +148,12 @@ TEST(XlsxWorkbookBoundsTest, APackageIsReadWithinBoundsWhateverItsDirectoryHolds
         {"an empty ZIP stored as the last part", withEmptyZipLast, kRead},
         {"an empty ZIP stored as the last part, the end record found twice",
          withEndRecordCopies(withEmptyZipLast, 1), kUnreadable},
+        // An entry's name, extra fields and comment must end inside the directory: read on, the
+        // name of the last entry would be taken from past the file's end.
+        {"a directory entry whose name runs past the file's end",
+         withLastEntryField(priceList, 28, 0xFFFF), kUnreadable},
+        {"a directory entry whose comment runs past the directory's end",
+         withLastEntryField(priceList, 32, 0xFFFF), kUnreadable},
         {"a ZIP64 end record", withZip64EndRecords(priceList, 1, 4), kRead},
         {"two ZIP64 end records", withZip64EndRecords(priceList, 2, 4), kUnreadable},
         {"a ZIP64 end record claiming entries past the cap",
