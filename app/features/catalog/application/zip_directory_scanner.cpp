@@ -83,13 +83,25 @@ constexpr char16_t kCodePage437[] =
     u"\u221E\u03C6\u03B5\u2229\u2261\u00B1\u2265\u2264\u2320\u2321\u00F7\u2248"
     u"\u00B0\u2219\u00B7\u221A\u207F\u00B2\u25A0\u00A0";
 
-// A name's bytes: UTF-8 where the entry says so or the bytes are valid UTF-8, as libzip guesses,
-// else code page 437. A byte order mark stays a character, as libzip keeps its bytes.
-QString decodedName(QByteArrayView raw, bool markedUtf8) {
+// Bytes read as UTF-8, and whether they are valid UTF-8. A byte order mark stays a character,
+// as libzip keeps its bytes.
+struct Utf8Reading {
+    QString text;
+    bool valid = false;
+};
+
+Utf8Reading readUtf8(QByteArrayView raw) {
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString asUtf8 = utf8(raw);
-    if (markedUtf8 || !utf8.hasError()) return asUtf8;
+    QString text = utf8(raw);
+    return {std::move(text), !utf8.hasError()};
+}
+
+// A name's bytes: UTF-8 where the entry says so or the bytes are valid UTF-8, as libzip guesses,
+// else code page 437.
+QString decodedName(QByteArrayView raw, bool markedUtf8) {
+    Utf8Reading asUtf8 = readUtf8(raw);
+    if (markedUtf8 || asUtf8.valid) return std::move(asUtf8.text);
     QString name;
     name.reserve(raw.size());
     for (const char c : raw) {
@@ -101,7 +113,7 @@ QString decodedName(QByteArrayView raw, bool markedUtf8) {
 
 // The entry's name: its Info-ZIP Unicode path when the first such extra field, from `field` to
 // `extraEnd`, was written for the bytes of the name (a version of 1, the name's checksum, then
-// the name in UTF-8), as libzip takes it; else the name's own bytes.
+// the name in UTF-8) and its text is valid UTF-8, as libzip takes it; else the name's own bytes.
 QString nameOf(QByteArrayView bytes, qint64 field, qint64 extraEnd, QByteArrayView raw,
                bool markedUtf8) {
     for (; extraEnd - field >= 4; field += 4 + u16(bytes, field + 2)) {
@@ -111,7 +123,10 @@ QString nameOf(QByteArrayView bytes, qint64 field, qint64 extraEnd, QByteArrayVi
         if (length < 5 || data + length > extraEnd || quint8(bytes.at(data)) != 1) break;
         const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(raw.data()), uInt(raw.size()));
         if (u32(bytes, data + 1) != quint32(crc)) break;
-        return QString::fromUtf8(bytes.sliced(data + 5, length - 5));
+        // libzip keeps the entry's own name for a path it cannot take as UTF-8.
+        Utf8Reading path = readUtf8(bytes.sliced(data + 5, length - 5));
+        if (!path.valid) break;
+        return std::move(path.text);
     }
     return decodedName(raw, markedUtf8);
 }

@@ -38,7 +38,8 @@ public:
     struct Entry {
         qint64 at = 0;  // where its directory record begins in the file
         // Its name as libzip gives it: UTF-8 where the entry says so or the bytes are valid
-        // UTF-8, else code page 437; an Info-ZIP Unicode path written for the same name wins.
+        // UTF-8, else code page 437; an Info-ZIP Unicode path in valid UTF-8 written for the
+        // same name wins.
         QString name;
     };
 
