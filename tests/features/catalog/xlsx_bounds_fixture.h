@@ -248,6 +248,18 @@ inline QByteArray withZip64EndRecords(const QByteArray& zip, int records, quint6
     return out + ends;
 }
 
+// The file with a 16-bit field of its last directory entry, `at` bytes into the entry, set to
+// `value`: 28 for the length of its name, 30 of its extra fields, 32 of its comment.
+inline QByteArray withLastEntryField(QByteArray zip, qsizetype at, quint16 value) {
+    const qsizetype entry = zip.lastIndexOf("PK\x01\x02");
+    return zip.replace(entry + at, 2, HandmadeZip::le(value, 2));
+}
+
+// An empty ZIP file, as a workbook may hold one among its parts: an end record naming no entry.
+inline QByteArray emptyZip() {
+    return "PK\x05\x06" + QByteArray(18, '\0');
+}
+
 // The price list in a package of `entries` entries in all.
 inline BoundsWorkbook packageOfEntries(int entries) {
     BoundsWorkbook workbook;

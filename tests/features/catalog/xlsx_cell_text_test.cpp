@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace quillo;
 using namespace quillo::test;
 
@@ -265,18 +267,24 @@ TEST_F(XlsxCellTextTest, PartsNamedWithBackslashesAreFound) {
 
 // A number is held to a price's, quantity's or barcode's length, and to being a number, only
 // where the import reads it; a number cell in any other column, such as a supplier's
-// reference, is left alone whatever it holds.
+// reference, never refuses the file whatever it holds. There one that holds no number the
+// spreadsheet can show has no value, as an empty cell.
 TEST_F(XlsxCellTextTest, ANumberCellRefusesTheFileOnlyInAColumnTheImportReads) {
     const QByteArray sixtyDigits = QByteArray("1234567890").repeated(6);
+    // The largest double and a half: rounded to the 15 digits shown, it passes the largest.
+    const QByteArray pastTheLargest =
+        QByteArray::number(std::numeric_limits<double>::max(), 'f', 0) + ".5";
     const struct {
         const char* column;
         QByteArray notes;
         bool refused;
+        bool valued;  // in a column the import does not read
     } cases[] = {
-        {"supplier_ref", sixtyDigits, false}, {"supplier_ref", "1E+308", false},
-        {"supplier_ref", "NaN", false},       {"supplier_ref", "INF", false},
-        {"supplier_ref", "-inf", false},      {"supplier_ref", "1E-400", false},
-        {"supplier_ref", "twelve", false},    {"barcode", sixtyDigits, true},
+        {"supplier_ref", sixtyDigits, false, true}, {"supplier_ref", "1E+308", false, true},
+        {"supplier_ref", "NaN", false, false},      {"supplier_ref", "INF", false, false},
+        {"supplier_ref", "-inf", false, false},     {"supplier_ref", "1E-400", false, false},
+        {"supplier_ref", "twelve", false, false},   {"supplier_ref", pastTheLargest, false, false},
+        {"barcode", sixtyDigits, true, true},       {"barcode", pastTheLargest, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column + (" " + c.notes.toStdString()));
@@ -302,6 +310,10 @@ TEST_F(XlsxCellTextTest, ANumberCellRefusesTheFileOnlyInAColumnTheImportReads) {
         EXPECT_EQ(preview.commands.size(), 1u);
         // Read without kept columns, every column is returned, so every one is held to it.
         EXPECT_THROW(XlsxWorkbookReader(workbook).sheetRows(0), FormatError);
+        // Alone in a row after the price list, a cell with a value adds that row to the table.
+        const QByteArray alone = handmadeWorkbook(
+            sheetXml(data + "<row r=\"3\">" + storedCell("E3", c.notes) + "</row>"));
+        EXPECT_EQ(CatalogXlsxImportService::readTable(alone).rows.size(), c.valued ? 2u : 1u);
     }
 }
 

@@ -113,6 +113,9 @@ TEST(XlsxWorkbookBoundsTest, APackageIsReadWithinBoundsWhateverItsDirectoryHolds
     zip64Sizes.deflated = true;
     HandmadeZip zip64Place = zip64Sizes;
     zip64Place.zip64Fields = HandmadeZip::Zip64Fields::Place;
+    std::vector<std::pair<QString, QByteArray>> emptyZipLast = BoundsWorkbook().parts();
+    emptyZipLast.emplace_back("xl/embeddings/empty.zip", emptyZip());
+    const QByteArray withEmptyZipLast = HandmadeZip{emptyZipLast}.bytes();
     const int fieldsPerEntry = 16'383;  // as many as an entry's extra fields hold
     // An entry with the longest extra field takes at least this much of the directory.
     const qsizetype entryBytes = 46 + 65'535;
@@ -141,6 +144,16 @@ TEST(XlsxWorkbookBoundsTest, APackageIsReadWithinBoundsWhateverItsDirectoryHolds
          withEndRecordCopies(stored(packageOfEntries(16), emptyExtraFields(fieldsPerEntry)).bytes(),
                              1),
          kUnreadable},
+        // The empty ZIP's own end record lies in the stretch searched, and names no entry.
+        {"an empty ZIP stored as the last part", withEmptyZipLast, kRead},
+        {"an empty ZIP stored as the last part, the end record found twice",
+         withEndRecordCopies(withEmptyZipLast, 1), kUnreadable},
+        // An entry's name, extra fields and comment must end inside the directory: read on, the
+        // name of the last entry would be taken from past the file's end.
+        {"a directory entry whose name runs past the file's end",
+         withLastEntryField(priceList, 28, 0xFFFF), kUnreadable},
+        {"a directory entry whose comment runs past the directory's end",
+         withLastEntryField(priceList, 32, 0xFFFF), kUnreadable},
         {"a ZIP64 end record", withZip64EndRecords(priceList, 1, 4), kRead},
         {"two ZIP64 end records", withZip64EndRecords(priceList, 2, 4), kUnreadable},
         {"a ZIP64 end record claiming entries past the cap",

@@ -14,13 +14,12 @@ using namespace quillo::test;
 
 namespace {
 
-// An Info-ZIP Unicode path for a name written as `raw`.
-QByteArray unicodePath(const QByteArray& raw, const QString& path, quint32 crcFix = 0) {
+// An Info-ZIP Unicode path of the bytes `path` for a name written as `raw`.
+QByteArray unicodePath(const QByteArray& raw, const QByteArray& path, quint32 crcFix = 0) {
     const quint32 crc =
         quint32(crc32(0, reinterpret_cast<const Bytef*>(raw.constData()), uInt(raw.size())));
-    const QByteArray utf8 = path.toUtf8();
-    return HandmadeZip::le(0x7075, 2) + HandmadeZip::le(quint64(utf8.size()) + 5, 2) + '\x01' +
-           HandmadeZip::le(crc ^ crcFix, 4) + utf8;
+    return HandmadeZip::le(0x7075, 2) + HandmadeZip::le(quint64(path.size()) + 5, 2) + '\x01' +
+           HandmadeZip::le(crc ^ crcFix, 4) + path;
 }
 
 TEST(ZipDirectoryScannerTest, NamesReadInTheEncodingTheirWriterUsed) {
@@ -45,11 +44,14 @@ TEST(ZipDirectoryScannerTest, NamesReadInTheEncodingTheirWriterUsed) {
          QStringLiteral("xl/Preis\u00E9.xml")},
         {"code page 437", cp437, Names::OneByteEach, {}, QStringLiteral("xl/Preis\u00E9")},
         {"a Unicode path for the name", cp437, Names::OneByteEach,
-         unicodePath(cp437.toLatin1(), QStringLiteral("xl/Prix\u20AC")),
+         unicodePath(cp437.toLatin1(), QStringLiteral("xl/Prix\u20AC").toUtf8()),
          QStringLiteral("xl/Prix\u20AC")},
         {"a Unicode path for another name", cp437, Names::OneByteEach,
-         unicodePath(cp437.toLatin1(), QStringLiteral("xl/Prix\u20AC"), 1),
+         unicodePath(cp437.toLatin1(), QStringLiteral("xl/Prix\u20AC").toUtf8(), 1),
          QStringLiteral("xl/Preis\u00E9")},
+        // Written in Windows-1252, where 0x80 is the euro sign.
+        {"a Unicode path not in UTF-8", cp437, Names::OneByteEach,
+         unicodePath(cp437.toLatin1(), "xl/Prix\x80"), QStringLiteral("xl/Preis\u00E9")},
         {"a byte order mark",
          QStringLiteral("\uFEFFxl/a.xml"),
          Names::Utf8,

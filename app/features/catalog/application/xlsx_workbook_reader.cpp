@@ -383,9 +383,12 @@ double numberOf(const QString& stored) {
 
 // The double nearest `value` rounded to the 15 significant digits a spreadsheet shows. Any
 // decimal of 15 digits reads back as a double of its own, so the shortest form of the result
-// holds those digits and no more.
-double shownValue(double value) {
-    return QString::number(value, 'e', 14).toDouble();
+// holds those digits and no more. None where the rounding passes the largest double, as it does
+// for a number within half a unit of the 15th digit below it.
+std::optional<double> shownValue(double value) {
+    const double shown = QString::number(value, 'e', 14).toDouble();
+    if (!std::isfinite(shown)) return std::nullopt;
+    return shown;
 }
 
 // A number cell's text as the spreadsheet shows it, in plain decimal form. A whole number keeps
@@ -394,12 +397,16 @@ double shownValue(double value) {
 // Excel stores what a formula computes in full, so a price of =C2*1.15 over 2.6 is stored as
 // 2.9899999999999998 and shown as 2.99, and a typed 10.2 may be stored as 10.199999999999999.
 // Exponent forms are spelt out. A plain form longer than any price, quantity or barcode (1E+308
-// spells 309 digits) is refused with the sheet's row number.
+// spells 309 digits) is refused with the sheet's row number, as is a number whose rounding
+// passes the largest double, which would spell more.
 QString numberText(const QString& stored, qint64 rowNumber) {
     const double value = numberOf(stored);
     std::optional<QString> text = wholeNumber(stored.trimmed());
-    if (!text) text = QString::number(shownValue(value), 'f', QLocale::FloatingPointShortest);
-    if (text->size() > XlsxWorkbookReader::kMaxNumberChars)
+    if (!text) {
+        if (const std::optional<double> shown = shownValue(value))
+            text = QString::number(*shown, 'f', QLocale::FloatingPointShortest);
+    }
+    if (!text || text->size() > XlsxWorkbookReader::kMaxNumberChars)
         throw FormatError(
             QStringLiteral("Row %1 holds a number longer than a price, quantity or barcode can be.")
                 .arg(rowNumber));
@@ -600,10 +607,12 @@ std::vector<QStringList> XlsxWorkbookReader::sheetRows(
         } else {
             // Only a column the import reads is held to what a number cell must hold; a cell of
             // any other column never refuses the file. One that holds no finite number has no
-            // value, so that in row 1 it cannot name a kept column.
+            // value, so that in row 1 it cannot name a kept column; nor has one whose rounding
+            // passes the largest double. Only a number of 309 digits can, so no other is rounded.
             bool ok = false;
             const double number = stored->trimmed().toDouble(&ok);
             if (!ok || !std::isfinite(number)) continue;
+            if (std::abs(number) >= 1e308 && !shownValue(number)) continue;
             value = *stored;
         }
         if (tooLong(value)) throw FormatError(CsvTableReader::cellTooLongText());

@@ -13,10 +13,10 @@ namespace quillo {
 
 namespace {
 
-constexpr qint64 kEndLength = 22;
-constexpr qint64 kLocatorLength = 20;
-constexpr qint64 kEnd64Length = 56;
-constexpr qint64 kEntryLength = 46;
+using zip_record::kEnd64Length;
+using zip_record::kEndLength;
+using zip_record::kEntryLength;
+using zip_record::kLocatorLength;
 constexpr qint64 kSearchedBytes = ZipDirectoryScanner::kSearchedBytes;
 
 bool signatureAt(QByteArrayView bytes, quint64 at, const char* signature) {
@@ -58,11 +58,15 @@ std::optional<EndRecord> endRecordAt(QByteArrayView bytes, qint64 at, qint64 sea
     return found;
 }
 
+// Whether the record claims no entries and names an empty directory, as an empty ZIP's does.
+bool namesEmptyDirectory(const EndRecord& record) {
+    return record.size == 0 && record.claimed == 0;
+}
+
 // Whether the record names a directory: an empty one, or one whose first entry is where the
 // record says.
 bool leadsToDirectory(QByteArrayView bytes, const EndRecord& record) {
-    return (record.size == 0 && record.claimed == 0) ||
-           signatureAt(bytes, record.offset, "PK\x01\x02");
+    return namesEmptyDirectory(record) || signatureAt(bytes, record.offset, "PK\x01\x02");
 }
 
 // Code page 437 from 0x80 on, in which a name that is not UTF-8 is written.
@@ -79,13 +83,25 @@ constexpr char16_t kCodePage437[] =
     u"\u221E\u03C6\u03B5\u2229\u2261\u00B1\u2265\u2264\u2320\u2321\u00F7\u2248"
     u"\u00B0\u2219\u00B7\u221A\u207F\u00B2\u25A0\u00A0";
 
-// A name's bytes: UTF-8 where the entry says so or the bytes are valid UTF-8, as libzip guesses,
-// else code page 437. A byte order mark stays a character, as libzip keeps its bytes.
-QString decodedName(QByteArrayView raw, bool markedUtf8) {
+// Bytes read as UTF-8, and whether they are valid UTF-8. A byte order mark stays a character,
+// as libzip keeps its bytes.
+struct Utf8Reading {
+    QString text;
+    bool valid = false;
+};
+
+Utf8Reading readUtf8(QByteArrayView raw) {
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString asUtf8 = utf8(raw);
-    if (markedUtf8 || !utf8.hasError()) return asUtf8;
+    QString text = utf8(raw);
+    return {std::move(text), !utf8.hasError()};
+}
+
+// A name's bytes: UTF-8 where the entry says so or the bytes are valid UTF-8, as libzip guesses,
+// else code page 437.
+QString decodedName(QByteArrayView raw, bool markedUtf8) {
+    Utf8Reading asUtf8 = readUtf8(raw);
+    if (markedUtf8 || asUtf8.valid) return std::move(asUtf8.text);
     QString name;
     name.reserve(raw.size());
     for (const char c : raw) {
@@ -97,7 +113,7 @@ QString decodedName(QByteArrayView raw, bool markedUtf8) {
 
 // The entry's name: its Info-ZIP Unicode path when the first such extra field, from `field` to
 // `extraEnd`, was written for the bytes of the name (a version of 1, the name's checksum, then
-// the name in UTF-8), as libzip takes it; else the name's own bytes.
+// the name in UTF-8) and its text is valid UTF-8, as libzip takes it; else the name's own bytes.
 QString nameOf(QByteArrayView bytes, qint64 field, qint64 extraEnd, QByteArrayView raw,
                bool markedUtf8) {
     for (; extraEnd - field >= 4; field += 4 + u16(bytes, field + 2)) {
@@ -107,7 +123,10 @@ QString nameOf(QByteArrayView bytes, qint64 field, qint64 extraEnd, QByteArrayVi
         if (length < 5 || data + length > extraEnd || quint8(bytes.at(data)) != 1) break;
         const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(raw.data()), uInt(raw.size()));
         if (u32(bytes, data + 1) != quint32(crc)) break;
-        return QString::fromUtf8(bytes.sliced(data + 5, length - 5));
+        // libzip keeps the entry's own name for a path it cannot take as UTF-8.
+        Utf8Reading path = readUtf8(bytes.sliced(data + 5, length - 5));
+        if (!path.valid) break;
+        return std::move(path.text);
     }
     return decodedName(raw, markedUtf8);
 }
@@ -126,20 +145,28 @@ ZipDirectoryScanner::Result ZipDirectoryScanner::scan(QByteArrayView bytes, cons
     const qint64 searchFrom = length >= kSearchedBytes ? searched + kLocatorLength : searched;
 
     int leading = 0;
+    bool emptyFound = false;
     EndRecord directory;
     const QByteArrayView endSignature("PK\x05\x06", 4);
     for (qint64 at = bytes.indexOf(endSignature, searchFrom); at >= 0 && at + kEndLength <= length;
          at = bytes.indexOf(endSignature, at + 1)) {
         const std::optional<EndRecord> record = endRecordAt(bytes, at, searched);
         if (!record || !leadsToDirectory(bytes, *record)) continue;
+        // An empty ZIP stored as a part holds such a record; it hides no entry, and libzip
+        // takes a directory with entries over it.
+        if (namesEmptyDirectory(*record)) {
+            emptyFound = true;
+            continue;
+        }
         // Which of them holds the package would be a guess.
         if (++leading > 1)
             return refused(Verdict::Unreadable,
-                           QStringLiteral("more than one end record leads to a directory"));
+                           QStringLiteral("more than one end record leads to entries"));
         directory = *record;
     }
-    if (leading == 0)
+    if (leading == 0 && !emptyFound)
         return refused(Verdict::Unreadable, QStringLiteral("no end record leads to a directory"));
+    // Where only empty directories were found, `directory` is one: a package of no entries.
     if (directory.claimed > quint64(limits.maxEntries))
         return refused(Verdict::TooLarge, QStringLiteral("an end record claims %1 entries, past %2")
                                               .arg(directory.claimed)

@@ -11,9 +11,10 @@ namespace quillo {
 
 namespace {
 
-constexpr qint64 kEntryLength = 46;
-constexpr qint64 kLocalLength = 30;
-constexpr quint32 kInZip64 = 0xFFFFFFFF;
+using zip_record::kEndLength;
+using zip_record::kEntryLength;
+using zip_record::kInZip64;
+using zip_record::kLocalLength;
 // Between the data and the records written here, as long as the stretch libzip searches for
 // an end record: the only one it can find there is the one written here.
 constexpr char kZeros[ZipDirectoryScanner::kSearchedBytes] = {};
@@ -113,7 +114,7 @@ ZipEntryArchive::ZipEntryArchive(QByteArrayView bytes, qint64 entryAt) {
     put32(record, 38, 0);
     put32(record, 42, 0);
     record += 'p';
-    QByteArray end(22, '\0');
+    QByteArray end(kEndLength, '\0');
     std::memcpy(end.data(), "PK\x05\x06", 4);
     put16(end, 8, 1);
     put16(end, 10, 1);
